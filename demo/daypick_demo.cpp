@@ -1,0 +1,81 @@
+// DaypickDemo: collects a default date and a prompt, opens the picker with them through
+// dDaypick, and reports the outcome.
+#include "ddaypick.h"
+#include "host/hotkeys.h"
+
+namespace daypick::demo {
+
+using host::Date;
+using host::Event;
+using host::EventKind;
+using host::Form;
+using host::Value;
+using host::ValueType;
+
+class DaypickDemo : public host::FormModule {
+public:
+    explicit DaypickDemo(Form& form) : form_(form), host_(form.host()) {
+        form.on("", EventKind::Open, [this](Event& ev) { open(ev); });
+        form.on("", EventKind::KeyPhysical, [this](Event& ev) { keyPhysical(ev); });
+        form.on("", EventKind::MenuAction, [this](Event& ev) { menuAction(ev); });
+        form.on("fldDefaultDate", EventKind::Open,
+                [](Event& ev) { ev.getTarget()->setValue(host::today()); });
+        form.on("fldDefaultPrompt", EventKind::Open,
+                [](Event& ev) { ev.getTarget()->setValue(std::string("Select a date")); });
+        form.on("btnQuit", EventKind::PushButton, [this](Event&) { form_.close(); });
+        form.on("btnCal", EventKind::PushButton, [this](Event& ev) { btnCal_pushButton(ev); });
+        form.defineMethod("dDaypick",
+                          host::Signature{{ValueType::Date, ValueType::String}, ValueType::Date},
+                          [this](const std::vector<Value>& a) -> Value {
+                              return dDaypick(host_, host::asDate(a[0]), host::asString(a[1]));
+                          });
+    }
+
+private:
+    // open: for the form's own open (not its objects'), the hot-key table.
+    void open(Event& ev) {
+        if (ev.isPreFilter()) return;
+        dyAltKeys["C"] = "btnCal";
+        dyAltKeys["Q"] = "btnQuit";
+        dyAltKeys["D"] = "fldDefaultDate";
+        dyAltKeys["P"] = "fldDefaultPrompt";
+    }
+
+    void keyPhysical(Event& ev) {
+        if (!ev.isPreFilter()) return;
+        if (ev.isAltKeyDown()) host::hotKeyDown(ev, dyAltKeys);
+        else ev.doDefault();
+    }
+
+    void menuAction(Event& ev) {
+        if (!ev.isPreFilter()) return;
+        if (ev.id() == host::MenuControlKeyMenu) host::hotKeyMenu(ev, dyAltKeys);
+    }
+
+    // btnCal: the default date under a failure guard, the picker, the report.
+    void btnCal_pushButton(Event& ev) {
+        ev.doDefault();
+        Date dDefault;
+        try {
+            dDefault = host::dateVal(form_.attach("fldDefaultDate").value());
+        } catch (const host::HostError&) {
+            host_.msgStop("Error", "Bad date");
+            return;
+        }
+        Date dChosen = dDaypick(host_, dDefault, form_.attach("fldDefaultPrompt").value());
+        if (dChosen.isBlank()) host_.msgInfo("Selection", "You didn't select a date");
+        else host_.msgInfo("Selection", "You selected " + host::strVal(dChosen));
+    }
+
+    Form& form_;
+    host::Host& host_;
+    host::HotKeyTable dyAltKeys;
+};
+
+}  // namespace daypick::demo
+
+DAYPICK_FORM_ENTRY {
+    registrar->add(daypick::host::ModuleInfo{
+        "DaypickDemo", "DaypickDemo.json", "",
+        [](daypick::host::Form& f) { return std::make_unique<daypick::demo::DaypickDemo>(f); }});
+}

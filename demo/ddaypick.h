@@ -1,0 +1,16 @@
+// dDaypick: the call of the picker form that any calling form or program can make. It opens
+// DAYPICK by name, hands it the defaults through its custom method SetDefaults, waits for the
+// user's choice and closes the picker again. Nothing of the picker is linked in: the module is
+// found on the host's form path at run time.
+#pragma once
+#include <string>
+
+#include "host/host.h"
+
+namespace daypick::demo {
+
+// The date the user chose, or the blank date after Cancel, after the picker's window was
+// closed, or when the picker cannot be opened ("Cannot Open Window" is shown then).
+host::Date dDaypick(host::Host& host, host::Date dDfltDate, const std::string& aPrompt);
+
+}  // namespace daypick::demo

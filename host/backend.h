@@ -1,0 +1,38 @@
+// What the host needs from a backend: input in, and the few services that show or sound.
+// Every method but nextInput has a do-nothing default, so a backend overrides only what it needs.
+#pragma once
+#include <string>
+
+#include "input.h"
+
+namespace daypick::host {
+
+class Form;
+
+enum class MsgKind { Stop, Info };
+enum class MouseShape { Arrow, Wait };
+
+class Backend {
+public:
+    virtual ~Backend() = default;
+    // The next input, waiting for it if need be. False when input has ended for good.
+    virtual bool nextInput(InputEvent& out) = 0;
+    // A modal message box; returns when the user has dismissed it.
+    virtual void messageBox(MsgKind, const std::string& /*title*/, const std::string& /*text*/) {}
+    virtual void beep() {}
+    // An Alt+letter no form took: open the host menu with that accelerator; false if none.
+    virtual bool openMenu(char /*letter*/) { return false; }
+    virtual void setClipboard(const std::string& text) { clipboard_ = text; }
+    virtual std::string clipboard() { return clipboard_; }
+    virtual void mouseShape(MouseShape) {}
+    // Something visible changed; called when screen updates are not held.
+    virtual void screenChanged() {}
+    virtual void statusChanged(const std::string& /*text*/) {}
+    virtual void formOpened(Form&) {}
+    virtual void formClosed(Form&) {}
+
+private:
+    std::string clipboard_;
+};
+
+}  // namespace daypick::host

@@ -1,0 +1,94 @@
+// The host's date type and date functions.
+//
+// A Date is one calendar day without time of day, or the blank date (no day at all).
+// Supported years: 100 to 9999. Every operation that would leave that range fails with
+// HostError (or, for the stepping rules, leaves the date unchanged), so nothing wraps.
+//
+// Dates are read and shown in the host's short date pattern: month/day/year by default,
+// month and day in one or two digits, the year in full (two-digit years are read with the
+// century rule below). The pattern is a host-wide setting.
+#pragma once
+#include <chrono>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "error.h"
+
+namespace daypick::host {
+
+constexpr int kMinYear = 100;
+constexpr int kMaxYear = 9999;
+
+class Date {
+  public:
+    Date() = default;  // the blank date
+
+    // A real date from numbers; HostError when it is no day or lies outside the years supported.
+    static Date fromYMD(int year, int month, int day);
+    // The same without throwing: nullopt for no day or a year out of range.
+    static std::optional<Date> tryYMD(int year, int month, int day);
+
+    bool isBlank() const { return blank_; }
+    // The parts; HostError on the blank date.
+    int year() const;
+    int month() const;
+    int day() const;
+    std::chrono::year_month_day ymd() const;  // HostError on the blank date
+
+    friend bool operator==(const Date&, const Date&) = default;
+
+  private:
+    bool blank_ = true;
+    std::chrono::year_month_day ymd_{};
+};
+
+// The order of the parts in the short date pattern.
+enum class DateOrder { MDY, DMY, YMD };
+struct ShortDatePattern {
+    DateOrder order = DateOrder::MDY;
+    char separator = '/';
+};
+// Two-digit years: 00..29 read as 2000..2029, 30..99 as 1930..1999.
+constexpr int kTwoDigitYearPivot = 30;
+
+// HostError for a separator that is a digit, a blank or a control character.
+void setShortDatePattern(ShortDatePattern pattern);
+ShortDatePattern shortDatePattern();
+
+Date blank();
+Date today();
+// Reads text in the short date pattern. Empty text (or only blanks) gives the blank date;
+// anything else that is no date in the supported years throws HostError.
+// Blanks (spaces, tabs) are allowed around the text, never inside it ("1 / 1/1990" fails).
+// Each part is a run of digits without sign: month and day one or two digits (leading zero
+// allowed), the year two digits (century rule above), three or four digits (taken as written,
+// so "1/1/100" is the year 100 and "1/1/0099" lies outside the supported years).
+Date dateVal(std::string_view text);
+// The parts, with HostError on a blank date.
+int month(const Date& d);
+int day(const Date& d);
+int year(const Date& d);
+// "Sun" .. "Sat"; HostError on a blank date.
+std::string dow(const Date& d);
+// 28..31 for the month of d; HostError on a blank date.
+int daysInMonth(const Date& d);
+// HostError for a month outside 1..12 or a year outside the supported years.
+int daysInMonth(int year, int month);
+
+// A date with a time of day, as read from "hh:mm:ss am 7/1/1993": the hour 1..12 in one or
+// two digits, minutes and seconds in two, "am" or "pm" in any case, then a date (not blank)
+// in the short date pattern; blanks between the parts.
+struct DateTime {
+    Date date;
+    int secondsOfDay = 0;
+};
+DateTime dateTime(std::string_view text);  // HostError on bad text
+int daysInMonth(const DateTime& dt);
+
+// Text forms: the date in the short date pattern without leading zeros ("" for blank),
+// and integers in decimal without leading zeros.
+std::string strVal(const Date& d);
+std::string strVal(long long n);
+
+}  // namespace daypick::host

@@ -1,0 +1,99 @@
+// Moving the focus: canDepart on the object left, arrive on the one reached; Tab order and the
+// arrow keys' movement between fields.
+#include <algorithm>
+#include <climits>
+#include <cstdlib>
+
+#include "host.h"
+
+namespace daypick::host {
+
+std::vector<Object*> Host::focusable(Form& f) const {
+    std::vector<Object*> out;
+    for (Object* o : f.tabOrder())
+        if (o->shown()) out.push_back(o);
+    return out;
+}
+
+bool Host::moveFocus(Form& f, Object* target, int reason) {
+    if (!target || f.isClosed() || target->form() != &f) return false;
+    if (target == f.focus()) return true;  // already there: no move takes place
+    if (!target->shown()) return false;    // hidden objects never take the focus
+    Object* from = f.focus();
+    if (from) {
+        Event dep(EventKind::CanDepart, &f, from);
+        dep.setReason(reason);
+        route(dep);
+        if (f.isClosed() || dep.errorCode() != 0) return false;
+        if (f.focus() != from) return f.focus() == target;  // the method moved the focus itself
+        from->fieldView = false;
+        from->selectAll = false;
+    }
+    Event arr(EventKind::Arrive, &f, target);
+    arr.setReason(reason);
+    route(arr, [this, &f, target](Event&) {
+        f.setFocus(target);
+        target->fieldView = false;
+        target->selectAll = true;
+        target->caret = target->value().size();
+        invalidate();
+    });
+    return !f.isClosed() && f.focus() == target;
+}
+
+// Tab and Shift+Tab: the next or previous shown object of the focus order, wrapping round.
+bool Host::tabMove(Form& f, bool back) {
+    const auto& order = f.tabOrder();
+    if (order.empty()) return false;
+    int n = static_cast<int>(order.size());
+    auto it = std::find(order.begin(), order.end(), f.focus());
+    int start = it == order.end() ? (back ? 0 : n - 1) : static_cast<int>(it - order.begin());
+    for (int step = 1; step <= n; ++step) {
+        int i = ((start + (back ? -step : step)) % n + n) % n;
+        if (order[i]->shown()) return moveFocus(f, order[i], UserMove);
+    }
+    return false;
+}
+
+// The arrow keys: the nearest shown field in that direction. Left and Right stay within the
+// row (they stop at its end); Up and Down take the nearest row, then the nearest column.
+bool Host::arrowMove(Form& f, const std::string& vk) {
+    Object* cur = f.focus();
+    if (!cur) return false;
+    Rect c = cur->pageRect();
+    int ccx = c.x + c.w / 2;
+    Object* best = nullptr;
+    long bestMain = LONG_MAX, bestCross = LONG_MAX;
+    for (Object* o : focusable(f)) {
+        if (o == cur) continue;
+        Rect r = o->pageRect();
+        int cx = r.x + r.w / 2;
+        long main = 0, cross = 0;
+        bool rowOverlap = r.y < c.y + c.h && r.y + r.h > c.y;
+        if (vk == "VK_RIGHT") {
+            if (!rowOverlap || cx <= ccx) continue;
+            main = cx - ccx;
+        } else if (vk == "VK_LEFT") {
+            if (!rowOverlap || cx >= ccx) continue;
+            main = ccx - cx;
+        } else if (vk == "VK_DOWN") {
+            if (r.y < c.y + c.h) continue;
+            main = r.y - (c.y + c.h);
+            cross = std::labs(static_cast<long>(cx - ccx));
+        } else if (vk == "VK_UP") {
+            if (r.y + r.h > c.y) continue;
+            main = c.y - (r.y + r.h);
+            cross = std::labs(static_cast<long>(cx - ccx));
+        } else {
+            return false;
+        }
+        if (main < bestMain || (main == bestMain && cross < bestCross)) {
+            best = o;
+            bestMain = main;
+            bestCross = cross;
+        }
+    }
+    return best ? moveFocus(f, best, UserMove) : false;
+}
+
+}  // namespace daypick::host

@@ -1,0 +1,190 @@
+#include "form.h"
+
+#include "host.h"
+
+namespace daypick::host {
+
+std::string describe(const std::string& name, const Signature& s) {
+    std::string out = name + "(";
+    for (size_t i = 0; i < s.params.size(); ++i) {
+        if (i) out += ", ";
+        out += typeName(s.params[i]);
+    }
+    out += ")";
+    if (s.result != ValueType::Void) out += std::string(" ") + typeName(s.result);
+    return out;
+}
+
+Form::Form(Host& host, std::uint64_t id, std::string moduleName)
+    : host_(host), id_(id), moduleName_(std::move(moduleName)) {}
+
+Form::~Form() {
+    // The methods go first: they may refer to the objects.
+    module_.reset();
+}
+
+void Form::dropModule() { module_.reset(); }
+
+Object* Form::page() const { return root_ ? root_->childOfClass(ObjClass::Page) : nullptr; }
+
+Object* Form::find(std::string_view name) const {
+    auto it = byName_.find(std::string(name));
+    return it == byName_.end() ? nullptr : it->second;
+}
+
+Object& Form::attach(std::string_view name) const {
+    Object* o = find(name);
+    if (!o) throw HostError("The form " + moduleName_ + " has no object named '" + std::string(name) + "'");
+    return *o;
+}
+
+void Form::index(Object& o) {
+    if (!o.name().empty()) byName_[o.name()] = &o;
+    for (auto& ch : o.children()) index(*ch);
+}
+
+void Form::adopt(std::unique_ptr<Object> root, std::string title,
+                 const std::vector<std::string>& tabOrder) {
+    root_ = std::move(root);
+    title_ = std::move(title);
+    root_->setForm(this);
+    byName_.clear();
+    index(*root_);
+    tabOrder_.clear();
+    for (auto& n : tabOrder)
+        if (Object* o = find(n)) tabOrder_.push_back(o);
+}
+
+void Form::on(std::string_view objectName, EventKind kind, Handler h) {
+    std::string key(objectName);
+    if (root_ && key == root_->name()) key.clear();
+    if (!key.empty() && !find(key))
+        throw HostError("The form " + moduleName_ + " has no object named '" + key +
+                        "' to attach a " + eventName(kind) + " method to");
+    methods_[{key, kind}] = std::move(h);
+}
+
+const Handler* Form::method(const Object* target, EventKind kind) const {
+    std::string key;
+    if (target && target != root_.get()) {
+        if (target->name().empty()) return nullptr;
+        key = target->name();
+    }
+    auto it = methods_.find({key, kind});
+    return it == methods_.end() ? nullptr : &it->second;
+}
+
+void Form::defineMethod(std::string name, Signature sig, CustomMethod fn) {
+    custom_[std::move(name)] = Custom{std::move(sig), std::move(fn)};
+}
+
+bool Form::hasMethod(const std::string& name, const Signature*& sig) const {
+    auto it = custom_.find(name);
+    if (it == custom_.end()) return false;
+    sig = &it->second.sig;
+    return true;
+}
+
+Value Form::callMethod(const std::string& name, const std::vector<Value>& args) {
+    auto it = custom_.find(name);
+    if (it == custom_.end()) throw HostError("The form " + moduleName_ + " has no method " + name);
+    const Signature& s = it->second.sig;
+    if (args.size() != s.params.size())
+        throw HostError(describe(name, s) + " takes " + std::to_string(s.params.size()) +
+                        " arguments, not " + std::to_string(args.size()));
+    for (size_t i = 0; i < args.size(); ++i) {
+        ValueType t = typeOf(args[i]);
+        // An empty value stands for a blank of any type.
+        if (t != s.params[i] && t != ValueType::Void)
+            throw HostError(describe(name, s) + ": argument " + std::to_string(i + 1) + " is " +
+                            typeName(t) + ", not " + typeName(s.params[i]));
+    }
+    CustomMethod fn = it->second.fn;  // the method may close the form
+    return fn(args);
+}
+
+bool Form::moveTo(Object& target) { return host_.moveFocus(*this, &target, CodeMove); }
+void Form::pushButton(Object& target) { host_.pushButton(*this, target); }
+void Form::action(int actionId) { host_.raiseAction(*this, actionId); }
+
+bool Form::fieldView() const { return focus_ && focus_->fieldView; }
+
+bool Form::edit() {
+    if (closed_ || host_.settings().failEditMode) return false;
+    editMode_ = true;
+    return true;
+}
+
+void Form::close() { host_.closeForm(*this); }
+
+void Form::formReturn(Value v) { returned_ = std::move(v); }
+
+std::optional<Value> Form::takeReturned() {
+    auto v = std::move(returned_);
+    returned_.reset();
+    return v;
+}
+
+// ---- FormVar ----
+
+FormVar::~FormVar() = default;
+
+bool FormVar::open(std::string_view name) {
+    try {
+        form_ = host_.openForm(name);
+        return true;
+    } catch (const HostError& e) {
+        host_.setErrorMessage(e.what());
+        form_.reset();
+        return false;
+    }
+}
+
+bool FormVar::attach(std::string_view title) {
+    auto f = host_.formByTitle(title);
+    form_ = f;
+    return f != nullptr;
+}
+
+void FormVar::declare(std::string name, Signature sig) { declared_[std::move(name)] = std::move(sig); }
+
+Value FormVar::call(const std::string& name, std::vector<Value> args) {
+    auto d = declared_.find(name);
+    if (d == declared_.end()) throw HostError("The method " + name + " is not declared for this form variable");
+    auto f = form_.lock();
+    if (!f || f->isClosed()) throw HostError("Cannot call " + name + ": the form is not open");
+    const Signature* actual = nullptr;
+    if (!f->hasMethod(name, actual))
+        throw HostError("The form " + f->moduleName() + " has no method " + describe(name, d->second));
+    if (!(*actual == d->second))
+        throw HostError("The form " + f->moduleName() + " defines " + describe(name, *actual) +
+                        ", declared as " + describe(name, d->second));
+    return f->callMethod(name, args);
+}
+
+Value FormVar::wait() {
+    auto f = form_.lock();
+    if (!f || f->isClosed()) throw HostError("Cannot wait: the form is not open");
+    host_.runModal(*f);
+    if (auto v = f->takeReturned()) return *v;
+    return Date{};  // closed by other means: no date
+}
+
+void FormVar::close() {
+    if (auto f = form_.lock()) {
+        if (!f->isClosed()) f->close();
+    }
+    form_.reset();
+}
+
+bool FormVar::isOpen() const {
+    auto f = form_.lock();
+    return f && !f->isClosed();
+}
+
+Form* FormVar::form() const {
+    auto f = form_.lock();
+    return f && !f->isClosed() ? f.get() : nullptr;
+}
+
+}  // namespace daypick::host

@@ -1,0 +1,135 @@
+// An open form: its object tree, its methods, its focus and its place in the result protocol;
+// and FormVar, the handle through which a calling form opens, calls, waits on and closes one.
+#pragma once
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+#include "event.h"
+#include "module.h"
+#include "object.h"
+#include "value.h"
+
+namespace daypick::host {
+
+class Host;
+
+// The declared shape of a custom method.
+struct Signature {
+    std::vector<ValueType> params;
+    ValueType result = ValueType::Void;
+    friend bool operator==(const Signature&, const Signature&) = default;
+};
+std::string describe(const std::string& name, const Signature& s);
+using CustomMethod = std::function<Value(const std::vector<Value>& args)>;
+
+class Form {
+public:
+    Form(Host& host, std::uint64_t id, std::string moduleName);
+    ~Form();
+    Form(const Form&) = delete;
+    Form& operator=(const Form&) = delete;
+
+    Host& host() const { return host_; }
+    std::uint64_t id() const { return id_; }
+    const std::string& moduleName() const { return moduleName_; }
+    const std::string& title() const { return title_; }
+
+    // The object tree: the form object, holding the page.
+    Object& root() const { return *root_; }
+    Object* page() const;
+    Object* find(std::string_view name) const;
+    // The object of that name; HostError when the form has none.
+    Object& attach(std::string_view name) const;
+    const std::vector<Object*>& tabOrder() const { return tabOrder_; }
+    Object* focus() const { return focus_; }
+
+    // Event methods. An empty name, or the form object's name, attaches a form-level method.
+    void on(std::string_view objectName, EventKind kind, Handler h);
+    const Handler* method(const Object* target, EventKind kind) const;
+    // Custom methods, callable from other forms through FormVar.
+    void defineMethod(std::string name, Signature sig, CustomMethod fn);
+    bool hasMethod(const std::string& name, const Signature*& sig) const;
+    Value callMethod(const std::string& name, const std::vector<Value>& args);
+
+    // Operations for the methods.
+    bool moveTo(Object& target);          // a move by code; false if refused
+    void pushButton(Object& target);      // its pushButton method runs now
+    void action(int actionId);            // an action on the active field
+    bool fieldView() const;               // the focused field is in field view
+    bool edit();                          // edit mode; false on failure
+    bool editMode() const { return editMode_; }
+    void close();
+    bool isClosed() const { return closed_; }
+    void formReturn(Value v);
+    // What formReturn handed over and nobody has taken yet.
+    const std::optional<Value>& returned() const { return returned_; }
+    std::optional<Value> takeReturned();
+
+    // Place of the window on the backend's desktop (pixels); the backend sets it.
+    int windowX = 0, windowY = 0;
+
+    // Used by the host while it opens and runs the form.
+    void adopt(std::unique_ptr<Object> root, std::string title, const std::vector<std::string>& tabOrder);
+    void setModule(std::unique_ptr<FormModule> m) { module_ = std::move(m); }
+    void setFocus(Object* o) { focus_ = o; }
+    void markClosed() { closed_ = true; }
+    void dropModule();
+
+private:
+    void index(Object& o);
+
+    Host& host_;
+    std::uint64_t id_;
+    std::string moduleName_;
+    std::string title_;
+    std::unique_ptr<Object> root_;
+    std::unordered_map<std::string, Object*> byName_;
+    std::vector<Object*> tabOrder_;
+    Object* focus_ = nullptr;
+    bool editMode_ = false;
+    bool closed_ = false;
+    std::optional<Value> returned_;
+    std::map<std::pair<std::string, EventKind>, Handler> methods_;
+    struct Custom {
+        Signature sig;
+        CustomMethod fn;
+    };
+    std::map<std::string, Custom> custom_;
+    std::unique_ptr<FormModule> module_;
+};
+
+// A form variable: open(name), the custom methods declared for it, wait() and close().
+class FormVar {
+public:
+    explicit FormVar(Host& host) : host_(host) {}
+    ~FormVar();
+    // Opens the form module by name; false on failure (Host::errorMessage() says why).
+    bool open(std::string_view name);
+    // Binds to an open form by its window title; false when none has it.
+    bool attach(std::string_view title);
+    // The uses block: the custom methods this caller means to call, with their signatures.
+    void declare(std::string name, Signature sig);
+    // Calls a declared custom method; HostError when it is undeclared, missing or of
+    // another signature, or the arguments do not match, or the form is not open.
+    Value call(const std::string& name, std::vector<Value> args);
+    // Holds the caller while the host runs the form's events, until the form calls
+    // formReturn (its value is the result) or is closed (the result is the blank date).
+    Value wait();
+    void close();
+    bool isOpen() const;
+    Form* form() const;
+
+private:
+    Host& host_;
+    std::weak_ptr<Form> form_;
+    std::map<std::string, Signature> declared_;
+};
+
+}  // namespace daypick::host

@@ -1,0 +1,22 @@
+// Alt+letter hot keys, shared by every form that has a hot-key table (letter -> object name).
+//
+// The key half runs in a form's keyPhysical pre-filter while Alt is held: a letter in the table
+// refuses the key and moves the focus to the named field, or pushes the named button or box.
+// The menu half runs in the form's menuAction pre-filter for MenuControlKeyMenu, the event the
+// host raises after every Alt+letter: a letter in the table drops it, so no menu search and no
+// beep follow.
+#pragma once
+#include <map>
+#include <string>
+
+#include "event.h"
+
+namespace daypick::host {
+
+using HotKeyTable = std::map<std::string, std::string>;
+
+// Both return true when the table answered the event.
+bool hotKeyDown(Event& ev, const HotKeyTable& dyAltKeys);
+bool hotKeyMenu(Event& ev, const HotKeyTable& dyAltKeys);
+
+}  // namespace daypick::host

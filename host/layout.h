@@ -1,0 +1,56 @@
+// The reader of stored layouts: JSON files that describe a form's object tree.
+//
+// File format (all lengths in twips, colours as [r, g, b], font sizes in points):
+//   {
+//     "form": "DAYPICK",              module name the layout belongs to
+//     "name": "frmCal",               name of the form object
+//     "title": "Daypick 1.03 ...",    window title
+//     "tabOrder": ["fldDate", ...],   focus order: names of fields (or buttons)
+//     "page": { object },             the one page, class "Page"
+//     "comment": "..."                optional, here and on every object
+//   }
+// object:
+//   { "class": "Field", "name": "fldDate", "x": 105, "y": 330, "width": 2655, "height": 415,
+//     "visible": true, "fill": [192,192,192] (absent: transparent),
+//     "frame": "None" | "Inside3D" | "Outside3D", "frameWidth": 1 (pixels),
+//     "font": { "face": "System", "points": 10, "bold": false, "italic": false,
+//               "underline": false },
+//     "color": [0,0,0], "align": "Left" | "Center" | "Right",
+//     "text": "Date:", "underline": 1 (byte index of the underlined letter in "text"),
+//     "format": "Windows Short", "bitmap": "file.bmp" (beside the layout file),
+//     "rich": [ { "align": "Center", "runs": [ { "text": "...", "font": {..}, "color": [..] } ] } ],
+//     "children": [ object, ... ] }
+// Unnamed objects ("name" absent) are parts such as labels; names are unique in a form.
+//
+// Every error (malformed JSON, an unknown class or property, a duplicate name, a value of the
+// wrong type or out of range, a missing or implausible bitmap) is a HostError whose text names
+// the file and the object.
+#pragma once
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "object.h"
+
+namespace daypick::host {
+
+// Bounds the reader enforces, so that no file can make it allocate without limit.
+constexpr int kMaxLayoutObjects = 2000;
+constexpr int kMaxLayoutDepth = 16;
+constexpr int kMaxTwips = 1440 * 100;  // 100 inches
+
+struct Layout {
+    std::string formName;
+    std::string objectName;
+    std::string title;
+    std::unique_ptr<Object> root;  // class Form, holding the page
+    std::vector<std::string> tabOrder;
+};
+
+// Reads a layout file; bitmaps are found beside it.
+Layout readLayout(const std::string& path);
+// Parses layout text; `path` is used in messages, bitmaps are looked up in `baseDir`.
+Layout parseLayout(std::string_view text, const std::string& path, const std::string& baseDir);
+
+}  // namespace daypick::host

@@ -1,0 +1,54 @@
+// How an object looks: fill, frame, font, colours, alignment, underlined letters, rich text.
+#pragma once
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace daypick::host {
+
+struct Color {
+    std::uint8_t r = 0, g = 0, b = 0;
+    friend bool operator==(const Color&, const Color&) = default;
+};
+
+enum class FrameStyle { None, Inside3D, Outside3D };
+// The names the forms use for the frame styles.
+constexpr FrameStyle Inside3DFrame = FrameStyle::Inside3D;
+constexpr FrameStyle Outside3DFrame = FrameStyle::Outside3D;
+
+enum class Align { Left, Center, Right };
+
+struct Font {
+    std::string face = "System";
+    int points = 10;
+    bool bold = false;
+    bool italic = false;
+    bool underline = false;
+    friend bool operator==(const Font&, const Font&) = default;
+};
+
+// One run of rich text: text in one font and colour.
+struct TextRun {
+    std::string text;
+    Font font;
+    Color color;
+};
+// One line of rich text.
+struct TextLine {
+    Align align = Align::Left;
+    std::vector<TextRun> runs;
+};
+
+struct Look {
+    std::optional<Color> fill;  // nullopt: transparent, the container shows through
+    FrameStyle frame = FrameStyle::None;
+    int frameWidth = 1;  // pixels
+    Font font;
+    Color color;  // text colour
+    Align align = Align::Left;
+    int underline = -1;  // byte index in the object's text of the underlined hot-key letter
+    bool button = false;  // drawn as a push button (buttons)
+};
+
+}  // namespace daypick::host

@@ -1,0 +1,93 @@
+#include "object.h"
+
+#include <array>
+
+namespace daypick::host {
+
+namespace {
+ObjectChangedHook gChanged = nullptr;
+void changed(Form* f) {
+    if (gChanged && f) gChanged(f);
+}
+constexpr std::array<std::string_view, 9> kClassNames = {
+    "Form", "Page", "Field", "EditRegion", "Button", "Text", "Box", "Bitmap", "Group"};
+}  // namespace
+
+void setObjectChangedHook(ObjectChangedHook hook) { gChanged = hook; }
+
+std::string_view className(ObjClass c) { return kClassNames[static_cast<size_t>(c)]; }
+
+bool classFromName(std::string_view name, ObjClass& out) {
+    for (size_t i = 0; i < kClassNames.size(); ++i) {
+        if (kClassNames[i] == name) {
+            out = static_cast<ObjClass>(i);
+            return true;
+        }
+    }
+    return false;
+}
+
+Rect Object::pageRect() const {
+    Rect r = rect;
+    // The page and the form object are the origin of page coordinates.
+    for (const Object* p = parent_; p && p->cls_ != ObjClass::Page && p->cls_ != ObjClass::Form;
+         p = p->parent_) {
+        r.x += p->rect.x;
+        r.y += p->rect.y;
+    }
+    if (cls_ == ObjClass::Page || cls_ == ObjClass::Form) r.x = r.y = 0;
+    return r;
+}
+
+void Object::setVisible(bool v) {
+    if (visible_ == v) return;
+    visible_ = v;
+    changed(form_);
+}
+
+bool Object::shown() const {
+    for (const Object* o = this; o; o = o->parent_)
+        if (!o->visible_) return false;
+    return true;
+}
+
+void Object::setValue(std::string text) {
+    if (value_ == text) return;
+    value_ = std::move(text);
+    if (caret > value_.size()) caret = value_.size();
+    changed(form_);
+}
+
+void Object::setValue(const Value& v) { setValue(asString(v)); }
+
+void Object::setFrameStyle(FrameStyle s) {
+    if (look.frame == s) return;
+    look.frame = s;
+    changed(form_);
+}
+
+Object& Object::add(std::unique_ptr<Object> child) {
+    child->parent_ = this;
+    child->setForm(form_);
+    children_.push_back(std::move(child));
+    return *children_.back();
+}
+
+Object* Object::childOfClass(ObjClass c) const {
+    for (auto& ch : children_)
+        if (ch->cls_ == c) return ch.get();
+    return nullptr;
+}
+
+Object* Object::namedSelfOrAncestor() {
+    for (Object* o = this; o; o = o->parent_)
+        if (!o->name_.empty()) return o;
+    return nullptr;
+}
+
+void Object::setForm(Form* f) {
+    form_ = f;
+    for (auto& ch : children_) ch->setForm(f);
+}
+
+}  // namespace daypick::host

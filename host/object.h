@@ -1,0 +1,105 @@
+// The object tree of a form: classes, names, containment, geometry in twips, looks, values,
+// visibility.
+#pragma once
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "bitmap.h"
+#include "look.h"
+#include "value.h"
+
+namespace daypick::host {
+
+class Form;
+
+// Called when a visible property of an object changes; the host sets it to repaint.
+using ObjectChangedHook = void (*)(Form*);
+void setObjectChangedHook(ObjectChangedHook hook);
+
+enum class ObjClass { Form, Page, Field, EditRegion, Button, Text, Box, Bitmap, Group };
+
+// "Form", "Page", "Field", ... as the forms compare them.
+std::string_view className(ObjClass c);
+// The class for a class name; false when the name is unknown.
+bool classFromName(std::string_view name, ObjClass& out);
+
+struct Rect {
+    int x = 0, y = 0, w = 0, h = 0;  // twips
+    bool contains(int px, int py) const { return px >= x && py >= y && px < x + w && py < y + h; }
+    friend bool operator==(const Rect&, const Rect&) = default;
+};
+
+class Object {
+public:
+    Object(ObjClass cls, std::string name) : cls_(cls), name_(std::move(name)) {}
+    Object(const Object&) = delete;
+    Object& operator=(const Object&) = delete;
+
+    ObjClass cls() const { return cls_; }
+    std::string_view className() const { return host::className(cls_); }
+    const std::string& name() const { return name_; }  // empty for unnamed parts (labels)
+
+    // Geometry, relative to the container, in twips.
+    Rect rect;
+    // The rectangle in page coordinates (twips).
+    Rect pageRect() const;
+
+    Look look;
+
+    // Own visibility; shown() also needs every container shown.
+    bool visible() const { return visible_; }
+    void setVisible(bool v);
+    bool shown() const;
+
+    // The value as text: a field's value, a text object's or label's text.
+    const std::string& value() const { return value_; }
+    void setValue(std::string text);
+    void setValue(const Value& v);  // dates and numbers by strVal
+
+    // Rich text (the credits panel); empty for plain text objects.
+    std::vector<TextLine> rich;
+
+    // Picture of a Bitmap object.
+    std::string bitmapFile;
+    std::shared_ptr<const Bitmap> bitmap;
+
+    // Display format of a field ("Windows Short" for dates), empty for none.
+    std::string format;
+
+    // Frame style, changed at run time by some forms.
+    FrameStyle frameStyle() const { return look.frame; }
+    void setFrameStyle(FrameStyle s);
+
+    // Editing state of a field (owned by the host's field behaviour).
+    bool fieldView = false;     // the user edits inside the field, with a caret
+    std::size_t caret = 0;      // byte offset of the caret in field view
+    bool selectAll = false;     // the whole value is selected (after arrival)
+    // Push buttons: held down by the mouse.
+    bool pressed = false;
+
+    // Containment.
+    Object* parent() const { return parent_; }
+    Form* form() const { return form_; }
+    const std::vector<std::unique_ptr<Object>>& children() const { return children_; }
+    Object& add(std::unique_ptr<Object> child);
+    // The first child of a class (a field's EditRegion or label), or nullptr.
+    Object* childOfClass(ObjClass c) const;
+    // The nearest named object from this one outwards (this one if named).
+    Object* namedSelfOrAncestor();
+
+    // Set by the form when the tree is adopted.
+    void setForm(Form* f);
+
+private:
+    ObjClass cls_;
+    std::string name_;
+    bool visible_ = true;
+    std::string value_;
+    Object* parent_ = nullptr;
+    Form* form_ = nullptr;
+    std::vector<std::unique_ptr<Object>> children_;
+};
+
+}  // namespace daypick::host

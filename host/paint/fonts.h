@@ -1,0 +1,107 @@
+// Fonts: the faces the forms name, found through fontconfig, opened with SDL_ttf, and the
+// rendered text kept for the next repaint.
+//
+// Faces and the families that stand in for them:
+//   Arial, Helvetica, MS Sans Serif  -> Liberation Sans (metric-compatible with Arial)
+//   System                           -> Liberation Sans Bold. The old System font was a bold,
+//                                       proportional sans-serif screen font; Liberation Sans
+//                                       Bold has its weight and shapes and, being metric-
+//                                       compatible with Arial, its widths stay close to the
+//                                       Arial labels beside it. DejaVu Sans Bold, the other
+//                                       installed bold sans, runs about 15 % wider.
+//   Times New Roman                  -> Liberation Serif
+//   Courier New                      -> Liberation Mono
+// All of them come with the Debian package fonts-liberation2. Any other face is looked up under
+// its own name. A face whose family fontconfig does not have is a HostError that names the
+// face, the family and the package; the painter never falls back to some other font.
+#pragma once
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "host/look.h"
+
+namespace daypick::host {
+
+// A face as the layouts name it and the installed family that draws it.
+struct FaceRule {
+    std::string face;
+    std::string family;
+    bool bold = false;    // the face is bold whatever the font asks for
+    std::string package;  // the Debian package that brings the family
+};
+std::vector<FaceRule> defaultFaceRules();
+
+// A font file that fontconfig chose for a font.
+struct FontFile {
+    std::string path;
+    int index = 0;  // face index within the file
+    std::string family;
+    bool bold = false, italic = false;      // what the font asks for, face rule applied
+    bool fileBold = false, fileItalic = false;  // what the file itself is
+};
+
+// Finds font files through fontconfig.
+class FontSource {
+public:
+    // `configFile` empty: the system's fontconfig configuration; else that file alone.
+    explicit FontSource(const std::string& configFile = {});
+    ~FontSource();
+    FontSource(const FontSource&) = delete;
+    FontSource& operator=(const FontSource&) = delete;
+
+    // Replaces or adds the rule for rule.face.
+    void setRule(FaceRule rule);
+    const FaceRule* rule(std::string_view face) const;
+    // The file for a font; HostError when its family is not installed.
+    FontFile find(const Font& font) const;
+
+private:
+    struct Impl;
+    std::unique_ptr<Impl> impl_;
+};
+
+// Text rendered in one font: a coverage mask, 1 where the glyphs have ink.
+struct TextImage {
+    int w = 0, h = 0;
+    std::vector<std::uint8_t> mask;
+};
+
+struct FontMetrics {
+    int height = 0;    // ascent + descent, the height of a rendered line
+    int ascent = 0;    // baseline from the top
+    int lineSkip = 0;  // distance between baselines
+};
+
+// Opened fonts per (face, size, style) and rendered strings, at one DPI.
+class TextCache {
+public:
+    TextCache(const FontSource& fonts, int dpi);
+    ~TextCache();
+    TextCache(const TextCache&) = delete;
+    TextCache& operator=(const TextCache&) = delete;
+
+    int dpi() const;
+    FontMetrics metrics(const Font& font);
+    // The rendered text; empty text gives an empty image. The reference stays valid until
+    // the cache is cleared (when it grows past its bound, between paints).
+    const TextImage& render(const Font& font, std::string_view text);
+    // The advance width of the text in pixels.
+    int width(const Font& font, std::string_view text);
+    // Drops rendered strings if there are more than the bound; call between paints.
+    void trim();
+
+    struct Stats {
+        std::size_t fontsOpened = 0;
+        std::size_t textsRendered = 0;
+    };
+    Stats stats() const;
+
+private:
+    struct Impl;
+    std::unique_ptr<Impl> impl_;
+};
+
+}  // namespace daypick::host

@@ -1,0 +1,133 @@
+// Opened TTF fonts and rendered strings, so that a repaint renders no text twice.
+#include <SDL_ttf.h>
+
+#include <map>
+#include <tuple>
+#include <unordered_map>
+
+#include "host/error.h"
+#include "host/paint/fonts.h"
+
+namespace daypick::host {
+
+namespace {
+// Rendered strings kept between paints before the cache starts afresh.
+constexpr std::size_t kMaxTexts = 4096;
+
+using FontKey = std::tuple<std::string, int, bool, bool>;  // face, points, bold, italic
+
+FontKey keyOf(const Font& f) {
+    std::string face;
+    for (char c : f.face) face += char(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c);
+    return {face, f.points, f.bold, f.italic};
+}
+}  // namespace
+
+struct TextCache::Impl {
+    const FontSource& fonts;
+    int dpi;
+    struct Open {
+        TTF_Font* font = nullptr;
+        FontMetrics metrics;
+        int id = 0;
+    };
+    std::map<FontKey, Open> open;
+    std::unordered_map<std::string, TextImage> texts;
+    std::unordered_map<std::string, int> widths;
+    Stats stats;
+
+    Open& get(const Font& f) {
+        FontKey key = keyOf(f);
+        auto it = open.find(key);
+        if (it != open.end()) return it->second;
+        FontFile file = fonts.find(f);
+        TTF_Font* font = TTF_OpenFontIndexDPI(file.path.c_str(), f.points, file.index,
+                                              static_cast<unsigned>(dpi),
+                                              static_cast<unsigned>(dpi));
+        if (!font)
+            throw HostError("cannot open the font file " + file.path + " for \"" + f.face +
+                            "\": " + TTF_GetError());
+        // Crisp one-bit glyphs, as the screen fonts of the period were.
+        TTF_SetFontHinting(font, TTF_HINTING_MONO);
+        int style = TTF_STYLE_NORMAL;
+        if (file.bold && !file.fileBold) style |= TTF_STYLE_BOLD;
+        if (file.italic && !file.fileItalic) style |= TTF_STYLE_ITALIC;
+        TTF_SetFontStyle(font, style);
+        Open o;
+        o.font = font;
+        o.metrics = {TTF_FontHeight(font), TTF_FontAscent(font), TTF_FontLineSkip(font)};
+        o.id = static_cast<int>(open.size());
+        ++stats.fontsOpened;
+        return open.emplace(key, o).first->second;
+    }
+
+    static std::string textKey(const Open& o, std::string_view text) {
+        std::string k = std::to_string(o.id);
+        k += '\x1f';
+        k += text;
+        return k;
+    }
+};
+
+TextCache::TextCache(const FontSource& fonts, int dpi) : impl_(new Impl{fonts, dpi, {}, {}, {}, {}}) {
+    if (TTF_Init() != 0) throw HostError(std::string("cannot start SDL_ttf: ") + TTF_GetError());
+}
+
+TextCache::~TextCache() {
+    for (auto& [k, o] : impl_->open) TTF_CloseFont(o.font);
+    TTF_Quit();
+}
+
+int TextCache::dpi() const { return impl_->dpi; }
+
+FontMetrics TextCache::metrics(const Font& font) { return impl_->get(font).metrics; }
+
+const TextImage& TextCache::render(const Font& font, std::string_view text) {
+    Impl::Open& o = impl_->get(font);
+    std::string key = Impl::textKey(o, text);
+    auto it = impl_->texts.find(key);
+    if (it != impl_->texts.end()) return it->second;
+    TextImage img;
+    if (!text.empty()) {
+        std::string s(text);
+        SDL_Surface* surf = TTF_RenderUTF8_Solid(o.font, s.c_str(), SDL_Color{255, 255, 255, 255});
+        if (!surf)
+            throw HostError("cannot render text in \"" + font.face + "\": " + TTF_GetError());
+        // A solid rendering is 8-bit indexed: 0 is the ground, anything else ink.
+        img.w = surf->w;
+        img.h = surf->h;
+        img.mask.resize(static_cast<size_t>(img.w) * img.h);
+        SDL_LockSurface(surf);
+        for (int y = 0; y < img.h; ++y) {
+            const auto* row = static_cast<const std::uint8_t*>(surf->pixels) + y * surf->pitch;
+            for (int x = 0; x < img.w; ++x) img.mask[static_cast<size_t>(y) * img.w + x] = row[x] != 0;
+        }
+        SDL_UnlockSurface(surf);
+        SDL_FreeSurface(surf);
+    }
+    ++impl_->stats.textsRendered;
+    return impl_->texts.emplace(std::move(key), std::move(img)).first->second;
+}
+
+int TextCache::width(const Font& font, std::string_view text) {
+    if (text.empty()) return 0;
+    Impl::Open& o = impl_->get(font);
+    std::string key = Impl::textKey(o, text);
+    auto it = impl_->widths.find(key);
+    if (it != impl_->widths.end()) return it->second;
+    int w = 0, h = 0;
+    std::string s(text);
+    if (TTF_SizeUTF8(o.font, s.c_str(), &w, &h) != 0)
+        throw HostError("cannot measure text in \"" + font.face + "\": " + TTF_GetError());
+    impl_->widths.emplace(std::move(key), w);
+    return w;
+}
+
+void TextCache::trim() {
+    if (impl_->texts.size() > kMaxTexts) impl_->texts.clear();
+    if (impl_->widths.size() > kMaxTexts) impl_->widths.clear();
+}
+
+TextCache::Stats TextCache::stats() const { return impl_->stats; }
+
+}  // namespace daypick::host

@@ -1,0 +1,54 @@
+#include "picker/calendar.h"
+
+namespace daypick::picker {
+
+using daypick::host::HostError;
+
+namespace {
+
+void requireReal(const Date& d, const char* op) {
+    if (d.isBlank()) throw HostError(std::string(op) + " needs a date, not the blank date");
+}
+
+// The date at year y, month m, with d's day lowered to that month's length; d itself when
+// y lies outside the supported years.
+Date clampedTo(const Date& d, int y, int m) {
+    if (y < daypick::host::kMinYear || y > daypick::host::kMaxYear) return d;
+    const int length = nMonthLength(y, m);
+    return Date::fromYMD(y, m, d.day() > length ? length : d.day());
+}
+
+}  // namespace
+
+int nWeekdayOffset(const Date& d) {
+    requireReal(d, "nWeekdayOffset");
+    const auto first = Date::fromYMD(d.year(), d.month(), 1);
+    return static_cast<int>(std::chrono::weekday{std::chrono::sys_days{first.ymd()}}.c_encoding());
+}
+
+int nMonthLength(int year, int month) {
+    return daypick::host::daysInMonth(year, month);
+}
+
+Date dIncreasedDate(const Date& d, std::string_view aPeriod) {
+    requireReal(d, "dIncreasedDate");
+    const int y = d.year();
+    const int m = d.month();
+    if (aPeriod == "MONTH") return m == 12 ? clampedTo(d, y + 1, 1) : clampedTo(d, y, m + 1);
+    return clampedTo(d, y + 1, m);
+}
+
+Date dDecreasedDate(const Date& d, std::string_view aPeriod) {
+    requireReal(d, "dDecreasedDate");
+    const int y = d.year();
+    const int m = d.month();
+    if (aPeriod == "MONTH") return m == 1 ? clampedTo(d, y - 1, 12) : clampedTo(d, y, m - 1);
+    return clampedTo(d, y - 1, m);
+}
+
+int nDayCell(const Date& d) {
+    requireReal(d, "nDayCell");
+    return nWeekdayOffset(d) + d.day();
+}
+
+}  // namespace daypick::picker

@@ -1,0 +1,25 @@
+// The picker's calendar rules: the weekday offset of a month, month lengths, stepping a date
+// by a month or a year with the day clamped, and the day cell that shows a date.
+// Pure functions of their arguments. None accepts the blank date (HostError).
+#pragma once
+#include <string_view>
+
+#include "host/date.h"
+
+namespace daypick::picker {
+
+using daypick::host::Date;
+
+// The weekday of the 1st of d's month, Sunday 0 .. Saturday 6: the empty cells before it.
+int nWeekdayOffset(const Date& d);
+// 28..31, from the host's daysInMonth.
+int nMonthLength(int year, int month);
+// One month later for "MONTH", one year later for any other period; the day is lowered to
+// the new month's length. A step past the supported years leaves the date as it is.
+Date dIncreasedDate(const Date& d, std::string_view aPeriod);
+// The same, one month or one year earlier.
+Date dDecreasedDate(const Date& d, std::string_view aPeriod);
+// 1..37: the day cell of d in its month's grid, nWeekdayOffset(d) + day.
+int nDayCell(const Date& d);
+
+}  // namespace daypick::picker

@@ -1,0 +1,76 @@
+// DAYPICK: the modal date-picker form. A caller opens it by name, hands it a default date and
+// a prompt through SetDefaults, and waits; OK returns the date in fldDate, Cancel the blank
+// date. The form's state is its five form-level variables and the values of its fields.
+#pragma once
+#include <array>
+#include <map>
+#include <string>
+
+#include "host/form.h"
+#include "host/host.h"
+#include "host/hotkeys.h"
+
+namespace daypick::picker {
+
+using host::Date;
+using host::Event;
+using host::Form;
+using host::Object;
+
+// The one-line notice shown in the status line after the picker opens and whenever the
+// pointer leaves an object.
+inline constexpr const char* kBanner = "Daypick 1.03 - pick a day with the mouse or the keys";
+inline constexpr const char* kFormName = "DAYPICK";
+
+class Daypick : public host::FormModule {
+public:
+    explicit Daypick(Form& form);
+
+    // Custom methods.
+    void SetDefaults(Date dDate, const std::string& aPrompt);
+    void Documentation() {}
+
+    // Procs.
+    bool lDoOpen();
+    void SetupVars();
+    void DrawCalendar(Date dNewDate);
+    void IncreaseDate(const std::string& aPeriod);
+    void DecreaseDate(const std::string& aPeriod);
+
+    // Form-level variables.
+    Date dLastDate;
+    Date dCDate;
+    std::array<std::string, 13> ayMonths;  // 1..12
+    host::HotKeyTable dyAltKeys;
+    std::map<std::string, std::string> dyUiObjMsg;
+
+private:
+    // Form-level event methods.
+    void open(Event& ev);
+    void arrive(Event& ev);
+    void keyPhysical(Event& ev);
+    void action(Event& ev);
+    void menuAction(Event& ev);
+    void mouseEnter(Event& ev);
+    void mouseExit(Event& ev);
+    void mouseDouble(Event& ev);
+    // Object methods.
+    void btnOk_pushButton(Event& ev);
+    void btnCancel_pushButton(Event& ev);
+    void btnCalendar_pushButton(Event& ev);
+    void txtWed_mouseRightUp(Event& ev);
+    void fldDate_keyPhysical(Event& ev);
+    void fldDate_canDepart(Event& ev);
+    void vcr_mouseDown(Event& ev, bool forward, const std::string& aPeriod);
+    void vcr_mouseUp(Event& ev);
+
+    // The day cell of a number, "Day" followed by it.
+    Object& dayCell(int n) const;
+    // fldDate's text as a date; HostError when it is no date.
+    Date fieldDate() const;
+
+    Form& form_;
+    host::Host& host_;
+};
+
+}  // namespace daypick::picker

@@ -1,0 +1,78 @@
+// The month grid: drawing a month into the 37 day cells, stepping the current date by a month
+// or a year, and the form's arrive method that keeps dCDate and fldDate in step with the day
+// cell that holds the focus.
+#include <algorithm>
+
+#include "calendar.h"
+#include "daypick.h"
+
+namespace daypick::picker {
+
+using host::strVal;
+
+// DrawCalendar(dNewDate): shows dNewDate's month and puts the focus on its day cell. Every
+// caller has set dCDate to dNewDate first. Screen updates are held from the first cell to the
+// caption, so a month change paints once; the hold is let go also if the redraw fails.
+// Calls nWeekdayOffset, moveTo (which raises arrive). Called by SetDefaults, IncreaseDate,
+// DecreaseDate and fldDate's keyPhysical.
+void Daypick::DrawCalendar(Date dNewDate) {
+    host::ScreenUpdateHold hold(host_);
+    const int nOffset = nWeekdayOffset(dNewDate);
+    const int nLength = host::daysInMonth(dNewDate);
+    for (int ii = 1; ii <= 37; ++ii) {
+        Object& uiCell = dayCell(ii);
+        if (ii > nOffset + nLength) uiCell.setValue(std::string());
+        else if (ii > nOffset) uiCell.setValue(strVal(ii - nOffset));
+        else uiCell.setValue(std::string());
+        if (ii <= 6 || ii >= 29) uiCell.setVisible(!uiCell.value().empty());
+    }
+    form_.moveTo(dayCell(nOffset + dNewDate.day()));
+    form_.attach("txtMthYr").setValue(ayMonths[dNewDate.month()] + " " + strVal(dNewDate.year()));
+}
+
+// IncreaseDate(aPeriod): one month ("MONTH") or one year later, the day clamped; writes the
+// date into fldDate and redraws. Nothing happens while there is no current date.
+// Called by the form's keyPhysical (PgDn) and the forward VCR buttons.
+void Daypick::IncreaseDate(const std::string& aPeriod) {
+    if (dCDate.isBlank()) return;
+    dCDate = dIncreasedDate(dCDate, aPeriod);
+    form_.attach("fldDate").setValue(dCDate);
+    DrawCalendar(dCDate);
+}
+
+// DecreaseDate(aPeriod): the same, one month or one year earlier.
+// Called by the form's keyPhysical (PgUp) and the backward VCR buttons.
+void Daypick::DecreaseDate(const std::string& aPeriod) {
+    if (dCDate.isBlank()) return;
+    dCDate = dDecreasedDate(dCDate, aPeriod);
+    form_.attach("fldDate").setValue(dCDate);
+    DrawCalendar(dCDate);
+}
+
+// arrive, pre-filter pass: after the built-in arrive, a day cell makes its day the current
+// date within the current month and year and writes it into fldDate; fldDate notes its value
+// in dLastDate. Moves while the form opens change nothing.
+void Daypick::arrive(Event& ev) {
+    if (!ev.isPreFilter()) return;
+    Object* uiTarget = ev.getTarget();
+    if (ev.reason() == host::StartUpMove) return;
+    if (uiTarget->className() != "Field") return;
+    ev.doDefault();
+    if (uiTarget->name() != "fldDate") {
+        if (dCDate.isBlank() || uiTarget->value().empty()) return;
+        // A cell whose number the current month lacks (after a typed month with fewer days)
+        // gives that month's last day.
+        int nDay = std::stoi(uiTarget->value());
+        nDay = std::min(nDay, host::daysInMonth(dCDate));
+        dCDate = Date::fromYMD(dCDate.year(), dCDate.month(), nDay);
+        form_.attach("fldDate").setValue(dCDate);
+    } else {
+        try {
+            dLastDate = fieldDate();
+        } catch (const host::HostError&) {
+            dLastDate = Date{};
+        }
+    }
+}
+
+}  // namespace daypick::picker

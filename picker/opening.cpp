@@ -1,0 +1,95 @@
+// Opening, defaults and result: the form's open, lDoOpen, SetupVars, SetDefaults, the credits
+// panel, and the OK and Cancel buttons that hand the result to the waiting caller.
+#include "daypick.h"
+
+namespace daypick::picker {
+
+// open: for the form's own open, shows the credits over the calendar until SetDefaults runs,
+// puts the form into edit mode and fills its tables (lDoOpen), closing the form if that fails,
+// and shows the banner. Its pre-filter pass (the objects' open events) does nothing.
+void Daypick::open(Event& ev) {
+    if (ev.isPreFilter()) return;
+    ev.doDefault();
+    form_.attach("txtCredits").setVisible(true);
+    form_.attach("btnCalendar").setVisible(false);
+    form_.attach("txtPrompt").setValue(std::string("Please wait..."));
+    if (!lDoOpen()) form_.close();
+    host_.message(kBanner);
+}
+
+// lDoOpen(): edit mode through fldDate, then the tables; false (after a stop box) when edit
+// mode cannot be had. Called by open.
+bool Daypick::lDoOpen() {
+    host_.setMouseShape(host::MouseShape::Wait);
+    bool lResult = true;
+    if (form_.edit()) {
+        SetupVars();
+    } else {
+        lResult = false;
+        host_.msgStop("Cannot Continue!", "Unable to edit calendar window");
+    }
+    host_.setMouseShape(host::MouseShape::Arrow);
+    return lResult;
+}
+
+// SetupVars(): the hot-key table, the month names and the status-line help texts.
+void Daypick::SetupVars() {
+    dyAltKeys["A"] = "fldDate";
+    dyAltKeys["O"] = "btnOk";
+    dyAltKeys["C"] = "btnCancel";
+
+    ayMonths = {"",     "January", "February",  "March",   "April",    "May",     "June",
+                "July", "August",  "September", "October", "November", "December"};
+
+    dyUiObjMsg["bmpMthFwd"] = "Select the next month";
+    dyUiObjMsg["bmpMthBack"] = "Select the previous month";
+    dyUiObjMsg["bmpYrFwd"] = "Select the next year";
+    dyUiObjMsg["bmpYrBack"] = "Select the previous year";
+    dyUiObjMsg["btnOk"] = "Select the current date";
+    dyUiObjMsg["btnCancel"] = "Quit without selecting a date";
+    dyUiObjMsg["grpDays"] = "Use the mouse or cursor keys to change the day";
+    dyUiObjMsg["fldDate"] = "Enter a new date.  Use F2 or double click to mouse to edit date.";
+}
+
+// SetDefaults(dDate, aPrompt): the caller's default date (today when blank) becomes the
+// current date and is drawn; the credits go; the prompt ("Select a date" when blank) shows.
+// Called by the caller right after the open.
+void Daypick::SetDefaults(Date dDate, const std::string& aPrompt) {
+    dCDate = dDate.isBlank() ? host::today() : dDate;
+    DrawCalendar(dCDate);
+    Object& btnCalendar = form_.attach("btnCalendar");
+    btnCalendar.setVisible(true);
+    form_.pushButton(btnCalendar);
+    form_.attach("txtPrompt").setValue(aPrompt.empty() ? std::string("Select a date") : aPrompt);
+}
+
+void Daypick::btnCalendar_pushButton(Event& ev) {
+    ev.doDefault();
+    form_.attach("txtCredits").setVisible(false);
+}
+
+void Daypick::txtWed_mouseRightUp(Event&) { form_.attach("txtCredits").setVisible(true); }
+
+// OK hands the date fldDate shows to the caller. Text there that is no date (typed but not
+// yet committed) is reported as a commit would report it, and the picker stays open.
+void Daypick::btnOk_pushButton(Event& ev) {
+    ev.doDefault();
+    Date dChosen;
+    try {
+        dChosen = fieldDate();
+    } catch (const host::HostError&) {
+    }
+    if (dChosen.isBlank()) {
+        host_.msgStop("Problem With Date Field", "You must enter a valid date.");
+        return;
+    }
+    form_.formReturn(dChosen);
+}
+
+void Daypick::btnCancel_pushButton(Event& ev) {
+    ev.doDefault();
+    dCDate = host::blank();
+    form_.formReturn(dCDate);
+}
+
+}  // namespace daypick::picker
