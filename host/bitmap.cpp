@@ -177,6 +177,11 @@ Bitmap decodeBmp(const std::uint8_t* data, std::size_t size) {
 Bitmap loadBmp(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
     if (!in) throw HostError("cannot open picture file '" + path + "'");
+    // No picture the host accepts is larger than its biggest side squared at 24 bits.
+    constexpr std::streamoff kMaxFile = std::streamoff(kMaxBitmapSide) * kMaxBitmapSide * 3 + 4096;
+    in.seekg(0, std::ios::end);
+    if (in.tellg() > kMaxFile) throw HostError("picture file '" + path + "' is too large");
+    in.seekg(0, std::ios::beg);
     const std::vector<std::uint8_t> bytes{std::istreambuf_iterator<char>(in),
                                           std::istreambuf_iterator<char>()};
     if (in.bad()) throw HostError("cannot read picture file '" + path + "'");

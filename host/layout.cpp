@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
+#include <limits>
 #include <map>
 #include <nlohmann/json.hpp>
 #include <set>
@@ -26,8 +27,8 @@ constexpr int kMaxFrameWidth = 16;
 constexpr std::size_t kMaxNameLength = 64;
 
 constexpr std::array<std::string_view, 17> kCommonProperties = {
-    "class", "name",      "comment", "x",     "y",    "width", "height",    "visible", "fill",
-    "frame", "frameWidth", "font",   "color", "align", "text", "underline", "children"};
+    "class", "name",       "comment", "x",     "y",     "width", "height",    "visible", "fill",
+    "frame", "frameWidth", "font",    "color", "align", "text",  "underline", "children"};
 
 // Properties that only some classes carry.
 struct ClassProperty {
@@ -40,9 +41,12 @@ constexpr std::array<ClassProperty, 3> kClassProperties = {
 // Names of forms and objects: a letter or underscore, then letters, digits and underscores.
 bool validName(const std::string& s) {
     if (s.empty() || s.size() > kMaxNameLength) return false;
-    auto alpha = [](char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || c == '_'; };
+    auto alpha = [](char c) {
+        return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || c == '_';
+    };
     if (!alpha(s[0])) return false;
-    return std::all_of(s.begin(), s.end(), [&](char c) { return alpha(c) || (c >= '0' && c <= '9'); });
+    return std::all_of(s.begin(), s.end(),
+                       [&](char c) { return alpha(c) || (c >= '0' && c <= '9'); });
 }
 
 // A bitmap is named by a file beside the layout, never by a path.
@@ -51,7 +55,9 @@ bool plainFileName(const std::string& s) {
            s.find("..") == s.npos && s != ".";
 }
 
-std::string inQuotes(std::string_view s) { return "'" + std::string(s) + "'"; }
+std::string inQuotes(std::string_view s) {
+    return "'" + std::string(s) + "'";
+}
 
 std::string lineColumn(std::string_view text, std::size_t offset) {
     offset = std::min(offset, text.size());
@@ -88,30 +94,96 @@ void checkNesting(std::string_view text, const std::string& file) {
     }
 }
 
+// Builds the document as the plain parser does, and refuses a key repeated in one object,
+// which the plain parser would let the last of silently win.
+class RepeatCheckingSax {
+  public:
+    RepeatCheckingSax(json& doc, const std::string& file) : dom_(doc), file_(file) {}
+
+    bool null() { return dom_.null(); }
+    bool boolean(bool v) { return dom_.boolean(v); }
+    bool number_integer(json::number_integer_t v) { return dom_.number_integer(v); }
+    bool number_unsigned(json::number_unsigned_t v) { return dom_.number_unsigned(v); }
+    bool number_float(json::number_float_t v, const json::string_t& s) {
+        return dom_.number_float(v, s);
+    }
+    bool string(json::string_t& v) {
+        if (!open_.empty() && !open_.back().isArray) {
+            Open& o = open_.back();
+            if (o.lastKey == "name") o.name = v;
+            if (o.lastKey == "class") o.cls = v;
+        }
+        return dom_.string(v);
+    }
+    bool binary(json::binary_t& v) { return dom_.binary(v); }
+    bool start_object(std::size_t n) {
+        open_.push_back(Open{});
+        return dom_.start_object(n);
+    }
+    bool key(json::string_t& k) {
+        Open& o = open_.back();
+        if (!o.keys.insert(k).second && o.repeated.empty()) o.repeated = k;
+        o.lastKey = k;
+        return dom_.key(k);
+    }
+    bool end_object() {
+        const Open& o = open_.back();
+        if (!o.repeated.empty()) {
+            const bool top = open_.size() == 1;
+            std::string label = !o.name.empty() ? (top ? "form " : "object ") + inQuotes(o.name)
+                                : top           ? "form"
+                                                : "unnamed " + (o.cls.empty() ? "object" : o.cls);
+            // An unnamed object is told by its nearest named container.
+            for (auto it = open_.rbegin() + 1; o.name.empty() && it != open_.rend(); ++it) {
+                if (!it->name.empty()) {
+                    label += " in " + inQuotes(it->name);
+                    break;
+                }
+            }
+            throw HostError(file_ + ": " + label + ": property " + inQuotes(o.repeated) +
+                            " given twice");
+        }
+        open_.pop_back();
+        return dom_.end_object();
+    }
+    bool start_array(std::size_t n) {
+        open_.emplace_back();
+        open_.back().isArray = true;
+        return dom_.start_array(n);
+    }
+    bool end_array() {
+        open_.pop_back();
+        return dom_.end_array();
+    }
+    template <class Exception>
+    bool parse_error(std::size_t pos, const std::string& token, const Exception& e) {
+        return dom_.parse_error(pos, token, e);
+    }
+
+  private:
+    struct Open {
+        bool isArray = false;
+        std::set<std::string> keys;
+        std::string lastKey, name, cls, repeated;
+    };
+    nlohmann::detail::json_sax_dom_parser<json> dom_;
+    const std::string& file_;
+    std::vector<Open> open_;
+};
+
 json parseJson(std::string_view text, const std::string& file) {
     checkNesting(text, file);
-    // The parser keeps the last of repeated keys silently; a layout must not repeat one.
-    std::vector<std::set<std::string>> keys;
-    json::parser_callback_t cb = [&](int, json::parse_event_t ev, json& parsed) {
-        if (ev == json::parse_event_t::object_start) {
-            keys.emplace_back();
-        } else if (ev == json::parse_event_t::object_end) {
-            if (!keys.empty()) keys.pop_back();
-        } else if (ev == json::parse_event_t::key && !keys.empty()) {
-            const auto& k = parsed.get_ref<const std::string&>();
-            if (!keys.back().insert(k).second)
-                throw HostError(file + ": property " + inQuotes(k) + " given twice in one object");
-        }
-        return true;
-    };
+    json doc;
+    RepeatCheckingSax sax(doc, file);
     try {
-        return json::parse(text.begin(), text.end(), cb);
+        json::sax_parse(text.begin(), text.end(), &sax);
     } catch (const json::parse_error& e) {
         std::string what = e.what();
         auto end = what.find("] ");
         if (end != what.npos) what.erase(0, end + 2);
         throw HostError(file + ": malformed JSON: " + what);
     }
+    return doc;
 }
 
 // Where an error lies: the file and the object (or the form), for every message.
@@ -129,12 +201,15 @@ int integer(const Where& w, const json& v, const std::string& prop, long long lo
         w.fail("property " + inQuotes(prop) + " is " + n + ", outside " + std::to_string(lo) +
                " to " + std::to_string(hi));
     };
+    long long n = 0;
     if (v.is_number_unsigned()) {
-        auto u = v.get<std::uint64_t>();
-        if (u > static_cast<std::uint64_t>(hi)) outside(std::to_string(u));
-        return static_cast<int>(u);
+        const auto u = v.get<std::uint64_t>();
+        if (u > static_cast<std::uint64_t>(std::numeric_limits<long long>::max()))
+            outside(std::to_string(u));
+        n = static_cast<long long>(u);
+    } else {
+        n = v.get<std::int64_t>();
     }
-    auto n = v.get<std::int64_t>();
     if (n < lo || n > hi) outside(std::to_string(n));
     return static_cast<int>(n);
 }
@@ -211,7 +286,8 @@ std::vector<TextLine> rich(const Where& w, const json& v, const Look& look) {
             if (key == "align") {
                 line.align = align(w, val, lp + ".align");
             } else if (key == "runs") {
-                if (!val.is_array()) w.fail("property " + inQuotes(lp + ".runs") + " must be an array");
+                if (!val.is_array())
+                    w.fail("property " + inQuotes(lp + ".runs") + " must be an array");
                 for (std::size_t r = 0; r < val.size(); ++r) {
                     const std::string rp = lp + ".runs[" + std::to_string(r) + "]";
                     const json& rj = val[r];
@@ -239,16 +315,15 @@ std::vector<TextLine> rich(const Where& w, const json& v, const Look& look) {
 }
 
 class Reader {
-public:
+  public:
     Reader(const std::string& file, std::string baseDir)
         : file_(file), baseDir_(baseDir.empty() ? "." : std::move(baseDir)) {}
 
     Layout read(const json& doc);
 
-private:
+  private:
     std::unique_ptr<Object> object(const json& j, const std::string& outer, int depth);
-    void properties(const json& j, Object& o, const Where& w, const std::string& outer,
-                    int depth);
+    void properties(const json& j, Object& o, const Where& w, const std::string& outer, int depth);
     void loadBitmap(const json& v, Object& o, const Where& w);
     void claimName(const std::string& name, const Where& w, Object* o);
 
@@ -274,7 +349,8 @@ Layout Reader::read(const json& doc) {
     for (const auto& [key, val] : doc.items()) {
         if (key == "form") {
             layout.formName = str(w, val, key);
-            if (!validName(layout.formName)) w.fail("invalid form name " + inQuotes(layout.formName));
+            if (!validName(layout.formName))
+                w.fail("invalid form name " + inQuotes(layout.formName));
         } else if (key == "title") {
             layout.title = str(w, val, key);
         } else if (key == "comment") {
@@ -289,8 +365,6 @@ Layout Reader::read(const json& doc) {
     layout.root = std::make_unique<Object>(ObjClass::Form, layout.objectName);
     claimName(layout.objectName, w, layout.root.get());
     auto page = object(doc["page"], layout.objectName, 1);
-    if (page->cls() != ObjClass::Page)
-        w.fail("the page must be of class Page, not " + std::string(page->className()));
     layout.root->rect = Rect{0, 0, page->rect.w, page->rect.h};
     layout.root->add(std::move(page));
 
@@ -299,7 +373,8 @@ Layout Reader::read(const json& doc) {
         for (const json& n : *it) {
             const std::string& name = str(w, n, "tabOrder");
             auto found = names_.find(name);
-            if (found == names_.end()) w.fail("tabOrder names " + inQuotes(name) + ", not in the form");
+            if (found == names_.end())
+                w.fail("tabOrder names " + inQuotes(name) + ", not in the form");
             ObjClass c = found->second->cls();
             if (c != ObjClass::Field && c != ObjClass::Button)
                 w.fail("tabOrder names " + inQuotes(name) + ", which is no field or button");
@@ -336,7 +411,8 @@ std::unique_ptr<Object> Reader::object(const json& j, const std::string& outer, 
     if (name.empty()) w.label = "unnamed " + className + " in " + inQuotes(outer);
     if (cls == ObjClass::Form) w.fail("the form object is made by the reader; name it at the top");
     if ((cls == ObjClass::Page) != (depth == 1))
-        w.fail(depth == 1 ? "the page must be of class Page" : "a Page can only be the form's page");
+        w.fail(depth == 1 ? "the page must be of class Page"
+                          : "a Page can only be the form's page");
 
     for (const auto& [key, val] : j.items()) {
         if (std::find(kCommonProperties.begin(), kCommonProperties.end(), key) !=
@@ -374,7 +450,8 @@ void Reader::properties(const json& j, Object& o, const Where& w, const std::str
     look.button = o.cls() == ObjClass::Button;
     if (auto v = get("fill")) look.fill = color(w, *v, "fill");
     if (auto v = get("frame")) look.frame = frame(w, *v);
-    if (auto v = get("frameWidth")) look.frameWidth = integer(w, *v, "frameWidth", 0, kMaxFrameWidth);
+    if (auto v = get("frameWidth"))
+        look.frameWidth = integer(w, *v, "frameWidth", 0, kMaxFrameWidth);
     if (auto v = get("font")) look.font = font(w, *v, "font", Font{});
     if (auto v = get("color")) look.color = color(w, *v, "color");
     if (auto v = get("align")) look.align = align(w, *v, "align");
@@ -396,6 +473,8 @@ void Reader::properties(const json& j, Object& o, const Where& w, const std::str
         if (!v->is_number_integer()) w.fail("property 'underline' must be a whole number");
         if (last < 0) w.fail("property 'underline' given, but the object has no text");
         look.underline = integer(w, *v, "underline", 0, last);
+        if ((static_cast<unsigned char>(o.value()[look.underline]) & 0xC0) == 0x80)
+            w.fail("property 'underline' points inside a letter");
     }
     if (auto v = get("format")) o.format = str(w, *v, "format");
     if (auto v = get("bitmap")) {
@@ -431,7 +510,8 @@ void Reader::loadBitmap(const json& v, Object& o, const Where& w) {
 
 Layout parseLayout(std::string_view text, const std::string& path, const std::string& baseDir) {
     if (text.size() > kMaxLayoutBytes)
-        throw HostError(path + ": layout larger than " + std::to_string(kMaxLayoutBytes) + " bytes");
+        throw HostError(path + ": layout larger than " + std::to_string(kMaxLayoutBytes) +
+                        " bytes");
     json doc = parseJson(text, path);
     try {
         return Reader(path, baseDir).read(doc);
@@ -441,13 +521,16 @@ Layout parseLayout(std::string_view text, const std::string& path, const std::st
 }
 
 Layout readLayout(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) throw HostError(path + ": cannot open the layout file");
+    std::error_code ec;
+    std::ifstream in;
+    if (std::filesystem::is_regular_file(path, ec)) in.open(path, std::ios::binary);
+    if (!in.is_open()) throw HostError(path + ": cannot open the layout file");
     in.seekg(0, std::ios::end);
     const auto size = in.tellg();
     if (size < 0) throw HostError(path + ": cannot read the layout file");
     if (static_cast<std::uint64_t>(size) > kMaxLayoutBytes)
-        throw HostError(path + ": layout larger than " + std::to_string(kMaxLayoutBytes) + " bytes");
+        throw HostError(path + ": layout larger than " + std::to_string(kMaxLayoutBytes) +
+                        " bytes");
     in.seekg(0);
     std::string text(static_cast<std::size_t>(size), '\0');
     if (!in.read(text.data(), size)) throw HostError(path + ": cannot read the layout file");
