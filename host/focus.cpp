@@ -31,7 +31,9 @@ bool Host::moveFocus(Form& f, Object* target, int reason) {
     }
     Event arr(EventKind::Arrive, &f, target);
     arr.setReason(reason);
-    route(arr, [this, &f, target](Event&) {
+    route(arr, [this, &f, from, target](Event&) {
+        // The arrive method moved the focus elsewhere by code: that move stands.
+        if (f.focus() != from) return;
         f.setFocus(target);
         target->fieldView = false;
         target->selectAll = true;

@@ -100,6 +100,15 @@ Value Form::callMethod(const std::string& name, const std::vector<Value>& args) 
                             typeName(t) + ", not " + typeName(s.params[i]));
     }
     CustomMethod fn = it->second.fn;  // the method may close the form
+    // Called from outside any event, the method still counts as running: a form it closes
+    // keeps its methods until it returns.
+    struct Running {
+        Host& h;
+        explicit Running(Host& host) : h(host) { ++h.depth_; }
+        ~Running() {
+            if (--h.depth_ == 0) h.flushGraveyard();
+        }
+    } running{host_};
     return fn(args);
 }
 

@@ -131,7 +131,7 @@ std::shared_ptr<Form> Host::openForm(std::string_view nameView) {
     }
     backend_.formOpened(*form);
     invalidate();
-    {
+    try {
         DepthGuard depth(depth_);
         // The objects' open events, then the form's own.
         std::vector<Object*> order;
@@ -155,6 +155,10 @@ std::shared_ptr<Form> Host::openForm(std::string_view nameView) {
                 if (!list.empty()) moveFocus(*f, list.front(), StartUpMove);
             });
         }
+    } catch (...) {
+        // A failed open leaves no half-open form behind to take the input.
+        closeForm(*form);
+        throw;
     }
     if (form->isClosed()) throw HostError("The form " + name + " closed itself while it opened");
     return form;

@@ -57,6 +57,7 @@ public:
     const std::string& value() const { return value_; }
     void setValue(std::string text);
     void setValue(const Value& v);  // dates and numbers by strVal
+    void setValue(const char* text) { setValue(std::string(text)); }
 
     // Rich text (the credits panel); empty for plain text objects.
     std::vector<TextLine> rich;

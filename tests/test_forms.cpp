@@ -1,0 +1,665 @@
+// Forms: open by name and its failures, custom methods with declared signatures, wait and
+// formReturn as nested loops, forms that close themselves, attach by title, held screen
+// updates, edit mode, typing and field view, the Edit menu's commands and the arrow keys.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "host/backends/script.h"
+#include "host/host.h"
+
+namespace {
+
+using namespace daypick::host;
+
+// Two rows of three fields, then a button below them.
+std::string gridLayout(const std::string& form) {
+    std::string fields;
+    for (int row = 1; row <= 2; ++row)
+        for (int col = 1; col <= 3; ++col)
+            fields += R"({"class": "Field", "name": "fld)" + std::to_string(row * 10 + col) +
+                      R"(", "x": )" + std::to_string(100 + (col - 1) * 1200) + R"(, "y": )" +
+                      std::to_string(100 + (row - 1) * 500) + R"(, "width": 1000, "height": 300},)";
+    return R"({"form": ")" + form + R"(", "name": "frm)" + form + R"(", "title": ")" + form +
+           R"( window", "tabOrder": ["fld11", "fld12", "fld13", "fld21", "fld22", "fld23", "btnOK"],
+      "page": {"class": "Page", "name": "pgMain", "x": 0, "y": 0, "width": 4000, "height": 2000,
+        "children": [)" +
+           fields + R"(
+          {"class": "Button", "name": "btnOK", "x": 100, "y": 1200, "width": 1000,
+           "height": 400, "text": "OK"}]}})";
+}
+
+// A backend that also counts the repaints the host asks for.
+struct CountingBackend : ScriptBackend {
+    int repaints = 0;
+    void screenChanged() override { ++repaints; }
+};
+
+// Ends a flag's life with the module: set when the form's methods are released.
+struct Tracked : FormModule {
+    explicit Tracked(bool& gone) : gone_(gone) {}
+    ~Tracked() override { gone_ = true; }
+    bool& gone_;
+};
+
+struct Fixture {
+    CountingBackend script;
+    Host host{script};
+    std::vector<std::string> log;
+
+    Fixture() { script.attach(host); }
+    // Registers a grid form whose methods `install` attaches.
+    void add(const std::string& name, std::function<void(Form&)> install = {},
+             bool* gone = nullptr) {
+        host.registerModule({name, "", gridLayout(name), [install, gone](Form& f) {
+                                 if (install) install(f);
+                                 return gone ? std::make_unique<Tracked>(*gone)
+                                             : std::make_unique<FormModule>();
+                             }});
+    }
+    // Runs `fn` as a method would run it: inside the host's event handling.
+    void asMethod(std::function<void()> fn) {
+        script.call(std::move(fn));
+        script.run();
+    }
+};
+
+bool contains(const std::string& text, const std::string& part) {
+    return text.find(part) != std::string::npos;
+}
+
+// ---- open ----
+
+TEST(FormOpen, ByName) {
+    Fixture fx;
+    fx.add("Plain");
+    FormVar f(fx.host);
+    ASSERT_TRUE(f.open("Plain")) << fx.host.errorMessage();
+    ASSERT_TRUE(f.isOpen());
+    EXPECT_EQ(f.form()->moduleName(), "Plain");
+    EXPECT_EQ(f.form()->title(), "Plain window");
+    EXPECT_EQ(f.form()->focus(), f.form()->find("fld11"));
+    f.close();
+    EXPECT_FALSE(f.isOpen());
+    EXPECT_TRUE(fx.host.forms().empty());
+}
+
+TEST(FormOpen, InvalidNamesFailWithAMessage) {
+    Fixture fx;
+    fx.add("Plain");
+    for (const std::string& name :
+         std::vector<std::string>{"../x", "a/b", "", "a b", "Plain.so", std::string(65, 'a')}) {
+        SCOPED_TRACE("'" + name + "'");
+        FormVar f(fx.host);
+        fx.host.setErrorMessage("");
+        EXPECT_FALSE(f.open(name));
+        EXPECT_FALSE(f.isOpen());
+        EXPECT_TRUE(contains(fx.host.errorMessage(), "is not a form name"))
+            << fx.host.errorMessage();
+    }
+    EXPECT_TRUE(fx.host.forms().empty());
+    EXPECT_THROW((fx.host.registerModule({"a/b", "", gridLayout("x"), {}})), HostError);
+}
+
+TEST(FormOpen, MissingOrBrokenModulesNameTheForm) {
+    char dirTemplate[] = "/tmp/daypick-forms-XXXXXX";
+    ASSERT_NE(::mkdtemp(dirTemplate), nullptr);
+    const std::string dir = dirTemplate;
+    std::ofstream(dir + "/Junk.so") << "not a shared object";
+
+    Fixture fx;
+    fx.host.settings().formPath = {dir};
+    FormVar f(fx.host);
+    EXPECT_FALSE(f.open("Absent"));
+    EXPECT_TRUE(contains(fx.host.errorMessage(), "Absent")) << fx.host.errorMessage();
+    EXPECT_TRUE(contains(fx.host.errorMessage(), dir)) << fx.host.errorMessage();
+    EXPECT_FALSE(f.open("Junk"));
+    EXPECT_TRUE(contains(fx.host.errorMessage(), dir + "/Junk.so")) << fx.host.errorMessage();
+    EXPECT_TRUE(fx.host.forms().empty());
+
+    std::remove((dir + "/Junk.so").c_str());
+    ::rmdir(dir.c_str());
+}
+
+TEST(FormOpen, FailingOpenMethodsLeaveNoFormOpen) {
+    struct Case {
+        const char* name;
+        std::function<void(Form&)> install;
+        const char* message;
+    };
+    const Case cases[] = {
+        {"the form closes itself in its open",
+         [](Form& f) {
+             f.on("", EventKind::Open, [&f](Event& e) {
+                 if (!e.isPreFilter()) f.close();
+             });
+         },
+         "closed itself while it opened"},
+        {"an object's open fails",
+         [](Form& f) {
+             f.on("fld12", EventKind::Open, [](Event&) { throw HostError("fld12 cannot open"); });
+         },
+         "fld12 cannot open"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Fixture fx;
+        bool gone = false;
+        fx.add("Caller");
+        fx.add("Bad", c.install, &gone);
+        auto caller = fx.host.openForm("Caller");
+        bool opened = true;
+        fx.asMethod([&] {
+            FormVar f(fx.host);
+            opened = f.open("Bad");
+        });
+        EXPECT_FALSE(opened);
+        EXPECT_TRUE(contains(fx.host.errorMessage(), c.message)) << fx.host.errorMessage();
+        EXPECT_EQ(fx.host.activeForm(), caller.get());
+        EXPECT_EQ(fx.host.forms().size(), 1u);
+        EXPECT_EQ(fx.host.pendingForms(), 0u);
+        EXPECT_TRUE(gone);
+    }
+}
+
+TEST(FormOpen, AttachBindsARunningFormByItsTitle) {
+    Fixture fx;
+    fx.add("Plain");
+    auto shown = fx.host.openForm("Plain");
+    FormVar f(fx.host);
+    EXPECT_FALSE(f.attach("No such window"));
+    EXPECT_FALSE(f.isOpen());
+    ASSERT_TRUE(f.attach("Plain window"));
+    EXPECT_EQ(f.form(), shown.get());
+    f.close();
+    EXPECT_TRUE(shown->isClosed());
+    EXPECT_FALSE(f.attach("Plain window"));
+}
+
+// ---- custom methods ----
+
+TEST(CustomMethods, DeclaredSignaturesAreCheckedAtRunTime) {
+    const Signature setDefaults{{ValueType::Date, ValueType::String}, ValueType::Void};
+    const Date jul9 = Date::fromYMD(1993, 7, 9);
+    struct Case {
+        const char* name;
+        std::vector<std::pair<std::string, Signature>> declared;
+        const char* method;
+        std::vector<Value> args;
+        const char* error;  // nullptr: the call goes through
+        const char* seen;   // what the method received
+    };
+    const std::string pick = "Pick";
+    const Case cases[] = {
+        {"a declared call",
+         {{"SetDefaults", setDefaults}},
+         "SetDefaults",
+         {jul9, pick},
+         nullptr,
+         "7/9/1993|Pick"},
+        {"an empty value stands for a blank",
+         {{"SetDefaults", setDefaults}},
+         "SetDefaults",
+         {Value{}, Value{}},
+         nullptr,
+         "|"},
+        {"undeclared", {}, "SetDefaults", {jul9, pick}, "SetDefaults is not declared", ""},
+        {"declared but missing",
+         {{"Missing", Signature{{ValueType::Date}, ValueType::Void}}},
+         "Missing",
+         {jul9},
+         "has no method Missing(Date)",
+         ""},
+        {"declared with other parameters",
+         {{"SetDefaults", Signature{{ValueType::String, ValueType::String}, ValueType::Void}}},
+         "SetDefaults",
+         {std::string("7/9/1993"), pick},
+         "defines SetDefaults(Date, String), declared as SetDefaults(String, String)",
+         ""},
+        {"declared with another result",
+         {{"SetDefaults", Signature{{ValueType::Date, ValueType::String}, ValueType::Date}}},
+         "SetDefaults",
+         {jul9, pick},
+         "declared as SetDefaults(Date, String) Date",
+         ""},
+        {"an argument of the wrong type",
+         {{"SetDefaults", setDefaults}},
+         "SetDefaults",
+         {5LL, pick},
+         "argument 1 is Integer, not Date",
+         ""},
+        {"too few arguments",
+         {{"SetDefaults", setDefaults}},
+         "SetDefaults",
+         {jul9},
+         "takes 2 arguments, not 1",
+         ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Fixture fx;
+        std::string seen;
+        fx.add("Picky", [&seen, setDefaults](Form& f) {
+            f.defineMethod("SetDefaults", setDefaults, [&seen](const std::vector<Value>& a) {
+                seen = asString(a[0]) + "|" + asString(a[1]);
+                return Value{};
+            });
+        });
+        FormVar f(fx.host);
+        ASSERT_TRUE(f.open("Picky"));
+        for (const auto& [name, sig] : c.declared) f.declare(name, sig);
+        if (c.error) {
+            try {
+                f.call(c.method, c.args);
+                ADD_FAILURE() << "no HostError";
+            } catch (const HostError& e) {
+                EXPECT_TRUE(contains(e.what(), c.error)) << e.what();
+            }
+        } else {
+            EXPECT_NO_THROW(f.call(c.method, c.args));
+        }
+        EXPECT_EQ(seen, c.seen);
+    }
+}
+
+TEST(CustomMethods, CallingAClosedFormIsAnError) {
+    Fixture fx;
+    fx.add("Picky", [](Form& f) {
+        f.defineMethod("nOne", Signature{{}, ValueType::Integer}, [](auto&) { return Value{1LL}; });
+    });
+    FormVar f(fx.host);
+    ASSERT_TRUE(f.open("Picky"));
+    f.declare("nOne", Signature{{}, ValueType::Integer});
+    EXPECT_EQ(std::get<long long>(f.call("nOne", {})), 1);
+    f.close();
+    EXPECT_THROW(f.call("nOne", {}), HostError);
+}
+
+// A command-line caller runs no event of its own around the call.
+TEST(CustomMethods, AMethodThatClosesItsFormOutsideAnyEvent) {
+    struct Closer : Tracked {
+        Closer(Form& f, Host& h, bool& gone) : Tracked(gone) {
+            f.defineMethod("aClose", Signature{{}, ValueType::String}, [this, &f, &h](auto&) {
+                f.close();
+                return Value{text + " " + std::to_string(h.pendingForms())};
+            });
+        }
+        std::string text = "closed, pending";
+    };
+    Fixture fx;
+    bool gone = false;
+    fx.host.registerModule({"Closer", "", gridLayout("Closer"),
+                            [&](Form& f) { return std::make_unique<Closer>(f, fx.host, gone); }});
+    FormVar f(fx.host);
+    ASSERT_TRUE(f.open("Closer"));
+    f.declare("aClose", Signature{{}, ValueType::String});
+    EXPECT_EQ(asString(f.call("aClose", {})), "closed, pending 1");
+    EXPECT_TRUE(gone);
+    EXPECT_EQ(fx.host.pendingForms(), 0u);
+    EXPECT_FALSE(f.isOpen());
+}
+
+// ---- wait, formReturn and close ----
+
+// The button of `name` hands `result` to formReturn.
+std::function<void(Form&)> returnsOnOK(Fixture& fx, Value result) {
+    return [&fx, result](Form& f) {
+        f.on("btnOK", EventKind::PushButton, [&fx, &f, result](Event&) {
+            fx.log.push_back(f.moduleName() + " returns");
+            f.formReturn(result);
+        });
+    };
+}
+
+TEST(Wait, ReturnsWhatTheFormHandsToFormReturn) {
+    Fixture fx;
+    bool gone = false;
+    fx.add("Caller");
+    fx.add("B", returnsOnOK(fx, Date::fromYMD(1993, 7, 9)), &gone);
+    auto caller = fx.host.openForm("Caller");
+    fx.script.call([&] {
+        FormVar b(fx.host);
+        ASSERT_TRUE(b.open("B"));
+        fx.log.push_back("A waits");
+        Value r = b.wait();
+        fx.log.push_back("A got " + asString(r));
+        EXPECT_TRUE(b.isOpen());  // open until closed
+        b.close();
+    });
+    fx.script.click("btnOK");
+    fx.script.run();
+    EXPECT_EQ(fx.log, (std::vector<std::string>{"A waits", "B returns", "A got 7/9/1993"}));
+    EXPECT_TRUE(gone);
+    EXPECT_EQ(fx.host.activeForm(), caller.get());
+}
+
+TEST(Wait, AWaitInsideAWait) {
+    Fixture fx;
+    fx.add("Caller");
+    fx.add("C", returnsOnOK(fx, std::string("C")));
+    fx.add("B", [&fx](Form& f) {
+        f.on("btnOK", EventKind::PushButton, [&fx, &f](Event&) {
+            FormVar c(fx.host);
+            ASSERT_TRUE(c.open("C"));
+            fx.log.push_back("B waits");
+            std::string r = asString(c.wait());
+            c.close();
+            fx.log.push_back("B returns");
+            f.formReturn("B+" + r);
+        });
+    });
+    auto caller = fx.host.openForm("Caller");
+    fx.script.call([&] {
+        FormVar b(fx.host);
+        ASSERT_TRUE(b.open("B"));
+        fx.log.push_back("A waits");
+        fx.log.push_back("A got " + asString(b.wait()));
+        b.close();
+    });
+    fx.script.click("btnOK");  // on B
+    fx.script.click("btnOK");  // on C
+    fx.script.run();
+    EXPECT_EQ(fx.log, (std::vector<std::string>{"A waits", "B waits", "C returns", "B returns",
+                                                "A got B+C"}));
+    EXPECT_EQ(fx.host.forms().size(), 1u);
+    EXPECT_TRUE(fx.script.messages.empty());
+}
+
+TEST(Wait, TheWindowsCloseCommandGivesTheBlankDate) {
+    Fixture fx;
+    fx.add("Caller");
+    fx.add("B", returnsOnOK(fx, Date::fromYMD(1993, 7, 9)));
+    auto caller = fx.host.openForm("Caller");
+    Value result = std::string("unset");
+    fx.script.call([&] {
+        FormVar b(fx.host);
+        ASSERT_TRUE(b.open("B"));
+        result = b.wait();
+        EXPECT_FALSE(b.isOpen());
+        b.close();
+    });
+    fx.script.closeWindow();
+    fx.script.run();
+    ASSERT_EQ(typeOf(result), ValueType::Date);
+    EXPECT_TRUE(asDate(result).isBlank());
+    EXPECT_EQ(fx.host.activeForm(), caller.get());
+}
+
+TEST(Wait, InputEndingWhileACallerWaitsIsReported) {
+    Fixture fx;
+    fx.add("Caller");
+    fx.add("B");
+    auto caller = fx.host.openForm("Caller");
+    fx.asMethod([&] {
+        FormVar b(fx.host);
+        ASSERT_TRUE(b.open("B"));
+        b.wait();
+        ADD_FAILURE() << "wait returned";
+    });
+    ASSERT_EQ(fx.script.messages.size(), 1u);
+    EXPECT_EQ(fx.script.messages[0].title, "Error");
+    EXPECT_TRUE(contains(fx.script.messages[0].text, "waited on the form B"));
+}
+
+TEST(Close, AMethodThatClosesItsOwnFormEndsTheRouting) {
+    Fixture fx;
+    bool gone = false;
+    fx.add(
+        "Self",
+        [&fx](Form& f) {
+            f.on("", EventKind::KeyPhysical, [&fx, &f](Event&) {
+                f.close();
+                fx.log.push_back("closed, pending " + std::to_string(fx.host.pendingForms()));
+            });
+            f.on("fld11", EventKind::KeyPhysical,
+                 [&fx](Event&) { fx.log.push_back("target ran"); });
+            f.on("", EventKind::MenuAction, [&fx](Event&) { fx.log.push_back("menu key ran"); });
+        },
+        &gone);
+    std::weak_ptr<Form> weak = fx.host.openForm("Self");
+    fx.script.key("X", kAlt);
+    fx.script.key("Y");
+    fx.script.run();
+    EXPECT_EQ(fx.log, (std::vector<std::string>{"closed, pending 1"}));
+    EXPECT_EQ(fx.host.pendingForms(), 0u);
+    EXPECT_TRUE(gone);
+    EXPECT_TRUE(weak.expired());
+    EXPECT_EQ(fx.script.beeps, 0);
+    EXPECT_TRUE(fx.script.messages.empty());
+}
+
+// ---- services ----
+
+TEST(ScreenUpdates, HoldsNestAndAFailingMethodLetsThemGo) {
+    Fixture fx;
+    fx.add("Plain", [&fx](Form& f) {
+        f.on("", EventKind::KeyPhysical, [&fx, &f](Event& e) {
+            if (e.vChar() != "X") return;
+            fx.host.delayScreenUpdates(true);
+            fx.host.delayScreenUpdates(true);
+            f.attach("fld13").setValue(std::string("half"));
+            throw HostError("failed half way");
+        });
+    });
+    auto form = fx.host.openForm("Plain");
+    Object& fld = form->attach("fld12");
+
+    fx.host.delayScreenUpdates(true);
+    fx.host.delayScreenUpdates(true);
+    int before = fx.script.repaints;
+    fld.setValue(std::string("changed"));
+    fx.host.delayScreenUpdates(false);
+    EXPECT_TRUE(fx.host.screenHeld());
+    EXPECT_EQ(fx.script.repaints, before);
+    fx.host.delayScreenUpdates(false);
+    EXPECT_FALSE(fx.host.screenHeld());
+    EXPECT_EQ(fx.script.repaints, before + 1);
+    fx.host.delayScreenUpdates(false);  // one release too many changes nothing
+    EXPECT_FALSE(fx.host.screenHeld());
+    EXPECT_EQ(fx.script.repaints, before + 1);
+
+    fx.script.key("X");
+    fx.script.run();
+    EXPECT_FALSE(fx.host.screenHeld());
+    EXPECT_EQ(fx.script.messages,
+              (std::vector<MessageRecord>{{MsgKind::Stop, "Error", "failed half way"}}));
+    EXPECT_EQ(form->attach("fld13").value(), "half");
+    before = fx.script.repaints;
+    fld.setValue(std::string("shown at once"));
+    EXPECT_EQ(fx.script.repaints, before + 1);
+}
+
+TEST(EditMode, FailsWhenTheHostSaysSo) {
+    for (bool fail : {false, true}) {
+        SCOPED_TRACE(fail ? "failEditMode" : "normal");
+        Fixture fx;
+        fx.add("Plain");
+        fx.host.settings().failEditMode = fail;
+        auto form = fx.host.openForm("Plain");
+        EXPECT_EQ(form->edit(), !fail);
+        EXPECT_EQ(form->editMode(), !fail);
+    }
+}
+
+// ---- fields ----
+
+TEST(FieldEditing, TypingBackspaceDeleteAndFieldView) {
+    struct Step {
+        const char* what;
+        std::function<void(ScriptBackend&)> keys;
+        const char* value;
+        std::size_t caret;  // checked in field view only
+        bool fieldView;
+    };
+    const Step steps[] = {
+        {"typing replaces the value selected on arrival", [](auto& s) { s.type("ab"); }, "ab", 0,
+         false},
+        {"then adds at the end", [](auto& s) { s.type("c/D"); }, "abc/D", 0, false},
+        {"Backspace takes the last character", [](auto& s) { s.key("VK_BACK"); }, "abc/", 0, false},
+        {"F2 enters field view with the caret at the end", [](auto& s) { s.key("VK_F2"); }, "abc/",
+         4, true},
+        {"Left moves the caret",
+         [](auto& s) {
+             s.key("VK_LEFT");
+             s.key("VK_LEFT");
+         },
+         "abc/", 2, true},
+        {"typing inserts at the caret", [](auto& s) { s.type("X"); }, "abXc/", 3, true},
+        {"Backspace takes the character before the caret", [](auto& s) { s.key("VK_BACK"); },
+         "abc/", 2, true},
+        {"Delete takes the character after it", [](auto& s) { s.key("VK_DELETE"); }, "ab/", 2,
+         true},
+        {"Home, then Delete",
+         [](auto& s) {
+             s.key("VK_HOME");
+             s.key("VK_DELETE");
+         },
+         "b/", 0, true},
+        {"Backspace at the start does nothing", [](auto& s) { s.key("VK_BACK"); }, "b/", 0, true},
+        {"Right stops at the end",
+         [](auto& s) {
+             s.key("VK_END");
+             s.key("VK_RIGHT");
+         },
+         "b/", 2, true},
+        {"Delete at the end does nothing", [](auto& s) { s.key("VK_DELETE"); }, "b/", 2, true},
+        {"Escape leaves field view", [](auto& s) { s.key("VK_ESCAPE"); }, "b/", 0, false},
+        {"a double click enters it", [](auto& s) { s.doubleClick("fld11"); }, "b/", 2, true},
+        {"F2 leaves it", [](auto& s) { s.key("VK_F2"); }, "b/", 0, false},
+        {"Delete outside field view clears the field", [](auto& s) { s.key("VK_DELETE"); }, "", 0,
+         false},
+        {"keys that type nothing change nothing",
+         [](auto& s) {
+             s.key("VK_F5");
+             s.key("A", kCtrl);
+         },
+         "", 0, false},
+        {"arriving again selects: Backspace clears",
+         [](auto& s) {
+             s.type("xyz");
+             s.key("VK_TAB");
+             s.key("VK_TAB", kShift);
+             s.key("VK_BACK");
+         },
+         "", 0, false},
+    };
+    Fixture fx;
+    fx.add("Plain", [](Form& f) {
+        f.on("fld11", EventKind::Open,
+             [&f](Event&) { f.attach("fld11").setValue(std::string("old")); });
+    });
+    auto form = fx.host.openForm("Plain");
+    Object& fld = form->attach("fld11");
+    for (const Step& s : steps) {
+        SCOPED_TRACE(s.what);
+        s.keys(fx.script);
+        fx.script.run();
+        EXPECT_EQ(form->focus(), &fld);
+        EXPECT_EQ(fld.value(), s.value);
+        EXPECT_EQ(form->fieldView(), s.fieldView);
+        if (s.fieldView) {
+            EXPECT_EQ(fld.caret, s.caret);
+        }
+    }
+}
+
+TEST(FieldEditing, TextIsCutAtTheFieldsLimit) {
+    Fixture fx;
+    fx.add("Plain");
+    auto form = fx.host.openForm("Plain");
+    fx.script.type(std::string(300, '7'));
+    fx.script.run();
+    EXPECT_EQ(form->attach("fld11").value(), std::string(255, '7'));
+}
+
+TEST(MenuCommands, CutCopyPasteAndDelete) {
+    enum State { Selected, AtEnd, CaretAt1 };
+    struct Case {
+        const char* what;
+        State state;
+        const char* clipboardBefore;
+        std::function<void(ScriptBackend&)> command;
+        const char* value;
+        const char* clipboard;
+    };
+    auto menu = [](int id) { return [id](ScriptBackend& s) { s.menu(id); }; };
+    auto key = [](const char* vk, Mods m) { return [vk, m](ScriptBackend& s) { s.key(vk, m); }; };
+    const std::string longText(300, 'q'), cutText(255, 'q');
+    const Case cases[] = {
+        {"Copy", AtEnd, "zz", menu(MenuEditCopy), "abc", "abc"},
+        {"Cut", AtEnd, "zz", menu(MenuEditCut), "", "abc"},
+        {"Delete", AtEnd, "zz", menu(MenuEditDelete), "", "zz"},
+        {"Paste adds at the end", AtEnd, "12", menu(MenuEditPaste), "abc12", "12"},
+        {"Paste replaces the selection", Selected, "12", menu(MenuEditPaste), "12", "12"},
+        {"Paste in field view inserts at the caret", CaretAt1, "12", menu(MenuEditPaste), "a12bc",
+         "12"},
+        {"Paste drops control characters", AtEnd, "1\t2\n3\x7f", menu(MenuEditPaste), "abc123",
+         "1\t2\n3\x7f"},
+        {"Paste stops at the field's limit", Selected, longText.c_str(), menu(MenuEditPaste),
+         cutText.c_str(), longText.c_str()},
+        {"Ctrl+C copies", AtEnd, "zz", key("C", kCtrl), "abc", "abc"},
+        {"Ctrl+Insert copies", AtEnd, "zz", key("VK_INSERT", kCtrl), "abc", "abc"},
+        {"Ctrl+X cuts", AtEnd, "zz", key("X", kCtrl), "", "abc"},
+        {"Shift+Delete cuts", AtEnd, "zz", key("VK_DELETE", kShift), "", "abc"},
+        {"Ctrl+V pastes", AtEnd, "12", key("V", kCtrl), "abc12", "12"},
+        {"Shift+Insert pastes", CaretAt1, "12", key("VK_INSERT", kShift), "a12bc", "12"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Fixture fx;
+        fx.add("Plain");
+        auto form = fx.host.openForm("Plain");
+        Object& fld = form->attach("fld11");
+        fx.script.setClipboard(c.clipboardBefore);
+        fx.script.type("abc");
+        if (c.state == Selected) {  // leave and come back: the value is selected
+            fx.script.key("VK_TAB");
+            fx.script.key("VK_TAB", kShift);
+        }
+        if (c.state == CaretAt1) {
+            fx.script.key("VK_F2");
+            fx.script.key("VK_HOME");
+            fx.script.key("VK_RIGHT");
+        }
+        c.command(fx.script);
+        fx.script.run();
+        EXPECT_EQ(fld.value(), c.value);
+        EXPECT_EQ(fx.script.clipboard(), c.clipboard);
+    }
+}
+
+TEST(ArrowKeys, MoveToTheNearestFieldInThatDirection) {
+    struct Case {
+        const char* from;
+        const char* key;
+        const char* to;
+    };
+    const Case cases[] = {
+        {"fld11", "VK_RIGHT", "fld12"}, {"fld12", "VK_RIGHT", "fld13"},
+        {"fld13", "VK_RIGHT", "fld13"},  // the row ends here
+        {"fld21", "VK_LEFT", "fld21"},  {"fld13", "VK_LEFT", "fld12"},
+        {"fld12", "VK_DOWN", "fld22"},  {"fld23", "VK_UP", "fld13"},
+        {"fld11", "VK_UP", "fld11"},    {"fld23", "VK_DOWN", "btnOK"},
+        {"btnOK", "VK_UP", "fld21"},
+    };
+    Fixture fx;
+    fx.add("Plain");
+    auto form = fx.host.openForm("Plain");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.from) + " " + c.key);
+        ASSERT_TRUE(form->moveTo(form->attach(c.from)));
+        fx.script.key(c.key);
+        fx.script.run();
+        ASSERT_NE(form->focus(), nullptr);
+        EXPECT_EQ(form->focus()->name(), c.to);
+    }
+}
+
+}  // namespace
