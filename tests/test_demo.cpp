@@ -1,0 +1,490 @@
+// The demonstration form from end to end: its opening values, the picker opened with its
+// defaults, the reports of a chosen date, of Cancel, of a bad default and of a missing picker,
+// its hot keys and Edit menu, the picker closed by the host or failing while it opens, many
+// calls in a row, and dDaypick called straight from C++.
+#include <gtest/gtest.h>
+#include <stdlib.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "demo/ddaypick.h"
+#include "host/backends/script.h"
+#include "host/host.h"
+
+namespace daypick::testing {
+namespace {
+
+using namespace daypick::host;
+namespace fs = std::filesystem;
+
+const std::string kNoDate = "info: Selection / You didn't select a date";
+const std::string kSelected = "info: Selection / You selected ";
+const std::string kCannotOpen = "info: Cannot Open Window / Unable to open the DAYPICK window: ";
+
+Date D(int m, int d, int y) {
+    return Date::fromYMD(y, m, d);
+}
+
+// What the picker shows while the caller waits on it.
+struct PickerView {
+    std::string caption, date, focus, prompt;
+    bool credits = true;
+    friend bool operator==(const PickerView&, const PickerView&) = default;
+};
+std::ostream& operator<<(std::ostream& os, const PickerView& v) {
+    return os << "{" << v.caption << ", " << v.date << ", " << v.focus << ", '" << v.prompt << "'"
+              << (v.credits ? ", credits" : "") << "}";
+}
+
+// The view the picker has on d's month with the focus on d's day cell.
+PickerView viewOf(Date d, const std::string& prompt) {
+    namespace chr = std::chrono;
+    static const char* const names[] = {"January",   "February", "March",    "April",
+                                        "May",       "June",     "July",     "August",
+                                        "September", "October",  "November", "December"};
+    chr::year_month_day first{chr::year{d.year()}, chr::month(d.month()), chr::day{1}};
+    const int cell = static_cast<int>(chr::weekday{chr::sys_days{first}}.c_encoding()) + d.day();
+    return {std::string(names[d.month() - 1]) + " " + std::to_string(d.year()), strVal(d),
+            "Day" + std::to_string(cell), prompt, false};
+}
+
+class DemoTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        script.attach(host);
+        host.settings().formPath = {DAYPICK_TEST_FORM_DIR};
+    }
+    void openDemo() { ASSERT_TRUE(demo.open("DaypickDemo")) << host.errorMessage(); }
+
+    Form& form() { return *demo.form(); }
+    std::string val(const std::string& n) { return form().attach(n).value(); }
+    std::string focus() { return form().focus() ? form().focus()->name() : ""; }
+
+    // Replaces a field's text through the keyboard: its hot key, Delete, then the text.
+    void setField(const char* hotKey, const std::string& text) {
+        script.key(hotKey, kAlt);
+        script.key("VK_DELETE");
+        script.type(text);
+    }
+    // A script step that records the picker's view, if the picker is the active form then.
+    void look(std::optional<PickerView>& out) {
+        script.call([this, &out] {
+            Form* f = host.activeForm();
+            if (!f || f->moduleName() != "DAYPICK") return;
+            out = PickerView{f->attach("txtMthYr").value(), f->attach("fldDate").value(),
+                             f->focus() ? f->focus()->name() : "", f->attach("txtPrompt").value(),
+                             f->attach("txtCredits").shown()};
+        });
+    }
+    // The message boxes so far, as "stop: title / text" or "info: title / text".
+    std::vector<std::string> boxes() const {
+        std::vector<std::string> out;
+        for (auto& m : script.messages)
+            out.push_back((m.kind == MsgKind::Stop ? "stop: " : "info: ") + m.title + " / " +
+                          m.text);
+        return out;
+    }
+    // Only the demonstration form is left, and nothing waits for release.
+    ::testing::AssertionResult onlyDemoLeft() const {
+        if (host.forms().size() != 1 || host.forms().front()->moduleName() != "DaypickDemo")
+            return ::testing::AssertionFailure() << host.forms().size() << " forms open";
+        if (host.pendingForms() != 0)
+            return ::testing::AssertionFailure() << host.pendingForms() << " forms pending";
+        return ::testing::AssertionSuccess();
+    }
+
+    ScriptBackend script;
+    Host host{script};
+    FormVar demo{host};
+};
+
+TEST_F(DemoTest, OpensWithTodayAndThePrompt) {
+    const Date before = today();
+    openDemo();
+    EXPECT_EQ(form().title(), "Daypick Demonstration 1.02");
+    EXPECT_TRUE(val("fldDefaultDate") == strVal(before) ||
+                val("fldDefaultDate") == strVal(today()));
+    EXPECT_EQ(val("fldDefaultPrompt"), "Select a date");
+    EXPECT_EQ(focus(), "fldDefaultDate");
+    EXPECT_TRUE(script.messages.empty());
+    EXPECT_EQ(host.loadedPlugins(), 1u);  // the picker is bound only when it is called
+}
+
+// The defaults reach the picker (a blank date means today, a blank prompt "Select a date");
+// OK at once reports the date the picker opened on.
+struct CallCase {
+    const char* name;
+    const char* date;     // typed into fldDefaultDate; nullptr leaves today there
+    const char* prompt;   // typed into fldDefaultPrompt; nullptr leaves it
+    const char* opensOn;  // nullptr: today
+    const char* shownPrompt;
+};
+
+const CallCase kCalls[] = {
+    {"Defaults", nullptr, nullptr, nullptr, "Select a date"},
+    {"Christmas1994", "12/25/1994", nullptr, "12/25/1994", "Select a date"},
+    {"LeapDay", "2/29/2000", "Leap day?", "2/29/2000", "Leap day?"},
+    {"EmptiedPrompt", "7/4/1993", "", "7/4/1993", "Select a date"},
+    {"EmptiedDate", "", nullptr, nullptr, "Select a date"},
+    {"EmptiedBoth", "", "", nullptr, "Select a date"},
+};
+
+void PrintTo(const CallCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class Call : public DemoTest, public ::testing::WithParamInterface<CallCase> {};
+
+TEST_P(Call, PickerOpensOnTheDefaultsAndOkReportsTheDate) {
+    const CallCase& c = GetParam();
+    for (bool byClick : {true, false}) {
+        SCOPED_TRACE(byClick ? "btnCal clicked" : "Alt+C");
+        openDemo();
+        script.messages.clear();
+        if (c.date) setField("D", c.date);
+        if (c.prompt) setField("P", c.prompt);
+        if (byClick)
+            script.click("btnCal");
+        else
+            script.key("C", kAlt);
+        std::optional<PickerView> seen;
+        look(seen);
+        script.key("O", kAlt);
+        const Date now = today();
+        script.run();
+        const Date opensOn = c.opensOn ? dateVal(c.opensOn) : now;
+        EXPECT_EQ(seen, viewOf(opensOn, c.shownPrompt));
+        EXPECT_EQ(boxes(), std::vector<std::string>{kSelected + strVal(opensOn)});
+        EXPECT_EQ(script.beeps, 0);
+        EXPECT_TRUE(script.errors.empty());
+        EXPECT_TRUE(onlyDemoLeft());
+        demo.close();
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(DaypickDemo, Call, ::testing::ValuesIn(kCalls),
+                         [](const auto& i) { return std::string(i.param.name); });
+
+TEST_F(DemoTest, ChristmasOpensOnTheCellOfThe25th) {
+    // December 1994 began on a Thursday: the 25th is in the fifth row's first cell.
+    openDemo();
+    setField("D", "12/25/1994");
+    script.key("C", kAlt);
+    std::optional<PickerView> seen;
+    look(seen);
+    script.key("O", kAlt);
+    script.run();
+    ASSERT_TRUE(seen);
+    EXPECT_EQ(seen->caption, "December 1994");
+    EXPECT_EQ(seen->focus, "Day29");
+    EXPECT_EQ(boxes(), std::vector<std::string>{kSelected + "12/25/1994"});
+}
+
+// Text that is no date stops before the picker is bound; the user stays in place.
+TEST_F(DemoTest, BadDefaultDateOpensNoPicker) {
+    for (const char* text :
+         {"hello", "13/1/1994", "2/30/1994", "12/25", "1/1/10000", "1/ 1/1994"}) {
+        SCOPED_TRACE(text);
+        openDemo();
+        script.messages.clear();
+        setField("D", text);
+        script.click("btnCal");
+        std::optional<PickerView> seen;
+        look(seen);
+        script.run();
+        EXPECT_EQ(boxes(), std::vector<std::string>{"stop: Error / Bad date"});
+        EXPECT_FALSE(seen);
+        EXPECT_EQ(host.loadedPlugins(), 1u);
+        EXPECT_EQ(val("fldDefaultDate"), text);
+        EXPECT_EQ(focus(), "fldDefaultDate");
+        EXPECT_TRUE(onlyDemoLeft());
+        demo.close();
+    }
+}
+
+// Every way out of the picker but OK reports that no date was chosen and leaves no form behind.
+struct NoDateCase {
+    const char* name;
+    std::function<void(ScriptBackend&)> leave;
+};
+
+const NoDateCase kNoDates[] = {
+    {"CancelClicked", [](ScriptBackend& s) { s.click("btnCancel"); }},
+    {"AltCTwice", [](ScriptBackend& s) { s.key("C", kAlt); }},
+    {"CancelAfterMoves",
+     [](ScriptBackend& s) {
+         s.key("VK_NEXT");
+         s.key("VK_RIGHT");
+         s.click("btnCancel");
+     }},
+    {"WindowClosedByTheHost", [](ScriptBackend& s) { s.closeWindow(); }},
+};
+
+void PrintTo(const NoDateCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class NoDate : public DemoTest, public ::testing::WithParamInterface<NoDateCase> {};
+
+TEST_P(NoDate, ReportsNoSelection) {
+    openDemo();
+    script.key("C", kAlt);
+    std::optional<PickerView> seen;
+    look(seen);
+    GetParam().leave(script);
+    script.run();
+    EXPECT_TRUE(seen);
+    EXPECT_EQ(boxes(), std::vector<std::string>{kNoDate});
+    EXPECT_EQ(script.beeps, 0);
+    EXPECT_TRUE(onlyDemoLeft());
+    EXPECT_EQ(host.activeForm(), demo.form());
+    EXPECT_EQ(focus(), "fldDefaultDate");
+}
+
+INSTANTIATE_TEST_SUITE_P(DaypickDemo, NoDate, ::testing::ValuesIn(kNoDates),
+                         [](const auto& i) { return std::string(i.param.name); });
+
+// File|Exit while the picker waits closes both forms; the call still ends with its report.
+TEST_F(DemoTest, FileExitWhileThePickerWaitsClosesBoth) {
+    openDemo();
+    script.key("C", kAlt);
+    script.menu(MenuFileExit);
+    script.run();
+    EXPECT_EQ(boxes(), std::vector<std::string>{kNoDate});
+    EXPECT_TRUE(host.forms().empty());
+    EXPECT_EQ(host.pendingForms(), 0u);
+    EXPECT_FALSE(demo.isOpen());
+}
+
+// A form path that holds the demonstration form but not the picker.
+TEST_F(DemoTest, MissingPickerIsReported) {
+    char tmpl[] = "/tmp/daypick-demo-XXXXXX";
+    ASSERT_NE(::mkdtemp(tmpl), nullptr);
+    const fs::path dir = tmpl;
+    for (const char* f : {"DaypickDemo.so", "DaypickDemo.json"})
+        fs::copy_file(fs::path(DAYPICK_TEST_FORM_DIR) / f, dir / f);
+    host.settings().formPath = {dir.string()};
+    openDemo();
+    script.click("btnCal");
+    script.run();
+    const std::string why = host.errorMessage();
+    EXPECT_NE(why.find("DAYPICK"), std::string::npos) << why;
+    EXPECT_EQ(boxes(), (std::vector<std::string>{kCannotOpen + why, kNoDate}));
+    EXPECT_EQ(script.beeps, 0);
+    EXPECT_TRUE(onlyDemoLeft());
+    demo.close();
+    fs::remove_all(dir);
+}
+
+// A picker that cannot enter edit mode closes itself while it opens: the open fails.
+TEST_F(DemoTest, PickerClosingItselfWhileOpeningIsAFailedOpen) {
+    openDemo();
+    host.settings().failEditMode = true;
+    script.key("C", kAlt);
+    script.run();
+    const std::string why = host.errorMessage();
+    EXPECT_NE(why.find("DAYPICK"), std::string::npos) << why;
+    EXPECT_EQ(boxes(),
+              (std::vector<std::string>{"stop: Cannot Continue! / Unable to edit calendar window",
+                                        kCannotOpen + why, kNoDate}));
+    EXPECT_TRUE(onlyDemoLeft());
+    EXPECT_EQ(focus(), "fldDefaultDate");
+
+    // Once edit mode can be had again, the next call works.
+    host.settings().failEditMode = false;
+    script.messages.clear();
+    setField("D", "3/3/2003");
+    script.key("C", kAlt);
+    script.key("O", kAlt);
+    script.run();
+    EXPECT_EQ(boxes(), std::vector<std::string>{kSelected + "3/3/2003"});
+    EXPECT_TRUE(onlyDemoLeft());
+}
+
+// PgDn steps to the next month, the day clamped to its length; Alt+O then reports it.
+TEST_F(DemoTest, PgDnThenAltOReportsTheNextMonth) {
+    struct Case {
+        const char* from;
+        const char* to;
+    };
+    for (Case c : {Case{"12/25/1994", "1/25/1995"}, Case{"1/31/1995", "2/28/1995"},
+                   Case{"1/31/1996", "2/29/1996"}, Case{"3/31/2000", "4/30/2000"}}) {
+        SCOPED_TRACE(c.from);
+        openDemo();
+        script.messages.clear();
+        setField("D", c.from);
+        script.key("C", kAlt);
+        script.key("VK_NEXT");
+        std::optional<PickerView> seen;
+        look(seen);
+        script.key("O", kAlt);
+        script.run();
+        EXPECT_EQ(seen, viewOf(dateVal(c.to), "Select a date"));
+        EXPECT_EQ(boxes(), std::vector<std::string>{kSelected + c.to});
+        EXPECT_EQ(val("fldDefaultDate"), c.from);  // the default stays as typed
+        demo.close();
+    }
+}
+
+TEST_F(DemoTest, HotKeysMoveAndQuitWithoutABeep) {
+    openDemo();
+    script.key("P", kAlt);
+    script.run();
+    EXPECT_EQ(focus(), "fldDefaultPrompt");
+    script.key("D", kAlt);
+    script.run();
+    EXPECT_EQ(focus(), "fldDefaultDate");
+    script.key("VK_TAB");
+    script.run();
+    EXPECT_EQ(focus(), "fldDefaultPrompt");
+    script.key("VK_TAB");  // the buttons are not in the focus order: back to the first field
+    script.run();
+    EXPECT_EQ(focus(), "fldDefaultDate");
+    EXPECT_EQ(script.beeps, 0);
+    // A letter that is no hot key and no menu's beeps.
+    script.key("X", kAlt);
+    script.run();
+    EXPECT_EQ(script.beeps, 1);
+
+    script.key("Q", kAlt);
+    script.run();
+    EXPECT_EQ(script.beeps, 1);
+    EXPECT_FALSE(demo.isOpen());
+    EXPECT_TRUE(host.forms().empty());
+    EXPECT_EQ(host.pendingForms(), 0u);
+    EXPECT_TRUE(script.messages.empty());
+}
+
+TEST_F(DemoTest, QuitButtonClosesTheForm) {
+    openDemo();
+    script.click("btnQuit");
+    script.run();
+    EXPECT_FALSE(demo.isOpen());
+    EXPECT_EQ(script.beeps, 0);
+}
+
+// Unlike the picker, this form keeps the Edit menu's commands in both fields.
+TEST_F(DemoTest, EditCutAndPasteWorkInBothFields) {
+    openDemo();
+    const std::string date = val("fldDefaultDate");
+    script.menu(MenuEditCut);
+    script.run();
+    EXPECT_EQ(val("fldDefaultDate"), "");
+    EXPECT_EQ(script.clipboard(), date);
+
+    script.key("P", kAlt);
+    script.menu(MenuEditCut);
+    script.run();
+    EXPECT_EQ(val("fldDefaultPrompt"), "");
+    EXPECT_EQ(script.clipboard(), "Select a date");
+    script.menu(MenuEditPaste);
+    script.run();
+    EXPECT_EQ(val("fldDefaultPrompt"), "Select a date");
+
+    script.key("D", kAlt);
+    script.menu(MenuEditPaste);
+    script.run();
+    EXPECT_EQ(val("fldDefaultDate"), "Select a date");
+    // Pasted over the selection that arrival made, not added to it.
+    script.key("P", kAlt);
+    script.menu(MenuEditPaste);
+    script.run();
+    EXPECT_EQ(val("fldDefaultPrompt"), "Select a date");
+    EXPECT_EQ(script.beeps, 0);
+    EXPECT_TRUE(script.messages.empty());
+}
+
+// Resident pages of the process.
+long residentPages() {
+    std::ifstream statm("/proc/self/statm");
+    long size = 0, resident = 0;
+    statm >> size >> resident;
+    return resident;
+}
+
+// Opening, leaving and closing the picker again and again leaves nothing behind: no form,
+// no plug-in loaded twice, no memory kept.
+TEST_F(DemoTest, ManyCallsInARowKeepNothing) {
+    openDemo();
+    setField("D", "7/9/1993");
+    script.run();
+    struct Ending {
+        std::function<void(ScriptBackend&)> leave;
+        std::string report;
+    };
+    const Ending endings[] = {
+        {[](ScriptBackend& s) { s.key("O", kAlt); }, kSelected + "8/9/1993"},
+        {[](ScriptBackend& s) { s.doubleClick("Day19"); }, kSelected + "8/19/1993"},
+        {[](ScriptBackend& s) { s.click("btnCancel"); }, kNoDate},
+        {[](ScriptBackend& s) { s.closeWindow(); }, kNoDate},
+    };
+    auto rounds = [&](int n) {
+        for (int i = 0; i < n; ++i) {
+            const Ending& e = endings[i % 4];
+            script.messages.clear();
+            script.statusHistory.clear();
+            script.shapes.clear();
+            script.key("C", kAlt);
+            script.key("VK_NEXT");
+            e.leave(script);
+            script.run();
+            ASSERT_EQ(boxes(), std::vector<std::string>{e.report}) << "round " << i;
+            ASSERT_TRUE(onlyDemoLeft()) << "round " << i;
+            ASSERT_EQ(host.loadedPlugins(), 2u);
+        }
+    };
+    rounds(60);  // warm-up: caches, allocator pools
+    if (HasFatalFailure()) return;
+    const long before = residentPages();
+    rounds(300);
+    const long grown = residentPages() - before;
+    EXPECT_EQ(script.beeps, 0);
+    // AddressSanitizer's quarantine holds freed memory, so resident memory says nothing there.
+#if !defined(__SANITIZE_ADDRESS__)
+    const long margin = 256 * 1024 / ::sysconf(_SC_PAGESIZE);  // 256 KiB
+    EXPECT_LE(grown, margin) << "resident memory grew by " << grown << " pages";
+#else
+    (void)grown;
+#endif
+}
+
+// ---- dDaypick called from C++, with no calling form ----
+
+TEST_F(DemoTest, DirectCallReturnsTheChosenDate) {
+    script.key("VK_NEXT");
+    script.key("O", kAlt);
+    EXPECT_EQ(demo::dDaypick(host, D(7, 9, 1993), "Pick a day"), D(8, 9, 1993));
+    EXPECT_TRUE(host.forms().empty());
+    EXPECT_EQ(host.pendingForms(), 0u);
+
+    script.click("btnCancel");
+    EXPECT_TRUE(demo::dDaypick(host, D(7, 9, 1993), "").isBlank());
+    EXPECT_TRUE(host.forms().empty());
+    EXPECT_TRUE(script.messages.empty());
+    EXPECT_EQ(host.loadedPlugins(), 1u);
+}
+
+TEST_F(DemoTest, DirectCallWithoutThePickerGivesTheBlankDate) {
+    host.settings().formPath = {"/nonexistent/daypick-forms"};
+    EXPECT_TRUE(demo::dDaypick(host, D(7, 9, 1993), "").isBlank());
+    EXPECT_EQ(boxes(), std::vector<std::string>{kCannotOpen + host.errorMessage()});
+    EXPECT_TRUE(host.forms().empty());
+}
+
+// Input that ends while the caller waits is the caller's error; the picker is closed first.
+TEST_F(DemoTest, DirectCallWhoseInputEndsClosesThePicker) {
+    script.key("VK_NEXT");
+    EXPECT_THROW(demo::dDaypick(host, D(7, 9, 1993), ""), HostError);
+    EXPECT_TRUE(host.forms().empty());
+    EXPECT_EQ(host.pendingForms(), 0u);
+}
+
+}  // namespace
+}  // namespace daypick::testing
