@@ -20,11 +20,14 @@ void Daypick::mouseExit(Event& ev) {
 }
 
 // mouseDouble, pre-filter pass: after the built-in handling (the focus has arrived and the
-// arrive method has set the date), a day cell chooses its day as OK does.
+// arrive method has set the date), a day cell chooses its day as OK does. When fldDate
+// refused to let the focus go, no day was chosen and OK is not pushed.
 void Daypick::mouseDouble(Event& ev) {
     if (!ev.isPreFilter()) return;
     ev.doDefault();
-    if (ev.getTarget()->name().substr(0, 3) == "Day") form_.pushButton(form_.attach("btnOk"));
+    Object* uiTarget = ev.getTarget();
+    if (uiTarget->name().substr(0, 3) == "Day" && form_.focus() == uiTarget)
+        form_.pushButton(form_.attach("btnOk"));
 }
 
 // A VCR button looks pressed, then steps the calendar; one press, one step.

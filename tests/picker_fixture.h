@@ -2,10 +2,13 @@
 #pragma once
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <string>
+#include <vector>
 
 #include "host/backends/script.h"
 #include "host/host.h"
+#include "picker/daypick.h"
 
 namespace daypick::testing {
 
@@ -39,6 +42,62 @@ protected:
         return out;
     }
     static Date D(int m, int d, int y) { return Date::fromYMD(y, m, d); }
+    static std::string cell(int n) { return "Day" + std::to_string(n); }
+
+    // The cell that shows d: the empty cells before the 1st (its weekday, Sunday 0) plus the day.
+    static int cellOf(Date d) {
+        namespace chr = std::chrono;
+        chr::year_month_day first{chr::year{d.year()}, chr::month(d.month()), chr::day{1}};
+        return static_cast<int>(chr::weekday{chr::sys_days{first}}.c_encoding()) + d.day();
+    }
+    static std::string monthName(int m) {
+        static const char* const names[] = {"January", "February", "March",     "April",
+                                            "May",     "June",     "July",      "August",
+                                            "September", "October", "November", "December"};
+        return names[m - 1];
+    }
+
+    // The grid shows d's month with the focus on d's cell and fldDate holding d: the state
+    // every redraw leaves. Cells 7 to 28 are always shown; the others exactly when they hold
+    // a day.
+    ::testing::AssertionResult showsMonthOf(Date d) {
+        const std::string caption = monthName(d.month()) + " " + std::to_string(d.year());
+        if (val("txtMthYr") != caption)
+            return ::testing::AssertionFailure() << "caption " << val("txtMthYr") << ", not " << caption;
+        if (val("fldDate") != strVal(d))
+            return ::testing::AssertionFailure() << "fldDate " << val("fldDate") << ", not " << strVal(d);
+        if (focus() != cell(cellOf(d)))
+            return ::testing::AssertionFailure() << "focus on " << focus() << ", not " << cell(cellOf(d));
+        const int offset = cellOf(d) - d.day();
+        const int length = daysInMonth(d);
+        for (int n = 1; n <= 37; ++n) {
+            const bool holds = n > offset && n <= offset + length;
+            const std::string want = holds ? std::to_string(n - offset) : "";
+            if (val(cell(n)) != want)
+                return ::testing::AssertionFailure() << cell(n) << " holds '" << val(cell(n)) << "'";
+            if (obj(cell(n)).shown() != holds)
+                return ::testing::AssertionFailure() << cell(n) << (holds ? " hidden" : " shown");
+        }
+        return ::testing::AssertionSuccess();
+    }
+
+    // Puts the focus in fldDate (Alt+A) and types over its selected value.
+    void typeDate(const std::string& text) {
+        script.key("A", kAlt);
+        script.type(text);
+    }
+    // Puts the focus in fldDate and clears it (Delete outside field view clears the value).
+    void clearDate() {
+        script.key("A", kAlt);
+        script.key("VK_DELETE");
+    }
+    // The message boxes shown so far, as "stop: title / text" or "info: title / text".
+    std::vector<std::string> boxes() const {
+        std::vector<std::string> out;
+        for (auto& m : script.messages)
+            out.push_back((m.kind == MsgKind::Stop ? "stop: " : "info: ") + m.title + " / " + m.text);
+        return out;
+    }
 
     ScriptBackend script;
     Host host{script};

@@ -35,8 +35,8 @@ void Pen::fill(const PixRect& r, Color color) const {
 void Pen::edge(const PixRect& r, int width, Color light, Color dark) const {
     for (int i = 0; i < width && 2 * i < r.w && 2 * i < r.h; ++i) {
         int x0 = r.x + i, y0 = r.y + i, x1 = r.x + r.w - 1 - i, y1 = r.y + r.h - 1 - i;
-        hline(x0, y0, x1 - x0, light);   // top, short of the top-right corner
-        vline(x0, y0, y1 - y0, light);   // left, short of the bottom-left corner
+        hline(x0, y0, x1 - x0, light);     // top, short of the top-right corner
+        vline(x0, y0, y1 - y0, light);     // left, short of the bottom-left corner
         hline(x0, y1, x1 - x0 + 1, dark);  // bottom
         vline(x1, y0, y1 - y0 + 1, dark);  // right
     }
@@ -76,7 +76,8 @@ void Pen::disc(int cx2, int cy2, int r2, Color color) const {
     for (int y = std::max(y0, clip_.y); y <= std::min(y1, clip_.y + clip_.h - 1); ++y) {
         for (int x = std::max(x0, clip_.x); x <= std::min(x1, clip_.x + clip_.w - 1); ++x) {
             long dx = 2 * x + 1 - cx2, dy = 2 * y + 1 - cy2;
-            if (dx * dx + dy * dy <= long(r2) * r2) c_.argb[static_cast<size_t>(y) * c_.width + x] = v;
+            if (dx * dx + dy * dy <= long(r2) * r2)
+                c_.argb[static_cast<size_t>(y) * c_.width + x] = v;
         }
     }
 }

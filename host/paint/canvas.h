@@ -47,7 +47,7 @@ constexpr Color kBlue{0, 0, 255};
 
 // Drawing on a canvas, clipped to `clip` (itself clipped to the canvas).
 class Pen {
-public:
+  public:
     Pen(Canvas& c, PixRect clip) : c_(c), clip_(clip.intersect(c.bounds())) {}
     Canvas& canvas() const { return c_; }
     const PixRect& clip() const { return clip_; }
@@ -68,7 +68,7 @@ public:
     // A filled circle of the given centre and radius (both in half pixels for even sizes).
     void disc(int cx2, int cy2, int r2, Color color) const;
 
-private:
+  private:
     Canvas& c_;
     PixRect clip_;
 };

@@ -55,7 +55,8 @@ void FontSource::setRule(FaceRule rule) {
 
 const FaceRule* FontSource::rule(std::string_view face) const {
     for (auto& r : impl_->rules)
-        if (r.face.size() == face.size() && strncasecmp(r.face.data(), face.data(), face.size()) == 0)
+        if (r.face.size() == face.size() &&
+            strncasecmp(r.face.data(), face.data(), face.size()) == 0)
             return &r;
     return nullptr;
 }
@@ -101,8 +102,8 @@ FontFile FontSource::find(const Font& font) const {
     }
     if (match) FcPatternDestroy(match);
     if (!ok) {
-        std::string msg = "font \"" + font.face + "\" is not available: fontconfig has no family \"" +
-                          out.family + "\"";
+        std::string msg = "font \"" + font.face +
+                          "\" is not available: fontconfig has no family \"" + out.family + "\"";
         msg += r && !r->package.empty() ? "; install the Debian package " + r->package
                                         : "; install a package that provides it";
         throw HostError(msg);

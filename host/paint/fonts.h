@@ -39,13 +39,13 @@ struct FontFile {
     std::string path;
     int index = 0;  // face index within the file
     std::string family;
-    bool bold = false, italic = false;      // what the font asks for, face rule applied
+    bool bold = false, italic = false;          // what the font asks for, face rule applied
     bool fileBold = false, fileItalic = false;  // what the file itself is
 };
 
 // Finds font files through fontconfig.
 class FontSource {
-public:
+  public:
     // `configFile` empty: the system's fontconfig configuration; else that file alone.
     explicit FontSource(const std::string& configFile = {});
     ~FontSource();
@@ -58,7 +58,7 @@ public:
     // The file for a font; HostError when its family is not installed.
     FontFile find(const Font& font) const;
 
-private:
+  private:
     struct Impl;
     std::unique_ptr<Impl> impl_;
 };
@@ -77,7 +77,7 @@ struct FontMetrics {
 
 // Opened fonts per (face, size, style) and rendered strings, at one DPI.
 class TextCache {
-public:
+  public:
     TextCache(const FontSource& fonts, int dpi);
     ~TextCache();
     TextCache(const TextCache&) = delete;
@@ -99,7 +99,7 @@ public:
     };
     Stats stats() const;
 
-private:
+  private:
     struct Impl;
     std::unique_ptr<Impl> impl_;
 };

@@ -31,12 +31,24 @@ Painter::Painter(const PainterOptions& options) {
 
 Painter::~Painter() = default;
 
-int Painter::dpi() const { return impl_->dpi; }
-FontSource& Painter::fonts() { return impl_->fonts; }
-TextCache::Stats Painter::textStats() const { return impl_->text.stats(); }
-int Painter::px(int twips) const { return impl_->px(twips); }
-int Painter::scaled(int px96) const { return impl_->scaled(px96); }
-int Painter::pictureScale() const { return impl_->pictureScale(); }
+int Painter::dpi() const {
+    return impl_->dpi;
+}
+FontSource& Painter::fonts() {
+    return impl_->fonts;
+}
+TextCache::Stats Painter::textStats() const {
+    return impl_->text.stats();
+}
+int Painter::px(int twips) const {
+    return impl_->px(twips);
+}
+int Painter::scaled(int px96) const {
+    return impl_->scaled(px96);
+}
+int Painter::pictureScale() const {
+    return impl_->pictureScale();
+}
 
 PixRect Painter::px(const Rect& r) const {
     int x0 = px(r.x), y0 = px(r.y);

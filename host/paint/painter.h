@@ -28,7 +28,7 @@ struct PixSize {
 
 // One form window on the desktop.
 struct FormView {
-    const Object* root = nullptr;   // the form object (or its page)
+    const Object* root = nullptr;  // the form object (or its page)
     std::string title;
     const Object* focus = nullptr;  // the focused object; highlighted while the form is active
     bool active = false;
@@ -47,8 +47,8 @@ struct DesktopView {
     std::string status;
     std::optional<MessageBoxView> box;
     MouseShape shape = MouseShape::Arrow;
-    int openMenu = -1;   // index into hostMenus() of the dropped-down menu, -1 none
-    int menuItem = -1;   // highlighted item of the open menu, -1 none
+    int openMenu = -1;                 // index into hostMenus() of the dropped-down menu, -1 none
+    int menuItem = -1;                 // highlighted item of the open menu, -1 none
     bool okPressed = false;            // the message box's OK held down
     int pointerX = -1, pointerY = -1;  // where to draw the mouse pointer; -1: not drawn
 };
@@ -81,13 +81,23 @@ struct DesktopGeometry {
 // bar, the windows from the top one down, the status line, the workspace.
 struct DesktopHit {
     enum class Part {
-        None, BoxOk, Box, MenuItem, Menu, MenuTitle, MenuBar,
-        Page, TitleBar, WindowFrame, StatusLine, Workspace
+        None,
+        BoxOk,
+        Box,
+        MenuItem,
+        Menu,
+        MenuTitle,
+        MenuBar,
+        Page,
+        TitleBar,
+        WindowFrame,
+        StatusLine,
+        Workspace
     };
     Part part = Part::None;
     int menu = -1, item = -1, menuId = 0;  // menus
-    int form = -1;                          // index into DesktopView::forms
-    int x = 0, y = 0;                       // Part::Page: the page point in twips
+    int form = -1;                         // index into DesktopView::forms
+    int x = 0, y = 0;                      // Part::Page: the page point in twips
 };
 
 struct PainterOptions {
@@ -96,7 +106,7 @@ struct PainterOptions {
 };
 
 class Painter {
-public:
+  public:
     explicit Painter(int dpi = 96);
     explicit Painter(const PainterOptions& options);
     ~Painter();
@@ -138,7 +148,7 @@ public:
 
     struct Impl;
 
-private:
+  private:
     std::unique_ptr<Impl> impl_;
 };
 

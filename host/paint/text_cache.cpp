@@ -41,9 +41,9 @@ struct TextCache::Impl {
         auto it = open.find(key);
         if (it != open.end()) return it->second;
         FontFile file = fonts.find(f);
-        TTF_Font* font = TTF_OpenFontIndexDPI(file.path.c_str(), f.points, file.index,
-                                              static_cast<unsigned>(dpi),
-                                              static_cast<unsigned>(dpi));
+        TTF_Font* font =
+            TTF_OpenFontIndexDPI(file.path.c_str(), f.points, file.index,
+                                 static_cast<unsigned>(dpi), static_cast<unsigned>(dpi));
         if (!font)
             throw HostError("cannot open the font file " + file.path + " for \"" + f.face +
                             "\": " + TTF_GetError());
@@ -69,7 +69,8 @@ struct TextCache::Impl {
     }
 };
 
-TextCache::TextCache(const FontSource& fonts, int dpi) : impl_(new Impl{fonts, dpi, {}, {}, {}, {}}) {
+TextCache::TextCache(const FontSource& fonts, int dpi)
+    : impl_(new Impl{fonts, dpi, {}, {}, {}, {}}) {
     if (TTF_Init() != 0) throw HostError(std::string("cannot start SDL_ttf: ") + TTF_GetError());
 }
 
@@ -78,9 +79,13 @@ TextCache::~TextCache() {
     TTF_Quit();
 }
 
-int TextCache::dpi() const { return impl_->dpi; }
+int TextCache::dpi() const {
+    return impl_->dpi;
+}
 
-FontMetrics TextCache::metrics(const Font& font) { return impl_->get(font).metrics; }
+FontMetrics TextCache::metrics(const Font& font) {
+    return impl_->get(font).metrics;
+}
 
 const TextImage& TextCache::render(const Font& font, std::string_view text) {
     Impl::Open& o = impl_->get(font);
@@ -100,7 +105,8 @@ const TextImage& TextCache::render(const Font& font, std::string_view text) {
         SDL_LockSurface(surf);
         for (int y = 0; y < img.h; ++y) {
             const auto* row = static_cast<const std::uint8_t*>(surf->pixels) + y * surf->pitch;
-            for (int x = 0; x < img.w; ++x) img.mask[static_cast<size_t>(y) * img.w + x] = row[x] != 0;
+            for (int x = 0; x < img.w; ++x)
+                img.mask[static_cast<size_t>(y) * img.w + x] = row[x] != 0;
         }
         SDL_UnlockSurface(surf);
         SDL_FreeSurface(surf);
@@ -128,6 +134,8 @@ void TextCache::trim() {
     if (impl_->widths.size() > kMaxTexts) impl_->widths.clear();
 }
 
-TextCache::Stats TextCache::stats() const { return impl_->stats; }
+TextCache::Stats TextCache::stats() const {
+    return impl_->stats;
+}
 
 }  // namespace daypick::host

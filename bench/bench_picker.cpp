@@ -1,0 +1,74 @@
+// The picker's busiest key: PgDn in a day cell, headless. One key event through the form's
+// pre-filter pass, IncreaseDate, the redraw of the 37 cells and the caption, and the arrive
+// that the redraw's move raises. The goal is a median of 5 microseconds or less.
+#include <benchmark/benchmark.h>
+#include <unistd.h>
+
+#include <climits>
+#include <string>
+
+#include "host/backends/script.h"
+#include "host/host.h"
+
+namespace {
+
+using namespace daypick::host;
+
+// The build puts the form modules in forms/ beside bench/.
+std::string buildFormDir() {
+    char exe[PATH_MAX];
+    const ssize_t n = ::readlink("/proc/self/exe", exe, sizeof exe - 1);
+    if (n <= 0) return "forms";
+    std::string path(exe, static_cast<std::size_t>(n));
+    path = path.substr(0, path.rfind('/'));
+    return path.substr(0, path.rfind('/')) + "/forms";
+}
+
+// A picker opened by name, with its defaults, the way a caller opens it.
+struct OpenPicker {
+    ScriptBackend script;
+    Host host{script};
+    FormVar picker{host};
+    bool ok = false;
+
+    OpenPicker() {
+        script.attach(host);
+        host.settings().formPath.insert(host.settings().formPath.begin(), buildFormDir());
+        picker.declare("SetDefaults", Signature{{ValueType::Date, ValueType::String}, ValueType::Void});
+        ok = picker.open("DAYPICK");
+        if (ok) start();
+    }
+    // January 15, 2000, the focus on its day cell.
+    void start() { picker.call("SetDefaults", {Date::fromYMD(2000, 1, 15), std::string()}); }
+};
+
+void BM_PgDnInADayCell(benchmark::State& state) {
+    OpenPicker p;
+    if (!p.ok) {
+        state.SkipWithError(("DAYPICK did not open: " + p.host.errorMessage()).c_str());
+        return;
+    }
+    InputEvent pgDn;
+    pgDn.type = InputEvent::Type::Key;
+    pgDn.vk = "VK_NEXT";
+    Object& caption = p.picker.form()->attach("txtMthYr");
+    int steps = 0;
+    for (auto _ : state) {
+        p.host.process(pgDn);
+        // A century of months, then back to the start, outside the timing.
+        if (++steps == 1200) {
+            state.PauseTiming();
+            p.start();
+            steps = 0;
+            state.ResumeTiming();
+        }
+    }
+    if (caption.value() == "January 2000" && steps != 0) state.SkipWithError("PgDn did not step");
+    if (!p.script.messages.empty()) state.SkipWithError("a message box was shown");
+    state.SetItemsProcessed(state.iterations());
+}
+BENCHMARK(BM_PgDnInADayCell)->Unit(benchmark::kMicrosecond)->Repetitions(9)->ReportAggregatesOnly(true);
+
+}  // namespace
+
+BENCHMARK_MAIN();

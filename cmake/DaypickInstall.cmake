@@ -1,0 +1,62 @@
+include(CMakePackageConfigHelpers)
+
+set(DAYPICK_EXPORT_TARGETS daypick-host)
+if(TARGET daypick-paint)
+  list(APPEND DAYPICK_EXPORT_TARGETS daypick-paint)
+endif()
+if(TARGET daypick-embed)
+  list(APPEND DAYPICK_EXPORT_TARGETS daypick-embed)
+endif()
+set_target_properties(daypick-host PROPERTIES EXPORT_NAME host)
+if(TARGET daypick-paint)
+  set_target_properties(daypick-paint PROPERTIES EXPORT_NAME paint)
+endif()
+if(TARGET daypick-embed)
+  set_target_properties(daypick-embed PROPERTIES EXPORT_NAME daypick)
+endif()
+
+install(TARGETS ${DAYPICK_EXPORT_TARGETS} EXPORT daypickTargets
+  LIBRARY DESTINATION ${CMAKE_INSTALL_LIBDIR}
+  ARCHIVE DESTINATION ${CMAKE_INSTALL_LIBDIR}
+  RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR}
+  INCLUDES DESTINATION ${CMAKE_INSTALL_INCLUDEDIR}/daypick)
+install(DIRECTORY ${PROJECT_SOURCE_DIR}/host DESTINATION ${CMAKE_INSTALL_INCLUDEDIR}/daypick
+  FILES_MATCHING PATTERN "*.h")
+if(EXISTS ${PROJECT_SOURCE_DIR}/embed/daypick.h)
+  install(FILES ${PROJECT_SOURCE_DIR}/embed/daypick.h DESTINATION ${CMAKE_INSTALL_INCLUDEDIR}/daypick)
+endif()
+install(EXPORT daypickTargets NAMESPACE daypick:: DESTINATION ${CMAKE_INSTALL_LIBDIR}/cmake/daypick)
+
+file(WRITE ${CMAKE_BINARY_DIR}/daypickConfig.cmake.in [=[
+@PACKAGE_INIT@
+include("${CMAKE_CURRENT_LIST_DIR}/daypickTargets.cmake")
+set(daypick_FORM_DIR "@PACKAGE_DAYPICK_INSTALL_FORM_DIR@")
+check_required_components(daypick)
+]=])
+configure_package_config_file(${CMAKE_BINARY_DIR}/daypickConfig.cmake.in
+  ${CMAKE_BINARY_DIR}/daypickConfig.cmake
+  INSTALL_DESTINATION ${CMAKE_INSTALL_LIBDIR}/cmake/daypick
+  PATH_VARS DAYPICK_INSTALL_FORM_DIR)
+write_basic_package_version_file(${CMAKE_BINARY_DIR}/daypickConfigVersion.cmake
+  VERSION ${PROJECT_VERSION} COMPATIBILITY SameMajorVersion)
+install(FILES ${CMAKE_BINARY_DIR}/daypickConfig.cmake ${CMAKE_BINARY_DIR}/daypickConfigVersion.cmake
+  DESTINATION ${CMAKE_INSTALL_LIBDIR}/cmake/daypick)
+
+set(DAYPICK_PC_LIBS "-ldaypick-host")
+if(TARGET daypick-embed)
+  set(DAYPICK_PC_LIBS "-ldaypick ${DAYPICK_PC_LIBS}")
+endif()
+file(WRITE ${CMAKE_BINARY_DIR}/daypick.pc.in [=[
+prefix=@CMAKE_INSTALL_PREFIX@
+libdir=${prefix}/@CMAKE_INSTALL_LIBDIR@
+includedir=${prefix}/@CMAKE_INSTALL_INCLUDEDIR@/daypick
+formdir=${prefix}/@DAYPICK_INSTALL_FORM_DIR@
+
+Name: daypick
+Description: A modal date-picker form and the form host it runs on
+Version: @PROJECT_VERSION@
+Libs: -L${libdir} @DAYPICK_PC_LIBS@
+Cflags: -I${includedir} -std=c++20
+]=])
+configure_file(${CMAKE_BINARY_DIR}/daypick.pc.in ${CMAKE_BINARY_DIR}/daypick.pc @ONLY)
+install(FILES ${CMAKE_BINARY_DIR}/daypick.pc DESTINATION ${CMAKE_INSTALL_LIBDIR}/pkgconfig)

@@ -1,0 +1,15 @@
+// What changed between two frames: bands of changed rows, each cut to the columns that changed,
+// so that the window backend copies and updates only those parts of the screen.
+#pragma once
+#include <vector>
+
+#include "host/paint/canvas.h"
+
+namespace daypick::host {
+
+// The rectangles of `after` that differ from `before`, top to bottom, none overlapping; the
+// whole of `after` when the sizes differ. Bands fewer than `mergeGap` unchanged rows apart are
+// joined, which keeps the list short when a change touches every other row.
+std::vector<PixRect> changedRects(const Canvas& before, const Canvas& after, int mergeGap = 8);
+
+}  // namespace daypick::host

@@ -1,0 +1,93 @@
+// Text: single lines aligned in an object with the underlined hot-key letter, the caret's
+// place, and rich text line by line.
+#include <algorithm>
+
+#include "host/paint/painter_impl.h"
+
+namespace daypick::host {
+
+namespace {
+// Bytes of the UTF-8 character that starts at text[i].
+std::size_t charLength(std::string_view text, std::size_t i) {
+    unsigned char c = static_cast<unsigned char>(text[i]);
+    std::size_t n = c < 0x80 ? 1 : c >= 0xF0 ? 4 : c >= 0xE0 ? 3 : c >= 0xC0 ? 2 : 1;
+    return std::min(n, text.size() - i);
+}
+
+// The underline of a span of text drawn with its top at y: one line under the baseline.
+void underlineSpan(Painter::Impl& p, const Pen& pen, int x, int w, int y, const FontMetrics& m,
+                   Color color) {
+    int thick = std::max(1, p.scaled(1));
+    pen.fill({x, y + m.ascent + thick, w, thick}, color);
+}
+}  // namespace
+
+TextSpot drawLine(Painter::Impl& p, const Pen& pen, const PixRect& area, std::string_view text,
+                  const Font& font, Color color, Align align, int underline, int pad) {
+    FontMetrics m = p.text.metrics(font);
+    int w = p.text.width(font, text);
+    TextSpot s;
+    s.x = align == Align::Left    ? area.x + pad
+          : align == Align::Right ? area.x + area.w - pad - w
+                                  : area.x + (area.w - w) / 2;
+    s.y = area.y + (area.h - m.height) / 2;
+    s.w = w;
+    s.h = m.height;
+    s.ascent = m.ascent;
+    if (text.empty()) return s;
+    Pen in = pen.clipped(area);
+    const TextImage& img = p.text.render(font, text);
+    in.mask(img.mask.data(), img.w, img.h, s.x, s.y, color);
+    if (font.underline) underlineSpan(p, in, s.x, w, s.y, m, color);
+    if (underline >= 0 && static_cast<std::size_t>(underline) < text.size()) {
+        auto at = static_cast<std::size_t>(underline);
+        int x0 = p.text.width(font, text.substr(0, at));
+        int x1 = p.text.width(font, text.substr(0, at + charLength(text, at)));
+        underlineSpan(p, in, s.x + x0, x1 - x0, s.y, m, color);
+    }
+    return s;
+}
+
+int caretX(Painter::Impl& p, const TextSpot& spot, std::string_view text, const Font& font,
+           std::size_t caret) {
+    caret = std::min(caret, text.size());
+    return spot.x + p.text.width(font, text.substr(0, caret));
+}
+
+void drawRich(Painter::Impl& p, const Pen& pen, const PixRect& area,
+              const std::vector<TextLine>& lines, const Font& base) {
+    Pen in = pen.clipped(area);
+    const int pad = p.scaled(2);
+    int y = area.y + pad;
+    for (const TextLine& line : lines) {
+        int ascent = 0, descent = 0, skip = 0, width = 0;
+        for (const TextRun& run : line.runs) {
+            FontMetrics m = p.text.metrics(run.font);
+            ascent = std::max(ascent, m.ascent);
+            descent = std::max(descent, m.height - m.ascent);
+            skip = std::max(skip, m.lineSkip);
+            width += p.text.width(run.font, run.text);
+        }
+        if (line.runs.empty()) {
+            y += p.text.metrics(base).lineSkip;
+            continue;
+        }
+        int x = line.align == Align::Left    ? area.x + pad
+                : line.align == Align::Right ? area.x + area.w - pad - width
+                                             : area.x + (area.w - width) / 2;
+        for (const TextRun& run : line.runs) {
+            FontMetrics m = p.text.metrics(run.font);
+            int top = y + ascent - m.ascent;
+            if (!run.text.empty()) {
+                const TextImage& img = p.text.render(run.font, run.text);
+                in.mask(img.mask.data(), img.w, img.h, x, top, run.color);
+            }
+            int w = p.text.width(run.font, run.text);
+            if (run.font.underline) underlineSpan(p, in, x, w, top, m, run.color);
+            x += w;
+        }
+        y += std::max(skip, ascent + descent);
+    }
+}
+
+}  // namespace daypick::host

@@ -1,0 +1,149 @@
+// The window backend: one SDL window showing the host's desktop (the menu bar with File and
+// Edit, the form windows with their title bars, the status line, message boxes over them), and
+// the user's keyboard and pointer turned into the host's input.
+//
+// Implements:
+//  - keys by key name with the typed character (a key's KEYDOWN joined with the TEXTINPUT that
+//    follows it) and Alt, Shift and Ctrl; the text after an Alt+letter types nothing;
+//  - pointer moves, left presses and releases, right presses and releases on form pages, in
+//    page twips with the event's time (the host decides double clicks); a press on a page holds
+//    the pointer for that form until the release;
+//  - the host's menus: opened by a press on the menu bar or by openMenu() (Alt+F, Alt+E), run by
+//    pointer or keys (arrows, Enter, Escape, the underlined letters), answered with Menu input;
+//  - the window's close command as CloseWindow for the active form;
+//  - modal message boxes with their own loop (OK by click, Enter, Escape or Space), the forms'
+//    input blocked meanwhile;
+//  - the system clipboard and the wait cursor.
+// Paints through software surfaces only: the whole desktop into a canvas, then only the parts
+// that differ from the frame on the screen are copied and updated, never while the host holds
+// screen updates. The window grows so that every open form shows whole.
+// Lacks: beeps (SDL has no bell), moving windows by their title bars, resizing by the user.
+#pragma once
+#include <cstdint>
+#include <deque>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "host/backend.h"
+#include "host/paint/painter.h"
+
+struct SDL_Window;
+struct SDL_Cursor;
+union SDL_Event;
+
+namespace daypick::host {
+
+class Host;
+
+struct WindowOptions {
+    int scale = 0;                  // 1 to 4 (the painter works at 96 x scale DPI); 0: from the display
+    std::string title = "Daypick";  // the window's title while no form is open
+};
+
+// What the window has put on the screen so far.
+struct WindowStats {
+    std::uint64_t frames = 0;  // screen updates
+    std::uint64_t rects = 0;   // rectangles updated, over all frames
+    std::uint64_t pixels = 0;  // pixels copied to the window, over all frames
+};
+
+class WindowBackend : public Backend {
+public:
+    explicit WindowBackend(WindowOptions options = {});
+    ~WindowBackend() override;
+    WindowBackend(const WindowBackend&) = delete;
+    WindowBackend& operator=(const WindowBackend&) = delete;
+
+    // Starts SDL's video and the painter; false, with SDL's reason in `error`, when there is no
+    // display. The window itself appears with the first frame.
+    bool start(std::string& error);
+    void attach(Host& host) { host_ = &host; }
+
+    Painter& painter() { return *painter_; }
+    int scale() const { return scale_; }
+    // The frame on the screen and where its parts are.
+    const Canvas& frame() const { return shown_; }
+    const DesktopGeometry& geometry() const { return geo_; }
+    const WindowStats& stats() const { return stats_; }
+    // Called after each frame has been put on the screen.
+    std::function<void()> onPresented;
+
+    // Queues input ahead of the user's; it is taken before anything is painted.
+    void inject(const InputEvent& in) { pending_.push_back(in); }
+    // Ends input for good: nextInput returns false and message boxes return at once.
+    void quit() { closed_ = true; }
+    bool closed() const { return closed_; }
+
+    bool nextInput(InputEvent& out) override;
+    void messageBox(MsgKind kind, const std::string& title, const std::string& text) override;
+    bool openMenu(char letter) override;
+    void setClipboard(const std::string& text) override;
+    std::string clipboard() override;
+    void mouseShape(MouseShape s) override;
+    void formOpened(Form& f) override;
+    void formClosed(Form& f) override;
+
+private:
+    // Painting (window.cpp).
+    DesktopView view() const;
+    void refresh();
+    void paintDesktop();
+    void showBox(bool held);
+    void present(const Canvas& frame);
+    void redrawAll();
+    bool ensureWindow(int w, int h);
+
+    // Input (window_input.cpp).
+    void handle(const SDL_Event& e);
+    void key(const SDL_Event& e, const std::string& text);
+    void text(const std::string& text);
+    void pointer(const SDL_Event& e);
+    void pagePointer(InputEvent::Type type, std::uint64_t formId, int x, int y,
+                     std::uint32_t timeMs);
+    void leavePages();
+    void menuKey(const SDL_Event& e);
+    bool menuPointer(const SDL_Event& e);
+    void openMenuAt(int menu, int item);
+    void closeMenu();
+    void chooseMenuItem();
+    bool boxEvent(const SDL_Event& e);
+    std::string takeText();
+    DesktopHit hit(int x, int y) const;
+    const PixRect* pageOf(std::uint64_t formId) const;
+
+    WindowOptions options_;
+    Host* host_ = nullptr;
+    std::unique_ptr<Painter> painter_;
+    int scale_ = 1;
+    bool videoStarted_ = false;
+    SDL_Window* window_ = nullptr;
+    bool windowShown_ = false;
+    std::string windowTitle_;
+    SDL_Cursor* arrow_ = nullptr;
+    SDL_Cursor* wait_ = nullptr;
+    bool closed_ = false;
+    std::deque<InputEvent> pending_;
+
+    // Frames: the one on the screen, the one being painted, its geometry and form ids.
+    Canvas shown_, next_;
+    DesktopGeometry geo_;
+    std::vector<std::uint64_t> shownIds_;
+    std::uint64_t paintedSerial_ = ~std::uint64_t{0};
+    bool chromeChanged_ = false;  // menus or the message box changed
+    bool fullUpdate_ = true;      // the next frame updates the whole window
+    WindowStats stats_;
+
+    // Menus and the message box.
+    int openMenu_ = -1, menuItem_ = -1;
+    bool menuByPress_ = false;  // opened by a press on its title that has not been released yet
+    std::optional<MessageBoxView> box_;
+    bool okDown_ = false, okPressed_ = false;
+
+    // The pointer: the form whose page it is over, the form holding it while a button is down.
+    std::uint64_t overForm_ = 0, heldBy_ = 0;
+};
+
+}  // namespace daypick::host

@@ -1,0 +1,401 @@
+// The window backend's input: SDL events into the host's input, the menus and the message
+// box loop.
+#include <SDL.h>
+
+#include <cctype>
+
+#include "host/host.h"
+#include "host/paint/menus.h"
+#include "host/paint/window.h"
+#include "host/paint/window_keys.h"
+
+namespace daypick::host {
+
+namespace {
+// A page point that lies outside every object: moving there leaves them all.
+constexpr int kNowhere = -1000000;
+
+bool isConfirmKey(SDL_Keycode k) {
+    return k == SDLK_RETURN || k == SDLK_KP_ENTER || k == SDLK_ESCAPE || k == SDLK_SPACE;
+}
+}  // namespace
+
+// The next input for the host: queued input first, else the frame is brought up to date and
+// the user's next event is waited for and converted. Called by the host's loops.
+bool WindowBackend::nextInput(InputEvent& out) {
+    while (!closed_) {
+        if (!pending_.empty()) {
+            out = pending_.front();
+            pending_.pop_front();
+            return true;
+        }
+        refresh();
+        if (closed_) break;
+        SDL_Event e;
+        if (SDL_WaitEvent(&e) == 0) {
+            closed_ = true;
+            break;
+        }
+        handle(e);
+    }
+    return false;
+}
+
+void WindowBackend::handle(const SDL_Event& e) {
+    switch (e.type) {
+        case SDL_QUIT: closed_ = true; break;  // a signal: the program ends
+        case SDL_WINDOWEVENT:
+            switch (e.window.event) {
+                case SDL_WINDOWEVENT_CLOSE: {
+                    closeMenu();
+                    InputEvent in;
+                    in.type = InputEvent::Type::CloseWindow;
+                    const Form* f = host_ ? host_->activeForm() : nullptr;
+                    in.formId = f ? f->id() : 0;
+                    pending_.push_back(in);
+                    break;
+                }
+                case SDL_WINDOWEVENT_EXPOSED:
+                case SDL_WINDOWEVENT_SIZE_CHANGED: redrawAll(); break;
+                case SDL_WINDOWEVENT_LEAVE:
+                    if (!heldBy_) leavePages();
+                    break;
+                default: break;
+            }
+            break;
+        case SDL_KEYDOWN: {
+            std::string typed = takeText();
+            if (openMenu_ >= 0) menuKey(e);
+            else key(e, typed);
+            break;
+        }
+        case SDL_TEXTINPUT:
+            if (openMenu_ < 0) text(e.text.text);
+            break;
+        case SDL_MOUSEMOTION:
+        case SDL_MOUSEBUTTONDOWN:
+        case SDL_MOUSEBUTTONUP: pointer(e); break;
+        default: break;
+    }
+}
+
+// The text SDL sends right after a key's KEYDOWN belongs to that key.
+std::string WindowBackend::takeText() {
+    SDL_Event next;
+    if (SDL_PeepEvents(&next, 1, SDL_PEEKEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) != 1 ||
+        next.type != SDL_TEXTINPUT)
+        return "";
+    SDL_PeepEvents(&next, 1, SDL_GETEVENT, SDL_TEXTINPUT, SDL_TEXTINPUT);
+    return next.text.text;
+}
+
+// A key with the character it typed. With Alt held the character is only the hot key's
+// letter: the host never types it.
+void WindowBackend::key(const SDL_Event& e, const std::string& typed) {
+    const SDL_Keysym& ks = e.key.keysym;
+    std::string vk = keyName(ks.sym, (ks.mod & KMOD_NUM) != 0);
+    std::vector<char32_t> chars = codePoints(typed);
+    if (vk.empty()) {
+        if (!chars.empty()) text(typed);
+        return;
+    }
+    InputEvent in;
+    in.type = InputEvent::Type::Key;
+    in.vk = std::move(vk);
+    in.alt = (ks.mod & KMOD_ALT) != 0;
+    in.shift = (ks.mod & KMOD_SHIFT) != 0;
+    in.ctrl = (ks.mod & KMOD_CTRL) != 0;
+    in.ch = chars.empty() || in.ctrl ? 0 : ansiCode(chars[0]);
+    in.timeMs = e.key.timestamp;
+    pending_.push_back(std::move(in));
+    // More than one character from one key (a composed sequence): the rest as typed text.
+    for (std::size_t i = 1; i < chars.size(); ++i) {
+        InputEvent more;
+        more.type = InputEvent::Type::Key;
+        more.vk = keyNameForChar(chars[i]);
+        more.ch = ansiCode(chars[i]);
+        pending_.push_back(std::move(more));
+    }
+}
+
+// Text that came without a key of its own, one key per character.
+void WindowBackend::text(const std::string& typed) {
+    for (char32_t c : codePoints(typed)) {
+        InputEvent in;
+        in.type = InputEvent::Type::Key;
+        in.vk = keyNameForChar(c);
+        in.ch = ansiCode(c);
+        in.shift = c < 128 && std::isupper(static_cast<int>(c));
+        pending_.push_back(std::move(in));
+    }
+}
+
+DesktopHit WindowBackend::hit(int x, int y) const {
+    DesktopView v;
+    v.openMenu = openMenu_;
+    return painter_->hitTest(geo_, v, x, y);
+}
+
+const PixRect* WindowBackend::pageOf(std::uint64_t formId) const {
+    for (std::size_t i = 0; i < shownIds_.size() && i < geo_.windows.size(); ++i)
+        if (shownIds_[i] == formId) return &geo_.windows[i].page;
+    return nullptr;
+}
+
+// A pointer event for a form's page, the window point turned into page twips.
+void WindowBackend::pagePointer(InputEvent::Type type, std::uint64_t formId, int x, int y,
+                                std::uint32_t timeMs) {
+    const PixRect* page = pageOf(formId);
+    if (!page) return;
+    InputEvent in;
+    in.type = type;
+    in.formId = formId;
+    in.x = painter_->twips(x - page->x);
+    in.y = painter_->twips(y - page->y);
+    in.timeMs = timeMs;
+    pending_.push_back(in);
+}
+
+// The pointer left the pages: the form it was over hears it move off every object.
+void WindowBackend::leavePages() {
+    if (!overForm_) return;
+    InputEvent in;
+    in.type = InputEvent::Type::MouseMove;
+    in.formId = overForm_;
+    in.x = in.y = kNowhere;
+    pending_.push_back(in);
+    overForm_ = 0;
+}
+
+// Pointer moves, presses and releases: onto the menus, else onto the page under the pointer, or
+// to the form that holds the pointer while the left button is down.
+void WindowBackend::pointer(const SDL_Event& e) {
+    if (!painter_ || menuPointer(e)) return;
+    using T = InputEvent::Type;
+    if (e.type == SDL_MOUSEMOTION) {
+        int x = e.motion.x, y = e.motion.y;
+        if (heldBy_) {
+            pagePointer(T::MouseMove, heldBy_, x, y, e.motion.timestamp);
+            return;
+        }
+        DesktopHit h = hit(x, y);
+        if (h.part != DesktopHit::Part::Page || h.form < 0 ||
+            static_cast<std::size_t>(h.form) >= shownIds_.size()) {
+            leavePages();
+            return;
+        }
+        std::uint64_t id = shownIds_[static_cast<std::size_t>(h.form)];
+        if (overForm_ != id) leavePages();
+        overForm_ = id;
+        pagePointer(T::MouseMove, id, x, y, e.motion.timestamp);
+        return;
+    }
+    const SDL_MouseButtonEvent& b = e.button;
+    bool left = b.button == SDL_BUTTON_LEFT, right = b.button == SDL_BUTTON_RIGHT;
+    if (!left && !right) return;
+    if (e.type == SDL_MOUSEBUTTONUP && left && heldBy_) {
+        pagePointer(T::MouseUp, heldBy_, b.x, b.y, b.timestamp);
+        heldBy_ = 0;
+        SDL_CaptureMouse(SDL_FALSE);
+        return;
+    }
+    DesktopHit h = hit(b.x, b.y);
+    if (e.type == SDL_MOUSEBUTTONDOWN && left && h.part == DesktopHit::Part::MenuTitle) {
+        openMenuAt(h.menu, -1);
+        menuByPress_ = true;
+        return;
+    }
+    if (h.part != DesktopHit::Part::Page || h.form < 0 ||
+        static_cast<std::size_t>(h.form) >= shownIds_.size())
+        return;
+    std::uint64_t id = shownIds_[static_cast<std::size_t>(h.form)];
+    if (e.type == SDL_MOUSEBUTTONDOWN) {
+        pagePointer(left ? T::MouseDown : T::RightDown, id, b.x, b.y, b.timestamp);
+        if (left) {
+            heldBy_ = id;
+            SDL_CaptureMouse(SDL_TRUE);
+        }
+    } else {
+        pagePointer(left ? T::MouseUp : T::RightUp, id, b.x, b.y, b.timestamp);
+    }
+}
+
+// ---- menus ----
+
+void WindowBackend::openMenuAt(int menu, int item) {
+    openMenu_ = menu;
+    menuItem_ = item;
+    chromeChanged_ = true;
+}
+
+void WindowBackend::closeMenu() {
+    if (openMenu_ < 0) return;
+    openMenu_ = menuItem_ = -1;
+    menuByPress_ = false;
+    chromeChanged_ = true;
+}
+
+void WindowBackend::chooseMenuItem() {
+    if (openMenu_ < 0 || menuItem_ < 0) return;
+    const MenuSpec& m = hostMenus()[static_cast<std::size_t>(openMenu_)];
+    if (static_cast<std::size_t>(menuItem_) >= m.items.size()) return;
+    InputEvent in;
+    in.type = InputEvent::Type::Menu;
+    in.menu = m.items[static_cast<std::size_t>(menuItem_)].menuId;
+    closeMenu();
+    pending_.push_back(in);
+}
+
+// The pointer while a menu is open: it highlights items and switches menus; a release on an
+// item chooses it; a press outside the menus closes the menu and does nothing else.
+bool WindowBackend::menuPointer(const SDL_Event& e) {
+    if (openMenu_ < 0) return false;
+    using Part = DesktopHit::Part;
+    bool motion = e.type == SDL_MOUSEMOTION;
+    DesktopHit h = motion ? hit(e.motion.x, e.motion.y) : hit(e.button.x, e.button.y);
+    if (motion) {
+        if (h.part == Part::MenuTitle && h.menu != openMenu_) openMenuAt(h.menu, -1);
+        else if (h.part == Part::MenuItem && h.item != menuItem_) openMenuAt(openMenu_, h.item);
+        else if (h.part == Part::Menu && menuItem_ >= 0) openMenuAt(openMenu_, -1);
+        return true;
+    }
+    if (e.button.button != SDL_BUTTON_LEFT) {
+        if (e.type == SDL_MOUSEBUTTONDOWN && h.part != Part::MenuItem && h.part != Part::Menu)
+            closeMenu();
+        return true;
+    }
+    if (e.type == SDL_MOUSEBUTTONDOWN) {
+        if (h.part == Part::MenuTitle) {
+            if (h.menu == openMenu_) closeMenu();
+            else openMenuAt(h.menu, -1), menuByPress_ = true;
+        } else if (h.part == Part::MenuItem) {
+            openMenuAt(openMenu_, h.item);
+            menuByPress_ = true;
+        } else if (h.part != Part::Menu) {
+            closeMenu();
+        }
+        return true;
+    }
+    // The release.
+    if (h.part == Part::MenuItem) {
+        menuItem_ = h.item;
+        chooseMenuItem();
+    } else if (menuByPress_ && h.part != Part::MenuTitle && h.part != Part::Menu) {
+        closeMenu();  // dragged from the title to nowhere
+    }
+    menuByPress_ = false;
+    return true;
+}
+
+// Keys while a menu is open: arrows move, Enter or Space chooses, Escape closes, an item's
+// underlined letter chooses it, Alt and a menu's letter switches to that menu.
+void WindowBackend::menuKey(const SDL_Event& e) {
+    const auto& menus = hostMenus();
+    const int count = static_cast<int>(menus.size());
+    const int n = static_cast<int>(menus[static_cast<std::size_t>(openMenu_)].items.size());
+    SDL_Keycode k = e.key.keysym.sym;
+    switch (k) {
+        case SDLK_ESCAPE: closeMenu(); return;
+        case SDLK_LEFT: openMenuAt((openMenu_ + count - 1) % count, 0); return;
+        case SDLK_RIGHT: openMenuAt((openMenu_ + 1) % count, 0); return;
+        case SDLK_UP: openMenuAt(openMenu_, menuItem_ <= 0 ? n - 1 : menuItem_ - 1); return;
+        case SDLK_DOWN: openMenuAt(openMenu_, (menuItem_ + 1) % n); return;
+        case SDLK_RETURN:
+        case SDLK_KP_ENTER:
+        case SDLK_SPACE: chooseMenuItem(); return;
+        default: break;
+    }
+    if (k < SDLK_a || k > SDLK_z) return;
+    char letter = static_cast<char>('A' + (k - SDLK_a));
+    if (e.key.keysym.mod & KMOD_ALT) {
+        if (int m = menuForLetter(letter); m >= 0) openMenuAt(m, 0);
+        return;
+    }
+    const auto& items = menus[static_cast<std::size_t>(openMenu_)].items;
+    for (std::size_t i = 0; i < items.size(); ++i) {
+        int u = items[i].underline;
+        if (u >= 0 && static_cast<std::size_t>(u) < items[i].text.size() &&
+            std::toupper(static_cast<unsigned char>(items[i].text[static_cast<std::size_t>(u)])) ==
+                letter) {
+            menuItem_ = static_cast<int>(i);
+            chooseMenuItem();
+            return;
+        }
+    }
+}
+
+// ---- the message box ----
+
+// Shows the box over the desktop and runs its own loop until OK; the forms get no input
+// meanwhile. Called by the host's msgStop and msgInfo.
+void WindowBackend::messageBox(MsgKind kind, const std::string& title, const std::string& text) {
+    if (closed_ || !host_ || !painter_) return;
+    closeMenu();
+    // A press a form holds ends with the box: the form hears the release away from its objects.
+    if (heldBy_) {
+        InputEvent up;
+        up.type = InputEvent::Type::MouseUp;
+        up.formId = heldBy_;
+        up.x = up.y = kNowhere;
+        pending_.push_back(up);
+        heldBy_ = 0;
+        SDL_CaptureMouse(SDL_FALSE);
+    }
+    const bool held = host_->screenHeld();
+    Canvas under = shown_;
+    box_ = MessageBoxView{kind, title, text};
+    okDown_ = okPressed_ = false;
+    showBox(held);
+    bool done = false;
+    while (!done && !closed_) {
+        SDL_Event e;
+        if (SDL_WaitEvent(&e) == 0) {
+            closed_ = true;
+            break;
+        }
+        done = boxEvent(e);
+        if (!done && chromeChanged_) showBox(held);
+    }
+    box_.reset();
+    okDown_ = okPressed_ = false;
+    geo_.box.reset();
+    if (closed_) return;
+    if (held && under.width > 0) present(under);
+    else paintDesktop();
+}
+
+// One event for the message box; true when it dismisses the box.
+bool WindowBackend::boxEvent(const SDL_Event& e) {
+    const PixRect* ok = geo_.box ? &geo_.box->ok : nullptr;
+    switch (e.type) {
+        case SDL_QUIT: closed_ = true; return true;
+        case SDL_WINDOWEVENT:
+            if (e.window.event == SDL_WINDOWEVENT_CLOSE) return true;
+            if (e.window.event == SDL_WINDOWEVENT_EXPOSED ||
+                e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED)
+                redrawAll();
+            return false;
+        case SDL_KEYDOWN: takeText(); return isConfirmKey(e.key.keysym.sym);
+        case SDL_MOUSEBUTTONDOWN:
+            if (e.button.button == SDL_BUTTON_LEFT && ok && ok->contains(e.button.x, e.button.y)) {
+                okDown_ = okPressed_ = true;
+                chromeChanged_ = true;
+            }
+            return false;
+        case SDL_MOUSEMOTION:
+            if (okDown_ && ok) {
+                bool over = ok->contains(e.motion.x, e.motion.y);
+                if (over != okPressed_) okPressed_ = over, chromeChanged_ = true;
+            }
+            return false;
+        case SDL_MOUSEBUTTONUP:
+            if (e.button.button != SDL_BUTTON_LEFT || !okDown_) return false;
+            okDown_ = false;
+            if (!okPressed_) return false;
+            okPressed_ = false;
+            return true;
+        default: return false;
+    }
+}
+
+}  // namespace daypick::host

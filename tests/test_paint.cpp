@@ -1,0 +1,1132 @@
+// The painter: pixels of hand-built object trees and of the picker's stored layout at 96 and
+// 192 DPI, fonts, the desktop's parts, and PNG output.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+
+#include "host/backends/script.h"
+#include "host/error.h"
+#include "host/event.h"
+#include "host/host.h"
+#include "host/layout.h"
+#include "host/paint/menus.h"
+#include "host/paint/offscreen.h"
+#include "host/paint/painter.h"
+
+namespace daypick::host {
+namespace {
+
+constexpr Color kWhite{255, 255, 255}, kBlack{0, 0, 0}, kGrey{192, 192, 192}, kDark{128, 128, 128},
+    kNavy{0, 0, 128}, kRed{255, 0, 0}, kBlue{0, 0, 255}, kYellow{255, 255, 0};
+
+// --- building trees ---------------------------------------------------------------------------
+
+struct Tree {
+    std::unique_ptr<Object> root;
+    Object* page;
+};
+
+Tree makeTree(int w, int h, std::optional<Color> fill = kWhite) {
+    Tree t{std::make_unique<Object>(ObjClass::Form, "frmTest"), nullptr};
+    auto page = std::make_unique<Object>(ObjClass::Page, "pgTest");
+    page->rect = {0, 0, w, h};
+    page->look.fill = fill;
+    t.page = &t.root->add(std::move(page));
+    return t;
+}
+
+Object& add(Object& parent, ObjClass cls, std::string name, Rect r, Look look = {}) {
+    auto o = std::make_unique<Object>(cls, std::move(name));
+    o->rect = r;
+    o->look = look;
+    return parent.add(std::move(o));
+}
+
+Look filled(Color c, FrameStyle frame = FrameStyle::None, int width = 1) {
+    Look l;
+    l.fill = c;
+    l.frame = frame;
+    l.frameWidth = width;
+    return l;
+}
+
+Look textLook(std::string face, int points, Color color, Align align = Align::Left) {
+    Look l;
+    l.font.face = std::move(face);
+    l.font.points = points;
+    l.color = color;
+    l.align = align;
+    return l;
+}
+
+Object* findByName(Object& o, const std::string& name) {
+    if (o.name() == name) return &o;
+    for (auto& ch : o.children())
+        if (Object* r = findByName(*ch, name)) return r;
+    return nullptr;
+}
+
+// --- reading pixels ---------------------------------------------------------------------------
+
+struct Ink {
+    int count = 0;
+    int x0 = 1 << 30, y0 = 1 << 30, x1 = -1, y1 = -1;  // bounding box, inclusive
+    void add(int x, int y) {
+        ++count;
+        x0 = std::min(x0, x), y0 = std::min(y0, y), x1 = std::max(x1, x), y1 = std::max(y1, y);
+    }
+};
+
+Ink inkOf(const Canvas& c, const PixRect& r, Color color) {
+    Ink ink;
+    PixRect a = r.intersect(c.bounds());
+    for (int y = a.y; y < a.y + a.h; ++y)
+        for (int x = a.x; x < a.x + a.w; ++x)
+            if (c.at(x, y) == color) ink.add(x, y);
+    return ink;
+}
+
+std::string show(Color c) {
+    return "(" + std::to_string(c.r) + "," + std::to_string(c.g) + "," + std::to_string(c.b) + ")";
+}
+
+#define EXPECT_PIXEL(canvas, x, y, color) \
+    EXPECT_EQ(show((canvas).at((x), (y))), show(color)) << "at pixel " << (x) << "," << (y)
+
+// One painter per DPI for the whole program: fonts load once.
+Painter& painter(int dpi = 96) {
+    static Painter p96(96), p192(192);
+    return dpi == 192 ? p192 : p96;
+}
+
+Canvas paint(const Tree& t, const Object* focus = nullptr, int dpi = 96) {
+    Canvas c;
+    painter(dpi).paintPage(*t.root, focus, c);
+    return c;
+}
+
+// Checks a 3D frame `w` pixels wide on the rectangle r: `light` along the top and left, `dark`
+// along the bottom and right, each line short of the far corner.
+void expectFrame(const Canvas& c, const PixRect& r, int w, Color light, Color dark) {
+    for (int i = 0; i < w; ++i) {
+        int x0 = r.x + i, y0 = r.y + i, x1 = r.x + r.w - 1 - i, y1 = r.y + r.h - 1 - i;
+        for (int x = x0; x < x1; ++x) EXPECT_PIXEL(c, x, y0, light);
+        for (int y = y0; y < y1; ++y) EXPECT_PIXEL(c, x0, y, light);
+        for (int x = x0; x <= x1; ++x) EXPECT_PIXEL(c, x, y1, dark);
+        for (int y = y0; y <= y1; ++y) EXPECT_PIXEL(c, x1, y, dark);
+    }
+}
+
+// --- units ------------------------------------------------------------------------------------
+
+TEST(PaintUnits, TwipsToPixels) {
+    struct Case {
+        int dpi, twips, px;
+    } cases[] = {
+        {96, 0, 0},      {96, 15, 1},     {96, 7, 0},    {96, 8, 1},   {96, 448, 30},
+        {96, 2859, 191}, {96, 4215, 281}, {96, -15, -1}, {96, -8, -1}, {96, -7, 0},
+        {192, 15, 2},    {192, 448, 60},  {144, 15, 2},  {144, 10, 1}, {120, 1440, 120},
+    };
+    for (const Case& k : cases) {
+        Painter p(k.dpi);
+        EXPECT_EQ(p.px(k.twips), k.px) << k.twips << " twips at " << k.dpi;
+    }
+}
+
+TEST(PaintUnits, PixelCentreMapsBackInsideThePaintedObject) {
+    // An object covers exactly the pixels whose centres map into its twips rectangle.
+    for (int dpi : {96, 192}) {
+        Painter& p = painter(dpi);
+        for (int px = -20; px < 400; ++px) EXPECT_EQ(p.px(p.twips(px)), px) << px << " at " << dpi;
+        Rect r{448, 0, 330, 300};
+        PixRect pr = p.px(r);
+        for (int px = pr.x - 3; px < pr.x + pr.w + 3; ++px)
+            EXPECT_EQ(r.contains(p.twips(px), 1), pr.contains(px, 0)) << px << " at " << dpi;
+    }
+    EXPECT_EQ(painter().px(Rect{448, 0, 330, 300}), (PixRect{30, 0, 22, 20}));
+}
+
+TEST(PaintUnits, RejectsAbsurdDpi) {
+    EXPECT_THROW(Painter(0), HostError);
+    EXPECT_THROW(Painter(100000), HostError);
+}
+
+// --- fills, frames, transparency, visibility, order -------------------------------------------
+
+TEST(PaintFrames, RaisedAndSunkenAtExactPixels) {
+    struct Case {
+        FrameStyle style;
+        int width, dpi;
+        Color light, dark;
+    } cases[] = {
+        {FrameStyle::Outside3D, 1, 96, kWhite, kDark},
+        {FrameStyle::Outside3D, 2, 96, kWhite, kDark},
+        {FrameStyle::Inside3D, 1, 96, kDark, kWhite},
+        {FrameStyle::Inside3D, 2, 96, kDark, kWhite},
+        {FrameStyle::Outside3D, 2, 192, kWhite, kDark},
+        {FrameStyle::Inside3D, 1, 192, kDark, kWhite},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(std::to_string(k.width) + " px at " + std::to_string(k.dpi));
+        Tree t = makeTree(600, 600, kBlue);
+        add(*t.page, ObjClass::Box, "boxA", {150, 300, 300, 150}, filled(kGrey, k.style, k.width));
+        Canvas c = paint(t, nullptr, k.dpi);
+        const int s = k.dpi / 96, w = k.width * s;
+        PixRect r{10 * s, 20 * s, 20 * s, 10 * s};
+        expectFrame(c, r, w, k.light, k.dark);
+        // Inside the frame the fill, outside it the page.
+        for (int y = r.y + w; y < r.y + r.h - w; ++y)
+            for (int x = r.x + w; x < r.x + r.w - w; ++x) EXPECT_PIXEL(c, x, y, kGrey);
+        EXPECT_PIXEL(c, r.x - 1, r.y, kBlue);
+        EXPECT_PIXEL(c, r.x + r.w, r.y, kBlue);
+        EXPECT_PIXEL(c, r.x, r.y - 1, kBlue);
+        EXPECT_PIXEL(c, r.x, r.y + r.h, kBlue);
+    }
+}
+
+TEST(PaintFrames, TransparentObjectShowsItsContainer) {
+    Tree t = makeTree(900, 900);
+    Object& box = add(*t.page, ObjClass::Box, "boxA", {150, 150, 600, 600}, filled(kGrey));
+    Look cell;  // no fill: transparent
+    cell.frame = FrameStyle::Outside3D;
+    add(box, ObjClass::Field, "Day1", {75, 75, 300, 300}, cell);
+    add(box, ObjClass::Box, "boxOpaque", {390, 75, 150, 150}, filled(kRed));
+    Canvas c = paint(t);
+    // The cell lies at 15, 15 (page pixels), 20 x 20: frame, then the box's grey.
+    expectFrame(c, {15, 15, 20, 20}, 1, kWhite, kDark);
+    EXPECT_EQ(inkOf(c, {16, 16, 18, 18}, kGrey).count, 18 * 18);
+    EXPECT_EQ(inkOf(c, {36, 15, 10, 10}, kRed).count, 100);
+    EXPECT_PIXEL(c, 5, 5, kWhite);
+}
+
+TEST(PaintFrames, HiddenObjectsAndTheirContentsAreNotDrawn) {
+    struct Case {
+        bool hideBox, hideChild;
+        int redPixels, greyPixels;
+    } cases[] = {
+        {false, false, 10 * 10, 40 * 40 - 10 * 10},
+        {false, true, 0, 40 * 40},
+        {true, false, 0, 0},
+        {true, true, 0, 0},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE("box hidden " + std::to_string(k.hideBox) + ", child hidden " +
+                     std::to_string(k.hideChild));
+        Tree t = makeTree(900, 900);
+        Object& box = add(*t.page, ObjClass::Box, "boxA", {150, 150, 600, 600}, filled(kGrey));
+        Object& child = add(box, ObjClass::Text, "txtA", {150, 150, 150, 150}, filled(kRed));
+        box.setVisible(!k.hideBox);
+        child.setVisible(!k.hideChild);
+        EXPECT_EQ(child.shown(), !k.hideBox && !k.hideChild);
+        Canvas c = paint(t);
+        EXPECT_EQ(inkOf(c, c.bounds(), kRed).count, k.redPixels);
+        EXPECT_EQ(inkOf(c, c.bounds(), kGrey).count, k.greyPixels);
+    }
+}
+
+TEST(PaintFrames, ChildrenPaintOverContainersInStoredOrderAndInsideThem) {
+    Tree t = makeTree(900, 900);
+    Object& box = add(*t.page, ObjClass::Box, "boxA", {150, 150, 450, 450}, filled(kGrey));
+    add(box, ObjClass::Box, "boxRed", {0, 0, 300, 300}, filled(kRed));
+    add(box, ObjClass::Box, "boxBlue", {150, 150, 600, 600}, filled(kBlue));
+    Canvas c = paint(t);
+    EXPECT_PIXEL(c, 12, 12, kRed);   // red alone
+    EXPECT_PIXEL(c, 22, 22, kBlue);  // the later sibling over the earlier one
+    // The blue box reaches past its container's edge (page pixel 40) and is cut off there.
+    EXPECT_EQ(inkOf(c, c.bounds(), kBlue).x1, 39);
+    EXPECT_EQ(inkOf(c, c.bounds(), kBlue).y1, 39);
+    EXPECT_PIXEL(c, 45, 45, kWhite);
+}
+
+// --- pictures ---------------------------------------------------------------------------------
+
+std::shared_ptr<Bitmap> pattern(int w, int h) {
+    auto b = std::make_shared<Bitmap>();
+    b->width = w;
+    b->height = h;
+    b->bitsPerPixel = 24;
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x)
+            b->pixels.push_back(Color{std::uint8_t(10 + x * 17), std::uint8_t(20 + y * 23), 77});
+    return b;
+}
+
+TEST(PaintPictures, PixelExactInsideATwoPixelFrameRaisedOrSunken) {
+    struct Case {
+        int pictureW, twipsW, dpi;
+        FrameStyle style;
+    } cases[] = {
+        {13, 255, 96, FrameStyle::Outside3D},  {13, 255, 96, FrameStyle::Inside3D},
+        {9, 195, 96, FrameStyle::Outside3D},   {9, 195, 96, FrameStyle::Inside3D},
+        {13, 255, 192, FrameStyle::Outside3D}, {9, 195, 192, FrameStyle::Inside3D},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(std::to_string(k.pictureW) + " wide at " + std::to_string(k.dpi));
+        Tree t = makeTree(600, 600, kWhite);
+        Object& bmp = add(*t.page, ObjClass::Bitmap, "bmpA", {150, 150, k.twipsW, 195},
+                          filled(kGrey, FrameStyle::Outside3D, 2));
+        bmp.bitmap = pattern(k.pictureW, 9);
+        bmp.setFrameStyle(k.style);
+        Canvas c = paint(t, nullptr, k.dpi);
+        const int s = k.dpi / 96;
+        PixRect r{10 * s, 10 * s, (k.twipsW / 15) * s, 13 * s};
+        bool raised = k.style == FrameStyle::Outside3D;
+        expectFrame(c, r, 2 * s, raised ? kWhite : kDark, raised ? kDark : kWhite);
+        for (int y = 0; y < 9 * s; ++y)
+            for (int x = 0; x < k.pictureW * s; ++x)
+                EXPECT_PIXEL(c, r.x + 2 * s + x, r.y + 2 * s + y, bmp.bitmap->at(x / s, y / s));
+    }
+}
+
+TEST(PaintPictures, SmallerPictureIsCentredInTheFrame) {
+    Tree t = makeTree(600, 600);
+    Object& bmp = add(*t.page, ObjClass::Bitmap, "bmpA", {150, 150, 255, 195},
+                      filled(kGrey, FrameStyle::Outside3D, 2));
+    bmp.bitmap = pattern(9, 5);
+    Canvas c = paint(t);
+    // Inside the frame 13 x 9 pixels: the 9 x 5 picture starts 2 columns and 2 rows in.
+    EXPECT_PIXEL(c, 12 + 2, 12 + 2, bmp.bitmap->at(0, 0));
+    EXPECT_PIXEL(c, 12 + 2 + 8, 12 + 2 + 4, bmp.bitmap->at(8, 4));
+    EXPECT_PIXEL(c, 12 + 1, 12 + 2, kGrey);
+    EXPECT_PIXEL(c, 12 + 2, 12 + 1, kGrey);
+}
+
+// --- text -------------------------------------------------------------------------------------
+
+TEST(PaintText, ColourAndAlignment) {
+    struct Case {
+        Align align;
+    } cases[] = {{Align::Left}, {Align::Center}, {Align::Right}};
+    for (const Case& k : cases) {
+        SCOPED_TRACE(static_cast<int>(k.align));
+        Tree t = makeTree(5040, 1200);
+        Look l = textLook("Arial", 18, kYellow, k.align);
+        l.fill = kNavy;
+        Object& txt = add(*t.page, ObjClass::Text, "", {90, 105, 4815, 900}, l);
+        txt.setValue(std::string("Daypick Demonstration"));
+        Canvas c = paint(t);
+        PixRect r = painter().px(txt.pageRect());
+        Ink ink = inkOf(c, c.bounds(), kYellow);
+        ASSERT_GT(ink.count, 100);
+        EXPECT_GE(ink.x0, r.x);
+        EXPECT_LE(ink.x1, r.x + r.w - 1);
+        // Vertically centred.
+        EXPECT_NEAR((ink.y0 + ink.y1) / 2.0, r.y + r.h / 2.0, 3.0);
+        if (k.align == Align::Left) {
+            EXPECT_LE(ink.x0 - r.x, 3);
+        }
+        if (k.align == Align::Right) {
+            EXPECT_LE(r.x + r.w - 1 - ink.x1, 3);
+        }
+        if (k.align == Align::Center) {
+            EXPECT_NEAR((ink.x0 + ink.x1) / 2.0, r.x + r.w / 2.0, 2.0);
+        }
+        EXPECT_EQ(inkOf(c, c.bounds(), kNavy).count + ink.count, r.w * r.h);
+    }
+}
+
+TEST(PaintText, TextIsCutOffAtItsObject) {
+    Tree t = makeTree(3000, 600);
+    Object& txt =
+        add(*t.page, ObjClass::Text, "", {150, 150, 300, 240}, textLook("Arial", 10, kRed));
+    txt.setValue(std::string("A much longer text than the object"));
+    Canvas c = paint(t);
+    Ink ink = inkOf(c, c.bounds(), kRed);
+    ASSERT_GT(ink.count, 0);
+    EXPECT_GE(ink.x0, 10);
+    EXPECT_LE(ink.x1, 29);
+}
+
+// The columns with ink of one text object's rendering.
+Ink labelInk(const std::string& text, const std::string& face, int underline) {
+    Tree t = makeTree(6000, 600);
+    Look l = textLook(face, 10, kBlack);
+    l.underline = underline;
+    Object& lbl = add(*t.page, ObjClass::Text, "", {150, 150, 4500, 240}, l);
+    lbl.setValue(text);
+    Canvas c = paint(t);
+    return inkOf(c, c.bounds(), kBlack);
+}
+
+TEST(PaintText, HotKeyLetterIsUnderlinedUnderItsGlyph) {
+    struct Case {
+        std::string text;
+        int index;
+        std::string face;
+    } cases[] = {
+        {"Date:", 1, "System"},
+        {"Ok", 0, "System"},
+        {"Cancel", 0, "System"},
+        {"Enter default date: ", 14, "Arial"},
+        {"Enter default prompt:", 14, "Arial"},
+        {"Calendar", 0, "Arial"},
+        {"Quit", 0, "Arial"},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.text);
+        Tree plain = makeTree(6000, 600), marked = makeTree(6000, 600);
+        for (Tree* t : {&plain, &marked}) {
+            Look l = textLook(k.face, 10, kBlack);
+            l.underline = t == &marked ? k.index : -1;
+            add(*t->page, ObjClass::Text, "", {150, 150, 4500, 240}, l).setValue(k.text);
+        }
+        Canvas a = paint(plain), b = paint(marked);
+        // The underline is what the marked rendering adds: one row, one run.
+        Ink line;
+        for (int y = 0; y < a.height; ++y)
+            for (int x = 0; x < a.width; ++x) {
+                EXPECT_FALSE(a.at(x, y) == kBlack && b.at(x, y) != kBlack);
+                if (b.at(x, y) == kBlack && a.at(x, y) != kBlack) line.add(x, y);
+            }
+        ASSERT_GT(line.count, 0);
+        EXPECT_EQ(line.y0, line.y1);
+        // It lies below the baseline: under the foot of a capital letter.
+        EXPECT_GT(line.y0, labelInk("H", k.face, -1).y1);
+        // Its middle lies over the letter's own ink columns: those that the text up to the
+        // letter has beyond the text before it.
+        std::string before = k.text.substr(0, static_cast<size_t>(k.index));
+        int prefixEnd = before.find_first_not_of(' ') == std::string::npos
+                            ? -1
+                            : labelInk(before, k.face, -1).x1;
+        Ink upTo = labelInk(k.text.substr(0, static_cast<size_t>(k.index) + 1), k.face, -1);
+        int letterX0 = std::max(prefixEnd + 1, upTo.x0), letterX1 = upTo.x1;
+        double middle = (line.x0 + line.x1) / 2.0;
+        EXPECT_GE(middle, letterX0);
+        EXPECT_LE(middle, letterX1);
+        EXPECT_LE(line.x1 - line.x0 + 1, letterX1 - letterX0 + 3);
+    }
+}
+
+TEST(PaintText, RichTextLineByLine) {
+    Tree t = makeTree(2700, 2700);
+    Look l = filled(kGrey);
+    l.font = Font{"Arial", 10};
+    Object& txt = add(*t.page, ObjClass::Text, "txtCredits", {0, 0, 2655, 2400}, l);
+    TextLine title{Align::Center, {{"Daypick", Font{"Arial", 14}, kBlue}}};
+    TextLine body{Align::Left,
+                  {{"M", Font{"Arial", 12, true, true}, kBlue}, {"aker", Font{"Arial", 10}, kRed}}};
+    TextLine star{Align::Left, {{"*", Font{"Arial", 10}, kBlack}}};
+    txt.rich = {title, body, TextLine{}, TextLine{}, star};
+    Canvas c = paint(t);
+    PixRect r = painter().px(txt.rect);
+    Ink blue = inkOf(c, r, kBlue), red = inkOf(c, r, kRed), black = inkOf(c, r, kBlack);
+    ASSERT_GT(blue.count, 0);
+    ASSERT_GT(red.count, 0);
+    ASSERT_GT(black.count, 0);
+    // Line 1 ends at the first row below its top without blue ink.
+    int titleEnd = blue.y0;
+    while (inkOf(c, {r.x, titleEnd, r.w, 1}, kBlue).count > 0) ++titleEnd;
+    // Line 1 centred; line 2 starts at the left with its blue capital, the red rest after it.
+    Ink titleInk = inkOf(c, {r.x, r.y, r.w, titleEnd - r.y}, kBlue);
+    EXPECT_NEAR((titleInk.x0 + titleInk.x1) / 2.0, r.w / 2.0, 2.0);
+    Ink capital = inkOf(c, {r.x, titleEnd, r.w, r.h}, kBlue);
+    ASSERT_GT(capital.count, 0);
+    EXPECT_LE(capital.x0, 4);
+    EXPECT_GT(red.x0, capital.x0);
+    EXPECT_GT(red.y0, titleInk.y1);
+    // The two empty lines keep their height: the star sits two line heights lower still.
+    int lineH = red.y1 - titleInk.y1;
+    EXPECT_GT(black.y0 - red.y1, lineH);
+}
+
+// --- fields, focus, caret, buttons ------------------------------------------------------------
+
+struct DayCell {
+    Tree t = makeTree(900, 900);
+    Object* cell;
+    DayCell() {
+        Object& box = add(*t.page, ObjClass::Box, "boxCal", {0, 0, 900, 900}, filled(kGrey));
+        Look l = textLook("System", 10, kBlack, Align::Center);
+        l.frame = FrameStyle::Outside3D;
+        cell = &add(box, ObjClass::Field, "Day7", {150, 150, 330, 300}, l);
+        cell->setValue(std::string("17"));
+    }
+    PixRect inside() const { return {11, 11, 20, 18}; }
+};
+
+TEST(PaintFocus, FocusedDayCellIsDarkBlueWithWhiteText) {
+    DayCell d;
+    Canvas rest = paint(d.t), focused = paint(d.t, d.cell);
+    EXPECT_EQ(inkOf(rest, rest.bounds(), kNavy).count, 0);
+    EXPECT_GT(inkOf(rest, d.inside(), kBlack).count, 10);
+    Ink navy = inkOf(focused, d.inside(), kNavy), white = inkOf(focused, d.inside(), kWhite);
+    EXPECT_GT(white.count, 10);
+    EXPECT_EQ(navy.count + white.count, 20 * 18);
+    expectFrame(focused, {10, 10, 22, 20}, 1, kWhite, kDark);
+}
+
+TEST(PaintFocus, FieldViewShowsTheCaretInsteadOfTheHighlight) {
+    DayCell d;
+    d.cell->fieldView = true;
+    struct Case {
+        std::size_t caret;
+    } cases[] = {{0}, {1}, {2}};
+    int lastX = -1;
+    Canvas rest = paint(d.t);
+    for (const Case& k : cases) {
+        d.cell->caret = k.caret;
+        Canvas c = paint(d.t, d.cell);
+        EXPECT_EQ(inkOf(c, c.bounds(), kNavy).count, 0);
+        // The caret: a column of ink that the resting cell does not have.
+        Ink added;
+        for (int y = 0; y < c.height; ++y)
+            for (int x = 0; x < c.width; ++x)
+                if (c.at(x, y) == kBlack && rest.at(x, y) != kBlack) added.add(x, y);
+        ASSERT_GT(added.count, 0) << "caret " << k.caret;
+        EXPECT_EQ(added.x0, added.x1);
+        EXPECT_GE(added.y1 - added.y0, 10);
+        EXPECT_GT(added.x0, lastX);
+        lastX = added.x0;
+    }
+    Ink text = inkOf(rest, d.inside(), kBlack);
+    EXPECT_GE(lastX, text.x1);
+}
+
+struct DateField {
+    Tree t = makeTree(2859, 900);
+    Object* field;
+    Object* box;
+    DateField() {
+        field = &add(*t.page, ObjClass::Field, "fldDate", {105, 330, 2655, 415}, filled(kGrey));
+        Look label = textLook("System", 10, kBlack);
+        label.underline = 1;
+        add(*field, ObjClass::Text, "", {360, 65, 510, 240}, label).setValue(std::string("Date:"));
+        Look entry = textLook("System", 10, kBlack);
+        entry.fill = kWhite;
+        entry.frame = FrameStyle::Outside3D;
+        box = &add(*field, ObjClass::EditRegion, "", {1065, 65, 1223, 300}, entry);
+        field->setValue(std::string("7/4/1993"));
+    }
+    PixRect boxPx() const { return painter().px(box->pageRect()); }
+};
+
+TEST(PaintFocus, FieldValueShowsInItsEntryBox) {
+    DateField f;
+    Canvas c = paint(f.t);
+    PixRect in = f.boxPx().inset(1);
+    Ink inBox = inkOf(c, in, kBlack);
+    EXPECT_GT(inBox.count, 20);
+    EXPECT_LE(inBox.x0 - in.x, 4);  // left-aligned
+    // The rest of the field holds only the label, left of the box.
+    Ink all = inkOf(c, c.bounds(), kBlack);
+    Ink label = inkOf(c, {0, 0, in.x - 1, c.height}, kBlack);
+    EXPECT_EQ(all.count, inBox.count + label.count);
+}
+
+TEST(PaintFocus, FocusedDateFieldShowsFocusRectangleSelectionAndCaret) {
+    struct Case {
+        bool selectAll, fieldView;
+        bool navy, caret;
+    } cases[] = {
+        {false, false, false, false},
+        {true, false, true, false},
+        {false, true, false, true},
+    };
+    DateField f;
+    Canvas rest = paint(f.t);
+    PixRect in = f.boxPx().inset(1);
+    for (const Case& k : cases) {
+        SCOPED_TRACE("selectAll " + std::to_string(k.selectAll) + ", field view " +
+                     std::to_string(k.fieldView));
+        f.field->selectAll = k.selectAll;
+        f.field->fieldView = k.fieldView;
+        f.field->caret = 3;
+        Canvas c = paint(f.t, f.field);
+        // A dotted rectangle just inside the entry box's frame.
+        for (int x = in.x; x < in.x + in.w - 1; ++x)
+            EXPECT_PIXEL(c, x, in.y, (x - in.x) % 2 ? kWhite : kBlack);
+        EXPECT_EQ(inkOf(c, in, kNavy).count > 0, k.navy);
+        if (k.navy) {
+            EXPECT_GT(inkOf(c, in.inset(1), kWhite).count, 0);
+        }
+        Ink added;
+        for (int y = in.y + 1; y < in.y + in.h - 1; ++y)
+            for (int x = in.x + 1; x < in.x + in.w - 1; ++x)
+                if (c.at(x, y) == kBlack && rest.at(x, y) != kBlack) added.add(x, y);
+        EXPECT_EQ(added.count > 0, k.caret);
+        if (k.caret) {
+            EXPECT_EQ(added.x0, added.x1);
+        }
+    }
+}
+
+TEST(PaintButtons, RestingAndPressedLooks) {
+    Tree t = makeTree(1500, 900, kWhite);
+    Look bl;
+    bl.button = true;
+    Object& btn = add(*t.page, ObjClass::Button, "btnOk", {150, 150, 780, 360}, bl);
+    Look ll = textLook("System", 10, kBlack, Align::Center);
+    add(btn, ObjClass::Text, "", {262, 60, 255, 240}, ll).setValue(std::string("Ok"));
+    PixRect r = painter().px(btn.rect);  // 10, 10, 52 x 24
+
+    Canvas rest = paint(t);
+    EXPECT_PIXEL(rest, r.x, r.y, kWhite);  // the corners are left out
+    EXPECT_PIXEL(rest, r.x + r.w - 1, r.y + r.h - 1, kWhite);
+    EXPECT_PIXEL(rest, r.x + 1, r.y, kBlack);
+    EXPECT_PIXEL(rest, r.x, r.y + 1, kBlack);
+    expectFrame(rest, r.inset(1), 2, kWhite, kDark);
+    EXPECT_PIXEL(rest, r.x + 3, r.y + 3, kGrey);
+
+    btn.pressed = true;
+    Canvas down = paint(t);
+    EXPECT_PIXEL(down, r.x + 1, r.y + 1, kDark);
+    EXPECT_PIXEL(down, r.x + r.w - 2, r.y + r.h - 2, kGrey);
+    EXPECT_PIXEL(down, r.x + 1, r.y, kBlack);
+    Ink up = inkOf(rest, r.inset(3), kBlack), pressed = inkOf(down, r.inset(3), kBlack);
+    EXPECT_EQ(pressed.count, up.count);
+    EXPECT_EQ(pressed.x0, up.x0 + 1);
+    EXPECT_EQ(pressed.y0, up.y0 + 1);
+}
+
+// --- fonts ------------------------------------------------------------------------------------
+
+TEST(PaintFonts, FacesResolveToTheLiberationFamilies) {
+    struct Case {
+        Font font;
+        std::string family;
+        bool bold, italic;
+        std::string file;
+    } cases[] = {
+        {Font{"Arial", 10}, "Liberation Sans", false, false, "LiberationSans-Regular"},
+        {Font{"arial", 14}, "Liberation Sans", false, false, "LiberationSans-Regular"},
+        {Font{"Arial", 12, true, true}, "Liberation Sans", true, true, "LiberationSans-BoldItalic"},
+        // The old System font: a bold sans-serif.
+        {Font{"System", 10}, "Liberation Sans", true, false, "LiberationSans-Bold."},
+        {Font{"Times New Roman", 10}, "Liberation Serif", false, false, "LiberationSerif-Regular"},
+    };
+    FontSource fonts;
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.font.face);
+        FontFile f = fonts.find(k.font);
+        EXPECT_EQ(f.family, k.family);
+        EXPECT_EQ(f.fileBold, k.bold);
+        EXPECT_EQ(f.fileItalic, k.italic);
+        EXPECT_NE(f.path.find(k.file), std::string::npos) << f.path;
+        EXPECT_TRUE(std::filesystem::exists(f.path)) << f.path;
+    }
+}
+
+TEST(PaintFonts, SystemTextIsHeavierThanArialOfTheSameSize) {
+    Ink system = labelInk("Select a date", "System", -1);
+    Ink arial = labelInk("Select a date", "Arial", -1);
+    EXPECT_GT(system.count, arial.count * 5 / 4);
+}
+
+std::string paintError(Painter& p, const std::string& face) {
+    Tree t = makeTree(1500, 600);
+    add(*t.page, ObjClass::Text, "", {0, 0, 1500, 300}, textLook(face, 10, kBlack))
+        .setValue(std::string("Hello"));
+    Canvas c;
+    try {
+        p.paintPage(*t.root, nullptr, c);
+    } catch (const HostError& e) {
+        return e.what();
+    }
+    return {};
+}
+
+TEST(PaintFonts, MissingFontIsAnErrorNamingTheFontAndThePackage) {
+    // Fontconfig with no font folders at all: nothing is installed.
+    auto dir = std::filesystem::temp_directory_path() / "daypick-paint-nofonts";
+    std::filesystem::create_directories(dir);
+    std::string conf = (dir / "fonts.conf").string();
+    std::ofstream(conf) << "<?xml version=\"1.0\"?>\n<fontconfig><cachedir>" << dir.string()
+                        << "</cachedir></fontconfig>\n";
+    Painter bare(PainterOptions{96, conf});
+    for (const char* face : {"Arial", "System"}) {
+        std::string e = paintError(bare, face);
+        EXPECT_NE(e.find(face), std::string::npos) << e;
+        EXPECT_NE(e.find("Liberation Sans"), std::string::npos) << e;
+        EXPECT_NE(e.find("fonts-liberation2"), std::string::npos) << e;
+    }
+    // A face mapped to a family that is not installed, with the system's fonts.
+    Painter p;
+    p.fonts().setRule({"Arial", "Liberation Nonesuch", false, "fonts-nonesuch"});
+    std::string e = paintError(p, "Arial");
+    EXPECT_NE(e.find("Liberation Nonesuch"), std::string::npos) << e;
+    EXPECT_NE(e.find("fonts-nonesuch"), std::string::npos) << e;
+    // A face no rule knows is looked up by its own name and never replaced by another.
+    e = paintError(p, "Old Roman Display");
+    EXPECT_NE(e.find("Old Roman Display"), std::string::npos) << e;
+    EXPECT_TRUE(paintError(p, "System").empty());
+}
+
+TEST(PaintFonts, RepaintRendersNoTextAgain) {
+    DateField f;
+    Painter p;
+    Canvas first, second;
+    p.paintPage(*f.t.root, f.field, first);
+    TextCache::Stats a = p.textStats();
+    p.paintPage(*f.t.root, f.field, second);
+    TextCache::Stats b = p.textStats();
+    EXPECT_GT(a.textsRendered, 0u);
+    EXPECT_EQ(b.textsRendered, a.textsRendered);
+    EXPECT_EQ(b.fontsOpened, a.fontsOpened);
+    EXPECT_EQ(first.argb, second.argb);
+    f.field->setValue(std::string("12/31/1999"));
+    p.paintPage(*f.t.root, f.field, second);
+    EXPECT_EQ(p.textStats().textsRendered, a.textsRendered + 1);
+}
+
+// --- the desktop ------------------------------------------------------------------------------
+
+struct Desk {
+    Tree a = makeTree(3000, 1500, kGrey), b = makeTree(1500, 1500, kYellow);
+    DesktopView view;
+    Desk() {
+        view.forms.push_back({a.root.get(), "Daypick Demonstration 1.02", nullptr, false, 8, 8});
+        view.forms.push_back({b.root.get(), "Daypick 1.03", nullptr, true, 150, 40});
+        view.status = "Ready";
+    }
+};
+
+TEST(PaintDesktop, WindowsShowTheirPagesWholeWithTitleBars) {
+    Desk d;
+    Painter& p = painter();
+    PixSize size = p.desktopSize(d.view);
+    DesktopGeometry g = p.layout(d.view);
+    ASSERT_EQ(g.windows.size(), 2u);
+    EXPECT_EQ(g.width, size.w);
+    EXPECT_EQ(g.height, size.h);
+    Canvas c;
+    p.paintDesktop(d.view, c);
+    ASSERT_EQ(c.width, size.w);
+    for (size_t i = 0; i < 2; ++i) {
+        const WindowGeometry& w = g.windows[i];
+        SCOPED_TRACE(i);
+        EXPECT_TRUE(w.frame.intersect(g.workspace) == w.frame);
+        EXPECT_EQ(w.frame.w, p.windowSize(*d.view.forms[i].root).w);
+        PixSize page = p.pageSize(*d.view.forms[i].root);
+        EXPECT_EQ(w.page.w, page.w);
+        EXPECT_EQ(w.page.h, page.h);
+        EXPECT_EQ(w.page.intersect(w.frame), w.page);
+        EXPECT_LT(w.titleBar.y, w.page.y);
+    }
+    // The top window's page whole; the lower one's title bar inactive, the top one's active.
+    EXPECT_EQ(inkOf(c, g.windows[1].page, kYellow).count,
+              g.windows[1].page.w * g.windows[1].page.h);
+    EXPECT_PIXEL(c, g.windows[0].titleBar.x + g.windows[0].titleBar.w - 3,
+                 g.windows[0].titleBar.y + 1, kWhite);
+    EXPECT_PIXEL(c, g.windows[1].titleBar.x + g.windows[1].titleBar.w - 3,
+                 g.windows[1].titleBar.y + 1, kNavy);
+    EXPECT_GT(inkOf(c, g.windows[1].titleBar, kWhite).count, 20);  // the title's letters
+    // The status line along the foot.
+    EXPECT_EQ(g.statusLine.y + g.statusLine.h, c.height);
+    EXPECT_GT(inkOf(c, g.statusLine, kBlack).count, 10);
+}
+
+TEST(PaintDesktop, HitTestFindsPagePointsInTwipsOnTheTopWindow) {
+    Desk d;
+    Painter& p = painter();
+    DesktopGeometry g = p.layout(d.view);
+    using Part = DesktopHit::Part;
+    struct Case {
+        int x, y;
+        Part part;
+        int form, tx, ty;
+    } cases[] = {
+        // The top window's page origin, and a point where the windows overlap.
+        {g.windows[1].page.x, g.windows[1].page.y, Part::Page, 1, 7, 7},
+        {g.windows[1].page.x + 10, g.windows[1].page.y + 20, Part::Page, 1, 157, 307},
+        {g.windows[0].page.x + 2, g.windows[0].page.y + 3, Part::Page, 0, 37, 52},
+        {g.windows[1].titleBar.x + 30, g.windows[1].titleBar.y + 2, Part::TitleBar, 1, 0, 0},
+        {g.windows[1].frame.x, g.windows[1].frame.y + 30, Part::WindowFrame, 1, 0, 0},
+        {g.width - 2, g.workspace.y + g.workspace.h - 2, Part::Workspace, -1, 0, 0},
+        {5, g.statusLine.y + 3, Part::StatusLine, -1, 0, 0},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(std::to_string(k.x) + "," + std::to_string(k.y));
+        DesktopHit h = p.hitTest(g, d.view, k.x, k.y);
+        EXPECT_EQ(h.part, k.part);
+        EXPECT_EQ(h.form, k.form);
+        if (k.part == Part::Page) {
+            EXPECT_EQ(h.x, k.tx);
+            EXPECT_EQ(h.y, k.ty);
+        }
+    }
+    // Where a new window goes: cascaded from the top one.
+    auto [x, y] = p.placeWindow(d.view);
+    EXPECT_GT(x, d.view.forms.back().x);
+    EXPECT_GT(y, d.view.forms.back().y);
+}
+
+TEST(PaintDesktop, MenuBarAndDropDowns) {
+    Desk d;
+    Painter& p = painter();
+    const auto& menus = hostMenus();
+    ASSERT_EQ(menus.size(), 2u);
+    EXPECT_EQ(menus[0].title, "File");
+    EXPECT_EQ(menus[1].title, "Edit");
+    EXPECT_EQ(menuForLetter('f'), 0);
+    EXPECT_EQ(menuForLetter('E'), 1);
+    EXPECT_EQ(menuForLetter('x'), -1);
+    using Part = DesktopHit::Part;
+    struct Case {
+        int menu;
+        std::vector<int> ids;
+    } cases[] = {
+        {0, {MenuFileExit}},
+        {1, {MenuEditCut, MenuEditCopy, MenuEditPaste, MenuEditDelete}},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(menus[static_cast<size_t>(k.menu)].title);
+        d.view.openMenu = k.menu;
+        d.view.menuItem = static_cast<int>(k.ids.size()) - 1;
+        DesktopGeometry g = p.layout(d.view);
+        const MenuGeometry& m = g.menus[static_cast<size_t>(k.menu)];
+        EXPECT_EQ(m.title.intersect(g.menuBar), m.title);
+        DesktopHit title = p.hitTest(g, d.view, m.title.x + 2, m.title.y + 2);
+        EXPECT_EQ(title.part, Part::MenuTitle);
+        EXPECT_EQ(title.menu, k.menu);
+        ASSERT_EQ(m.items.size(), k.ids.size());
+        for (size_t i = 0; i < k.ids.size(); ++i) {
+            const PixRect& r = m.items[i].rect;
+            DesktopHit h = p.hitTest(g, d.view, r.x + r.w / 2, r.y + r.h / 2);
+            EXPECT_EQ(h.part, Part::MenuItem);
+            EXPECT_EQ(h.menuId, k.ids[i]);
+            EXPECT_EQ(h.item, static_cast<int>(i));
+        }
+        Canvas c;
+        p.paintDesktop(d.view, c);
+        // The open title and the highlighted item are dark blue, the other items white.
+        EXPECT_GT(inkOf(c, m.title, kNavy).count, m.title.w * m.title.h / 2);
+        EXPECT_GT(inkOf(c, m.items.back().rect, kNavy).count, 0);
+        if (m.items.size() > 1) {
+            EXPECT_EQ(inkOf(c, m.items[0].rect, kNavy).count, 0);
+        }
+        EXPECT_GT(inkOf(c, m.items[0].rect, kBlack).count + inkOf(c, m.items[0].rect, kWhite).count,
+                  0);
+    }
+    EXPECT_LT(p.layout(d.view).menus[0].title.x, p.layout(d.view).menus[1].title.x);
+}
+
+TEST(PaintDesktop, MenuTitlesUnderlineTheirFirstLetter) {
+    Desk d;
+    Painter& p = painter();
+    DesktopGeometry g = p.layout(d.view);
+    Canvas c;
+    p.paintDesktop(d.view, c);
+    for (const MenuGeometry& m : g.menus) {
+        PixRect inner{m.title.x, m.title.y, m.title.w, m.title.h - 1};
+        Ink ink = inkOf(c, inner, kBlack);
+        ASSERT_GT(ink.count, 0);
+        // The lowest row of ink is the underline: a run under the first letter only.
+        Ink bottom = inkOf(c, {inner.x, ink.y1, inner.w, 1}, kBlack);
+        EXPECT_GE(bottom.count, 4);
+        EXPECT_EQ(bottom.count, bottom.x1 - bottom.x0 + 1);
+        EXPECT_LT(bottom.x1, ink.x0 + (ink.x1 - ink.x0) / 2);
+    }
+}
+
+TEST(PaintDesktop, MessageBoxesCentredWithTheirIcons) {
+    struct Case {
+        MsgKind kind;
+        Color ground, absent;
+    } cases[] = {{MsgKind::Stop, kRed, kBlue}, {MsgKind::Info, kBlue, kRed}};
+    for (const Case& k : cases) {
+        Desk d;
+        d.view.box = MessageBoxView{k.kind, "Error", "Bad date\nSecond line"};
+        Painter& p = painter();
+        DesktopGeometry g = p.layout(d.view);
+        ASSERT_TRUE(g.box.has_value());
+        const MessageBoxGeometry& b = *g.box;
+        EXPECT_NEAR(b.frame.x + b.frame.w / 2.0, g.width / 2.0, 1.0);
+        EXPECT_NEAR(b.frame.y + b.frame.h / 2.0, g.height / 2.0, 1.0);
+        for (const PixRect* r : {&b.icon, &b.text, &b.ok}) EXPECT_EQ(r->intersect(b.client), *r);
+        EXPECT_EQ(p.hitTest(g, d.view, b.ok.x + 3, b.ok.y + 3).part, DesktopHit::Part::BoxOk);
+        EXPECT_EQ(p.hitTest(g, d.view, b.client.x + 1, b.client.y + 1).part, DesktopHit::Part::Box);
+        Canvas c;
+        p.paintDesktop(d.view, c);
+        Ink ground = inkOf(c, b.icon, k.ground), white = inkOf(c, b.icon, kWhite);
+        EXPECT_GT(ground.count, 300);
+        EXPECT_GT(white.count, 40);
+        EXPECT_EQ(inkOf(c, b.icon, k.absent).count, 0);
+        // A round icon: its corners stay the box's grey.
+        EXPECT_PIXEL(c, b.icon.x, b.icon.y, kGrey);
+        // Two lines of text, and the OK label.
+        Ink text = inkOf(c, b.text, kBlack);
+        EXPECT_GT(text.y1 - text.y0, 15);
+        EXPECT_GT(inkOf(c, b.ok.inset(5), kBlack).count, 20);
+    }
+}
+
+TEST(PaintDesktop, MousePointerShapes) {
+    struct Case {
+        MouseShape shape;
+        int dx, dy;  // a black pixel relative to the pointer's place
+    } cases[] = {{MouseShape::Arrow, 0, 0}, {MouseShape::Wait, 0, -7}};
+    for (const Case& k : cases) {
+        Desk d;
+        d.view.shape = k.shape;
+        Canvas plain, with;
+        painter().paintDesktop(d.view, plain);
+        d.view.pointerX = 60;
+        d.view.pointerY = 100;
+        painter().paintDesktop(d.view, with);
+        EXPECT_PIXEL(with, 60 + k.dx, 100 + k.dy, kBlack);
+        int changed = 0;
+        for (size_t i = 0; i < with.argb.size(); ++i) changed += with.argb[i] != plain.argb[i];
+        EXPECT_GT(changed, 30);
+        EXPECT_LT(changed, 400);
+    }
+}
+
+TEST(PaintDesktop, TwiceTheDpiDoublesTheDesktop) {
+    Desk d;
+    PixSize a = painter(96).desktopSize(d.view);
+    for (auto& f : d.view.forms) f.x *= 2, f.y *= 2;
+    PixSize b = painter(192).desktopSize(d.view);
+    EXPECT_EQ(b.w, 2 * a.w);
+    EXPECT_EQ(b.h, 2 * a.h);
+}
+
+// --- PNG output -------------------------------------------------------------------------------
+
+TEST(PaintPng, SavedFileReadsBackPixelForPixel) {
+    DateField f;
+    Canvas c = paint(f.t, f.field);
+    auto path = (std::filesystem::temp_directory_path() / "daypick-paint-roundtrip.png").string();
+    savePng(c, path);
+    Canvas back = loadPng(path);
+    EXPECT_EQ(back.width, c.width);
+    EXPECT_EQ(back.height, c.height);
+    EXPECT_EQ(back.argb, c.argb);
+    std::filesystem::remove(path);
+}
+
+TEST(PaintPng, UnwritablePathIsAnErrorNamingIt) {
+    Canvas c;
+    c.resize(4, 4, kRed);
+    try {
+        savePng(c, "/nonexistent-folder/x.png");
+        FAIL() << "no error";
+    } catch (const HostError& e) {
+        EXPECT_NE(std::string(e.what()).find("/nonexistent-folder/x.png"), std::string::npos);
+    }
+    EXPECT_THROW(loadPng("/nonexistent-folder/x.png"), HostError);
+}
+
+// --- a live host ------------------------------------------------------------------------------
+
+TEST(PaintLiveHost, DesktopViewShowsTheOpenFormsTopmostActive) {
+    ScriptBackend script;
+    Host host(script);
+    script.attach(host);
+    host.settings().formPath = {DAYPICK_TEST_FORM_DIR};
+    FormVar demo(host), picker(host);
+    ASSERT_TRUE(demo.open("DaypickDemo")) << host.errorMessage();
+    DesktopView one = desktopView(host);
+    ASSERT_EQ(one.forms.size(), 1u);
+    EXPECT_EQ(one.forms[0].title, "Daypick Demonstration 1.02");
+    EXPECT_TRUE(one.forms[0].active);
+    EXPECT_EQ(one.forms[0].root, &demo.form()->root());
+
+    picker.declare("SetDefaults", Signature{{ValueType::Date, ValueType::String}, ValueType::Void});
+    ASSERT_TRUE(picker.open("DAYPICK")) << host.errorMessage();
+    picker.call("SetDefaults", {Date::fromYMD(1993, 7, 4), std::string("Pick a day")});
+    Form& pick = *picker.form();
+    pick.windowX = 40;
+    pick.windowY = 30;
+    DesktopView two = desktopView(host, MessageBoxView{MsgKind::Info, "Daypick", "Hello"});
+    ASSERT_EQ(two.forms.size(), 2u);
+    EXPECT_FALSE(two.forms[0].active);
+    EXPECT_TRUE(two.forms[1].active);
+    EXPECT_EQ(two.forms[1].focus, pick.focus());
+    EXPECT_EQ(two.forms[1].x, 40);
+    EXPECT_EQ(two.forms[1].y, 30);
+    EXPECT_EQ(two.status, host.status());
+    EXPECT_EQ(two.shape, host.mouseShape());
+    ASSERT_TRUE(two.box.has_value());
+    EXPECT_EQ(two.box->text, "Hello");
+
+    // The focused day cell shows dark blue on the desktop, inside the picker's window.
+    two.box.reset();
+    Canvas c;
+    painter().paintDesktop(two, c);
+    DesktopGeometry g = painter().layout(two, c.width, c.height);
+    ASSERT_NE(pick.focus(), nullptr);
+    PixRect cell = painter().px(pick.focus()->pageRect());
+    cell.x += g.windows[1].page.x;
+    cell.y += g.windows[1].page.y;
+    EXPECT_GT(inkOf(c, cell.inset(1), kNavy).count, 100);
+
+    // The form alone, as a PNG file, is its page pixel for pixel.
+    auto path = (std::filesystem::temp_directory_path() / "daypick-paint-live.png").string();
+    renderFormPng(painter(), pick, path);
+    Canvas page, file = loadPng(path);
+    painter().paintPage(pick.root(), pick.focus(), page);
+    EXPECT_EQ(file.argb, page.argb);
+    std::filesystem::remove(path);
+}
+
+// --- the picker's stored layout ---------------------------------------------------------------
+
+class PickerLayout : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        layout = readLayout(std::string(DAYPICK_SOURCE_DIR) + "/picker/DAYPICK.json");
+        box = findByName(*layout.root, "boxCal");
+        ASSERT_NE(box, nullptr);
+    }
+    Object& get(const std::string& name) {
+        Object* o = findByName(*layout.root, name);
+        if (!o) throw HostError("no object " + name);
+        return *o;
+    }
+    Canvas paintIt() {
+        Canvas c;
+        painter().paintPage(*layout.root, nullptr, c);
+        return c;
+    }
+    // Twips on the page to pixels at 96 DPI, worked out here from the stated positions.
+    static int px(int twips) { return (twips + 7) / 15; }
+    Layout layout;
+    Object* box = nullptr;
+};
+
+// The stated geometry: boxCal at 105, 870 on the page, grpDays at 90, 448 in it.
+constexpr int kBoxX = 105, kBoxY = 870, kGrpX = 90, kGrpY = 448;
+constexpr int kColumnX[7] = {0, 358, 716, 1074, 1447, 1805, 2163};
+
+TEST_F(PickerLayout, PageIsShownWholeAt96Dpi) {
+    Canvas c = paintIt();
+    EXPECT_EQ(c.width, 191);
+    EXPECT_EQ(c.height, 281);
+}
+
+TEST_F(PickerLayout, EveryDayCellFrameIsWhereTheLayoutPutsIt) {
+    for (int n = 1; n <= 37; ++n) get("Day" + std::to_string(n)).setVisible(true);
+    Canvas c = paintIt();
+    for (int n = 1; n <= 37; ++n) {
+        SCOPED_TRACE("Day" + std::to_string(n));
+        int row = (n - 1) / 7, col = (n - 1) % 7;
+        int x = px(kBoxX + kGrpX + kColumnX[col]), y = px(kBoxY + kGrpY + row * 330);
+        PixRect r{x, y, px(kBoxX + kGrpX + kColumnX[col] + 330) - x, 20};
+        EXPECT_EQ(r.w, 22);
+        expectFrame(c, r, 1, kWhite, kDark);
+        EXPECT_EQ(inkOf(c, r.inset(1), kGrey).count, 20 * 18);  // transparent: the box's grey
+        EXPECT_EQ(painter().px(get("Day" + std::to_string(n)).pageRect()), r);
+    }
+}
+
+TEST_F(PickerLayout, WeekdayHeadersWhiteOnBlackAboveTheirColumns) {
+    const char* names[7] = {"txtSun", "txtMon", "txtTue", "txtWed", "txtThu", "txtFri", "txtSat"};
+    const char* letters[7] = {"S", "M", "T", "W", "T", "F", "S"};
+    Canvas c = paintIt();
+    int lastX = -1;
+    for (int col = 0; col < 7; ++col) {
+        SCOPED_TRACE(names[col]);
+        Object& h = get(names[col]);
+        EXPECT_EQ(h.value(), letters[col]);
+        int x = px(kBoxX + kGrpX + kColumnX[col]), y = px(kBoxY + 75);
+        PixRect r{x, y, px(kBoxX + kGrpX + kColumnX[col] + 330) - x, 20};
+        EXPECT_EQ(painter().px(h.pageRect()), r);
+        EXPECT_EQ(painter().px(get("Day" + std::to_string(8 + col)).pageRect()).x, r.x);
+        expectFrame(c, r, 1, kWhite, kDark);
+        Ink black = inkOf(c, r.inset(1), kBlack), white = inkOf(c, r.inset(1), kWhite);
+        EXPECT_GT(white.count, 10);
+        EXPECT_EQ(black.count + white.count, 20 * 18);
+        EXPECT_NEAR((white.x0 + white.x1) / 2.0, r.x + r.w / 2.0, 1.5);
+        EXPECT_GT(r.x, lastX);
+        lastX = r.x;
+    }
+}
+
+// Whether picture pixel (x, y) of a VCR button is black: triangles 4 columns wide over rows 1
+// to 7, the upright edge in column `edge`, the point (row 4) in column `point`.
+bool onTriangle(int x, int y, const std::vector<std::pair<int, int>>& triangles) {
+    if (y < 1 || y > 7) return false;
+    int width = 4 - std::abs(y - 4);
+    for (auto [edge, point] : triangles) {
+        int lo = point < edge ? edge - width + 1 : edge,
+            hi = point < edge ? edge : edge + width - 1;
+        if (x >= lo && x <= hi) return true;
+    }
+    return false;
+}
+
+TEST_F(PickerLayout, VcrPicturesPixelExactInRaisedTwoPixelFrames) {
+    struct Case {
+        std::string name;
+        int x, w, pictureW;
+        std::vector<std::pair<int, int>> triangles;
+    } cases[] = {
+        {"bmpYrBack", 60, 255, 13, {{5, 2}, {10, 7}}},
+        {"bmpMthBack", 360, 195, 9, {{5, 2}}},
+        {"bmpMthFwd", 2130, 195, 9, {{3, 6}}},
+        {"bmpYrFwd", 2355, 255, 13, {{2, 5}, {7, 10}}},
+    };
+    for (bool pressed : {false, true}) {
+        for (const Case& k : cases)
+            get(k.name).setFrameStyle(pressed ? Inside3DFrame : Outside3DFrame);
+        Canvas c = paintIt();
+        for (const Case& k : cases) {
+            SCOPED_TRACE(k.name + (pressed ? " pressed" : " at rest"));
+            PixRect r{px(kBoxX + k.x), px(kBoxY + 2505), k.w / 15, 13};
+            EXPECT_EQ(painter().px(get(k.name).pageRect()), r);
+            expectFrame(c, r, 2, pressed ? kDark : kWhite, pressed ? kWhite : kDark);
+            for (int y = 0; y < 9; ++y)
+                for (int x = 0; x < k.pictureW; ++x)
+                    EXPECT_PIXEL(c, r.x + 2 + x, r.y + 2 + y,
+                                 onTriangle(x, y, k.triangles) ? kBlack : kGrey);
+        }
+    }
+}
+
+TEST_F(PickerLayout, CreditsPanelHidesTheCalendarButAOnePixelStrip) {
+    Object& credits = get("txtCredits");
+    credits.setVisible(true);
+    PixRect b = painter().px(box->pageRect());
+    EXPECT_EQ(painter().px(credits.pageRect()), (PixRect{b.x - 1, b.y + 1, b.w, b.h}));
+    Canvas before = paintIt();
+    // Change everything the calendar box shows: no pixel of the box may change.
+    for (int n = 1; n <= 37; ++n) {
+        Object& d = get("Day" + std::to_string(n));
+        d.setVisible(n % 2 == 0);
+        d.setValue(std::to_string(n));
+    }
+    get("txtMthYr").setValue(std::string("December 2099"));
+    get("bmpYrFwd").setFrameStyle(Inside3DFrame);
+    get("txtSun").setVisible(false);
+    Canvas after = paintIt();
+    for (int y = b.y; y < b.y + b.h; ++y)
+        for (int x = b.x; x < b.x + b.w; ++x)
+            ASSERT_EQ(before.pixel(x, y), after.pixel(x, y)) << "at pixel " << x << "," << y;
+    // The strip along the top and the right edge is the box's own sunken frame.
+    for (int x = b.x; x < b.x + b.w - 1; ++x) EXPECT_PIXEL(before, x, b.y, kDark);
+    for (int y = b.y; y < b.y + b.h; ++y) EXPECT_PIXEL(before, b.x + b.w - 1, y, kWhite);
+    // Inside the strip the panel's own sunken frame begins.
+    EXPECT_PIXEL(before, b.x + 1, b.y + 1, kDark);
+    EXPECT_PIXEL(before, b.x + b.w - 2, b.y + 5, kWhite);
+    // The prompt line, the date field and the buttons stay in view.
+    for (const char* name : {"txtPrompt", "fldDate", "btnOk", "btnCancel"}) {
+        PixRect r = painter().px(get(name).pageRect());
+        EXPECT_TRUE(r.intersect(painter().px(credits.pageRect())).empty()) << name;
+    }
+}
+
+TEST_F(PickerLayout, LabelsUnderlineExactlyTheirHotKeyLetters) {
+    struct Case {
+        std::string owner, text;
+        int underline;
+    } cases[] = {
+        {"fldDate", "Date:", 1},
+        {"btnOk", "Ok", 0},
+        {"btnCancel", "Cancel", 0},
+        {"btnCalendar", "Calendar", -1},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.owner);
+        Object* label = get(k.owner).childOfClass(ObjClass::Text);
+        ASSERT_NE(label, nullptr);
+        EXPECT_EQ(label->value(), k.text);
+        EXPECT_EQ(label->look.underline, k.underline);
+    }
+}
+
+}  // namespace
+}  // namespace daypick::host
