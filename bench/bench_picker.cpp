@@ -34,7 +34,8 @@ struct OpenPicker {
     OpenPicker() {
         script.attach(host);
         host.settings().formPath.insert(host.settings().formPath.begin(), buildFormDir());
-        picker.declare("SetDefaults", Signature{{ValueType::Date, ValueType::String}, ValueType::Void});
+        picker.declare("SetDefaults",
+                       Signature{{ValueType::Date, ValueType::String}, ValueType::Void});
         ok = picker.open("DAYPICK");
         if (ok) start();
     }
@@ -67,7 +68,10 @@ void BM_PgDnInADayCell(benchmark::State& state) {
     if (!p.script.messages.empty()) state.SkipWithError("a message box was shown");
     state.SetItemsProcessed(state.iterations());
 }
-BENCHMARK(BM_PgDnInADayCell)->Unit(benchmark::kMicrosecond)->Repetitions(9)->ReportAggregatesOnly(true);
+BENCHMARK(BM_PgDnInADayCell)
+    ->Unit(benchmark::kMicrosecond)
+    ->Repetitions(9)
+    ->ReportAggregatesOnly(true);
 
 }  // namespace
 

@@ -51,8 +51,19 @@ bool isValidFormName(const std::string& name) {
     });
 }
 
+// The installed form folder beside this library (lib/daypick/forms), wherever it was installed.
+static std::string formDirBesideLibrary() {
+    Dl_info info{};
+    if (!::dladdr(reinterpret_cast<void*>(&objectChanged), &info) || !info.dli_fname) return {};
+    std::string lib = info.dli_fname;
+    auto slash = lib.rfind('/');
+    if (slash == std::string::npos) return {};
+    return lib.substr(0, slash) + "/daypick/forms";
+}
+
 Host::Host(Backend& backend) : backend_(backend) {
     setObjectChangedHook(&objectChanged);
+    if (std::string beside = formDirBesideLibrary(); !beside.empty()) settings_.formPath.push_back(beside);
 #ifdef DAYPICK_DEFAULT_FORM_DIR
     settings_.formPath.push_back(DAYPICK_DEFAULT_FORM_DIR);
 #endif

@@ -419,7 +419,7 @@ std::unique_ptr<Object> Reader::object(const json& j, const std::string& outer, 
             kCommonProperties.end())
             continue;
         auto cp = std::find_if(kClassProperties.begin(), kClassProperties.end(),
-                               [&](const ClassProperty& p) { return p.name == key; });
+                               [&k = key](const ClassProperty& p) { return p.name == k; });
         if (cp == kClassProperties.end()) w.fail("unknown property " + inQuotes(key));
         if (cp->cls != cls)
             w.fail("property " + inQuotes(key) + " does not apply to a " + className);
@@ -453,6 +453,7 @@ void Reader::properties(const json& j, Object& o, const Where& w, const std::str
     if (auto v = get("frameWidth"))
         look.frameWidth = integer(w, *v, "frameWidth", 0, kMaxFrameWidth);
     if (auto v = get("font")) look.font = font(w, *v, "font", Font{});
+    else if (o.cls() == ObjClass::EditRegion) look.font = kDefaultFieldFont;
     if (auto v = get("color")) look.color = color(w, *v, "color");
     if (auto v = get("align")) look.align = align(w, *v, "align");
 

@@ -28,6 +28,9 @@ struct Font {
     friend bool operator==(const Font&, const Font&) = default;
 };
 
+// The font of a field's value when its layout gives none.
+inline const Font kDefaultFieldFont{"Arial", 8, false, false, false};
+
 // One run of rich text: text in one font and colour.
 struct TextRun {
     std::string text;

@@ -15,11 +15,12 @@ namespace daypick::testing {
 using namespace daypick::host;
 
 class PickerTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         script.attach(host);
         host.settings().formPath = {DAYPICK_TEST_FORM_DIR};
-        picker.declare("SetDefaults", Signature{{ValueType::Date, ValueType::String}, ValueType::Void});
+        picker.declare("SetDefaults",
+                       Signature{{ValueType::Date, ValueType::String}, ValueType::Void});
     }
     // Opens DAYPICK and hands it its defaults.
     Form& open(Date d, const std::string& prompt = "Select a date") {
@@ -51,9 +52,9 @@ protected:
         return static_cast<int>(chr::weekday{chr::sys_days{first}}.c_encoding()) + d.day();
     }
     static std::string monthName(int m) {
-        static const char* const names[] = {"January", "February", "March",     "April",
-                                            "May",     "June",     "July",      "August",
-                                            "September", "October", "November", "December"};
+        static const char* const names[] = {"January",   "February", "March",    "April",
+                                            "May",       "June",     "July",     "August",
+                                            "September", "October",  "November", "December"};
         return names[m - 1];
     }
 
@@ -63,18 +64,22 @@ protected:
     ::testing::AssertionResult showsMonthOf(Date d) {
         const std::string caption = monthName(d.month()) + " " + std::to_string(d.year());
         if (val("txtMthYr") != caption)
-            return ::testing::AssertionFailure() << "caption " << val("txtMthYr") << ", not " << caption;
+            return ::testing::AssertionFailure()
+                   << "caption " << val("txtMthYr") << ", not " << caption;
         if (val("fldDate") != strVal(d))
-            return ::testing::AssertionFailure() << "fldDate " << val("fldDate") << ", not " << strVal(d);
+            return ::testing::AssertionFailure()
+                   << "fldDate " << val("fldDate") << ", not " << strVal(d);
         if (focus() != cell(cellOf(d)))
-            return ::testing::AssertionFailure() << "focus on " << focus() << ", not " << cell(cellOf(d));
+            return ::testing::AssertionFailure()
+                   << "focus on " << focus() << ", not " << cell(cellOf(d));
         const int offset = cellOf(d) - d.day();
         const int length = daysInMonth(d);
         for (int n = 1; n <= 37; ++n) {
             const bool holds = n > offset && n <= offset + length;
             const std::string want = holds ? std::to_string(n - offset) : "";
             if (val(cell(n)) != want)
-                return ::testing::AssertionFailure() << cell(n) << " holds '" << val(cell(n)) << "'";
+                return ::testing::AssertionFailure()
+                       << cell(n) << " holds '" << val(cell(n)) << "'";
             if (obj(cell(n)).shown() != holds)
                 return ::testing::AssertionFailure() << cell(n) << (holds ? " hidden" : " shown");
         }
@@ -95,7 +100,8 @@ protected:
     std::vector<std::string> boxes() const {
         std::vector<std::string> out;
         for (auto& m : script.messages)
-            out.push_back((m.kind == MsgKind::Stop ? "stop: " : "info: ") + m.title + " / " + m.text);
+            out.push_back((m.kind == MsgKind::Stop ? "stop: " : "info: ") + m.title + " / " +
+                          m.text);
         return out;
     }
 

@@ -628,7 +628,7 @@ TEST(DemoLayout, FieldsAndButtonsWithTheirLabels) {
             EXPECT_EQ(entry->rect, c.entryRect);
             EXPECT_EQ(entry->look.fill, (Color{255, 255, 255}));
             EXPECT_EQ(entry->look.frame, FrameStyle::Outside3D);
-            EXPECT_EQ(entry->look.font, Font{});  // the host's default field font
+            EXPECT_EQ(entry->look.font, kDefaultFieldFont);  // no font of its own
         } else {
             EXPECT_TRUE(o.look.button);
         }

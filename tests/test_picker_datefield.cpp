@@ -66,7 +66,7 @@ struct ViewKeyCase {
 };
 
 const ViewKeyCase kViewKeys[] = {
-    {"Enter", "VK_RETURN", true}, {"Tab", "VK_TAB", true},     {"Up", "VK_UP", true},
+    {"Enter", "VK_RETURN", true}, {"Tab", "VK_TAB", true},      {"Up", "VK_UP", true},
     {"Down", "VK_DOWN", true},    {"Right", "VK_RIGHT", false}, {"Left", "VK_LEFT", false},
 };
 
@@ -190,8 +190,10 @@ TEST_P(Refusal, ReportsAndKeepsTheFocus) {
     const RefusalCase& c = GetParam();
     open(D(7, 9, 1993));
     const std::string before = grid();
-    if (c.typed) typeDate(c.typed);
-    else clearDate();
+    if (c.typed)
+        typeDate(c.typed);
+    else
+        clearDate();
     c.leave(script);
     script.run();
     ASSERT_EQ(boxes(), (std::vector<std::string>{c.box}));
@@ -289,10 +291,14 @@ class OkUncommitted : public PickerTest, public ::testing::WithParamInterface<Ok
 TEST_P(OkUncommitted, ReturnsTheTypedDateOrStaysOpen) {
     const OkCase& c = GetParam();
     open(D(7, 9, 1993));
-    if (c.typed) typeDate(c.typed);
-    else clearDate();
-    if (c.byClick) script.click("btnOk");
-    else script.key("O", kAlt);
+    if (c.typed)
+        typeDate(c.typed);
+    else
+        clearDate();
+    if (c.byClick)
+        script.click("btnOk");
+    else
+        script.key("O", kAlt);
     script.run();
     EXPECT_EQ(returned(), c.result);
     EXPECT_EQ(boxes(), c.boxes);

@@ -23,7 +23,11 @@ struct DrawCase {
 const DrawCase kDraws[] = {
     {"July1993", Date::fromYMD(1993, 7, 9), 5, 35, "July 1993", {1, 2, 3, 4, 36, 37}},
     {"May1993", Date::fromYMD(1993, 5, 15), 7, 37, "May 1993", {1, 2, 3, 4, 5, 6}},
-    {"February1998", Date::fromYMD(1998, 2, 3), 1, 28, "February 1998",
+    {"February1998",
+     Date::fromYMD(1998, 2, 3),
+     1,
+     28,
+     "February 1998",
      {29, 30, 31, 32, 33, 34, 35, 36, 37}},
 };
 
@@ -150,7 +154,8 @@ TEST_F(PickerTest, GridHoldsTogetherAfterEveryRedraw) {
     namespace chr = std::chrono;
     auto stepped = [](chr::year_month_day d, int months) {
         const chr::year_month ym = chr::year_month{d.year(), d.month()} + chr::months{months};
-        const chr::day last = chr::year_month_day_last{ym.year(), chr::month_day_last{ym.month()}}.day();
+        const chr::day last =
+            chr::year_month_day_last{ym.year(), chr::month_day_last{ym.month()}}.day();
         return chr::year_month_day{ym.year(), ym.month(), std::min(d.day(), last)};
     };
     struct Step {
@@ -174,7 +179,8 @@ TEST_F(PickerTest, GridHoldsTogetherAfterEveryRedraw) {
         st.act(script);
         script.run();
         want = stepped(want, st.months);
-        const Date d = Date::fromYMD(int(want.year()), unsigned(want.month()), unsigned(want.day()));
+        const Date d =
+            Date::fromYMD(int(want.year()), unsigned(want.month()), unsigned(want.day()));
         ASSERT_TRUE(showsMonthOf(d)) << "after step " << i;
     }
 }

@@ -53,8 +53,9 @@ TEST_P(KeyWalk, MovesTheFocusAndTheDay) {
 INSTANTIATE_TEST_SUITE_P(July1993, KeyWalk, ::testing::ValuesIn(kWalks),
                          [](const auto& i) { return std::string(i.param.name); });
 
-// A full Tab round from fldDate visits the shown cells in number order and never a hidden one.
-TEST_F(PickerTest, TabRoundSkipsHiddenCells) {
+// Right in fldDate commits its date (7/1/1993, in Day5); from there Right walks the shown
+// cells in number order, never a hidden one, and leaves the grid after Day35.
+TEST_F(PickerTest, RightWalksTheShownCellsRound) {
     open(D(7, 1, 1993));
     script.key("A", kAlt);
     script.run();
@@ -67,7 +68,7 @@ TEST_F(PickerTest, TabRoundSkipsHiddenCells) {
         ASSERT_TRUE(obj(focus()).shown());
     }
     ASSERT_FALSE(seen.empty());
-    EXPECT_EQ(seen.front(), "Day5");  // Right in fldDate commits 7/1/1993, whose cell it is
+    EXPECT_EQ(seen.front(), "Day5");
     EXPECT_EQ(seen.back(), "fldDate");
     EXPECT_EQ(seen.size(), 32u);  // Day5 .. Day35, then fldDate
     EXPECT_EQ(seen[30], "Day35");
@@ -96,6 +97,8 @@ const FilterCase kFilters[] = {
     {"Escape", "VK_ESCAPE", {}, 27, false},
     {"Up", "VK_UP", {}, -1, false},
     {"Down", "VK_DOWN", {}, -1, false},
+    {"Right", "VK_RIGHT", {}, -1, false},
+    {"Left", "VK_LEFT", {}, -1, false},
     {"Home", "VK_HOME", {}, -1, false},
     {"Del127", "VK_OEM_8", {}, 127, false},
 };
@@ -130,7 +133,9 @@ INSTANTIATE_TEST_SUITE_P(July1993, DayCellKey, ::testing::ValuesIn(kFilters),
 TEST_F(PickerTest, RightAndLeftReachTheBuiltinAsTab) {
     open(D(7, 9, 1993));
     std::vector<std::string> seen;
-    auto spy = [&](Event& ev) { seen.push_back(ev.vChar() + (ev.isShiftKeyDown() ? "+shift" : "")); };
+    auto spy = [&](Event& ev) {
+        seen.push_back(ev.vChar() + (ev.isShiftKeyDown() ? "+shift" : ""));
+    };
     form().on("Day13", EventKind::KeyPhysical, spy);
     form().on("Day14", EventKind::KeyPhysical, spy);
     script.key("VK_RIGHT", kShift);

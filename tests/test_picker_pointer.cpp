@@ -57,11 +57,8 @@ struct QuietCase {
 };
 
 const QuietCase kQuiet[] = {
-    {"txtPrompt", kPageX, kPageY},
-    {"txtWed", kBoxX, kBoxY},
-    {"txtSun", kBoxX, kBoxY},
-    {"txtMthYr", kBoxX, kBoxY},
-    {"Day19", kGroupX, kGroupY},
+    {"txtPrompt", kPageX, kPageY}, {"txtWed", kBoxX, kBoxY},    {"txtSun", kBoxX, kBoxY},
+    {"txtMthYr", kBoxX, kBoxY},    {"Day19", kGroupX, kGroupY},
 };
 
 class QuietEntry : public PickerTest, public ::testing::WithParamInterface<QuietCase> {};
@@ -120,7 +117,8 @@ TEST_F(PickerTest, DoubleClickRefusedByFldDateChoosesNothing) {
     script.run();
     EXPECT_EQ(returned(), "");
     EXPECT_EQ(focus(), "fldDate");
-    EXPECT_EQ(boxes(), (std::vector<std::string>(2, "info: Bad Date / You cannot leave Date blank.")));
+    EXPECT_EQ(boxes(),
+              (std::vector<std::string>(2, "info: Bad Date / You cannot leave Date blank.")));
 }
 
 struct VcrCase {

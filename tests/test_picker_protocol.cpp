@@ -121,8 +121,10 @@ TEST_P(Result, ByClickAndByHotKey) {
         SCOPED_TRACE(byClick ? "click" : "hot key");
         open(D(7, 9, 1993));
         for (const std::string& k : c.moves) script.key(k);
-        if (byClick) script.click(c.cancel ? "btnCancel" : "btnOk");
-        else script.key(c.cancel ? "C" : "O", kAlt);
+        if (byClick)
+            script.click(c.cancel ? "btnCancel" : "btnOk");
+        else
+            script.key(c.cancel ? "C" : "O", kAlt);
         script.run();
         EXPECT_EQ(returned(), c.result);
         EXPECT_TRUE(picker.isOpen());  // the caller closes it
@@ -166,7 +168,8 @@ TEST_F(PickerTest, WaitReturnsTheChosenDate) {
 TEST_F(PickerTest, FailedEditModeStopsTheOpen) {
     host.settings().failEditMode = true;
     EXPECT_FALSE(picker.open("DAYPICK"));
-    EXPECT_EQ(boxes(), std::vector<std::string>{"stop: Cannot Continue! / Unable to edit calendar window"});
+    EXPECT_EQ(boxes(),
+              std::vector<std::string>{"stop: Cannot Continue! / Unable to edit calendar window"});
     EXPECT_EQ(script.statusHistory, std::vector<std::string>{kBanner});
     EXPECT_EQ(picker.form(), nullptr);
     EXPECT_EQ(host.activeForm(), nullptr);

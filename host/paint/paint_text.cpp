@@ -26,6 +26,8 @@ TextSpot drawLine(Painter::Impl& p, const Pen& pen, const PixRect& area, std::st
                   const Font& font, Color color, Align align, int underline, int pad) {
     FontMetrics m = p.text.metrics(font);
     int w = p.text.width(font, text);
+    // Text wider than its place shows its beginning, whatever its alignment.
+    if (w > area.w - 2 * pad) align = Align::Left;
     TextSpot s;
     s.x = align == Align::Left    ? area.x + pad
           : align == Align::Right ? area.x + area.w - pad - w

@@ -139,6 +139,7 @@ private:
     // Menus and the message box.
     int openMenu_ = -1, menuItem_ = -1;
     bool menuByPress_ = false;  // opened by a press on its title that has not been released yet
+    bool eatRelease_ = false;   // the press closed a menu: its release goes nowhere
     std::optional<MessageBoxView> box_;
     bool okDown_ = false, okPressed_ = false;
 

@@ -171,6 +171,11 @@ void WindowBackend::leavePages() {
 // to the form that holds the pointer while the left button is down.
 void WindowBackend::pointer(const SDL_Event& e) {
     if (!painter_ || menuPointer(e)) return;
+    if (e.type == SDL_MOUSEBUTTONDOWN) eatRelease_ = false;
+    if (e.type == SDL_MOUSEBUTTONUP && eatRelease_) {
+        eatRelease_ = false;
+        return;
+    }
     using T = InputEvent::Type;
     if (e.type == SDL_MOUSEMOTION) {
         int x = e.motion.x, y = e.motion.y;
@@ -210,6 +215,8 @@ void WindowBackend::pointer(const SDL_Event& e) {
         return;
     std::uint64_t id = shownIds_[static_cast<std::size_t>(h.form)];
     if (e.type == SDL_MOUSEBUTTONDOWN) {
+        if (overForm_ != id) leavePages();
+        overForm_ = id;
         pagePointer(left ? T::MouseDown : T::RightDown, id, b.x, b.y, b.timestamp);
         if (left) {
             heldBy_ = id;
@@ -260,19 +267,25 @@ bool WindowBackend::menuPointer(const SDL_Event& e) {
         return true;
     }
     if (e.button.button != SDL_BUTTON_LEFT) {
-        if (e.type == SDL_MOUSEBUTTONDOWN && h.part != Part::MenuItem && h.part != Part::Menu)
+        if (e.type == SDL_MOUSEBUTTONDOWN && h.part != Part::MenuItem && h.part != Part::Menu) {
             closeMenu();
+            eatRelease_ = true;
+        }
         return true;
     }
     if (e.type == SDL_MOUSEBUTTONDOWN) {
-        if (h.part == Part::MenuTitle) {
-            if (h.menu == openMenu_) closeMenu();
-            else openMenuAt(h.menu, -1), menuByPress_ = true;
+        if (h.part == Part::MenuTitle && h.menu == openMenu_) {
+            closeMenu();
+            eatRelease_ = true;
+        } else if (h.part == Part::MenuTitle) {
+            openMenuAt(h.menu, -1);
+            menuByPress_ = true;
         } else if (h.part == Part::MenuItem) {
             openMenuAt(openMenu_, h.item);
             menuByPress_ = true;
         } else if (h.part != Part::Menu) {
             closeMenu();
+            eatRelease_ = true;
         }
         return true;
     }

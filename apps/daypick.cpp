@@ -1,0 +1,107 @@
+// daypick: the picker for scripts. Prints the chosen date and exits 0; exits 1 on Cancel or
+// when the window is closed; see --help for the other exit codes.
+#include <cstdio>
+#include <filesystem>
+
+#include "apps/cli_options.h"
+#include "embed/daypick.h"
+#include "host/backends/script.h"
+#include "host/host.h"
+#include "host/paint/offscreen.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using namespace daypick;
+using namespace daypick::apps;
+
+// The build's form folder when run from the build tree; else the installed modules.
+std::vector<std::string> defaultFormPath() {
+    std::error_code ec;
+    fs::path exe = fs::canonical("/proc/self/exe", ec);
+    if (!exe.empty() && exe.parent_path() == fs::weakly_canonical(DAYPICK_APPS_BUILD_DIR, ec))
+        return {DAYPICK_BUILD_FORM_DIR};
+    return {};
+}
+
+std::optional<std::chrono::year_month_day> ymdOf(const host::Date& d) {
+    if (d.isBlank()) return std::nullopt;
+    return d.ymd();
+}
+
+// The picker as it opens, rendered to a PNG with no display.
+int screenshot(const CliRequest& req) {
+    host::ScriptBackend backend;
+    host::Host h(backend);
+    backend.attach(h);
+    if (!req.formPath.empty()) h.settings().formPath = req.formPath;
+    host::FormVar picker(h);
+    picker.declare("SetDefaults",
+                   host::Signature{{host::ValueType::Date, host::ValueType::String}, host::ValueType::Void});
+    if (!picker.open("DAYPICK")) {
+        std::fprintf(stderr, "daypick: cannot open the picker: %s\n", h.errorMessage().c_str());
+        return kExitCannotShow;
+    }
+    picker.call("SetDefaults", {req.defaultDate, req.prompt});
+    host::Painter painter(96 * (req.scale > 0 ? req.scale : 1));
+    auto [x, y] = painter.placeWindow(host::DesktopView{});
+    picker.form()->windowX = x;
+    picker.form()->windowY = y;
+    host::renderDesktopPng(painter, host::desktopView(h), req.screenshot);
+    picker.close();
+    return kExitChosen;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    CliRequest req;
+    std::string text;
+    bool toStdout = false;
+    int code = parseCli(argc, argv, req, text, toStdout);
+    if (code >= 0) {
+        std::fprintf(toStdout ? stdout : stderr, "%s\n", text.c_str());
+        return code;
+    }
+    if (req.formPath.empty()) req.formPath = defaultFormPath();
+    try {
+        if (!req.screenshot.empty()) return screenshot(req);
+        std::unique_ptr<std::FILE, int (*)(std::FILE*)> trace(nullptr, &std::fclose);
+        PickOptions o;
+        o.prompt = req.prompt;
+        o.scale = req.scale;
+        o.formPath = req.formPath;
+        o.timeoutSeconds = static_cast<int>(req.timeoutSeconds);
+        if (!req.trace.empty()) {
+            trace.reset(std::fopen(req.trace.c_str(), "w"));
+            if (!trace) {
+                std::fprintf(stderr, "daypick: --trace '%s': cannot write the file\n", req.trace.c_str());
+                return kExitUsage;
+            }
+            std::FILE* f = trace.get();
+            o.trace = [f](const std::string& line) {
+                std::fprintf(f, "%s\n", line.c_str());
+                std::fflush(f);
+            };
+        }
+        PickResult r = pick(ymdOf(req.defaultDate), o);
+        switch (r.status) {
+            case PickStatus::Chosen: {
+                auto d = host::Date::fromYMD(static_cast<int>(r.date->year()),
+                                             static_cast<int>(static_cast<unsigned>(r.date->month())),
+                                             static_cast<int>(static_cast<unsigned>(r.date->day())));
+                std::printf("%s\n", formatDate(d, req.dateFormat).c_str());
+                return kExitChosen;
+            }
+            case PickStatus::Cancelled: return kExitCancelled;
+            case PickStatus::TimedOut: return kExitTimeout;
+            case PickStatus::CannotShow:
+                std::fprintf(stderr, "daypick: %s\n", r.error.c_str());
+                return kExitCannotShow;
+        }
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "daypick: %s\n", e.what());
+        return kExitCannotShow;
+    }
+    return kExitCancelled;
+}

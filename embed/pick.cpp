@@ -1,0 +1,105 @@
+// The picker exchange for C++ callers and the daypick command.
+#include <SDL.h>
+
+#include <atomic>
+
+#include "embed/daypick.h"
+#include "host/host.h"
+#include "host/paint/window.h"
+
+namespace daypick {
+
+namespace {
+using host::Date;
+
+Date toDate(const std::optional<std::chrono::year_month_day>& d) {
+    if (!d) return Date{};
+    return Date::fromYMD(static_cast<int>(d->year()), static_cast<int>(static_cast<unsigned>(d->month())),
+                         static_cast<int>(static_cast<unsigned>(d->day())));
+}
+
+std::atomic<bool> gTimedOut{false};
+
+// Runs on SDL's timer thread: asks the window to close, which ends the wait.
+Uint32 onTimeout(Uint32, void*) {
+    gTimedOut = true;
+    SDL_Event e{};
+    e.type = SDL_QUIT;
+    SDL_PushEvent(&e);
+    return 0;
+}
+}  // namespace
+
+// Opens DAYPICK by name, hands it the defaults, waits once and closes it.
+PickResult pickOn(host::Host& h, std::optional<std::chrono::year_month_day> defaultDate,
+                  const std::string& prompt) {
+    PickResult r;
+    Date dDefault;
+    try {
+        dDefault = toDate(defaultDate);
+    } catch (const host::HostError& e) {
+        r.status = PickStatus::CannotShow;
+        r.error = e.what();
+        return r;
+    }
+    host::FormVar fDaypick(h);
+    fDaypick.declare("SetDefaults",
+                     host::Signature{{host::ValueType::Date, host::ValueType::String}, host::ValueType::Void});
+    if (!fDaypick.open("DAYPICK")) {
+        r.status = PickStatus::CannotShow;
+        r.error = "Unable to open the DAYPICK window: " + h.errorMessage();
+        return r;
+    }
+    Date chosen;
+    try {
+        fDaypick.call("SetDefaults", {dDefault, prompt});
+        chosen = host::asDate(fDaypick.wait());
+    } catch (const host::HostError& e) {
+        fDaypick.close();
+        r.status = PickStatus::Cancelled;
+        r.error = e.what();
+        return r;
+    }
+    fDaypick.close();
+    if (!chosen.isBlank()) {
+        r.status = PickStatus::Chosen;
+        r.date = chosen.ymd();
+    }
+    return r;
+}
+
+PickResult pick(std::optional<std::chrono::year_month_day> defaultDate, const PickOptions& options) {
+    host::WindowBackend backend(host::WindowOptions{options.scale, "Daypick"});
+    PickResult r;
+    std::string error;
+    if (!backend.start(error)) {
+        r.status = PickStatus::CannotShow;
+        r.error = "no display to open a window on (" + error + ")";
+        return r;
+    }
+    host::Host h(backend);
+    backend.attach(h);
+    if (!options.formPath.empty()) h.settings().formPath = options.formPath;
+    if (options.trace) h.trace = options.trace;
+    SDL_TimerID timer = 0;
+    gTimedOut = false;
+    if (options.timeoutSeconds > 0 && SDL_InitSubSystem(SDL_INIT_TIMER) == 0)
+        timer = SDL_AddTimer(static_cast<Uint32>(options.timeoutSeconds) * 1000u, &onTimeout, nullptr);
+    r = pickOn(h, defaultDate, options.prompt);
+    if (timer) SDL_RemoveTimer(timer);
+    if (gTimedOut && r.status != PickStatus::Chosen) {
+        r.status = PickStatus::TimedOut;
+        r.date.reset();
+    }
+    h.trace = nullptr;
+    return r;
+}
+
+std::optional<std::chrono::year_month_day> pickDate(std::optional<std::chrono::year_month_day> defaultDate,
+                                                    const std::string& prompt) {
+    PickOptions o;
+    o.prompt = prompt;
+    return pick(defaultDate, o).date;
+}
+
+}  // namespace daypick

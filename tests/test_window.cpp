@@ -1,0 +1,452 @@
+// The window backend: frame differences, key names, and SDL events turned into the host's input,
+// its menus, message boxes and frames, on SDL's dummy video driver (no display).
+#include <SDL.h>
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "host/host.h"
+#include "host/paint/frame_diff.h"
+#include "host/paint/offscreen.h"
+#include "host/paint/window.h"
+#include "host/paint/window_keys.h"
+
+namespace daypick::testing {
+
+using namespace daypick::host;
+
+// ---- changed parts of a frame ----
+
+struct DiffCase {
+    const char* what;
+    std::vector<std::pair<int, int>> changed;  // pixels set in the second frame
+    std::vector<PixRect> expected;
+};
+
+TEST(FrameDiff, ChangedPixelsGiveBandsOfRowsCutToTheirColumns) {
+    const DiffCase cases[] = {
+        {"nothing changed", {}, {}},
+        {"one pixel", {{5, 7}}, {{5, 7, 1, 1}}},
+        {"first and last column of a row", {{0, 3}, {39, 3}}, {{0, 3, 40, 1}}},
+        {"a corner each", {{0, 0}, {39, 29}}, {{0, 0, 1, 1}, {39, 29, 1, 1}}},
+        {"rows within the gap join", {{2, 10}, {9, 14}}, {{2, 10, 8, 5}}},
+        {"rows beyond the gap stay apart", {{2, 1}, {9, 20}}, {{2, 1, 1, 1}, {9, 20, 1, 1}}},
+    };
+    for (const DiffCase& c : cases) {
+        Canvas a, b;
+        a.resize(40, 30, Color{10, 20, 30});
+        b = a;
+        for (auto [x, y] : c.changed) b.argb[static_cast<size_t>(y) * 40 + x] = 0xFFFFFFFFu;
+        EXPECT_EQ(changedRects(a, b, 8), c.expected) << c.what;
+    }
+}
+
+TEST(FrameDiff, ANewSizeIsTheWholeFrame) {
+    Canvas a, b;
+    a.resize(40, 30, Color{});
+    b.resize(41, 30, Color{});
+    EXPECT_EQ(changedRects(a, b), (std::vector<PixRect>{{0, 0, 41, 30}}));
+    Canvas empty;
+    EXPECT_TRUE(changedRects(a, empty).empty());
+}
+
+// ---- key names and typed characters ----
+
+TEST(WindowKeys, SdlKeysGetWindowsKeyNames) {
+    struct Case {
+        SDL_Keycode key;
+        bool numLock;
+        const char* name;
+    };
+    const Case cases[] = {
+        {SDLK_PAGEDOWN, false, "VK_NEXT"},  {SDLK_PAGEUP, false, "VK_PRIOR"},
+        {SDLK_RETURN, false, "VK_RETURN"},  {SDLK_KP_ENTER, false, "VK_RETURN"},
+        {SDLK_BACKSPACE, false, "VK_BACK"}, {SDLK_ESCAPE, false, "VK_ESCAPE"},
+        {SDLK_a, false, "A"},               {SDLK_z, false, "Z"},
+        {SDLK_0, false, "0"},               {SDLK_9, false, "9"},
+        {SDLK_F1, false, "VK_F1"},          {SDLK_F12, false, "VK_F12"},
+        {SDLK_SLASH, false, "VK_OEM_2"},    {SDLK_MINUS, false, "VK_OEM_MINUS"},
+        {SDLK_QUOTE, false, "VK_OEM_7"},    {SDLK_SPACE, false, "VK_SPACE"},
+        {SDLK_KP_3, true, "VK_NUMPAD3"},    {SDLK_KP_3, false, "VK_NEXT"},
+        {SDLK_KP_7, false, "VK_HOME"},      {SDLK_KP_PERIOD, false, "VK_DELETE"},
+        {SDLK_LSHIFT, false, ""},           {SDLK_RALT, false, ""},
+        {SDLK_LCTRL, false, ""},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(keyName(c.key, c.numLock), c.name) << SDL_GetKeyName(c.key);
+}
+
+TEST(WindowKeys, CharactersWithoutAKeyGetTheUsKeyThatTypesThem) {
+    EXPECT_EQ(keyNameForChar(U'a'), "A");
+    EXPECT_EQ(keyNameForChar(U'Q'), "Q");
+    EXPECT_EQ(keyNameForChar(U'!'), "1");
+    EXPECT_EQ(keyNameForChar(U'?'), "VK_OEM_2");
+    EXPECT_EQ(keyNameForChar(U'"'), "VK_OEM_7");
+    EXPECT_EQ(keyNameForChar(U' '), "VK_SPACE");
+    EXPECT_EQ(keyNameForChar(U'\u00e9'), "VK_PACKET");
+}
+
+TEST(WindowKeys, Utf8TextDecodesAndMalformedBytesAreSkipped) {
+    EXPECT_EQ(codePoints("a\xc3\xa9\xe2\x82\xac\xf0\x9f\x98\x80"),
+              (std::vector<char32_t>{U'a', U'\u00e9', U'\u20ac', U'\U0001F600'}));
+    EXPECT_EQ(codePoints("\xff" "b"), std::vector<char32_t>{U'b'});
+    EXPECT_EQ(codePoints("\x80" "c"), std::vector<char32_t>{U'c'});
+    EXPECT_EQ(codePoints("d\xc3"), std::vector<char32_t>{U'd'});          // cut short
+    EXPECT_EQ(codePoints("\xe2\x28\xa1"), std::vector<char32_t>{U'('});  // bad continuation
+}
+
+TEST(WindowKeys, AnsiCodesFollowWindows1252) {
+    EXPECT_EQ(ansiCode(U'a'), 'a');
+    EXPECT_EQ(ansiCode(U'~'), '~');
+    EXPECT_EQ(ansiCode(U'\u00e9'), 0xE9);
+    EXPECT_EQ(ansiCode(U'\u20ac'), 0x80);
+    EXPECT_EQ(ansiCode(U'\u2019'), 0x92);
+    EXPECT_EQ(ansiCode(U'\t'), 0);
+    EXPECT_EQ(ansiCode(0x7F), 0);
+    EXPECT_EQ(ansiCode(0x85), 0);  // a C1 control, not the ellipsis
+    EXPECT_EQ(ansiCode(U'\u4e2d'), 0);
+}
+
+// ---- the backend on the dummy video driver ----
+
+class WindowTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ::setenv("SDL_VIDEODRIVER", "dummy", 1);
+        ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_TIMER), 0) << SDL_GetError();
+        std::string error;
+        ASSERT_TRUE(backend.start(error)) << error;
+        backend.attach(host);
+        host.settings().formPath = {DAYPICK_TEST_FORM_DIR};
+        demo = host.openForm("DaypickDemo").get();
+        // Input that never comes would hang a test: end it after a while.
+        watchdog = SDL_AddTimer(
+            10000,
+            [](Uint32, void*) -> Uint32 {
+                SDL_Event q{};
+                q.type = SDL_QUIT;
+                SDL_PushEvent(&q);
+                return 0;
+            },
+            nullptr);
+        untilMarker();  // the first frame: the geometry is known from here on
+    }
+    void TearDown() override {
+        SDL_RemoveTimer(watchdog);
+        SDL_QuitSubSystem(SDL_INIT_TIMER);
+    }
+
+    static void pushKey(SDL_Keycode k, Uint16 mod = KMOD_NONE, const char* text = nullptr) {
+        SDL_Event e{};
+        e.type = SDL_KEYDOWN;
+        e.key.state = SDL_PRESSED;
+        e.key.keysym.sym = k;
+        e.key.keysym.scancode = SDL_GetScancodeFromKey(k);
+        e.key.keysym.mod = mod;
+        SDL_PushEvent(&e);
+        if (text) pushText(text);
+    }
+    static void pushText(const char* text) {
+        SDL_Event e{};
+        e.type = SDL_TEXTINPUT;
+        std::strncpy(e.text.text, text, sizeof e.text.text - 1);
+        SDL_PushEvent(&e);
+    }
+    static void pushMouse(Uint32 type, int x, int y, Uint8 button = SDL_BUTTON_LEFT) {
+        SDL_Event e{};
+        e.type = type;
+        if (type == SDL_MOUSEMOTION) {
+            e.motion.x = x;
+            e.motion.y = y;
+        } else {
+            e.button.x = x;
+            e.button.y = y;
+            e.button.button = button;
+            e.button.state = type == SDL_MOUSEBUTTONDOWN ? SDL_PRESSED : SDL_RELEASED;
+            e.button.clicks = 1;
+        }
+        SDL_PushEvent(&e);
+    }
+    static void click(int x, int y) {
+        pushMouse(SDL_MOUSEMOTION, x, y);
+        pushMouse(SDL_MOUSEBUTTONDOWN, x, y);
+        pushMouse(SDL_MOUSEBUTTONUP, x, y);
+    }
+    static void pushWindowEvent(Uint8 what) {
+        SDL_Event e{};
+        e.type = SDL_WINDOWEVENT;
+        e.window.event = what;
+        SDL_PushEvent(&e);
+    }
+    // Pushes a marker key (F24) and returns the input before it; input ending first fails.
+    std::vector<InputEvent> untilMarker() {
+        pushKey(SDLK_F24);
+        std::vector<InputEvent> got;
+        InputEvent in;
+        while (backend.nextInput(in)) {
+            if (in.type == InputEvent::Type::Key && in.vk == "VK_F24") return got;
+            got.push_back(in);
+        }
+        ADD_FAILURE() << "input ended before the marker";
+        return got;
+    }
+    // The centre of an object of the demonstration form, in window pixels.
+    std::pair<int, int> centreOf(const std::string& name) {
+        const PixRect& page = backend.geometry().windows.at(0).page;
+        PixRect r = backend.painter().px(demo->attach(name).pageRect());
+        return {page.x + r.x + r.w / 2, page.y + r.y + r.h / 2};
+    }
+    static std::pair<int, int> centre(const PixRect& r) { return {r.x + r.w / 2, r.y + r.h / 2}; }
+
+    WindowBackend backend{WindowOptions{1, "Daypick"}};
+    Host host{backend};
+    Form* demo = nullptr;
+    SDL_TimerID watchdog = 0;
+};
+
+TEST_F(WindowTest, KeysJoinTheTextThatFollowsThem) {
+    struct Case {
+        const char* what;
+        SDL_Keycode key;
+        Uint16 mod;
+        const char* text;
+        std::string vk;
+        int ch;
+        bool alt, shift, ctrl;
+    };
+    const Case cases[] = {
+        {"a letter", SDLK_a, KMOD_NONE, "a", "A", 'a', false, false, false},
+        {"a capital", SDLK_a, KMOD_LSHIFT, "A", "A", 'A', false, true, false},
+        {"Caps Lock", SDLK_a, KMOD_CAPS, "A", "A", 'A', false, false, false},
+        {"a shifted digit", SDLK_1, KMOD_LSHIFT, "!", "1", '!', false, true, false},
+        {"a slash", SDLK_SLASH, KMOD_NONE, "/", "VK_OEM_2", '/', false, false, false},
+        {"Alt+C", SDLK_c, KMOD_LALT, "c", "C", 'c', true, false, false},
+        {"Ctrl+X", SDLK_x, KMOD_LCTRL, nullptr, "X", 0, false, false, true},
+        {"PgDn", SDLK_PAGEDOWN, KMOD_NONE, nullptr, "VK_NEXT", 0, false, false, false},
+        {"Shift+Tab", SDLK_TAB, KMOD_RSHIFT, nullptr, "VK_TAB", 0, false, true, false},
+        {"keypad 1, Num Lock on", SDLK_KP_1, KMOD_NUM, "1", "VK_NUMPAD1", '1', false, false, false},
+        {"keypad 1, Num Lock off", SDLK_KP_1, KMOD_NONE, nullptr, "VK_END", 0, false, false, false},
+    };
+    for (const Case& c : cases) {
+        pushKey(c.key, c.mod, c.text);
+        auto got = untilMarker();
+        ASSERT_EQ(got.size(), 1u) << c.what;
+        const InputEvent& in = got[0];
+        EXPECT_EQ(in.type, InputEvent::Type::Key) << c.what;
+        EXPECT_EQ(in.vk, c.vk) << c.what;
+        EXPECT_EQ(in.ch, c.ch) << c.what;
+        EXPECT_EQ(in.alt, c.alt) << c.what;
+        EXPECT_EQ(in.shift, c.shift) << c.what;
+        EXPECT_EQ(in.ctrl, c.ctrl) << c.what;
+    }
+}
+
+TEST_F(WindowTest, ModifiersAloneAreNoKeysAndTextAloneIsOneKeyACharacter) {
+    pushKey(SDLK_LSHIFT, KMOD_LSHIFT);
+    pushKey(SDLK_LALT, KMOD_LALT);
+    EXPECT_TRUE(untilMarker().empty());
+    pushText("\xc3\xa9?");  // from an input method: e-acute and a question mark
+    auto got = untilMarker();
+    ASSERT_EQ(got.size(), 2u);
+    EXPECT_EQ(got[0].vk, "VK_PACKET");
+    EXPECT_EQ(got[0].ch, 0xE9);
+    EXPECT_EQ(got[1].vk, "VK_OEM_2");
+    EXPECT_EQ(got[1].ch, '?');
+}
+
+TEST_F(WindowTest, PressesOnAPageComeInTwipsForItsForm) {
+    auto [x, y] = centreOf("btnCal");
+    click(x, y);
+    auto got = untilMarker();
+    ASSERT_EQ(got.size(), 3u);
+    using T = InputEvent::Type;
+    EXPECT_EQ(got[0].type, T::MouseMove);
+    EXPECT_EQ(got[1].type, T::MouseDown);
+    EXPECT_EQ(got[2].type, T::MouseUp);
+    for (const InputEvent& in : got) {
+        EXPECT_EQ(in.formId, demo->id());
+        EXPECT_EQ(host.hitTest(*demo, in.x, in.y)->name(), "btnCal");
+    }
+    Rect r = demo->attach("btnCal").pageRect();
+    EXPECT_NEAR(got[1].x, r.x + r.w / 2, 15);
+    EXPECT_NEAR(got[1].y, r.y + r.h / 2, 15);
+}
+
+TEST_F(WindowTest, APressedPageHoldsThePointerUntilTheRelease) {
+    auto [x, y] = centreOf("btnQuit");
+    const PixRect& page = backend.geometry().windows.at(0).page;
+    pushMouse(SDL_MOUSEBUTTONDOWN, x, y);
+    pushMouse(SDL_MOUSEMOTION, page.x - 5, 2);  // over the menu bar, off the page
+    pushMouse(SDL_MOUSEBUTTONUP, page.x - 5, 2);
+    pushMouse(SDL_MOUSEMOTION, page.x - 5, 2);  // free again: it leaves the page
+    auto got = untilMarker();
+    ASSERT_EQ(got.size(), 4u);
+    using T = InputEvent::Type;
+    EXPECT_EQ(got[1].type, T::MouseMove);
+    EXPECT_EQ(got[1].formId, demo->id());
+    EXPECT_EQ(got[2].type, T::MouseUp);
+    EXPECT_EQ(got[2].formId, demo->id());
+    EXPECT_LT(got[2].x, 0);  // left of the page
+    EXPECT_EQ(got[3].type, T::MouseMove);
+    EXPECT_EQ(host.hitTest(*demo, got[3].x, got[3].y), &demo->root());
+}
+
+TEST_F(WindowTest, RightButtonAndTheWindowCloseCommand) {
+    auto [x, y] = centreOf("fldDefaultDate");
+    pushMouse(SDL_MOUSEBUTTONDOWN, x, y, SDL_BUTTON_RIGHT);
+    pushMouse(SDL_MOUSEBUTTONUP, x, y, SDL_BUTTON_RIGHT);
+    pushMouse(SDL_MOUSEBUTTONDOWN, x, y, SDL_BUTTON_MIDDLE);
+    pushWindowEvent(SDL_WINDOWEVENT_CLOSE);
+    auto got = untilMarker();
+    ASSERT_EQ(got.size(), 3u);
+    EXPECT_EQ(got[0].type, InputEvent::Type::RightDown);
+    EXPECT_EQ(got[1].type, InputEvent::Type::RightUp);
+    EXPECT_EQ(got[2].type, InputEvent::Type::CloseWindow);
+    EXPECT_EQ(got[2].formId, demo->id());
+}
+
+TEST_F(WindowTest, MenusByPointerSendTheChosenCommand) {
+    const DesktopGeometry& g = backend.geometry();
+    auto [fx, fy] = centre(g.menus.at(0).title);
+    auto [ex, ey] = centre(g.menus.at(0).items.at(0).rect);
+    auto [pasteX, pasteY] = centre(g.menus.at(1).items.at(2).rect);
+    auto [cx, cy] = centreOf("btnCal");
+    click(fx, fy);  // File opens and stays open
+    click(cx, cy);  // a press outside closes it and does nothing else
+    EXPECT_TRUE(untilMarker().empty());
+    click(fx, fy);
+    click(ex, ey);  // File | Exit
+    auto got = untilMarker();
+    ASSERT_EQ(got.size(), 1u);
+    EXPECT_EQ(got[0].type, InputEvent::Type::Menu);
+    EXPECT_EQ(got[0].menu, MenuFileExit);
+    // Pressing File and dragging over to Edit's Paste: the release there chooses it.
+    pushMouse(SDL_MOUSEBUTTONDOWN, fx, fy);
+    pushMouse(SDL_MOUSEMOTION, centre(g.menus.at(1).title).first, fy);
+    pushMouse(SDL_MOUSEMOTION, pasteX, pasteY);
+    pushMouse(SDL_MOUSEBUTTONUP, pasteX, pasteY);
+    got = untilMarker();
+    ASSERT_EQ(got.size(), 1u);
+    EXPECT_EQ(got[0].menu, MenuEditPaste);
+}
+
+TEST_F(WindowTest, MenusByKeys) {
+    EXPECT_FALSE(backend.openMenu('Z'));
+    struct Case {
+        const char* what;
+        char letter;
+        std::vector<SDL_Keycode> keys;
+        int menu;  // 0: none chosen
+    };
+    const Case cases[] = {
+        {"Alt+E, Enter", 'E', {SDLK_RETURN}, MenuEditCut},
+        {"Alt+E, Down, Enter", 'E', {SDLK_DOWN, SDLK_RETURN}, MenuEditCopy},
+        {"Alt+E, Up wraps to the last", 'E', {SDLK_UP, SDLK_RETURN}, MenuEditDelete},
+        {"Alt+E, the underlined letter", 'e', {SDLK_p}, MenuEditPaste},
+        {"Alt+F, Right to Edit, t", 'F', {SDLK_RIGHT, SDLK_t}, MenuEditCut},
+        {"Alt+F, x", 'f', {SDLK_x}, MenuFileExit},
+        {"Alt+F, Escape", 'F', {SDLK_ESCAPE, SDLK_RETURN}, 0},
+    };
+    for (const Case& c : cases) {
+        ASSERT_TRUE(backend.openMenu(c.letter)) << c.what;
+        for (SDL_Keycode k : c.keys) pushKey(k);
+        auto got = untilMarker();
+        // Keys taken by the menu reach no form; after Escape, Enter is a key again.
+        ASSERT_EQ(got.size(), 1u) << c.what;
+        if (c.menu) {
+            EXPECT_EQ(got[0].type, InputEvent::Type::Menu) << c.what;
+            EXPECT_EQ(got[0].menu, c.menu) << c.what;
+        } else {
+            EXPECT_EQ(got[0].vk, "VK_RETURN") << c.what;
+        }
+    }
+}
+
+TEST_F(WindowTest, AMessageBoxTakesTheInputUntilOk) {
+    // Keys pressed while the box shows go to the box, not to the form after it.
+    pushKey(SDLK_a, KMOD_NONE, "a");
+    pushKey(SDLK_PAGEDOWN);
+    pushKey(SDLK_RETURN);
+    std::uint64_t frames = backend.stats().frames;
+    backend.messageBox(MsgKind::Info, "Selection", "You selected 1/22/2027");
+    EXPECT_GT(backend.stats().frames, frames);
+    EXPECT_FALSE(backend.geometry().box.has_value());
+    EXPECT_TRUE(untilMarker().empty());
+}
+
+TEST_F(WindowTest, TheBoxsOkButtonByPointer) {
+    DesktopView v = desktopView(host, MessageBoxView{MsgKind::Stop, "Error", "Bad date"});
+    DesktopGeometry g = backend.painter().layout(v, backend.frame().width, backend.frame().height);
+    ASSERT_TRUE(g.box.has_value());
+    auto [ox, oy] = centre(g.box->ok);
+    // Pressed on OK, released elsewhere: the box stays; then a click on OK ends it.
+    pushMouse(SDL_MOUSEBUTTONDOWN, ox, oy);
+    pushMouse(SDL_MOUSEMOTION, g.box->frame.x + 2, g.box->frame.y + 2);
+    pushMouse(SDL_MOUSEBUTTONUP, g.box->frame.x + 2, g.box->frame.y + 2);
+    click(ox, oy);
+    pushKey(SDLK_F23);  // after the box: the first input the form gets
+    backend.messageBox(MsgKind::Stop, "Error", "Bad date");
+    auto got = untilMarker();
+    ASSERT_EQ(got.size(), 1u);
+    EXPECT_EQ(got[0].vk, "VK_F23");
+}
+
+TEST_F(WindowTest, FramesUpdateOnlyWhatChangedAndNothingWhileHeld) {
+    Canvas whole;
+    backend.painter().paintDesktop(desktopView(host), whole);
+    ASSERT_EQ(backend.frame().argb, whole.argb);  // the first frame is the desktop
+
+    WindowStats before = backend.stats();
+    {
+        ScreenUpdateHold hold(host);
+        demo->attach("fldDefaultPrompt").setValue(std::string("Pick a day"));
+        untilMarker();
+        EXPECT_EQ(backend.stats().frames, before.frames);  // held: nothing shows
+    }
+    untilMarker();
+    EXPECT_EQ(backend.stats().frames, before.frames + 1);
+    std::uint64_t copied = backend.stats().pixels - before.pixels;
+    EXPECT_GT(copied, 0u);
+    EXPECT_LT(copied, static_cast<std::uint64_t>(whole.width) * whole.height / 4);
+    Canvas fresh;
+    backend.painter().paintDesktop(desktopView(host), fresh);
+    EXPECT_EQ(backend.frame().argb, fresh.argb);
+
+    untilMarker();  // nothing changed: no frame
+    EXPECT_EQ(backend.stats().frames, before.frames + 1);
+}
+
+TEST_F(WindowTest, TheWindowGrowsForEveryFormAndClosesWithTheLast) {
+    PixSize first{backend.frame().width, backend.frame().height};
+    FormVar picker(host);
+    ASSERT_TRUE(picker.open("DAYPICK")) << host.errorMessage();
+    untilMarker();
+    const DesktopGeometry& g = backend.geometry();
+    ASSERT_EQ(g.windows.size(), 2u);
+    EXPECT_GT(g.windows[1].frame.x, g.windows[0].frame.x);  // cascaded
+    for (const WindowGeometry& w : g.windows) {
+        EXPECT_LE(w.frame.x + w.frame.w, backend.frame().width);
+        EXPECT_LE(w.frame.y + w.frame.h, g.statusLine.y);
+    }
+    EXPECT_GE(backend.frame().height, first.h);
+    picker.close();
+    EXPECT_FALSE(backend.closed());
+    demo->close();
+    EXPECT_TRUE(backend.closed());
+    InputEvent in;
+    EXPECT_FALSE(backend.nextInput(in));
+}
+
+TEST(WindowScale, TheScaleSetsThePaintersDpi) {
+    ::setenv("SDL_VIDEODRIVER", "dummy", 1);
+    WindowBackend backend{WindowOptions{2, "Daypick"}};
+    std::string error;
+    ASSERT_TRUE(backend.start(error)) << error;
+    EXPECT_EQ(backend.scale(), 2);
+    EXPECT_EQ(backend.painter().dpi(), 192);
+}
+
+}  // namespace daypick::testing
