@@ -47,7 +47,7 @@ if(TARGET daypick-embed)
   set(DAYPICK_PC_LIBS "-ldaypick ${DAYPICK_PC_LIBS}")
 endif()
 file(WRITE ${CMAKE_BINARY_DIR}/daypick.pc.in [=[
-prefix=@CMAKE_INSTALL_PREFIX@
+prefix=${pcfiledir}/../..
 libdir=${prefix}/@CMAKE_INSTALL_LIBDIR@
 includedir=${prefix}/@CMAKE_INSTALL_INCLUDEDIR@/daypick
 formdir=${prefix}/@DAYPICK_INSTALL_FORM_DIR@
@@ -56,7 +56,10 @@ Name: daypick
 Description: A modal date-picker form and the form host it runs on
 Version: @PROJECT_VERSION@
 Libs: -L${libdir} @DAYPICK_PC_LIBS@
-Cflags: -I${includedir} -std=c++20
+Cflags: -I${prefix}/@CMAKE_INSTALL_INCLUDEDIR@ -I${includedir} -std=c++20
 ]=])
 configure_file(${CMAKE_BINARY_DIR}/daypick.pc.in ${CMAKE_BINARY_DIR}/daypick.pc @ONLY)
 install(FILES ${CMAKE_BINARY_DIR}/daypick.pc DESTINATION ${CMAKE_INSTALL_LIBDIR}/pkgconfig)
+
+# The installed libraries find each other beside themselves.
+set_target_properties(${DAYPICK_EXPORT_TARGETS} PROPERTIES INSTALL_RPATH "$ORIGIN")
