@@ -177,7 +177,8 @@ json parseJson(std::string_view text, const std::string& file) {
     RepeatCheckingSax sax(doc, file);
     try {
         json::sax_parse(text.begin(), text.end(), &sax);
-    } catch (const json::parse_error& e) {
+    } catch (const json::exception& e) {
+        // Mostly parse_error; a number too large for a double comes as out_of_range.
         std::string what = e.what();
         auto end = what.find("] ");
         if (end != what.npos) what.erase(0, end + 2);
