@@ -9,7 +9,10 @@
 #include <memory>
 #include <string>
 
+#include "host/backends/script.h"
+#include "host/host.h"
 #include "host/layout.h"
+#include "host/paint/offscreen.h"
 #include "host/paint/painter.h"
 
 namespace {
@@ -154,6 +157,43 @@ void BM_PaintPickerFirstFrame(benchmark::State& state) {
 }
 BENCHMARK(BM_PaintPickerFirstFrame)
     ->Unit(benchmark::kMillisecond)
+    ->Repetitions(10)
+    ->ReportAggregatesOnly(true);
+
+// A month change as the user sees it: PgDn in a day cell of the live picker (the redraw and
+// the arrive it raises), then the whole desktop painted once. The months run on from July 1993,
+// so the caption and the day numbers change every time.
+void BM_MonthChangePaint(benchmark::State& state) {
+    ScriptBackend script;
+    Host host(script);
+    script.attach(host);
+    host.settings().formPath = {buildFormDir()};
+    FormVar picker(host);
+    picker.declare("SetDefaults", Signature{{ValueType::Date, ValueType::String}, ValueType::Void});
+    if (!picker.open("DAYPICK")) {
+        state.SkipWithError(host.errorMessage().c_str());
+        return;
+    }
+    picker.call("SetDefaults", {Date::fromYMD(1993, 7, 4), std::string("Select a date")});
+    Painter painter(96);
+    Canvas canvas;
+    painter.paintDesktop(desktopView(host), canvas);
+    InputEvent pgDn;
+    pgDn.vk = "VK_NEXT";
+    int steps = 0;
+    for (auto _ : state) {
+        if (++steps % 1200 == 0) {  // back to 1993 long before the last supported year
+            state.PauseTiming();
+            picker.call("SetDefaults", {Date::fromYMD(1993, 7, 4), std::string("Select a date")});
+            state.ResumeTiming();
+        }
+        host.process(pgDn);
+        painter.paintDesktop(desktopView(host), canvas);
+        benchmark::DoNotOptimize(canvas.argb.data());
+    }
+}
+BENCHMARK(BM_MonthChangePaint)
+    ->Unit(benchmark::kMicrosecond)
     ->Repetitions(10)
     ->ReportAggregatesOnly(true);
 
