@@ -3,9 +3,7 @@
 // a new painter, which opens the fonts and renders every string. The goal for a repaint of the
 // page at 96 DPI is a median of 0.3 ms or less. Each figure is the median of 10 runs.
 #include <benchmark/benchmark.h>
-#include <unistd.h>
 
-#include <climits>
 #include <memory>
 #include <string>
 
@@ -19,15 +17,7 @@ namespace {
 
 using namespace daypick::host;
 
-// The build puts the form modules and their layouts in forms/ beside bench/.
-std::string buildFormDir() {
-    char exe[PATH_MAX];
-    const ssize_t n = ::readlink("/proc/self/exe", exe, sizeof exe - 1);
-    if (n <= 0) return "forms";
-    std::string path(exe, static_cast<std::size_t>(n));
-    path = path.substr(0, path.rfind('/'));
-    return path.substr(0, path.rfind('/')) + "/forms";
-}
+std::string buildFormDir() { return DAYPICK_BENCH_FORM_DIR; }
 
 Object& add(Object& parent, ObjClass cls, std::string name, Rect r, Look look) {
     auto o = std::make_unique<Object>(cls, std::move(name));

@@ -2,9 +2,7 @@
 // pre-filter pass, IncreaseDate, the redraw of the 37 cells and the caption, and the arrive
 // that the redraw's move raises. The goal is a median of 5 microseconds or less.
 #include <benchmark/benchmark.h>
-#include <unistd.h>
 
-#include <climits>
 #include <string>
 
 #include "host/backends/script.h"
@@ -14,15 +12,7 @@ namespace {
 
 using namespace daypick::host;
 
-// The build puts the form modules in forms/ beside bench/.
-std::string buildFormDir() {
-    char exe[PATH_MAX];
-    const ssize_t n = ::readlink("/proc/self/exe", exe, sizeof exe - 1);
-    if (n <= 0) return "forms";
-    std::string path(exe, static_cast<std::size_t>(n));
-    path = path.substr(0, path.rfind('/'));
-    return path.substr(0, path.rfind('/')) + "/forms";
-}
+std::string buildFormDir() { return DAYPICK_BENCH_FORM_DIR; }
 
 // A picker opened by name, with its defaults, the way a caller opens it.
 struct OpenPicker {

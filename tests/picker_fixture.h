@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "host/backends/script.h"
+#include "script_records.h"
 #include "host/host.h"
 #include "picker/daypick.h"
 
@@ -97,13 +98,7 @@ class PickerTest : public ::testing::Test {
         script.key("VK_DELETE");
     }
     // The message boxes shown so far, as "stop: title / text" or "info: title / text".
-    std::vector<std::string> boxes() const {
-        std::vector<std::string> out;
-        for (auto& m : script.messages)
-            out.push_back((m.kind == MsgKind::Stop ? "stop: " : "info: ") + m.title + " / " +
-                          m.text);
-        return out;
-    }
+    std::vector<std::string> boxes() const { return boxesOf(script); }
 
     ScriptBackend script;
     Host host{script};

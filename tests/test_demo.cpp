@@ -16,6 +16,7 @@
 
 #include "demo/ddaypick.h"
 #include "host/backends/script.h"
+#include "script_records.h"
 #include "host/host.h"
 
 namespace daypick::testing {
@@ -84,13 +85,7 @@ class DemoTest : public ::testing::Test {
         });
     }
     // The message boxes so far, as "stop: title / text" or "info: title / text".
-    std::vector<std::string> boxes() const {
-        std::vector<std::string> out;
-        for (auto& m : script.messages)
-            out.push_back((m.kind == MsgKind::Stop ? "stop: " : "info: ") + m.title + " / " +
-                          m.text);
-        return out;
-    }
+    std::vector<std::string> boxes() const { return boxesOf(script); }
     // Only the demonstration form is left, and nothing waits for release.
     ::testing::AssertionResult onlyDemoLeft() const {
         if (host.forms().size() != 1 || host.forms().front()->moduleName() != "DaypickDemo")
