@@ -17,12 +17,15 @@ void checkBmp(const std::uint8_t* data, std::size_t size) {
     } catch (const std::exception& e) {
         broken(std::string("decodeBmp threw something other than HostError: ") + e.what());
     }
-    if (b.width < 1 || b.height < 1 || b.width > host::kMaxBitmapSide || b.height > host::kMaxBitmapSide)
-        broken("a decoded picture of " + std::to_string(b.width) + " x " + std::to_string(b.height));
-    const std::size_t count = static_cast<std::size_t>(b.width) * static_cast<std::size_t>(b.height);
+    if (b.width < 1 || b.height < 1 || b.width > host::kMaxBitmapSide ||
+        b.height > host::kMaxBitmapSide)
+        broken("a decoded picture of " + std::to_string(b.width) + " x " +
+               std::to_string(b.height));
+    const std::size_t count =
+        static_cast<std::size_t>(b.width) * static_cast<std::size_t>(b.height);
     if (b.pixels.size() != count)
-        broken(std::to_string(b.pixels.size()) + " pixels in a picture of " + std::to_string(b.width) +
-               " x " + std::to_string(b.height));
+        broken(std::to_string(b.pixels.size()) + " pixels in a picture of " +
+               std::to_string(b.width) + " x " + std::to_string(b.height));
     if (b.bitsPerPixel != 1 && b.bitsPerPixel != 4 && b.bitsPerPixel != 8 && b.bitsPerPixel != 24)
         broken("a decoded picture of " + std::to_string(b.bitsPerPixel) + " bits per pixel");
     if (b.bitsPerPixel == 24) {

@@ -12,6 +12,8 @@ class InvariantBroken : public std::logic_error {
     using std::logic_error::logic_error;
 };
 
-[[noreturn]] inline void broken(const std::string& what) { throw InvariantBroken(what); }
+[[noreturn]] inline void broken(const std::string& what) {
+    throw InvariantBroken(what);
+}
 
 }  // namespace daypick::fuzz

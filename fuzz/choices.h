@@ -41,9 +41,7 @@ class ByteChoices : public Choices {
 class RandomChoices : public Choices {
   public:
     explicit RandomChoices(std::uint64_t seed) : rng_(seed) {}
-    unsigned below(unsigned n) override {
-        return n <= 1 ? 0 : static_cast<unsigned>(rng_() % n);
-    }
+    unsigned below(unsigned n) override { return n <= 1 ? 0 : static_cast<unsigned>(rng_() % n); }
     bool more() const override { return true; }
 
   private:

@@ -16,9 +16,12 @@ namespace {
 
 const char* orderName(DateOrder o) {
     switch (o) {
-        case DateOrder::DMY: return "DMY";
-        case DateOrder::YMD: return "YMD";
-        case DateOrder::MDY: break;
+        case DateOrder::DMY:
+            return "DMY";
+        case DateOrder::YMD:
+            return "YMD";
+        case DateOrder::MDY:
+            break;
     }
     return "MDY";
 }
@@ -45,8 +48,8 @@ void roundTrip(const std::string& text, const std::string& where) {
     onlyHostError(where, [&] {
         const Date d = host::dateVal(text);
         if (d.isBlank()) {
-            const bool blankText = std::all_of(text.begin(), text.end(),
-                                               [](char c) { return c == ' ' || c == '\t'; });
+            const bool blankText =
+                std::all_of(text.begin(), text.end(), [](char c) { return c == ' ' || c == '\t'; });
             if (!blankText) broken(where + " gave the blank date for text that is not blank");
             return;
         }
@@ -61,7 +64,8 @@ void roundTrip(const std::string& text, const std::string& where) {
             broken(where + " gave " + s + ", which dateVal refuses: " + e.what());
         }
         if (back != d) broken(where + " gave " + s + ", which reads back as " + host::strVal(back));
-        if (host::strVal(back) != s) broken(where + ": strVal of " + s + " changed on a second round");
+        if (host::strVal(back) != s)
+            broken(where + ": strVal of " + s + " changed on a second round");
     });
 }
 
@@ -73,8 +77,8 @@ void checkDateVal(const std::uint8_t* data, std::size_t size) {
     for (char sep : {'/', '-', '.'}) {
         for (DateOrder order : {DateOrder::MDY, DateOrder::DMY, DateOrder::YMD}) {
             host::setShortDatePattern({order, sep});
-            const std::string where =
-                std::string("dateVal in ") + orderName(order) + " '" + sep + "' of \"" + text + "\"";
+            const std::string where = std::string("dateVal in ") + orderName(order) + " '" + sep +
+                                      "' of \"" + text + "\"";
             roundTrip(text, where);
         }
     }

@@ -3,5 +3,6 @@
 #include "fuzz_entry.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    return daypick::fuzz::runCheck("fuzz_dateval", [&] { daypick::fuzz::checkDateVal(data, size); });
+    return daypick::fuzz::runCheck("fuzz_dateval",
+                                   [&] { daypick::fuzz::checkDateVal(data, size); });
 }

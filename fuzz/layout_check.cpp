@@ -42,7 +42,8 @@ void checkLayout(const std::uint8_t* data, std::size_t size, const std::string& 
     } catch (const std::exception& e) {
         broken(std::string("parseLayout threw something other than HostError: ") + e.what());
     }
-    if (!l.root || l.root->cls() != host::ObjClass::Form) broken("the layout read has no form object");
+    if (!l.root || l.root->cls() != host::ObjClass::Form)
+        broken("the layout read has no form object");
     if (l.root->children().size() != 1 || l.root->children()[0]->cls() != host::ObjClass::Page)
         broken("the form does not hold one page");
     Walk w;

@@ -15,13 +15,13 @@ namespace {
 
 // The key names the picker's methods and the host's built-in behaviour look at.
 constexpr std::array<const char*, 31> kKeys = {
-    "VK_LEFT", "VK_RIGHT", "VK_UP",   "VK_DOWN", "VK_TAB", "VK_RETURN", "VK_ESCAPE", "VK_NEXT",
-    "VK_PRIOR", "VK_DELETE", "VK_BACK", "VK_F2",  "VK_HOME", "VK_END",  "A",         "O",
-    "C",       "X",        "F",      "E",       "0",      "1",         "2",         "3",
-    "4",       "5",        "6",      "7",       "8",      "9",         "VK_OEM_2"};
+    "VK_LEFT",  "VK_RIGHT",  "VK_UP",   "VK_DOWN", "VK_TAB",  "VK_RETURN", "VK_ESCAPE", "VK_NEXT",
+    "VK_PRIOR", "VK_DELETE", "VK_BACK", "VK_F2",   "VK_HOME", "VK_END",    "A",         "O",
+    "C",        "X",         "F",       "E",       "0",       "1",         "2",         "3",
+    "4",        "5",         "6",       "7",       "8",       "9",         "VK_OEM_2"};
 
-constexpr std::array<int, 4> kMenus = {host::MenuEditCut, host::MenuEditCopy,
-                                       host::MenuEditPaste, host::MenuEditDelete};
+constexpr std::array<int, 4> kMenus = {host::MenuEditCut, host::MenuEditCopy, host::MenuEditPaste,
+                                       host::MenuEditDelete};
 
 // The page is 2859 x 4215 twips; random points reach a little past every edge.
 constexpr int kPointMinX = -200, kPointSpanX = 3300;
@@ -37,10 +37,18 @@ void collect(const host::Object& o, std::vector<std::pair<std::string, host::Rec
 host::Date EventGenerator::date() {
     int y = 0;
     switch (c_.below(8)) {
-        case 0: y = host::kMinYear + static_cast<int>(c_.below(3)); break;
-        case 1: y = host::kMaxYear - static_cast<int>(c_.below(3)); break;
-        case 2: y = host::kMinYear + static_cast<int>(c_.below(host::kMaxYear - host::kMinYear + 1)); break;
-        default: y = 1900 + static_cast<int>(c_.below(201)); break;
+        case 0:
+            y = host::kMinYear + static_cast<int>(c_.below(3));
+            break;
+        case 1:
+            y = host::kMaxYear - static_cast<int>(c_.below(3));
+            break;
+        case 2:
+            y = host::kMinYear + static_cast<int>(c_.below(host::kMaxYear - host::kMinYear + 1));
+            break;
+        default:
+            y = 1900 + static_cast<int>(c_.below(201));
+            break;
     }
     const int m = 1 + static_cast<int>(c_.below(12));
     const int d = 1 + static_cast<int>(c_.below(host::daysInMonth(y, m)));
@@ -52,7 +60,8 @@ host::Date EventGenerator::date() {
 std::string EventGenerator::dateText() {
     switch (c_.below(5)) {
         case 0:
-        case 1: return host::strVal(date());
+        case 1:
+            return host::strVal(date());
         case 2: {
             host::Date d = date();
             std::string mm = (d.month() < 10 ? "0" : "") + std::to_string(d.month());
@@ -61,7 +70,8 @@ std::string EventGenerator::dateText() {
         case 3: {
             const int m = static_cast<int>(c_.below(14));
             const int d = static_cast<int>(c_.below(33));
-            return std::to_string(m) + "/" + std::to_string(d) + "/" + std::to_string(1990 + c_.below(20));
+            return std::to_string(m) + "/" + std::to_string(d) + "/" +
+                   std::to_string(1990 + c_.below(20));
         }
         default: {
             static constexpr char kChars[] = "0123456789//// -ab";
@@ -116,7 +126,11 @@ void EventGenerator::pointer(const host::Form& picker, std::vector<InputEvent>& 
         targetsOf_ = picker.id();
     }
     int x = 0, y = 0;
-    const unsigned t = c_.below(static_cast<unsigned>(targets_.size()) + 2);
+    unsigned t = c_.below(static_cast<unsigned>(targets_.size()) + 2);
+    // OK and Cancel end the picker: aim at them a quarter as often as at the rest.
+    if (t < targets_.size() && (targets_[t].name == "btnOk" || targets_[t].name == "btnCancel") &&
+        c_.below(4) != 0)
+        t = static_cast<unsigned>(targets_.size());
     if (t < targets_.size()) {
         const host::Rect& r = targets_[t].rect;
         const bool centre = c_.below(4) != 0;
@@ -139,24 +153,24 @@ void EventGenerator::pointer(const host::Form& picker, std::vector<InputEvent>& 
         out.push_back(e);
     };
     add(Type::MouseMove, 0);
-    switch (c_.below(6)) {
-        case 0: break;                              // a move
-        case 1: add(Type::MouseDown, 0); break;     // a press
-        case 2: add(Type::MouseUp, 0); break;       // a release
-        case 3:                                     // a click
-            add(Type::MouseDown, 0);
-            add(Type::MouseUp, 10);
-            break;
-        case 4:  // a double click
-            add(Type::MouseDown, 0);
-            add(Type::MouseUp, 10);
-            add(Type::MouseDown, 10);
-            add(Type::MouseUp, 10);
-            break;
-        default:  // a right click
-            add(Type::RightDown, 0);
-            add(Type::RightUp, 10);
-            break;
+    // Clicks most; double clicks (which end the picker on a day) seldom.
+    const unsigned action = c_.below(24);
+    if (action < 4) return;  // a move
+    if (action < 8) {        // a press
+        add(Type::MouseDown, 0);
+    } else if (action < 11) {  // a release
+        add(Type::MouseUp, 0);
+    } else if (action < 20) {  // a click
+        add(Type::MouseDown, 0);
+        add(Type::MouseUp, 10);
+    } else if (action < 21) {  // a double click
+        add(Type::MouseDown, 0);
+        add(Type::MouseUp, 10);
+        add(Type::MouseDown, 10);
+        add(Type::MouseUp, 10);
+    } else {  // a right click
+        add(Type::RightDown, 0);
+        add(Type::RightUp, 10);
     }
 }
 
@@ -190,21 +204,32 @@ std::string describe(const InputEvent& in) {
             if (in.ch) s += " '" + std::string(1, static_cast<char>(in.ch)) + "'";
             return s;
         }
-        case Type::MouseMove: return "move" + at();
-        case Type::MouseDown: return "down" + at() + " t=" + std::to_string(in.timeMs);
-        case Type::MouseUp: return "up" + at();
-        case Type::RightDown: return "right down" + at();
-        case Type::RightUp: return "right up" + at();
+        case Type::MouseMove:
+            return "move" + at();
+        case Type::MouseDown:
+            return "down" + at() + " t=" + std::to_string(in.timeMs);
+        case Type::MouseUp:
+            return "up" + at();
+        case Type::RightDown:
+            return "right down" + at();
+        case Type::RightUp:
+            return "right up" + at();
         case Type::Menu: {
             switch (in.menu) {
-                case host::MenuEditCut: return "menu Cut";
-                case host::MenuEditCopy: return "menu Copy";
-                case host::MenuEditPaste: return "menu Paste";
-                case host::MenuEditDelete: return "menu Delete";
-                default: return "menu " + std::to_string(in.menu);
+                case host::MenuEditCut:
+                    return "menu Cut";
+                case host::MenuEditCopy:
+                    return "menu Copy";
+                case host::MenuEditPaste:
+                    return "menu Paste";
+                case host::MenuEditDelete:
+                    return "menu Delete";
+                default:
+                    return "menu " + std::to_string(in.menu);
             }
         }
-        default: return "event " + std::to_string(static_cast<int>(in.type));
+        default:
+            return "event " + std::to_string(static_cast<int>(in.type));
     }
 }
 

@@ -1,11 +1,13 @@
 #include "picker_session.h"
 
 #include <algorithm>
-#include <chrono>
+#include <array>
+#include <cstdlib>
 #include <optional>
 
 #include "check.h"
 #include "picker_events.h"
+#include "session_util.h"
 
 namespace daypick::fuzz {
 
@@ -13,44 +15,45 @@ using host::Date;
 using host::InputEvent;
 using host::Object;
 using Type = host::InputEvent::Type;
+using detail::quoted;
+using detail::readDate;
+using detail::weekdayOfFirst;
 
 namespace {
 
-constexpr std::size_t kRecent = 24;
-
-constexpr std::array<const char*, 12> kMonthNames = {
-    "January", "February", "March",     "April",   "May",      "June",
-    "July",    "August",   "September", "October", "November", "December"};
-
 // The message boxes the picker shows; anything else (the host's "Error" box for a method that
 // threw) is a fault.
-struct Box {
-    const char* title;
-    const char* text;
-};
+using Box = PickerSession::Box;
 constexpr std::array<Box, 3> kPickerBoxes = {{
     {"Problem With Date Field", "You must enter a valid date."},
     {"Bad Date", "You must enter a valid date."},
     {"Bad Date", "You cannot leave Date blank."},
 }};
 
-std::optional<Date> readDate(const std::string& text) {
-    try {
-        Date d = host::dateVal(text);
-        if (!d.isBlank()) return d;
-    } catch (const host::HostError&) {
+// The commit keys of fldDate, in and out of field view.
+bool isCommitKey(const std::string& vk, bool fieldView) {
+    if (vk == "VK_RETURN" || vk == "VK_TAB" || vk == "VK_UP" || vk == "VK_DOWN") return true;
+    return !fieldView && (vk == "VK_RIGHT" || vk == "VK_LEFT");
+}
+
+bool blankText(const std::string& s) {
+    return std::all_of(s.begin(), s.end(), [](char c) { return c == ' ' || c == '\t'; });
+}
+
+// One month or one year on or back with the day lowered to the new month's length; the date
+// stays as it is when the step leaves the years supported.
+Date stepped(const Date& d, int dir, bool byYear) {
+    int y = d.year(), m = d.month();
+    if (byYear) {
+        y += dir;
+    } else {
+        m += dir;
+        if (m == 13) m = 1, ++y;
+        if (m == 0) m = 12, --y;
     }
-    return std::nullopt;
+    if (y < host::kMinYear || y > host::kMaxYear) return d;
+    return Date::fromYMD(y, m, std::min(d.day(), host::daysInMonth(y, m)));
 }
-
-int weekdayOfFirst(int year, int month) {
-    namespace chr = std::chrono;
-    const chr::year_month_day first{chr::year{year}, chr::month(static_cast<unsigned>(month)),
-                                    chr::day{1}};
-    return static_cast<int>(chr::weekday{chr::sys_days{first}}.c_encoding());
-}
-
-std::string quoted(const std::string& s) { return "'" + s + "'"; }
 
 }  // namespace
 
@@ -63,14 +66,17 @@ PickerSession::~PickerSession() {
     if (picker_) picker_->close();
 }
 
-host::Form& PickerSession::form() const { return *picker_->form(); }
+host::Form& PickerSession::form() const {
+    return *picker_->form();
+}
 
 void PickerSession::open(Date d) {
     if (picker_) picker_->close();
     picker_ = std::make_unique<host::FormVar>(host_);
-    picker_->declare("SetDefaults", host::Signature{{host::ValueType::Date, host::ValueType::String},
-                                                    host::ValueType::Void});
-    recent_.push_back("open DAYPICK, SetDefaults(" + host::strVal(d) + ")");
+    picker_->declare(
+        "SetDefaults",
+        host::Signature{{host::ValueType::Date, host::ValueType::String}, host::ValueType::Void});
+    remember("open DAYPICK, SetDefaults(" + host::strVal(d) + ")");
     if (!picker_->open("DAYPICK")) fail("DAYPICK did not open: " + host_.errorMessage());
     try {
         picker_->call("SetDefaults", {d, std::string("Select a date")});
@@ -83,17 +89,19 @@ void PickerSession::open(Date d) {
     caption_ = &f.attach("txtMthYr");
     for (int n = 1; n <= 37; ++n) cells_[n] = &f.attach("Day" + std::to_string(n));
 
-    checkBoxes();
+    checkBoxes(nullptr);
     const Month shown = shownMonth();
     if (shown != Month{d.year(), d.month()}) fail("the first draw shows another month");
     checkCells(shown);
-    cur_ = shown;
+    cur_ = d;
     departed_ = false;
-    lastCaption_ = caption_->value();
+    havePress_ = false;  // a press on another form never starts a double click
     if (f.focus() != cells_[weekdayOfFirst(d.year(), d.month()) + d.day()])
         fail("after SetDefaults the focus is not on the default date's day cell");
-    if (fldDate_->value() != host::strVal(d)) fail("after SetDefaults fldDate does not show the date");
-    if (f.attach("txtCredits").shown()) fail("the credits still cover the calendar after SetDefaults");
+    if (fldDate_->value() != host::strVal(d))
+        fail("after SetDefaults fldDate does not show the date");
+    if (f.attach("txtCredits").shown())
+        fail("the credits still cover the calendar after SetDefaults");
 }
 
 bool PickerSession::feed(const InputEvent& in) {
@@ -101,180 +109,160 @@ bool PickerSession::feed(const InputEvent& in) {
     Object* before = f.focus();
     const bool inField = before == fldDate_;
     const std::string typed = fldDate_->value();
+    const std::optional<Date> t = readDate(typed);
     const bool isPointer = in.type != Type::Key && in.type != Type::Menu;
     Object* hit = isPointer ? host_.hitTest(f, in.x, in.y) : nullptr;
     const Object* captured = host_.captured();
-    recent_.push_back(describe(in) + (hit ? " on " + (hit->name().empty() ? "?" : hit->name()) : ""));
-    if (recent_.size() > kRecent) recent_.pop_front();
+    const std::string captionBefore = caption_->value();
+    remember(describe(in) + (hit ? " on " + (hit->name().empty() ? "?" : hit->name()) : ""));
 
-    // What this input may do: redraw the grid (PgUp and PgDn outside fldDate, a key in
-    // fldDate, a press on a VCR button), hand over a date (OK, or a double click on a day)
-    // or the blank date (Cancel).
+    // What the input is to the picker.
     const bool key = in.type == Type::Key;
-    const bool mayRedraw = (key && (inField || (!in.alt && (in.vk == "VK_NEXT" || in.vk == "VK_PRIOR")))) ||
-                           (in.type == Type::MouseDown && hit && hit->cls() == host::ObjClass::Bitmap);
+    const bool press = in.type == Type::MouseDown;
+    int step = 0;  // +1 or -1: the current date steps by a month or a year
+    bool byYear = false;
+    if (key && !in.alt && !inField && (in.vk == "VK_NEXT" || in.vk == "VK_PRIOR")) {
+        step = in.vk == "VK_NEXT" ? 1 : -1;
+        byYear = in.shift || in.ctrl;
+    } else if (press && hit && hit->cls() == host::ObjClass::Bitmap) {
+        const std::string& n = hit->name();
+        step = n == "bmpMthFwd" || n == "bmpYrFwd" ? 1 : -1;
+        byYear = n == "bmpYrFwd" || n == "bmpYrBack";
+    }
+    const bool commit = key && inField && isCommitKey(in.vk, fldDate_->fieldView);
+    const bool departure = press && inField && cellNumber(hit) > 0;
     auto releasedOn = [&](const char* name) {
         return in.type == Type::MouseUp && captured && captured->name() == name && hit == captured;
     };
-    const bool mayOk = (key && in.alt && in.vk == "O") || releasedOn("btnOk") ||
-                       (in.type == Type::MouseDown && cellNumber(hit) > 0);
+    // A press is a double click when it follows the last press (not itself the end of a
+    // double click) closely in time and place; a picture button takes every press as a press.
+    const auto& hs = host_.settings();
+    const bool doublePress = press && havePress_ && hit && hit->cls() != host::ObjClass::Bitmap &&
+                             in.timeMs - pressMs_ <= static_cast<std::uint64_t>(hs.doubleClickMs) &&
+                             std::abs(in.x - pressX_) <= hs.doubleClickTwips &&
+                             std::abs(in.y - pressY_) <= hs.doubleClickTwips;
+    if (press) {
+        havePress_ = !doublePress;
+        pressMs_ = in.timeMs;
+        pressX_ = in.x;
+        pressY_ = in.y;
+    }
+    const bool dayDouble = doublePress && cellNumber(hit) > 0;
+    const bool okPushed = (key && in.alt && in.vk == "O") || releasedOn("btnOk");
+    const bool mayOk = okPushed || dayDouble;
     const bool mayCancel = (key && in.alt && in.vk == "C") || releasedOn("btnCancel");
+    // The one message box the input may bring up.
+    const Box* allowedBox = nullptr;
+    if ((commit || okPushed) && !t) allowedBox = &kPickerBoxes[0];
+    if (departure && !t) allowedBox = blankText(typed) ? &kPickerBoxes[2] : &kPickerBoxes[1];
 
     host_.process(in);
     ++stats_.events;
 
-    checkBoxes();
+    checkBoxes(allowedBox);
     if (!picker_->isOpen()) fail("the picker closed");
     if (host_.screenHeld()) fail("screen updates are still held after the input");
     Object* now = f.focus();
     if (!now) fail("no object holds the focus");
     if (!now->shown()) fail("the focus rests on the hidden object " + now->name());
     const int cell = cellNumber(now);
-    if (now != fldDate_ && cell == 0) fail("the focus is on " + now->name() + ", neither fldDate nor a day cell");
-
+    if (now != fldDate_ && cell == 0)
+        fail("the focus is on " + now->name() + ", neither fldDate nor a day cell");
     const Month shown = shownMonth();
     checkCells(shown);
-    const bool redrawn = caption_->value() != lastCaption_;
-    if (redrawn) lastCaption_ = caption_->value();
-
-    if (redrawn) {
+    const bool redrawn = caption_->value() != captionBefore;
+    auto monthOf = [](const Date& d) { return Month{d.year(), d.month()}; };
+    // The date a day cell gives within a month: its day, lowered to the month's length.
+    auto dayIn = [&](Month m, int n) {
+        const int day = std::stoi(cells_[n]->value());
+        return Date::fromYMD(m.year, m.month, std::min(day, host::daysInMonth(m.year, m.month)));
+    };
+    auto expectShows = [&](const Date& d, const char* rule) {
+        if (fldDate_->value() != host::strVal(d))
+            fail(std::string(rule) + ": fldDate shows " + quoted(fldDate_->value()) + ", not " +
+                 host::strVal(d));
+    };
+    auto expectFocus = [&](const Object* o, const char* rule) {
+        if (now != o)
+            fail(std::string(rule) + ": the focus is on " + now->name() + ", not " + o->name());
+    };
+    auto expectNoRedraw = [&](const char* rule) {
+        if (redrawn) fail(std::string(rule) + ": the grid changed from " + captionBefore);
+    };
+    auto redraw = [&](const Date& d, const char* rule) {
         ++stats_.redraws;
-        if (!mayRedraw) fail("the grid changed its month on an input that cannot redraw it");
-        if (cell == 0) fail("after a redraw the focus is not on a day cell");
-        cur_ = shown;
+        if (shown != monthOf(d))
+            fail(std::string(rule) + ": the grid does not show " + host::strVal(d));
+        expectFocus(cells_[weekdayOfFirst(d.year(), d.month()) + d.day()], rule);
+        expectShows(d, rule);
+        cur_ = d;
         departed_ = false;
-        checkFocusedDay(cur_, "after a redraw");
-    } else if (cell > 0) {
-        // Moves between day cells keep the current month; a redraw of the month shown leaves
-        // nothing to see; leaving fldDate joins the typed date's month to the cell's day.
-        const std::string v = fldDate_->value();
-        const int cellDay = std::stoi(cells_[cell]->value());
-        auto shows = [&](Month m) {
-            return v == host::strVal(Date::fromYMD(m.year, m.month,
-                                                   std::min(cellDay, host::daysInMonth(m.year, m.month))));
-        };
-        std::optional<Date> t = inField ? readDate(typed) : std::nullopt;
-        if (inField && t && shows(Month{t->year(), t->month()})) {
-            cur_ = Month{t->year(), t->month()};
-            departed_ = cur_ != shown;
-            if (departed_) ++stats_.departures;
-        } else if (!inField && shows(cur_)) {
-        } else if (mayRedraw && shows(shown)) {
-            cur_ = shown;
-            departed_ = false;
-        } else if (inField) {
-            fail("the focus left fldDate (holding " + quoted(typed) + ") for Day" + std::to_string(cell) +
-                 ", and fldDate shows " + quoted(v) +
-                 ": neither the typed date's month nor a redraw with that cell's day");
+    };
+
+    if (step) {
+        redraw(stepped(cur_, step, byYear), byYear ? "a step by a year" : "a step by a month");
+    } else if (commit) {
+        if (!t) {
+            expectFocus(fldDate_, "a commit of no date");
+            expectNoRedraw("a commit of no date");
+        } else if (monthOf(*t) != monthOf(cur_)) {
+            redraw(*t, "a commit of another month");
         } else {
-            checkFocusedDay(cur_, departed_ ? "after the pointer departure" : "on a day cell");
+            // The same month: a move to the typed date's cell, reckoned in that month, whatever
+            // the grid shows; a hidden cell takes no focus.
+            expectNoRedraw("a commit within the month");
+            Object* target = cells_[weekdayOfFirst(t->year(), t->month()) + t->day()];
+            cur_ = *t;
+            if (target->shown()) {
+                expectFocus(target, "a commit within the month");
+                cur_ = dayIn(monthOf(*t), cellNumber(target));
+                expectShows(cur_, "a commit within the month");
+            } else {
+                expectFocus(fldDate_, "a commit to a hidden cell");
+            }
+        }
+    } else if (departure) {
+        expectNoRedraw("a move out of fldDate");
+        if (!t) {
+            expectFocus(fldDate_, "a move out of fldDate holding no date");
+            if (fldDate_->value() != typed) fail("a refused move out of fldDate changed its text");
+        } else {
+            // The typed date's month and year with the day of the cell clicked.
+            expectFocus(hit, "a move out of fldDate");
+            cur_ = dayIn(monthOf(*t), cell);
+            expectShows(cur_, "a move out of fldDate");
+            departed_ = monthOf(cur_) != shown;
+            if (departed_) ++stats_.departures;
+        }
+    } else {
+        expectNoRedraw("an input that cannot redraw");
+        if (inField) expectFocus(fldDate_, "an input that cannot leave fldDate");
+        if (press && cellNumber(hit) > 0) expectFocus(hit, "a press on a day cell");
+        // In the grid Right and Left are Tab and Shift+Tab; Enter is Tab.
+        const bool tabKey =
+            in.vk == "VK_TAB" || in.vk == "VK_RIGHT" || in.vk == "VK_LEFT" || in.vk == "VK_RETURN";
+        if (key && !in.alt && cellNumber(before) > 0 && tabKey) {
+            const bool back = in.vk == "VK_LEFT" || (in.vk == "VK_TAB" && in.shift);
+            expectFocus(tabNeighbour(before, back), "a Tab move in the grid");
+        }
+        if (cell > 0) {
+            // Moves between day cells keep the month and year of the current date.
+            cur_ = dayIn(monthOf(cur_), cell);
+            expectShows(cur_, departed_ ? "after the pointer departure" : "on a day cell");
+        } else if (!inField && fldDate_->value() != typed) {
+            fail("arriving in fldDate changed its text from " + quoted(typed));
         }
     }
 
     if (f.returned()) {
-        checkReturn(in, mayOk, mayCancel);
+        checkReturn(mayOk, mayCancel);
         return true;
     }
+    if (okPushed && t)
+        fail("OK was pushed with " + quoted(typed) + " in fldDate and returned nothing");
+    if (dayDouble && now == hit)
+        fail("a double click on Day" + std::to_string(cell) + " returned nothing");
     return false;
-}
-
-void PickerSession::checkReturn(const InputEvent&, bool mayOk, bool mayCancel) {
-    const host::Value& v = *form().returned();
-    const Date* d = std::get_if<Date>(&v);
-    if (!d) fail("formReturn was handed a value that is no date");
-    if (d->isBlank()) {
-        if (!mayCancel) fail("formReturn was handed the blank date without Cancel");
-        ++stats_.cancels;
-        return;
-    }
-    if (!mayOk) fail("formReturn was handed " + host::strVal(*d) + " without OK or a double click");
-    const std::optional<Date> showing = readDate(fldDate_->value());
-    if (!showing || *showing != *d)
-        fail("formReturn was handed " + host::strVal(*d) + " while fldDate shows " +
-             quoted(fldDate_->value()));
-    ++stats_.oks;
-}
-
-void PickerSession::checkFocusedDay(Month cur, const char* rule) const {
-    const Object* now = form().focus();
-    const int cell = cellNumber(now);
-    const int day = std::min(std::stoi(cells_[cell]->value()), host::daysInMonth(cur.year, cur.month));
-    const std::string want = host::strVal(Date::fromYMD(cur.year, cur.month, day));
-    if (fldDate_->value() != want)
-        fail(std::string(rule) + ": the focus is on Day" + std::to_string(cell) + " and fldDate shows " +
-             quoted(fldDate_->value()) + ", not " + want);
-}
-
-PickerSession::Month PickerSession::shownMonth() const {
-    const std::string& c = caption_->value();
-    const auto space = c.find(' ');
-    if (space != std::string::npos && space + 1 < c.size() && c.size() - space - 1 <= 4) {
-        const std::string name = c.substr(0, space), year = c.substr(space + 1);
-        const bool digits = year[0] != '0' && std::all_of(year.begin(), year.end(),
-                                                          [](char ch) { return ch >= '0' && ch <= '9'; });
-        for (int m = 1; m <= 12 && digits; ++m)
-            if (name == kMonthNames[m - 1]) return Month{std::stoi(year), m};
-    }
-    fail("the caption " + quoted(c) + " names no month and year");
-}
-
-// The cells hold exactly the days of the month shown; the cells that may be empty (1 to 6
-// and 29 to 37) are visible exactly when they hold a day; the others are always visible.
-void PickerSession::checkCells(Month m) const {
-    const int offset = weekdayOfFirst(m.year, m.month);
-    const int length = host::daysInMonth(m.year, m.month);
-    for (int n = 1; n <= 37; ++n) {
-        const Object& c = *cells_[n];
-        const bool holds = n > offset && n <= offset + length;
-        if (holds ? c.value() != std::to_string(n - offset) : !c.value().empty())
-            fail("Day" + std::to_string(n) + " holds " + quoted(c.value()) + " in the grid of " +
-                 caption_->value());
-        const bool mayHide = n <= 6 || n >= 29;
-        if (c.visible() != (mayHide ? holds : true))
-            fail("Day" + std::to_string(n) + (c.visible() ? " is visible" : " is hidden") +
-                 " in the grid of " + caption_->value());
-    }
-}
-
-void PickerSession::checkBoxes() {
-    for (const host::MessageRecord& m : script_.messages) {
-        const bool known = std::any_of(kPickerBoxes.begin(), kPickerBoxes.end(), [&](const Box& b) {
-            return m.title == b.title && m.text == b.text;
-        });
-        if (!known) fail("unexpected message box: " + m.title + " / " + m.text);
-        ++stats_.boxes;
-    }
-    // The records are not needed further; a long run keeps them from growing.
-    script_.messages.clear();
-    script_.statusHistory.clear();
-    script_.shapes.clear();
-    script_.menusOpened.clear();
-    script_.beeps = 0;
-}
-
-int PickerSession::cellNumber(const Object* o) const {
-    if (!o) return 0;
-    for (int n = 1; n <= 37; ++n)
-        if (cells_[n] == o) return n;
-    return 0;
-}
-
-std::string PickerSession::state() const {
-    if (!picker_ || !picker_->isOpen()) return "no picker open";
-    const host::Form& f = form();
-    std::string s = "caption " + quoted(caption_ ? caption_->value() : "") + ", focus " +
-                    (f.focus() ? f.focus()->name() : "none") + ", fldDate " +
-                    quoted(fldDate_ ? fldDate_->value() : "") + ", current month " +
-                    std::to_string(cur_.month) + "/" + std::to_string(cur_.year) +
-                    (departed_ ? " (after a pointer departure)" : "");
-    return s;
-}
-
-void PickerSession::fail(const std::string& what) const {
-    std::string msg = what + "\n  state: " + state() + "\n  after " + std::to_string(stats_.events) +
-                      " inputs; the last ones, oldest first:";
-    for (const std::string& r : recent_) msg += "\n    " + r;
-    broken(msg);
 }
 
 }  // namespace daypick::fuzz

@@ -1,6 +1,15 @@
 // A DAYPICK picker opened by name through its plug-in, as a caller opens it, fed input events
 // one at a time with the promises of the month grid, the date field, the focus and the result
 // protocol checked after every event. A break throws InvariantBroken with the recent inputs.
+//
+// The session keeps its own account of the picker's current date and tells each input's
+// effect from it: a step by a month or a year (PgUp, PgDn, the VCR buttons), a commit key in
+// fldDate (a redraw for another month, else a move to the typed day's cell), a press on a day
+// cell from fldDate (the typed month joined to the cell's day, or a refusal box), or anything
+// else (no redraw; moves between cells keep the month). After each input: the cells hold the
+// caption's month, the focus is on a shown field, fldDate shows the current date whenever a
+// day cell has the focus, only the message box due appears, and formReturn gets fldDate's
+// date on OK or a double click and the blank date on Cancel.
 #pragma once
 #include <array>
 #include <cstdint>
@@ -41,6 +50,12 @@ class PickerSession {
     host::Form& form() const;
     const SessionStats& stats() const { return stats_; }
 
+    // A message box the picker shows: its title and text.
+    struct Box {
+        const char* title;
+        const char* text;
+    };
+
   private:
     struct Month {
         int year = 0, month = 0;
@@ -50,10 +65,12 @@ class PickerSession {
     std::string state() const;
     Month shownMonth() const;
     void checkCells(Month m) const;
-    void checkFocusedDay(Month cur, const char* rule) const;
-    void checkBoxes();
-    void checkReturn(const host::InputEvent& in, bool mayOk, bool mayCancel);
+    // The message boxes since the last input: none, or exactly `allowed`.
+    void checkBoxes(const Box* allowed);
+    void checkReturn(bool mayOk, bool mayCancel);
     int cellNumber(const host::Object* o) const;
+    void remember(std::string what);
+    host::Object* tabNeighbour(const host::Object* from, bool back) const;
 
     host::ScriptBackend script_;
     host::Host host_{script_};
@@ -61,9 +78,12 @@ class PickerSession {
     host::Object* fldDate_ = nullptr;
     host::Object* caption_ = nullptr;
     std::array<host::Object*, 38> cells_{};  // 1..37
-    Month cur_;              // the month and year the current date lies in
-    bool departed_ = false;  // cur_ differs from the grid's month (the pointer departure)
-    std::string lastCaption_;
+    host::Date cur_;         // the picker's current date, as its inputs must have left it
+    bool departed_ = false;  // cur_ lies outside the grid's month (the pointer departure)
+    // The last press, from which the next may make a double click.
+    bool havePress_ = false;
+    std::uint64_t pressMs_ = 0;
+    int pressX_ = 0, pressY_ = 0;
     std::deque<std::string> recent_;
     SessionStats stats_;
 };

@@ -93,6 +93,12 @@ void Host::handleMouse(Form& f, const InputEvent& in) {
             lastDownX_ = in.x;
             lastDownY_ = in.y;
             lastDownForm_ = f.id();
+            // A press whose release never came is abandoned: its button no longer looks held
+            // down, so no later release can push it.
+            if (captured_ && captured_->pressed) {
+                captured_->pressed = false;
+                invalidate();
+            }
             captured_ = hit;
             capturedForm_ = &f;
             Event ev(isDouble ? EventKind::MouseDouble : EventKind::MouseDown, &f, hit);
