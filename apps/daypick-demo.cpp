@@ -1,6 +1,7 @@
 // daypick-demo: the demonstration form in a window, or rendered to a PNG file with no display.
-#include <CLI/CLI.hpp>
+#include <malloc.h>
 
+#include <CLI/CLI.hpp>
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
@@ -65,19 +66,21 @@ int screenshot(const Options& o) {
     return 0;
 }
 
-// The demonstration form in a window until it closes. With firstFrameExit the picker is
-// opened over it at once, and the program ends when its first frame is on the screen.
+int noDisplay(const std::string& why) {
+    std::fprintf(stderr,
+                 "daypick-demo: no display to open a window on (%s).\n"
+                 "To render the form to a PNG file instead, run: daypick-demo --screenshot FILE\n",
+                 why.c_str());
+    return 1;
+}
+
+// The demonstration form in a window until it closes; the display is connected while its
+// first frame is painted. With firstFrameExit the picker is opened over it at once, and the
+// program ends when the picker's first frame is on the screen.
 int runWindow(const Options& o, std::chrono::steady_clock::time_point t0) {
     WindowBackend backend(WindowOptions{o.scale, "Daypick"});
     std::string error;
-    if (!backend.start(error)) {
-        std::fprintf(stderr,
-                     "daypick-demo: no display to open a window on (%s).\n"
-                     "To render the form to a PNG file instead, run: daypick-demo --screenshot "
-                     "FILE\n",
-                     error.c_str());
-        return 1;
-    }
+    if (!backend.startAtFirstFrame(error)) return noDisplay(error);
     Host host(backend);
     backend.attach(host);
     host.settings().formPath = o.formPath;
@@ -95,7 +98,8 @@ int runWindow(const Options& o, std::chrono::steady_clock::time_point t0) {
         backend.onPresented = [&] {
             const Form* top = host.activeForm();
             if (!top || top->moduleName() != kPickerForm || backend.closed()) return;
-            auto ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0);
+            auto ms =
+                std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0);
             std::printf("first frame %.1f ms\n", ms.count());
             std::fflush(stdout);
             host.trace = nullptr;
@@ -108,6 +112,7 @@ int runWindow(const Options& o, std::chrono::steady_clock::time_point t0) {
         backend.inject(altC);
     }
     host.run();
+    if (!backend.startError().empty()) return noDisplay(backend.startError());
     return 0;
 }
 
@@ -115,6 +120,9 @@ int runWindow(const Options& o, std::chrono::steady_clock::time_point t0) {
 
 int main(int argc, char** argv) {
     auto t0 = std::chrono::steady_clock::now();
+    // One malloc arena: the painter's start-up thread would keep one of its own (about
+    // 0.2 MiB resident) for a few milliseconds of work.
+    mallopt(M_ARENA_MAX, 1);
     CLI::App app{"Runs the Daypick demonstration form in a window."};
     Options o;
     app.add_option("--form-path", o.formPath,

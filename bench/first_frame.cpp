@@ -1,11 +1,13 @@
 // first_frame: how long a program takes to put its first complete frame on an X screen.
 //   first_frame [--quiet MS] [--timeout MS] -- COMMAND [ARG...]
-// Watches the root window for new windows, then every screen update of them (Damage events);
-// starts COMMAND; the first complete frame is the last update before `quiet` ms pass without
-// one. Prints one line: milliseconds from the start to that frame, to the first window mapped,
-// and the number of updates seen. A command still running afterwards gets SIGTERM (the process
-// that owns the window by _NET_WM_PID, so a wrapper such as /usr/bin/time can report), and
-// first_frame waits for it. Exits 1 when no update came before the timeout.
+// Watches every screen update (Damage events on the root window, which take in all windows on
+// it, so no early drawing of a new window is missed) and the mapping of new windows; starts
+// COMMAND; the first complete frame is the last update before `quiet` ms pass without one, or
+// before the command's window is unmapped (a program that ends after its first frame). Run it
+// on a display of its own. Prints one line: milliseconds from the start to that frame, to the first
+// window mapped, and the number of updates seen. A command still running afterwards gets SIGTERM
+// (the process that owns the window by _NET_WM_PID, so a wrapper such as /usr/bin/time can report),
+// and first_frame waits for it. Exits 1 when no update came before the timeout.
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
 #include <dlfcn.h>
@@ -50,7 +52,9 @@ struct Damage {
 };
 
 // Windows go away while they are being watched; their errors mean nothing here.
-int ignoreErrors(Display*, XErrorEvent*) { return 0; }
+int ignoreErrors(Display*, XErrorEvent*) {
+    return 0;
+}
 
 pid_t windowPid(Display* d, Window w) {
     Atom atom = XInternAtom(d, "_NET_WM_PID", True);
@@ -82,9 +86,12 @@ int main(int argc, char** argv) {
         std::string a = argv[i];
         if (a == "--") break;
         if (i + 1 >= argc) return usage();
-        if (a == "--quiet") quietMs = std::atof(argv[++i]);
-        else if (a == "--timeout") timeoutMs = std::atof(argv[++i]);
-        else return usage();
+        if (a == "--quiet")
+            quietMs = std::atof(argv[++i]);
+        else if (a == "--timeout")
+            timeoutMs = std::atof(argv[++i]);
+        else
+            return usage();
     }
     if (i + 1 >= argc) return usage();
     char** command = argv + i + 1;
@@ -102,6 +109,7 @@ int main(int argc, char** argv) {
     XSetErrorHandler(ignoreErrors);
     Window root = DefaultRootWindow(d);
     XSelectInput(d, root, SubstructureNotifyMask);
+    damage.create(d, root, Damage::kReportRawRectangles);
     XSync(d, False);
 
     Clock::time_point t0 = Clock::now();
@@ -112,13 +120,9 @@ int main(int argc, char** argv) {
         _exit(127);
     }
 
-    std::set<Window> watched;
-    auto watch = [&](Window w) {
-        if (!watched.insert(w).second) return;
-        XSelectInput(d, w, SubstructureNotifyMask | StructureNotifyMask);
-        damage.create(d, w, Damage::kReportRawRectangles);
-    };
+    std::set<Window> windows;  // top-level windows made since the start
     double mapped = -1, lastUpdate = -1;
+    bool unmapped = false;  // what the screen shows afterwards is no frame of the command
     long updates = 0;
     bool childDone = false;
     int status = 0;
@@ -127,9 +131,14 @@ int main(int argc, char** argv) {
             XEvent ev;
             XNextEvent(d, &ev);
             double now = msSince(t0);
-            if (ev.type == CreateNotify) watch(ev.xcreatewindow.window);
-            else if (ev.type == MapNotify && mapped < 0) mapped = now;
-            else if (ev.type == damage.eventBase) lastUpdate = now, ++updates;
+            if (ev.type == CreateNotify)
+                windows.insert(ev.xcreatewindow.window);
+            else if (ev.type == MapNotify && mapped < 0)
+                mapped = now;
+            else if (ev.type == UnmapNotify && windows.count(ev.xunmap.window))
+                unmapped = true;
+            else if (ev.type == damage.eventBase && !unmapped)
+                lastUpdate = now, ++updates;
         }
         XFlush(d);
         if (!childDone && waitpid(child, &status, WNOHANG) == child) childDone = true;
@@ -142,7 +151,7 @@ int main(int argc, char** argv) {
 
     if (!childDone) {
         pid_t owner = 0;
-        for (Window w : watched)
+        for (Window w : windows)
             if (!owner) owner = windowPid(d, w);
         kill(owner > 0 ? owner : child, SIGTERM);
         for (int waited = 0; waitpid(child, &status, WNOHANG) == 0; waited += 10) {

@@ -127,9 +127,19 @@ std::shared_ptr<Form> Host::openForm(std::string_view nameView) {
     }
     std::string layoutPath = info->layoutFile;
     if (!layoutPath.empty() && layoutPath[0] != '/' && !dir.empty()) layoutPath = dir + "/" + layoutPath;
-    Layout layout = info->layoutText.empty()
-                        ? readLayout(layoutPath)
-                        : parseLayout(info->layoutText, name + " layout", dir.empty() ? "." : dir);
+    // A layout is read once; every open of the form starts from a copy of what is stored.
+    std::string key = info->layoutText.empty() ? "file:" + layoutPath : "text:" + name;
+    auto cached = layouts_.find(key);
+    if (cached == layouts_.end()) {
+        auto read = std::make_shared<Layout>(
+            info->layoutText.empty()
+                ? readLayout(layoutPath)
+                : parseLayout(info->layoutText, name + " layout", dir.empty() ? "." : dir));
+        cached = layouts_.emplace(key, std::move(read)).first;
+    }
+    const Layout& stored = *cached->second;
+    Layout layout{stored.formName, stored.objectName, stored.title, stored.root->clone(),
+                  stored.tabOrder};
 
     auto form = std::make_shared<Form>(*this, nextFormId_++, name);
     form->adopt(std::move(layout.root), layout.title, layout.tabOrder);

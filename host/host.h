@@ -15,6 +15,7 @@
 #include "event.h"
 #include "form.h"
 #include "input.h"
+#include "layout.h"
 #include "module.h"
 
 namespace daypick::host {
@@ -119,6 +120,8 @@ private:
     std::vector<std::shared_ptr<Form>> graveyard_;
     std::map<std::string, ModuleInfo> modules_;
     std::map<std::string, std::string> moduleDirs_;
+    // Layouts read so far, by file: each open takes a copy of the stored tree.
+    std::map<std::string, std::shared_ptr<const Layout>> layouts_;
     std::vector<void*> plugins_;
     std::uint64_t nextFormId_ = 1;
     std::string errorMessage_;

@@ -85,6 +85,20 @@ Object* Object::namedSelfOrAncestor() {
     return nullptr;
 }
 
+std::unique_ptr<Object> Object::clone() const {
+    auto c = std::make_unique<Object>(cls_, name_);
+    c->rect = rect;
+    c->look = look;
+    c->visible_ = visible_;
+    c->value_ = value_;
+    c->rich = rich;
+    c->bitmapFile = bitmapFile;
+    c->bitmap = bitmap;  // pictures are shared, never changed
+    c->format = format;
+    for (auto& ch : children_) c->add(ch->clone());
+    return c;
+}
+
 void Object::setForm(Form* f) {
     form_ = f;
     for (auto& ch : children_) ch->setForm(f);

@@ -90,6 +90,9 @@ public:
     // The nearest named object from this one outwards (this one if named).
     Object* namedSelfOrAncestor();
 
+    // A copy of this object and all it holds, as stored (no editing state, no form).
+    std::unique_ptr<Object> clone() const;
+
     // Set by the form when the tree is adopted.
     void setForm(Form* f);
 

@@ -62,7 +62,8 @@ Xvfb -displayfd 3 -screen 0 800x600x24 -nolisten tcp -fbdir "$work/fb" \
   3>"$work/display" 2>"$work/xvfb.log" &
 xvfb_pid=$!
 wait_for 10 "Xvfb to start" test -s "$work/display"
-export DISPLAY=":$(head -n1 "$work/display")"
+DISPLAY=":$(head -n1 "$work/display")"
+export DISPLAY
 
 expected_before=$(month_after_today)
 "$demo" --trace "$work/trace" >"$work/demo.log" 2>&1 &
@@ -73,8 +74,8 @@ xdotool windowfocus --sync "$win"
 
 # The window as it is on the screen, as a PNG file.
 shot() {
-  local X Y WIDTH HEIGHT SCREEN WINDOW
-  eval "$(xdotool getwindowgeometry --shell "$win")"
+  local X Y WIDTH HEIGHT
+  eval "$(xdotool getwindowgeometry --shell "$win" | grep -E '^(X|Y|WIDTH|HEIGHT)=')"
   "$xwdpng" "$work/fb/Xvfb_screen0" "$1" "${WIDTH}x${HEIGHT}+${X}+${Y}"
 }
 # Waits until the window's picture differs from the file $1 and then holds still.

@@ -5,6 +5,7 @@
 
 #include <cstdlib>
 #include <cstring>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -62,17 +63,28 @@ TEST(WindowKeys, SdlKeysGetWindowsKeyNames) {
         const char* name;
     };
     const Case cases[] = {
-        {SDLK_PAGEDOWN, false, "VK_NEXT"},  {SDLK_PAGEUP, false, "VK_PRIOR"},
-        {SDLK_RETURN, false, "VK_RETURN"},  {SDLK_KP_ENTER, false, "VK_RETURN"},
-        {SDLK_BACKSPACE, false, "VK_BACK"}, {SDLK_ESCAPE, false, "VK_ESCAPE"},
-        {SDLK_a, false, "A"},               {SDLK_z, false, "Z"},
-        {SDLK_0, false, "0"},               {SDLK_9, false, "9"},
-        {SDLK_F1, false, "VK_F1"},          {SDLK_F12, false, "VK_F12"},
-        {SDLK_SLASH, false, "VK_OEM_2"},    {SDLK_MINUS, false, "VK_OEM_MINUS"},
-        {SDLK_QUOTE, false, "VK_OEM_7"},    {SDLK_SPACE, false, "VK_SPACE"},
-        {SDLK_KP_3, true, "VK_NUMPAD3"},    {SDLK_KP_3, false, "VK_NEXT"},
-        {SDLK_KP_7, false, "VK_HOME"},      {SDLK_KP_PERIOD, false, "VK_DELETE"},
-        {SDLK_LSHIFT, false, ""},           {SDLK_RALT, false, ""},
+        {SDLK_PAGEDOWN, false, "VK_NEXT"},
+        {SDLK_PAGEUP, false, "VK_PRIOR"},
+        {SDLK_RETURN, false, "VK_RETURN"},
+        {SDLK_KP_ENTER, false, "VK_RETURN"},
+        {SDLK_BACKSPACE, false, "VK_BACK"},
+        {SDLK_ESCAPE, false, "VK_ESCAPE"},
+        {SDLK_a, false, "A"},
+        {SDLK_z, false, "Z"},
+        {SDLK_0, false, "0"},
+        {SDLK_9, false, "9"},
+        {SDLK_F1, false, "VK_F1"},
+        {SDLK_F12, false, "VK_F12"},
+        {SDLK_SLASH, false, "VK_OEM_2"},
+        {SDLK_MINUS, false, "VK_OEM_MINUS"},
+        {SDLK_QUOTE, false, "VK_OEM_7"},
+        {SDLK_SPACE, false, "VK_SPACE"},
+        {SDLK_KP_3, true, "VK_NUMPAD3"},
+        {SDLK_KP_3, false, "VK_NEXT"},
+        {SDLK_KP_7, false, "VK_HOME"},
+        {SDLK_KP_PERIOD, false, "VK_DELETE"},
+        {SDLK_LSHIFT, false, ""},
+        {SDLK_RALT, false, ""},
         {SDLK_LCTRL, false, ""},
     };
     for (const Case& c : cases)
@@ -92,9 +104,13 @@ TEST(WindowKeys, CharactersWithoutAKeyGetTheUsKeyThatTypesThem) {
 TEST(WindowKeys, Utf8TextDecodesAndMalformedBytesAreSkipped) {
     EXPECT_EQ(codePoints("a\xc3\xa9\xe2\x82\xac\xf0\x9f\x98\x80"),
               (std::vector<char32_t>{U'a', U'\u00e9', U'\u20ac', U'\U0001F600'}));
-    EXPECT_EQ(codePoints("\xff" "b"), std::vector<char32_t>{U'b'});
-    EXPECT_EQ(codePoints("\x80" "c"), std::vector<char32_t>{U'c'});
-    EXPECT_EQ(codePoints("d\xc3"), std::vector<char32_t>{U'd'});          // cut short
+    EXPECT_EQ(codePoints("\xff"
+                         "b"),
+              std::vector<char32_t>{U'b'});
+    EXPECT_EQ(codePoints("\x80"
+                         "c"),
+              std::vector<char32_t>{U'c'});
+    EXPECT_EQ(codePoints("d\xc3"), std::vector<char32_t>{U'd'});         // cut short
     EXPECT_EQ(codePoints("\xe2\x28\xa1"), std::vector<char32_t>{U'('});  // bad continuation
 }
 
@@ -113,7 +129,7 @@ TEST(WindowKeys, AnsiCodesFollowWindows1252) {
 // ---- the backend on the dummy video driver ----
 
 class WindowTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         ::setenv("SDL_VIDEODRIVER", "dummy", 1);
         ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_TIMER), 0) << SDL_GetError();
@@ -438,6 +454,101 @@ TEST_F(WindowTest, TheWindowGrowsForEveryFormAndClosesWithTheLast) {
     EXPECT_TRUE(backend.closed());
     InputEvent in;
     EXPECT_FALSE(backend.nextInput(in));
+}
+
+TEST(WindowStart, AtTheFirstFrameTheDesktopIsPaintedWhileTheDisplayConnects) {
+    ::setenv("SDL_VIDEODRIVER", "dummy", 1);
+    WindowBackend backend{WindowOptions{1, "Daypick"}};
+    std::string error;
+    ASSERT_TRUE(backend.startAtFirstFrame(error)) << error;
+    Host host(backend);
+    backend.attach(host);
+    host.settings().formPath = {DAYPICK_TEST_FORM_DIR};
+    host.openForm("DaypickDemo");
+    InputEvent marker;
+    marker.vk = "VK_F24";
+    SDL_Event e{};
+    e.type = SDL_KEYDOWN;
+    e.key.keysym.sym = SDLK_F24;
+    bool pushed = false;
+    backend.onPresented = [&] {
+        if (!pushed) SDL_PushEvent(&e), pushed = true;  // the video is up once a frame shows
+    };
+    InputEvent in;
+    ASSERT_TRUE(backend.nextInput(in)) << backend.startError();
+    EXPECT_EQ(in.vk, "VK_F24");
+    EXPECT_EQ(backend.stats().frames, 1u);
+    Canvas whole;
+    backend.painter().paintDesktop(desktopView(host), whole);
+    EXPECT_EQ(backend.frame().argb, whole.argb);
+    ASSERT_EQ(backend.geometry().windows.size(), 1u);
+    EXPECT_EQ(host.activeForm()->windowX, backend.painter().placeWindow(DesktopView{}).first);
+}
+
+// Sets environment variables for a scope and puts the old values back.
+class EnvScope {
+  public:
+    void set(const char* name, const char* value) {
+        const char* old = std::getenv(name);
+        saved_.emplace_back(name, old ? std::optional<std::string>(old) : std::nullopt);
+        if (value)
+            ::setenv(name, value, 1);
+        else
+            ::unsetenv(name);
+    }
+    ~EnvScope() {
+        for (auto it = saved_.rbegin(); it != saved_.rend(); ++it) {
+            if (it->second)
+                ::setenv(it->first.c_str(), it->second->c_str(), 1);
+            else
+                ::unsetenv(it->first.c_str());
+        }
+    }
+
+  private:
+    std::vector<std::pair<std::string, std::optional<std::string>>> saved_;
+};
+
+TEST(WindowStart, ADisplayThatCannotBeReachedEndsInput) {
+    struct Case {
+        const char* what;
+        const char* driver;   // SDL_VIDEODRIVER
+        const char* display;  // DISPLAY
+        const char* says;     // in startError()
+    };
+    const Case cases[] = {
+        {"a driver SDL lacks", "no-such-driver", nullptr, "no-such-driver"},
+        // SDL would fall back to its offscreen driver, which shows nothing.
+        {"a display nobody serves", nullptr, ":no-such-display", ":no-such-display"},
+    };
+    for (const Case& c : cases) {
+        EnvScope env;
+        env.set("SDL_VIDEODRIVER", c.driver);
+        env.set("DISPLAY", c.display);
+        env.set("WAYLAND_DISPLAY", c.display ? "no-such-wayland-display" : nullptr);
+        WindowBackend backend{WindowOptions{1, "Daypick"}};
+        std::string error;
+        ASSERT_TRUE(backend.startAtFirstFrame(error)) << c.what << ": " << error;
+        Host host(backend);
+        backend.attach(host);
+        host.settings().formPath = {DAYPICK_TEST_FORM_DIR};
+        host.openForm("DaypickDemo");
+        InputEvent in;
+        EXPECT_FALSE(backend.nextInput(in)) << c.what;
+        EXPECT_NE(backend.startError().find(c.says), std::string::npos)
+            << c.what << ": " << backend.startError();
+        EXPECT_TRUE(backend.closed()) << c.what;
+        backend.messageBox(MsgKind::Info, "Selection", "returns at once");
+    }
+}
+
+TEST(WindowStart, NoDisplayNamedIsToldAtOnce) {
+    EnvScope env;
+    for (const char* n : {"DISPLAY", "WAYLAND_DISPLAY", "SDL_VIDEODRIVER"}) env.set(n, nullptr);
+    WindowBackend backend;
+    std::string error;
+    EXPECT_FALSE(backend.startAtFirstFrame(error));
+    EXPECT_NE(error.find("DISPLAY"), std::string::npos);
 }
 
 TEST(WindowScale, TheScaleSetsThePaintersDpi) {

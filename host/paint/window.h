@@ -17,6 +17,9 @@
 // Paints through software surfaces only: the whole desktop into a canvas, then only the parts
 // that differ from the frame on the screen are copied and updated, never while the host holds
 // screen updates. The window grows so that every open form shows whole.
+// Starts quickly: the display connection and the painter (with startAtFirstFrame, the painting
+// of the whole first frame) come up side by side on two threads, and Xlib's compose table is
+// left unread (fields take printable ASCII only).
 // Lacks: beeps (SDL has no bell), moving windows by their title bars, resizing by the user.
 #pragma once
 #include <cstdint>
@@ -24,6 +27,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -39,7 +43,7 @@ namespace daypick::host {
 class Host;
 
 struct WindowOptions {
-    int scale = 0;                  // 1 to 4 (the painter works at 96 x scale DPI); 0: from the display
+    int scale = 0;  // 1 to 4 (the painter works at 96 x scale DPI); 0: from the display
     std::string title = "Daypick";  // the window's title while no form is open
 };
 
@@ -51,21 +55,28 @@ struct WindowStats {
 };
 
 class WindowBackend : public Backend {
-public:
+  public:
     explicit WindowBackend(WindowOptions options = {});
     ~WindowBackend() override;
     WindowBackend(const WindowBackend&) = delete;
     WindowBackend& operator=(const WindowBackend&) = delete;
 
-    // Starts SDL's video and the painter; false, with SDL's reason in `error`, when there is no
-    // display. The window itself appears with the first frame.
+    // Starts now: SDL's video here and, meanwhile on another thread, the painter. False, with
+    // SDL's reason in `error`, when there is no display; HostError when the painter cannot
+    // start. The window appears with the first frame.
     bool start(std::string& error);
+    // Leaves the start to the first frame, which is then painted on another thread (the
+    // painter made there) while this one connects to the display. False, with the reason in
+    // `error`, when no display is named at all; when the connection fails later, input ends
+    // and startError() says why.
+    bool startAtFirstFrame(std::string& error);
+    const std::string& startError() const { return startError_; }
     void attach(Host& host) { host_ = &host; }
 
     Painter& painter() { return *painter_; }
     int scale() const { return scale_; }
     // The frame on the screen and where its parts are.
-    const Canvas& frame() const { return shown_; }
+    const Canvas& frame() const { return frame_; }
     const DesktopGeometry& geometry() const { return geo_; }
     const WindowStats& stats() const { return stats_; }
     // Called after each frame has been put on the screen.
@@ -83,14 +94,21 @@ public:
     void setClipboard(const std::string& text) override;
     std::string clipboard() override;
     void mouseShape(MouseShape s) override;
-    void formOpened(Form& f) override;
     void formClosed(Form& f) override;
 
-private:
-    // Painting (window.cpp).
+  private:
+    // Starting (window.cpp).
+    bool startVideo(std::string& error);
+    bool startBoth(std::string& error, bool compose);
+    void applyCursor();
+
+    // Frames (window_frame.cpp).
     DesktopView view() const;
+    void placeForms();
     void refresh();
     void paintDesktop();
+    void composeFrame();
+    void showFrame();
     void showBox(bool held);
     void present(const Canvas& frame);
     void redrawAll();
@@ -104,33 +122,41 @@ private:
     void pagePointer(InputEvent::Type type, std::uint64_t formId, int x, int y,
                      std::uint32_t timeMs);
     void leavePages();
+    std::string takeText();
+    DesktopHit hit(int x, int y) const;
+    const PixRect* pageOf(std::uint64_t formId) const;
+
+    // Menus and the message box (window_menus.cpp).
     void menuKey(const SDL_Event& e);
     bool menuPointer(const SDL_Event& e);
     void openMenuAt(int menu, int item);
     void closeMenu();
     void chooseMenuItem();
     bool boxEvent(const SDL_Event& e);
-    std::string takeText();
-    DesktopHit hit(int x, int y) const;
-    const PixRect* pageOf(std::uint64_t formId) const;
 
     WindowOptions options_;
     Host* host_ = nullptr;
     std::unique_ptr<Painter> painter_;
     int scale_ = 1;
     bool videoStarted_ = false;
+    bool started_ = false;        // video and painter are up
+    bool startDeferred_ = false;  // they come up with the first frame
+    std::string startError_;
     SDL_Window* window_ = nullptr;
     bool windowShown_ = false;
     std::string windowTitle_;
+    MouseShape shape_ = MouseShape::Arrow;
     SDL_Cursor* arrow_ = nullptr;
     SDL_Cursor* wait_ = nullptr;
     bool closed_ = false;
     std::deque<InputEvent> pending_;
 
-    // Frames: the one on the screen, the one being painted, its geometry and form ids.
-    Canvas shown_, next_;
+    // The frame: painted whole, then put on the screen where it differs from the window's
+    // surface (which holds the frame before); its geometry and the forms' ids in it.
+    Canvas frame_;
     DesktopGeometry geo_;
     std::vector<std::uint64_t> shownIds_;
+    std::set<std::uint64_t> placed_;  // forms whose windows have their place
     std::uint64_t paintedSerial_ = ~std::uint64_t{0};
     bool chromeChanged_ = false;  // menus or the message box changed
     bool fullUpdate_ = true;      // the next frame updates the whole window

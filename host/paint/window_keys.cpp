@@ -41,11 +41,11 @@ const char* keypadName(SDL_Keycode k, bool numLock) {
         const char* off;
     };
     static constexpr Pad pads[] = {
-        {SDLK_KP_0, "VK_NUMPAD0", "VK_INSERT"}, {SDLK_KP_1, "VK_NUMPAD1", "VK_END"},
-        {SDLK_KP_2, "VK_NUMPAD2", "VK_DOWN"},   {SDLK_KP_3, "VK_NUMPAD3", "VK_NEXT"},
-        {SDLK_KP_4, "VK_NUMPAD4", "VK_LEFT"},   {SDLK_KP_5, "VK_NUMPAD5", "VK_CLEAR"},
-        {SDLK_KP_6, "VK_NUMPAD6", "VK_RIGHT"},  {SDLK_KP_7, "VK_NUMPAD7", "VK_HOME"},
-        {SDLK_KP_8, "VK_NUMPAD8", "VK_UP"},     {SDLK_KP_9, "VK_NUMPAD9", "VK_PRIOR"},
+        {SDLK_KP_0, "VK_NUMPAD0", "VK_INSERT"},      {SDLK_KP_1, "VK_NUMPAD1", "VK_END"},
+        {SDLK_KP_2, "VK_NUMPAD2", "VK_DOWN"},        {SDLK_KP_3, "VK_NUMPAD3", "VK_NEXT"},
+        {SDLK_KP_4, "VK_NUMPAD4", "VK_LEFT"},        {SDLK_KP_5, "VK_NUMPAD5", "VK_CLEAR"},
+        {SDLK_KP_6, "VK_NUMPAD6", "VK_RIGHT"},       {SDLK_KP_7, "VK_NUMPAD7", "VK_HOME"},
+        {SDLK_KP_8, "VK_NUMPAD8", "VK_UP"},          {SDLK_KP_9, "VK_NUMPAD9", "VK_PRIOR"},
         {SDLK_KP_PERIOD, "VK_DECIMAL", "VK_DELETE"},
     };
     for (const Pad& p : pads)
@@ -56,32 +56,58 @@ const char* keypadName(SDL_Keycode k, bool numLock) {
 const char* namedKey(SDL_Keycode k) {
     switch (k) {
         case SDLK_RETURN:
-        case SDLK_KP_ENTER: return "VK_RETURN";
-        case SDLK_TAB: return "VK_TAB";
-        case SDLK_ESCAPE: return "VK_ESCAPE";
-        case SDLK_BACKSPACE: return "VK_BACK";
-        case SDLK_DELETE: return "VK_DELETE";
-        case SDLK_INSERT: return "VK_INSERT";
-        case SDLK_LEFT: return "VK_LEFT";
-        case SDLK_RIGHT: return "VK_RIGHT";
-        case SDLK_UP: return "VK_UP";
-        case SDLK_DOWN: return "VK_DOWN";
-        case SDLK_PAGEUP: return "VK_PRIOR";
-        case SDLK_PAGEDOWN: return "VK_NEXT";
-        case SDLK_HOME: return "VK_HOME";
-        case SDLK_END: return "VK_END";
-        case SDLK_SPACE: return "VK_SPACE";
-        case SDLK_PAUSE: return "VK_PAUSE";
-        case SDLK_PRINTSCREEN: return "VK_SNAPSHOT";
-        case SDLK_APPLICATION: return "VK_APPS";
-        case SDLK_CAPSLOCK: return "VK_CAPITAL";
-        case SDLK_NUMLOCKCLEAR: return "VK_NUMLOCK";
-        case SDLK_SCROLLLOCK: return "VK_SCROLL";
-        case SDLK_KP_PLUS: return "VK_ADD";
-        case SDLK_KP_MINUS: return "VK_SUBTRACT";
-        case SDLK_KP_MULTIPLY: return "VK_MULTIPLY";
-        case SDLK_KP_DIVIDE: return "VK_DIVIDE";
-        default: return nullptr;
+        case SDLK_KP_ENTER:
+            return "VK_RETURN";
+        case SDLK_TAB:
+            return "VK_TAB";
+        case SDLK_ESCAPE:
+            return "VK_ESCAPE";
+        case SDLK_BACKSPACE:
+            return "VK_BACK";
+        case SDLK_DELETE:
+            return "VK_DELETE";
+        case SDLK_INSERT:
+            return "VK_INSERT";
+        case SDLK_LEFT:
+            return "VK_LEFT";
+        case SDLK_RIGHT:
+            return "VK_RIGHT";
+        case SDLK_UP:
+            return "VK_UP";
+        case SDLK_DOWN:
+            return "VK_DOWN";
+        case SDLK_PAGEUP:
+            return "VK_PRIOR";
+        case SDLK_PAGEDOWN:
+            return "VK_NEXT";
+        case SDLK_HOME:
+            return "VK_HOME";
+        case SDLK_END:
+            return "VK_END";
+        case SDLK_SPACE:
+            return "VK_SPACE";
+        case SDLK_PAUSE:
+            return "VK_PAUSE";
+        case SDLK_PRINTSCREEN:
+            return "VK_SNAPSHOT";
+        case SDLK_APPLICATION:
+            return "VK_APPS";
+        case SDLK_CAPSLOCK:
+            return "VK_CAPITAL";
+        case SDLK_NUMLOCKCLEAR:
+            return "VK_NUMLOCK";
+        case SDLK_SCROLLLOCK:
+            return "VK_SCROLL";
+        case SDLK_KP_PLUS:
+            return "VK_ADD";
+        case SDLK_KP_MINUS:
+            return "VK_SUBTRACT";
+        case SDLK_KP_MULTIPLY:
+            return "VK_MULTIPLY";
+        case SDLK_KP_DIVIDE:
+            return "VK_DIVIDE";
+        default:
+            return nullptr;
     }
 }
 }  // namespace
@@ -101,7 +127,8 @@ std::string keyName(std::int32_t sdlKey, bool numLock) {
 
 std::string keyNameForChar(char32_t c) {
     if (c >= 'a' && c <= 'z') return std::string(1, static_cast<char>(c - 'a' + 'A'));
-    if ((c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9')) return std::string(1, static_cast<char>(c));
+    if ((c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9'))
+        return std::string(1, static_cast<char>(c));
     if (c == ' ') return "VK_SPACE";
     if (c < 128) {
         char ch = static_cast<char>(c);
