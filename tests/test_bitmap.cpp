@@ -69,7 +69,7 @@ std::uint32_t get32(const std::vector<std::uint8_t>& b, std::size_t at) {
 }
 
 // A picture to be written as a BMP file by buildBmp.
-struct BmpSpec {
+struct BmpShape {
     std::uint32_t headerSize = 40;  // 12: the core header
     std::int32_t width = 1;
     std::int32_t height = 1;  // negative: rows stored from the top
@@ -80,14 +80,14 @@ struct BmpSpec {
     std::vector<std::uint32_t> values;  // from the top-left: a palette index, or 0xRRGGBB
 };
 
-int rowsOf(const BmpSpec& s) {
+int rowsOf(const BmpShape& s) {
     return s.height < 0 ? -s.height : s.height;
 }
-std::uint32_t colorsOf(const BmpSpec& s) {
+std::uint32_t colorsOf(const BmpShape& s) {
     return s.bpp > 8 ? 0 : s.clrUsed != 0 ? s.clrUsed : 1u << s.bpp;
 }
 
-std::vector<std::uint8_t> buildBmp(const BmpSpec& s) {
+std::vector<std::uint8_t> buildBmp(const BmpShape& s) {
     const bool core = s.headerSize == 12;
     const std::uint32_t colors = colorsOf(s);
     const std::size_t stride = (static_cast<std::size_t>(s.width) * s.bpp + 31) / 32 * 4;
@@ -145,11 +145,11 @@ std::vector<Color> paletteOf(std::uint32_t n) {
     return p;
 }
 
-// A spec filled with scrambled pixel values (so that no two rows match and a flipped or
+// A def filled with scrambled pixel values (so that no two rows match and a flipped or
 // shifted decode shows).
-BmpSpec scrambled(std::uint32_t headerSize, int width, int height, std::uint16_t bpp,
+BmpShape scrambled(std::uint32_t headerSize, int width, int height, std::uint16_t bpp,
                   std::uint32_t clrUsed = 0) {
-    BmpSpec s{headerSize, width, height, bpp, clrUsed, 0, {}, {}};
+    BmpShape s{headerSize, width, height, bpp, clrUsed, 0, {}, {}};
     const std::uint32_t colors = colorsOf(s);
     s.palette = paletteOf(colors);
     std::uint32_t seed = 12345u + static_cast<std::uint32_t>(width * 31 + height);
@@ -226,11 +226,11 @@ TEST(VcrPictures, EveryPixelMatchesItsTriangles) {
 
 struct GoodCase {
     const char* name;
-    BmpSpec spec;
+    BmpShape def;
 };
 
 TEST(DecodeBmp, ReadsEveryDepthHeaderAndRowOrder) {
-    BmpSpec gapped = scrambled(40, 3, 2, 8, 5);
+    BmpShape gapped = scrambled(40, 3, 2, 8, 5);
     gapped.gap = 7;
     const std::vector<GoodCase> cases = {
         {"1-bit, rows padded from 2 to 4 bytes", scrambled(40, 9, 4, 1, 2)},
@@ -251,7 +251,7 @@ TEST(DecodeBmp, ReadsEveryDepthHeaderAndRowOrder) {
     };
     for (const GoodCase& c : cases) {
         SCOPED_TRACE(c.name);
-        const BmpSpec& s = c.spec;
+        const BmpShape& s = c.def;
         const Bitmap bmp = decode(buildBmp(s));
         ASSERT_EQ(bmp.width, s.width);
         ASSERT_EQ(bmp.height, rowsOf(s));
@@ -280,7 +280,7 @@ struct BadCase {
 };
 
 // A valid file with one 32-bit field changed.
-std::vector<std::uint8_t> with32(BmpSpec s, std::size_t at, std::uint32_t v) {
+std::vector<std::uint8_t> with32(BmpShape s, std::size_t at, std::uint32_t v) {
     std::vector<std::uint8_t> b = buildBmp(s);
     put32(b, at, v);
     return b;
@@ -289,7 +289,7 @@ std::vector<std::uint8_t> with32(std::vector<std::uint8_t> b, std::size_t at, st
     put32(b, at, v);
     return b;
 }
-std::vector<std::uint8_t> with16(BmpSpec s, std::size_t at, std::uint32_t v) {
+std::vector<std::uint8_t> with16(BmpShape s, std::size_t at, std::uint32_t v) {
     std::vector<std::uint8_t> b = buildBmp(s);
     put16(b, at, v);
     return b;
@@ -305,11 +305,11 @@ std::vector<std::uint8_t> forged(std::int32_t width, std::int32_t height) {
 }
 
 std::vector<BadCase> badCases() {
-    const BmpSpec four = scrambled(40, 5, 3, 4, 16);
+    const BmpShape four = scrambled(40, 5, 3, 4, 16);
     const std::vector<std::uint8_t> fourBytes = buildBmp(four);
-    BmpSpec outOfPalette = scrambled(40, 5, 3, 4, 6);
+    BmpShape outOfPalette = scrambled(40, 5, 3, 4, 6);
     outOfPalette.values[7] = 9;
-    BmpSpec oneColour = scrambled(40, 3, 1, 1, 1);
+    BmpShape oneColour = scrambled(40, 3, 1, 1, 1);
     oneColour.values = {0, 1, 0};
     const std::uint32_t paletteAt = 14 + 40;
     return {

@@ -71,12 +71,12 @@ std::vector<MenuGeometry> menuGeometry(Painter::Impl& p, const PixRect& bar) {
     std::vector<MenuGeometry> out;
     const int one = std::max(1, p.scaled(1)), itemH = p.scaled(kMenuItemH);
     int x = bar.x + p.scaled(2);
-    for (const MenuSpec& spec : hostMenus()) {
+    for (const MenuDef& def : hostMenus()) {
         MenuGeometry g;
-        int tw = p.text.width(kMenuFont, spec.title) + 2 * p.scaled(kMenuTitlePad);
+        int tw = p.text.width(kMenuFont, def.title) + 2 * p.scaled(kMenuTitlePad);
         g.title = {x, bar.y, tw, bar.h};
         int widest = 0;
-        for (const MenuItemSpec& it : spec.items) {
+        for (const MenuItemDef& it : def.items) {
             int w = p.text.width(kMenuFont, it.text);
             if (!it.shortcut.empty())
                 w += p.scaled(kShortcutGap) + p.text.width(kMenuFont, it.shortcut);
@@ -84,10 +84,10 @@ std::vector<MenuGeometry> menuGeometry(Painter::Impl& p, const PixRect& bar) {
         }
         int dw = std::max(p.scaled(kMenuMinW),
                           widest + p.scaled(kMenuItemPadL) + p.scaled(kMenuItemPadR) + 2 * one);
-        int n = static_cast<int>(spec.items.size());
+        int n = static_cast<int>(def.items.size());
         g.drop = {x, bar.y + bar.h, dw, n * itemH + 2 * one};
         for (int i = 0; i < n; ++i)
-            g.items.push_back({spec.items[static_cast<size_t>(i)].menuId,
+            g.items.push_back({def.items[static_cast<size_t>(i)].menuId,
                                {x + one, g.drop.y + one + i * itemH, dw - 2 * one, itemH}});
         out.push_back(std::move(g));
         x += tw;

@@ -6,8 +6,8 @@
 
 namespace daypick::host {
 
-const std::vector<MenuSpec>& hostMenus() {
-    static const std::vector<MenuSpec> menus = {
+const std::vector<MenuDef>& hostMenus() {
+    static const std::vector<MenuDef> menus = {
         {"File", 0, {{"Exit", 1, "", MenuFileExit}}},
         {"Edit",
          0,

@@ -14,18 +14,18 @@ void drawMenuBar(Painter::Impl& p, const Pen& pen, const DesktopGeometry& g, int
     const int one = std::max(1, p.scaled(1));
     pen.fill(g.menuBar, colors::kWhite);
     pen.fill({g.menuBar.x, g.menuBar.y + g.menuBar.h - one, g.menuBar.w, one}, colors::kBlack);
-    const auto& specs = hostMenus();
+    const auto& defs = hostMenus();
     for (size_t i = 0; i < g.menus.size(); ++i) {
         PixRect t = g.menus[i].title;
         t.h -= one;
         bool isOpen = static_cast<int>(i) == open;
         if (isOpen) pen.fill(t, colors::kNavy);
-        drawLine(p, pen, t, specs[i].title, kChromeFont, isOpen ? colors::kWhite : colors::kBlack,
-                 Align::Center, specs[i].underline, 0);
+        drawLine(p, pen, t, defs[i].title, kChromeFont, isOpen ? colors::kWhite : colors::kBlack,
+                 Align::Center, defs[i].underline, 0);
     }
 }
 
-void drawDropDown(Painter::Impl& p, const Pen& pen, const MenuGeometry& g, const MenuSpec& spec,
+void drawDropDown(Painter::Impl& p, const Pen& pen, const MenuGeometry& g, const MenuDef& def,
                   int highlighted) {
     const int one = std::max(1, p.scaled(1)), shadow = p.scaled(2);
     const PixRect& d = g.drop;
@@ -37,7 +37,7 @@ void drawDropDown(Painter::Impl& p, const Pen& pen, const MenuGeometry& g, const
         bool hot = static_cast<int>(i) == highlighted;
         Color ink = hot ? colors::kWhite : colors::kBlack;
         if (hot) pen.fill(r, colors::kNavy);
-        const MenuItemSpec& it = spec.items[i];
+        const MenuItemDef& it = def.items[i];
         PixRect textArea{r.x + p.scaled(16), r.y, r.w - p.scaled(16) - p.scaled(12), r.h};
         drawLine(p, pen, textArea, it.text, kChromeFont, ink, Align::Left, it.underline, 0);
         drawLine(p, pen, textArea, it.shortcut, kChromeFont, ink, Align::Right, -1, 0);
@@ -104,10 +104,10 @@ void Painter::paintDesktop(const DesktopView& view, Canvas& out) {
     }
     drawMenuBar(p, pen, g, view.openMenu);
     drawStatusLine(p, pen, g.statusLine, view.status);
-    const auto& specs = hostMenus();
+    const auto& defs = hostMenus();
     if (view.openMenu >= 0 && static_cast<size_t>(view.openMenu) < g.menus.size()) {
         auto m = static_cast<size_t>(view.openMenu);
-        drawDropDown(p, pen, g.menus[m], specs[m], view.menuItem);
+        drawDropDown(p, pen, g.menus[m], defs[m], view.menuItem);
     }
     if (view.box && g.box) drawMessageBox(p, pen, *g.box, *view.box, view.okPressed);
     if (view.pointerX >= 0 && view.pointerY >= 0)

@@ -33,7 +33,7 @@ void WindowBackend::closeMenu() {
 
 void WindowBackend::chooseMenuItem() {
     if (openMenu_ < 0 || menuItem_ < 0) return;
-    const MenuSpec& m = hostMenus()[static_cast<std::size_t>(openMenu_)];
+    const MenuDef& m = hostMenus()[static_cast<std::size_t>(openMenu_)];
     if (static_cast<std::size_t>(menuItem_) >= m.items.size()) return;
     InputEvent in;
     in.type = InputEvent::Type::Menu;
