@@ -11,39 +11,8 @@
 set -euo pipefail
 
 demo=$1 xwdpng=$2 out=$3
-for tool in Xvfb xdotool; do
-  if ! command -v "$tool" >/dev/null; then
-    echo "SKIPPED: $tool is not installed (Debian packages xvfb and xdotool; see scripts/deps)"
-    exit 77
-  fi
-done
-
-work=$(mktemp -d)
-xvfb_pid="" demo_pid=""
-cleanup() {
-  for p in $demo_pid $xvfb_pid; do kill "$p" 2>/dev/null || true; done
-  wait 2>/dev/null || true
-  rm -rf "$work"
-}
-trap cleanup EXIT
-
-fail() {
-  echo "FAIL: $*"
-  echo "--- trace"; cat "$work/trace" 2>/dev/null || true
-  echo "--- daypick-demo output"; cat "$work/demo.log" 2>/dev/null || true
-  exit 1
-}
-
-# Polls `cmd` every 50 ms until it succeeds, for at most `secs` seconds.
-wait_for() {
-  local secs=$1 what=$2
-  shift 2
-  local end=$((SECONDS + secs))
-  until "$@"; do
-    ((SECONDS < end)) || fail "timed out after ${secs}s waiting for $what"
-    sleep 0.05
-  done
-}
+demo_pid=""
+source "$(dirname "$0")/xvfb.sh"
 
 # The date a month after `date`'s today, the day lowered to that month's length: m/d/yyyy.
 month_after_today() {
@@ -56,18 +25,10 @@ month_after_today() {
   echo "$nm/$d/$ny"
 }
 
-# Xvfb on a free display; it keeps its screen in $work/fb/Xvfb_screen0 (XWD).
-mkdir "$work/fb"
-Xvfb -displayfd 3 -screen 0 800x600x24 -nolisten tcp -fbdir "$work/fb" \
-  3>"$work/display" 2>"$work/xvfb.log" &
-xvfb_pid=$!
-wait_for 10 "Xvfb to start" test -s "$work/display"
-DISPLAY=":$(head -n1 "$work/display")"
-export DISPLAY
-
 expected_before=$(month_after_today)
 "$demo" --trace "$work/trace" >"$work/demo.log" 2>&1 &
 demo_pid=$!
+pids="$pids $demo_pid"
 find_window() { win=$(xdotool search --name '^Daypick Demonstration' 2>/dev/null | head -n1) && [[ -n $win ]]; }
 wait_for 10 "the demonstration window" find_window
 xdotool windowfocus --sync "$win"
