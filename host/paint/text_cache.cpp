@@ -1,5 +1,9 @@
 // Opened TTF fonts and rendered strings, so that a repaint renders no text twice.
 #include <SDL_ttf.h>
+#include <fcntl.h>
+#include <sys/mman.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <map>
 #include <tuple>
@@ -32,6 +36,39 @@ struct TextCache::Impl {
         int id = 0;
     };
     std::map<FontKey, Open> open;
+    // Font files mapped into memory, shared by every size of a face: reading them through
+    // stdio costs a seek for every small read at start-up.
+    struct Mapped {
+        void* data = nullptr;
+        std::size_t size = 0;
+    };
+    std::map<std::string, Mapped> files;
+
+    const Mapped* map(const std::string& path) {
+        auto it = files.find(path);
+        if (it != files.end()) return &it->second;
+        int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+        if (fd < 0) return nullptr;
+        struct stat st {};
+        Mapped m;
+        if (::fstat(fd, &st) == 0 && st.st_size > 0) {
+            m.size = static_cast<std::size_t>(st.st_size);
+            m.data = ::mmap(nullptr, m.size, PROT_READ, MAP_PRIVATE, fd, 0);
+            if (m.data == MAP_FAILED) m.data = nullptr;
+        }
+        ::close(fd);
+        if (!m.data) return nullptr;
+        return &files.emplace(path, m).first->second;
+    }
+
+    TTF_Font* openFont(const FontFile& file, int points) {
+        const auto udpi = static_cast<unsigned>(dpi);
+        if (const Mapped* m = map(file.path)) {
+            SDL_RWops* rw = SDL_RWFromConstMem(m->data, static_cast<int>(m->size));
+            if (rw) return TTF_OpenFontIndexDPIRW(rw, 1, points, file.index, udpi, udpi);
+        }
+        return TTF_OpenFontIndexDPI(file.path.c_str(), points, file.index, udpi, udpi);
+    }
     std::unordered_map<std::string, TextImage> texts;
     std::unordered_map<std::string, int> widths;
     Stats stats;
@@ -41,9 +78,7 @@ struct TextCache::Impl {
         auto it = open.find(key);
         if (it != open.end()) return it->second;
         FontFile file = fonts.find(f);
-        TTF_Font* font =
-            TTF_OpenFontIndexDPI(file.path.c_str(), f.points, file.index,
-                                 static_cast<unsigned>(dpi), static_cast<unsigned>(dpi));
+        TTF_Font* font = openFont(file, f.points);
         if (!font)
             throw HostError("cannot open the font file " + file.path + " for \"" + f.face +
                             "\": " + TTF_GetError());
@@ -70,12 +105,13 @@ struct TextCache::Impl {
 };
 
 TextCache::TextCache(const FontSource& fonts, int dpi)
-    : impl_(new Impl{fonts, dpi, {}, {}, {}, {}}) {
+    : impl_(new Impl{fonts, dpi, {}, {}, {}, {}, {}}) {
     if (TTF_Init() != 0) throw HostError(std::string("cannot start SDL_ttf: ") + TTF_GetError());
 }
 
 TextCache::~TextCache() {
     for (auto& [k, o] : impl_->open) TTF_CloseFont(o.font);
+    for (auto& [path, m] : impl_->files) ::munmap(m.data, m.size);
     TTF_Quit();
 }
 
