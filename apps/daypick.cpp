@@ -87,10 +87,7 @@ int main(int argc, char** argv) {
         PickResult r = pick(ymdOf(req.defaultDate), o);
         switch (r.status) {
             case PickStatus::Chosen: {
-                auto d = host::Date::fromYMD(static_cast<int>(r.date->year()),
-                                             static_cast<int>(static_cast<unsigned>(r.date->month())),
-                                             static_cast<int>(static_cast<unsigned>(r.date->day())));
-                std::printf("%s\n", formatDate(d, req.dateFormat).c_str());
+                std::printf("%s\n", formatDate(host::Date::fromYMD(*r.date), req.dateFormat).c_str());
                 return kExitChosen;
             }
             case PickStatus::Cancelled: return kExitCancelled;

@@ -12,11 +12,7 @@ namespace daypick {
 namespace {
 using host::Date;
 
-Date toDate(const std::optional<std::chrono::year_month_day>& d) {
-    if (!d) return Date{};
-    return Date::fromYMD(static_cast<int>(d->year()), static_cast<int>(static_cast<unsigned>(d->month())),
-                         static_cast<int>(static_cast<unsigned>(d->day())));
-}
+Date toDate(const std::optional<std::chrono::year_month_day>& d) { return d ? Date::fromYMD(*d) : Date{}; }
 
 std::atomic<bool> gTimedOut{false};
 

@@ -90,6 +90,11 @@ Date Date::fromYMD(int year, int month, int day) {
                     std::to_string(month) + ", day " + std::to_string(day));
 }
 
+Date Date::fromYMD(const std::chrono::year_month_day& ymd) {
+    return fromYMD(static_cast<int>(ymd.year()), static_cast<int>(static_cast<unsigned>(ymd.month())),
+                   static_cast<int>(static_cast<unsigned>(ymd.day())));
+}
+
 std::optional<Date> Date::tryYMD(int year, int month, int day) {
     // Bounds first: chrono's year, month and day hold only small ranges.
     if (!inYears(year) || month < 1 || month > 12 || day < 1 || day > 31) return std::nullopt;

@@ -28,6 +28,8 @@ class Date {
     static Date fromYMD(int year, int month, int day);
     // The same without throwing: nullopt for no day or a year out of range.
     static std::optional<Date> tryYMD(int year, int month, int day);
+    // From a calendar day; HostError as fromYMD.
+    static Date fromYMD(const std::chrono::year_month_day& ymd);
 
     bool isBlank() const { return blank_; }
     // The parts; HostError on the blank date.
