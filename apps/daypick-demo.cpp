@@ -1,9 +1,11 @@
 // daypick-demo: the demonstration form in a window, or rendered to a PNG file with no display.
 #include <malloc.h>
 
-#include <CLI/CLI.hpp>
+#include <cerrno>
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <functional>
 #include <memory>
@@ -116,6 +118,97 @@ int runWindow(const Options& o, std::chrono::steady_clock::time_point t0) {
     return 0;
 }
 
+// The command line, parsed by hand: five options do not warrant an option library, and the
+// usual ones bring the iostreams along (their start-up and pages cost about 0.3 MiB).
+constexpr const char* kHelp =
+    "Runs the Daypick demonstration form in a window.\n"
+    "Usage: %s [OPTIONS]\n"
+    "\n"
+    "Options:\n"
+    "  -h,--help                   Print this help message and exit\n"
+    "  --form-path TEXT ...        Folder of the form modules (repeat or separate with ':'); by "
+    "default the build's when run from the build tree, else the installed one\n"
+    "  --scale INT:INT in [0 - 4]  Scale 1 to 4 (96 DPI times it); 0: from the display\n"
+    "  --trace TEXT                Write each status-line text and message box to FILE as it "
+    "happens\n"
+    "  --screenshot TEXT           Render the demonstration form to the PNG FILE and exit (no "
+    "display needed)\n"
+    "  --first-frame-exit          Open the picker at once, print the milliseconds to its first "
+    "frame on the screen, and exit\n"
+    "\n";
+
+// Exit statuses of a bad command line, one for each kind of mistake.
+constexpr int kExitBadFlag = 104;
+constexpr int kExitInvalidValue = 105;
+constexpr int kExitUnexpected = 109;
+constexpr int kExitMissingValue = 114;
+
+int usageError(const std::string& what, int status) {
+    std::fprintf(stderr, "%s\nRun with --help for more information.\n", what.c_str());
+    return status;
+}
+
+// Fills `o` from the arguments; -1 to go on, else the exit status (0 after the help).
+int parseOptions(int argc, char** argv, Options& o) {
+    for (int i = 1; i < argc; ++i) {
+        std::string arg = argv[i];
+        if (arg == "-h" || arg == "--help") {
+            std::printf(kHelp, argv[0]);
+            return 0;
+        }
+        std::string name = arg, value;
+        bool inlineValue = false;
+        if (auto eq = arg.find('='); arg.rfind("--", 0) == 0 && eq != std::string::npos) {
+            name = arg.substr(0, eq);
+            value = arg.substr(eq + 1);
+            inlineValue = true;
+        }
+        if (name == "--first-frame-exit") {
+            if (inlineValue && value != "1" && value != "true" && value != "0" && value != "false")
+                return usageError(name + ": Value " + value + " is not a flag value", kExitBadFlag);
+            o.firstFrameExit = !inlineValue || value == "1" || value == "true";
+            continue;
+        }
+        const bool known = name == "--form-path" || name == "--scale" || name == "--trace" ||
+                           name == "--screenshot";
+        if (!known) return usageError("The following argument was not expected: " + arg,
+                                      kExitUnexpected);
+        if (!inlineValue) {
+            if (i + 1 >= argc) {
+                const char* kind = name == "--scale" ? "INT:INT in [0 - 4]" : "TEXT";
+                return usageError(name + ": 1 required " + kind + " missing", kExitMissingValue);
+            }
+            value = argv[++i];
+        }
+        if (name == "--form-path") {
+            // Folders separated by ':'; the arguments that follow, up to the next option, too.
+            for (;;) {
+                for (std::size_t at = 0;;) {
+                    std::size_t colon = value.find(':', at);
+                    o.formPath.push_back(value.substr(at, colon - at));
+                    if (colon == std::string::npos) break;
+                    at = colon + 1;
+                }
+                if (inlineValue || i + 1 >= argc || argv[i + 1][0] == '-') break;
+                value = argv[++i];
+            }
+        } else if (name == "--scale") {
+            char* end = nullptr;
+            errno = 0;
+            long v = std::strtol(value.c_str(), &end, 10);
+            if (value.empty() || *end != '\0' || errno != 0 || v < 0 || v > 4)
+                return usageError("--scale: Value " + value + " not in range 0 to 4",
+                                  kExitInvalidValue);
+            o.scale = static_cast<int>(v);
+        } else if (name == "--trace") {
+            o.trace = value;
+        } else {
+            o.screenshot = value;
+        }
+    }
+    return -1;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -123,22 +216,8 @@ int main(int argc, char** argv) {
     // One malloc arena: the painter's start-up thread would keep one of its own (about
     // 0.2 MiB resident) for a few milliseconds of work.
     mallopt(M_ARENA_MAX, 1);
-    CLI::App app{"Runs the Daypick demonstration form in a window."};
     Options o;
-    app.add_option("--form-path", o.formPath,
-                   "Folder of the form modules (repeat or separate with ':'); by default the "
-                   "build's when run from the build tree, else the installed one")
-        ->delimiter(':');
-    app.add_option("--scale", o.scale, "Scale 1 to 4 (96 DPI times it); 0: from the display")
-        ->check(CLI::Range(0, 4));
-    app.add_option("--trace", o.trace,
-                   "Write each status-line text and message box to FILE as it happens");
-    app.add_option("--screenshot", o.screenshot,
-                   "Render the demonstration form to the PNG FILE and exit (no display needed)");
-    app.add_flag("--first-frame-exit", o.firstFrameExit,
-                 "Open the picker at once, print the milliseconds to its first frame on the "
-                 "screen, and exit");
-    CLI11_PARSE(app, argc, argv);
+    if (int status = parseOptions(argc, argv, o); status >= 0) return status;
     if (o.formPath.empty()) o.formPath = defaultFormPath();
     try {
         return o.screenshot.empty() ? runWindow(o, t0) : screenshot(o);

@@ -30,8 +30,17 @@ FontKey keyOf(const Font& f) {
 struct TextCache::Impl {
     const FontSource& fonts;
     int dpi;
-    struct Open {
+    // One TTF font for each file and style, set to the size of the font in use: every face
+    // of its own would hold its own copy of the file's layout tables (some 80 KiB a face).
+    struct Face {
         TTF_Font* font = nullptr;
+        int points = 0;  // the size it is set to now
+    };
+    using FaceKey = std::tuple<std::string, long, int>;  // path, index, style
+    std::map<FaceKey, Face> faces;
+    struct Open {
+        Face* face = nullptr;
+        int points = 0;
         FontMetrics metrics;
         int id = 0;
     };
@@ -78,22 +87,40 @@ struct TextCache::Impl {
         auto it = open.find(key);
         if (it != open.end()) return it->second;
         FontFile file = fonts.find(f);
-        TTF_Font* font = openFont(file, f.points);
-        if (!font)
-            throw HostError("cannot open the font file " + file.path + " for \"" + f.face +
-                            "\": " + TTF_GetError());
-        // Crisp one-bit glyphs, as the screen fonts of the period were.
-        TTF_SetFontHinting(font, TTF_HINTING_MONO);
         int style = TTF_STYLE_NORMAL;
         if (file.bold && !file.fileBold) style |= TTF_STYLE_BOLD;
         if (file.italic && !file.fileItalic) style |= TTF_STYLE_ITALIC;
-        TTF_SetFontStyle(font, style);
+        auto fit = faces.find(FaceKey{file.path, file.index, style});
+        if (fit == faces.end()) {
+            TTF_Font* font = openFont(file, f.points);
+            if (!font)
+                throw HostError("cannot open the font file " + file.path + " for \"" + f.face +
+                                "\": " + TTF_GetError());
+            // Crisp one-bit glyphs, as the screen fonts of the period were.
+            TTF_SetFontHinting(font, TTF_HINTING_MONO);
+            TTF_SetFontStyle(font, style);
+            fit = faces.emplace(FaceKey{file.path, file.index, style}, Face{font, f.points}).first;
+        }
         Open o;
-        o.font = font;
+        o.face = &fit->second;
+        o.points = f.points;
+        TTF_Font* font = sized(o, f);
         o.metrics = {TTF_FontHeight(font), TTF_FontAscent(font), TTF_FontLineSkip(font)};
         o.id = static_cast<int>(open.size());
         ++stats.fontsOpened;
         return open.emplace(key, o).first->second;
+    }
+
+    // The open font's TTF font, set to its size.
+    TTF_Font* sized(Open& o, const Font& f) {
+        if (o.face->points != o.points) {
+            const auto udpi = static_cast<unsigned>(dpi);
+            if (TTF_SetFontSizeDPI(o.face->font, o.points, udpi, udpi) != 0)
+                throw HostError("cannot set \"" + f.face + "\" to " + std::to_string(o.points) +
+                                " points: " + TTF_GetError());
+            o.face->points = o.points;
+        }
+        return o.face->font;
     }
 
     static std::string textKey(const Open& o, std::string_view text) {
@@ -105,12 +132,12 @@ struct TextCache::Impl {
 };
 
 TextCache::TextCache(const FontSource& fonts, int dpi)
-    : impl_(new Impl{fonts, dpi, {}, {}, {}, {}, {}}) {
+    : impl_(new Impl{fonts, dpi, {}, {}, {}, {}, {}, {}}) {
     if (TTF_Init() != 0) throw HostError(std::string("cannot start SDL_ttf: ") + TTF_GetError());
 }
 
 TextCache::~TextCache() {
-    for (auto& [k, o] : impl_->open) TTF_CloseFont(o.font);
+    for (auto& [k, face] : impl_->faces) TTF_CloseFont(face.font);
     for (auto& [path, m] : impl_->files) ::munmap(m.data, m.size);
     TTF_Quit();
 }
@@ -131,7 +158,8 @@ const TextImage& TextCache::render(const Font& font, std::string_view text) {
     TextImage img;
     if (!text.empty()) {
         std::string s(text);
-        SDL_Surface* surf = TTF_RenderUTF8_Solid(o.font, s.c_str(), SDL_Color{255, 255, 255, 255});
+        SDL_Surface* surf =
+            TTF_RenderUTF8_Solid(impl_->sized(o, font), s.c_str(), SDL_Color{255, 255, 255, 255});
         if (!surf)
             throw HostError("cannot render text in \"" + font.face + "\": " + TTF_GetError());
         // A solid rendering is 8-bit indexed: 0 is the ground, anything else ink.
@@ -159,7 +187,7 @@ int TextCache::width(const Font& font, std::string_view text) {
     if (it != impl_->widths.end()) return it->second;
     int w = 0, h = 0;
     std::string s(text);
-    if (TTF_SizeUTF8(o.font, s.c_str(), &w, &h) != 0)
+    if (TTF_SizeUTF8(impl_->sized(o, font), s.c_str(), &w, &h) != 0)
         throw HostError("cannot measure text in \"" + font.face + "\": " + TTF_GetError());
     impl_->widths.emplace(std::move(key), w);
     return w;

@@ -9,6 +9,8 @@
 #include <cstdlib>
 #include <cstring>
 #include <exception>
+#include <optional>
+#include <string>
 #include <thread>
 
 #include "host/host.h"
@@ -21,6 +23,7 @@ WindowBackend::WindowBackend(WindowOptions options) : options_(std::move(options
 WindowBackend::~WindowBackend() {
     if (arrow_) SDL_FreeCursor(arrow_);
     if (wait_) SDL_FreeCursor(wait_);
+    releaseDirect();
     if (window_) SDL_DestroyWindow(window_);
     painter_.reset();
     if (videoStarted_) SDL_QuitSubSystem(SDL_INIT_VIDEO);
@@ -73,6 +76,13 @@ bool WindowBackend::startBoth(std::string& error, bool compose) {
     // Fields take printable ASCII only, so the locale's compose table (which Xlib parses at
     // every start, about 10 ms) serves nothing; a table the user names is kept.
     ::setenv("XCOMPOSEFILE", "/dev/null", 0);
+    // For the same reason Xlib's input method starts in the C locale: in the user's (SDL sets
+    // it from the environment while it opens the method) Xlib loads that locale's tables,
+    // some 0.2 MiB. The environment is as it was once the start is over.
+    const char* lcAll = std::getenv("LC_ALL");
+    const std::optional<std::string> userLcAll =
+        lcAll ? std::optional<std::string>(lcAll) : std::nullopt;
+    ::setenv("LC_ALL", "C", 1);
     const int guess = std::clamp(options_.scale > 0 ? options_.scale : 1, 1, 4);
     std::exception_ptr failed;
     std::thread painterThread([&] {
@@ -85,6 +95,10 @@ bool WindowBackend::startBoth(std::string& error, bool compose) {
     });
     bool video = startVideo(error);
     painterThread.join();
+    if (userLcAll)
+        ::setenv("LC_ALL", userLcAll->c_str(), 1);
+    else
+        ::unsetenv("LC_ALL");
     if (failed) {
         closed_ = true;
         std::rethrow_exception(failed);

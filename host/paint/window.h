@@ -41,6 +41,9 @@ union SDL_Event;
 namespace daypick::host {
 
 class Host;
+namespace x11 {
+struct Target;
+}
 
 struct WindowOptions {
     int scale = 0;  // 1 to 4 (the painter works at 96 x scale DPI); 0: from the display
@@ -111,6 +114,9 @@ class WindowBackend : public Backend {
     void showFrame();
     void showBox(bool held);
     void present(const Canvas& frame);
+    bool presentDirect(const Canvas& frame);
+    void releaseDirect();
+    void keepShown();
     void redrawAll();
     bool ensureWindow(int w, int h);
 
@@ -151,8 +157,8 @@ class WindowBackend : public Backend {
     bool closed_ = false;
     std::deque<InputEvent> pending_;
 
-    // The frame: painted whole, then put on the screen where it differs from the window's
-    // surface (which holds the frame before); its geometry and the forms' ids in it.
+    // The frame: painted whole, then put on the screen where it differs from what the window
+    // shows (SDL's window surface, or `shown_` below); its geometry and the forms' ids in it.
     Canvas frame_;
     DesktopGeometry geo_;
     std::vector<std::uint64_t> shownIds_;
@@ -160,6 +166,13 @@ class WindowBackend : public Backend {
     std::uint64_t paintedSerial_ = ~std::uint64_t{0};
     bool chromeChanged_ = false;  // menus or the message box changed
     bool fullUpdate_ = true;      // the next frame updates the whole window
+    // On X11 the frame goes to the window straight from the canvas, so that no window surface
+    // holds a second copy of it; what the window shows is then `shown_`, or the frame itself
+    // while `shownIsFrame_` (it is copied only when the frame is about to change).
+    int direct_ = 0;  // 0: not tried yet, 1: straight to X11, -1: through SDL's window surface
+    x11::Target* x11_ = nullptr;
+    Canvas shown_;
+    bool shownIsFrame_ = false;
     WindowStats stats_;
 
     // Menus and the message box.

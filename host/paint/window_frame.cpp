@@ -10,6 +10,7 @@
 #include "host/paint/frame_diff.h"
 #include "host/paint/offscreen.h"
 #include "host/paint/window.h"
+#include "host/paint/x11_direct.h"
 
 namespace daypick::host {
 
@@ -67,6 +68,7 @@ void WindowBackend::composeFrame() {
     DesktopView v = view();
     PixSize need = painter_->desktopSize(v);
     int w = std::max(need.w, frame_.width), h = std::max(need.h, frame_.height);
+    keepShown();
     if (frame_.width != w || frame_.height != h) frame_.resize(w, h, colors::kShadow);
     painter_->paintDesktop(v, frame_);
     geo_ = painter_->layout(v, w, h);
@@ -108,6 +110,7 @@ void WindowBackend::showBox(bool held) {
     DesktopGeometry g = painter_->layout(v, frame_.width, frame_.height);
     if (g.box) {
         PixRect r = g.box->frame.intersect(frame_.bounds());
+        keepShown();
         for (int y = r.y; y < r.y + r.h; ++y) {
             auto at = static_cast<std::ptrdiff_t>(y) * frame_.width + r.x;
             std::copy_n(whole.argb.begin() + at, r.w, frame_.argb.begin() + at);
@@ -142,16 +145,21 @@ bool WindowBackend::ensureWindow(int w, int h) {
     return true;
 }
 
-// Copies the parts of `frame` that differ from the window's surface into it and updates those
-// rectangles; the whole window after a resize or an exposure. `frame` becomes the frame.
+// Copies the parts of `frame` that differ from what the window shows into it (on X11 straight
+// from the canvas, else through SDL's window surface) and updates those rectangles; the whole
+// window after a resize or an exposure. `frame` becomes the frame.
 void WindowBackend::present(const Canvas& frame) {
-    if (&frame != &frame_) frame_ = frame;
+    if (&frame != &frame_) {
+        keepShown();
+        frame_ = frame;
+    }
     if (!window_) return;
     if (!windowShown_) {
         SDL_ShowWindow(window_);
         windowShown_ = true;
         fullUpdate_ = true;
     }
+    if (presentDirect(frame_)) return;
     SDL_Surface* s = SDL_GetWindowSurface(window_);
     if (!s) {
         std::fprintf(stderr, "daypick: no window surface: %s\n", SDL_GetError());
@@ -190,6 +198,60 @@ void WindowBackend::present(const Canvas& frame) {
     ++stats_.frames;
     stats_.rects += update.size();
     if (onPresented) onPresented();
+}
+
+// What the window shows, kept before the frame changes while the frame itself is all of it.
+void WindowBackend::keepShown() {
+    if (!shownIsFrame_) return;
+    shown_ = frame_;
+    shownIsFrame_ = false;
+}
+
+// Puts the parts of `frame` that differ from what the window shows into the X11 window with
+// XPutImage, straight from the canvas; false (and SDL's window surface from then on) when the
+// window is not an X11 one whose pixels are 32-bit RGB in the canvas's byte order.
+bool WindowBackend::presentDirect(const Canvas& frame) {
+    if (direct_ == 0) {
+        x11_ = x11::openTarget(window_);
+        direct_ = x11_ ? 1 : -1;
+        fullUpdate_ = true;
+    }
+    if (direct_ < 0) return false;
+    // Nothing to put while the window shows this very frame (every change to the frame keeps
+    // what the window shows aside first).
+    std::vector<PixRect> rects;
+    if (fullUpdate_ ||
+        (!shownIsFrame_ && (shown_.width != frame.width || shown_.height != frame.height)))
+        rects.push_back(frame.bounds());
+    else if (!shownIsFrame_)
+        rects = changedRects(shown_.argb.data(), shown_.width, frame);
+    fullUpdate_ = false;
+    std::vector<x11::Rect> update;
+    for (const PixRect& r : rects)
+        if (!r.empty()) update.push_back({r.x, r.y, r.w, r.h});
+    if (!update.empty() &&
+        !x11::put(x11_, frame.argb.data(), frame.width, frame.height, update.data(),
+                  update.size())) {
+        // Through SDL's window surface from now on.
+        releaseDirect();
+        direct_ = -1;
+        fullUpdate_ = true;
+        return false;
+    }
+    // What the window shows is the frame now; it is copied aside only when the frame changes.
+    shownIsFrame_ = true;
+    if (update.empty()) return true;
+    for (const auto& r : update) stats_.pixels += static_cast<std::uint64_t>(r.w) * r.h;
+    ++stats_.frames;
+    stats_.rects += update.size();
+    if (onPresented) onPresented();
+    return true;
+}
+
+void WindowBackend::releaseDirect() {
+    x11::closeTarget(x11_);
+    x11_ = nullptr;
+    shownIsFrame_ = false;
 }
 
 // The window lost its pixels (exposed) or its surface: the frame again, whole.
