@@ -6,12 +6,12 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <filesystem>
 #include <functional>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "apps/form_path.h"
 #include "host/backends/script.h"
 #include "host/host.h"
 #include "host/paint/offscreen.h"
@@ -19,7 +19,6 @@
 
 namespace {
 
-namespace fs = std::filesystem;
 using namespace daypick::host;
 
 constexpr const char* kDemoForm = "DaypickDemo";
@@ -32,15 +31,6 @@ struct Options {
     std::string screenshot;
     bool firstFrameExit = false;
 };
-
-// The build's form folder when this program runs from the build tree, else the installed one.
-std::vector<std::string> defaultFormPath() {
-    std::error_code ec;
-    fs::path exe = fs::canonical("/proc/self/exe", ec);
-    fs::path buildDir = fs::weakly_canonical(DAYPICK_DEMO_BUILD_DIR, ec);
-    if (!exe.empty() && exe.parent_path() == buildDir) return {DAYPICK_BUILD_FORM_DIR};
-    return {DAYPICK_INSTALLED_FORM_DIR};
-}
 
 // Writes each line of the record as it happens: status-line texts and message boxes.
 std::function<void(const std::string&)> traceTo(std::FILE* f) {
@@ -58,7 +48,7 @@ int screenshot(const Options& o) {
     ScriptBackend backend;
     Host host(backend);
     backend.attach(host);
-    host.settings().formPath = o.formPath;
+    if (!o.formPath.empty()) host.settings().formPath = o.formPath;
     Painter painter(96 * (o.scale > 0 ? o.scale : 1));
     auto form = host.openForm(kDemoForm);
     auto [x, y] = painter.placeWindow(DesktopView{});
@@ -85,7 +75,7 @@ int runWindow(const Options& o, std::chrono::steady_clock::time_point t0) {
     if (!backend.startAtFirstFrame(error)) return noDisplay(error);
     Host host(backend);
     backend.attach(host);
-    host.settings().formPath = o.formPath;
+    if (!o.formPath.empty()) host.settings().formPath = o.formPath;
     std::unique_ptr<std::FILE, int (*)(std::FILE*)> trace(nullptr, &std::fclose);
     if (!o.trace.empty()) {
         trace.reset(std::fopen(o.trace.c_str(), "w"));
@@ -218,7 +208,8 @@ int main(int argc, char** argv) {
     mallopt(M_ARENA_MAX, 1);
     Options o;
     if (int status = parseOptions(argc, argv, o); status >= 0) return status;
-    if (o.formPath.empty()) o.formPath = defaultFormPath();
+    if (o.formPath.empty())
+        o.formPath = daypick::apps::defaultFormPath(DAYPICK_DEMO_BUILD_DIR, DAYPICK_BUILD_FORM_DIR);
     try {
         return o.screenshot.empty() ? runWindow(o, t0) : screenshot(o);
     } catch (const std::exception& e) {

@@ -1,9 +1,9 @@
 // daypick: the picker for scripts. Prints the chosen date and exits 0; exits 1 on Cancel or
 // when the window is closed; see --help for the other exit codes.
 #include <cstdio>
-#include <filesystem>
 
 #include "apps/cli_options.h"
+#include "apps/form_path.h"
 #include "embed/daypick.h"
 #include "host/backends/script.h"
 #include "host/host.h"
@@ -11,18 +11,9 @@
 
 namespace {
 
-namespace fs = std::filesystem;
 using namespace daypick;
 using namespace daypick::apps;
 
-// The build's form folder when run from the build tree; else the installed modules.
-std::vector<std::string> defaultFormPath() {
-    std::error_code ec;
-    fs::path exe = fs::canonical("/proc/self/exe", ec);
-    if (!exe.empty() && exe.parent_path() == fs::weakly_canonical(DAYPICK_APPS_BUILD_DIR, ec))
-        return {DAYPICK_BUILD_FORM_DIR};
-    return {};
-}
 
 std::optional<std::chrono::year_month_day> ymdOf(const host::Date& d) {
     if (d.isBlank()) return std::nullopt;
@@ -63,7 +54,8 @@ int main(int argc, char** argv) {
         std::fprintf(toStdout ? stdout : stderr, "%s\n", text.c_str());
         return code;
     }
-    if (req.formPath.empty()) req.formPath = defaultFormPath();
+    if (req.formPath.empty())
+        req.formPath = defaultFormPath(DAYPICK_APPS_BUILD_DIR, DAYPICK_BUILD_FORM_DIR);
     try {
         if (!req.screenshot.empty()) return screenshot(req);
         std::unique_ptr<std::FILE, int (*)(std::FILE*)> trace(nullptr, &std::fclose);
