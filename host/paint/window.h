@@ -128,6 +128,7 @@ class WindowBackend : public Backend {
     void pagePointer(InputEvent::Type type, std::uint64_t formId, int x, int y,
                      std::uint32_t timeMs);
     void leavePages();
+    void pointerAway(InputEvent::Type type, std::uint64_t formId);
     std::string takeText();
     DesktopHit hit(int x, int y) const;
     const PixRect* pageOf(std::uint64_t formId) const;

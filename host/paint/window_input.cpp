@@ -164,12 +164,17 @@ void WindowBackend::pagePointer(InputEvent::Type type, std::uint64_t formId, int
 // The pointer left the pages: the form it was over hears it move off every object.
 void WindowBackend::leavePages() {
     if (!overForm_) return;
+    pointerAway(InputEvent::Type::MouseMove, overForm_);
+    overForm_ = 0;
+}
+
+// A pointer event for a form at a point away from all its objects.
+void WindowBackend::pointerAway(InputEvent::Type type, std::uint64_t formId) {
     InputEvent in;
-    in.type = InputEvent::Type::MouseMove;
-    in.formId = overForm_;
+    in.type = type;
+    in.formId = formId;
     in.x = in.y = kNowhere;
     pending_.push_back(in);
-    overForm_ = 0;
 }
 
 // Pointer moves, presses and releases: onto the menus, else onto the page under the pointer, or

@@ -10,9 +10,6 @@
 namespace daypick::host {
 
 namespace {
-// A page point that lies outside every object: moving there leaves them all.
-constexpr int kNowhere = -1000000;
-
 bool isConfirmKey(SDL_Keycode k) {
     return k == SDLK_RETURN || k == SDLK_KP_ENTER || k == SDLK_ESCAPE || k == SDLK_SPACE;
 }
@@ -151,11 +148,7 @@ void WindowBackend::messageBox(MsgKind kind, const std::string& title, const std
     closeMenu();
     // A press a form holds ends with the box: the form hears the release away from its objects.
     if (heldBy_) {
-        InputEvent up;
-        up.type = InputEvent::Type::MouseUp;
-        up.formId = heldBy_;
-        up.x = up.y = kNowhere;
-        pending_.push_back(up);
+        pointerAway(InputEvent::Type::MouseUp, heldBy_);
         heldBy_ = 0;
         SDL_CaptureMouse(SDL_FALSE);
     }
