@@ -1,6 +1,7 @@
 // The window backend's start and its services; frames are in window_frame.cpp, input in
 // window_input.cpp, menus and message boxes in window_menus.cpp.
 #include "host/paint/window.h"
+#include "host/paint/x11_direct.h"
 
 #include <SDL.h>
 
@@ -34,6 +35,7 @@ bool WindowBackend::startVideo(std::string& error) {
     SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
     // Closing the window closes the active form, not the program.
     SDL_SetHint(SDL_HINT_QUIT_ON_LAST_WINDOW_CLOSE, "0");
+    x11::tolerateProtocolErrors();
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
         error = SDL_GetError();
         return false;
