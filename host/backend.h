@@ -4,6 +4,7 @@
 #include <string>
 
 #include "input.h"
+#include "outcome.h"
 
 namespace daypick::host {
 
@@ -15,8 +16,13 @@ enum class MouseShape { Arrow, Wait };
 class Backend {
 public:
     virtual ~Backend() = default;
-    // The next input, waiting for it if need be. False when input has ended for good.
+    // The next input, waiting for it if need be. False when input has ended for good;
+    // inputEnd() then says why.
     virtual bool nextInput(InputEvent& out) = 0;
+    virtual InputEndInfo inputEnd() const { return {InputEnd::Closed, {}, 0}; }
+    // A stop the backend honours while it waits (see StopRequest); null for none.
+    void setStop(const StopRequest* stop) { stop_ = stop; }
+    const StopRequest* stop() const { return stop_; }
     // A modal message box; returns when the user has dismissed it.
     virtual void messageBox(MsgKind, const std::string& /*title*/, const std::string& /*text*/) {}
     virtual void beep() {}
@@ -33,6 +39,7 @@ public:
 
 private:
     std::string clipboard_;
+    const StopRequest* stop_ = nullptr;
 };
 
 }  // namespace daypick::host
