@@ -19,9 +19,13 @@ install(TARGETS ${DAYPICK_EXPORT_TARGETS} EXPORT daypickTargets
   LIBRARY DESTINATION ${CMAKE_INSTALL_LIBDIR}
   ARCHIVE DESTINATION ${CMAKE_INSTALL_LIBDIR}
   RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR}
-  INCLUDES DESTINATION ${CMAKE_INSTALL_INCLUDEDIR}/daypick)
-install(DIRECTORY ${PROJECT_SOURCE_DIR}/host DESTINATION ${CMAKE_INSTALL_INCLUDEDIR}/daypick
-  FILES_MATCHING PATTERN "*.h")
+  INCLUDES DESTINATION ${CMAKE_INSTALL_INCLUDEDIR})
+# The public headers only, under include/daypick/: <daypick/daypick.h> and <daypick/host/...>.
+# The painter's and the window backend's are internal.
+file(GLOB DAYPICK_HOST_PUBLIC_HEADERS ${PROJECT_SOURCE_DIR}/host/*.h)
+install(FILES ${DAYPICK_HOST_PUBLIC_HEADERS} DESTINATION ${CMAKE_INSTALL_INCLUDEDIR}/daypick/host)
+install(FILES ${PROJECT_SOURCE_DIR}/host/backends/script.h
+  DESTINATION ${CMAKE_INSTALL_INCLUDEDIR}/daypick/host/backends)
 if(EXISTS ${PROJECT_SOURCE_DIR}/embed/daypick.h)
   install(FILES ${PROJECT_SOURCE_DIR}/embed/daypick.h DESTINATION ${CMAKE_INSTALL_INCLUDEDIR}/daypick)
 endif()
@@ -46,19 +50,9 @@ set(DAYPICK_PC_LIBS "-ldaypick-host")
 if(TARGET daypick-embed)
   set(DAYPICK_PC_LIBS "-ldaypick ${DAYPICK_PC_LIBS}")
 endif()
-file(WRITE ${CMAKE_BINARY_DIR}/daypick.pc.in [=[
-prefix=${pcfiledir}/../..
-libdir=${prefix}/@CMAKE_INSTALL_LIBDIR@
-includedir=${prefix}/@CMAKE_INSTALL_INCLUDEDIR@/daypick
-formdir=${prefix}/@DAYPICK_INSTALL_FORM_DIR@
-
-Name: daypick
-Description: A modal date-picker form and the form host it runs on
-Version: @PROJECT_VERSION@
-Libs: -L${libdir} @DAYPICK_PC_LIBS@
-Cflags: -I${prefix}/@CMAKE_INSTALL_INCLUDEDIR@ -I${includedir} -std=c++20
-]=])
-configure_file(${CMAKE_BINARY_DIR}/daypick.pc.in ${CMAKE_BINARY_DIR}/daypick.pc @ONLY)
+include(${CMAKE_CURRENT_LIST_DIR}/DaypickPkgConfig.cmake)
+daypick_write_pc(${CMAKE_BINARY_DIR}/daypick.pc "${CMAKE_INSTALL_LIBDIR}" "${CMAKE_INSTALL_INCLUDEDIR}"
+  "${DAYPICK_INSTALL_FORM_DIR}" "${PROJECT_VERSION}" "${DAYPICK_PC_LIBS}")
 install(FILES ${CMAKE_BINARY_DIR}/daypick.pc DESTINATION ${CMAKE_INSTALL_LIBDIR}/pkgconfig)
 
 # The installed libraries find each other beside themselves.

@@ -910,6 +910,54 @@ TEST(PaintPng, UnwritablePathIsAnErrorNamingIt) {
     EXPECT_THROW(loadPng("/nonexistent-folder/x.png"), HostError);
 }
 
+// A PNG whose header declares another size than the pixels it carries: the reader refuses it
+// before it allocates for the declared size.
+TEST(PaintPng, ForgedHeaderSizeIsRefusedWithoutAllocatingIt) {
+    auto crc32 = [](const std::uint8_t* p, size_t n) {
+        std::uint32_t c = 0xffffffffu;
+        for (size_t i = 0; i < n; ++i) {
+            c ^= p[i];
+            for (int k = 0; k < 8; ++k) c = (c >> 1) ^ (0xedb88320u & (0u - (c & 1u)));
+        }
+        return c ^ 0xffffffffu;
+    };
+    auto put32 = [](std::uint8_t* p, std::uint32_t v) {
+        p[0] = std::uint8_t(v >> 24), p[1] = std::uint8_t(v >> 16), p[2] = std::uint8_t(v >> 8),
+        p[3] = std::uint8_t(v);
+    };
+    Canvas c;
+    c.resize(2, 2, kRed);
+    auto path = (std::filesystem::temp_directory_path() / "daypick-forged.png").string();
+    struct Case {
+        std::uint32_t w, h;
+        const char* why;
+    };
+    for (Case k : {Case{65535, 65535, "out of range"}, Case{16384, 16384, "shorter than the header"},
+                   Case{3, 2, "damaged image data"}}) {
+        savePng(c, path);
+        std::vector<std::uint8_t> bytes;
+        {
+            std::ifstream in(path, std::ios::binary);
+            bytes.assign(std::istreambuf_iterator<char>(in), {});
+        }
+        // The IHDR chunk follows the 8-byte signature: length, type, 13 bytes of body, CRC.
+        put32(&bytes[16], k.w);
+        put32(&bytes[20], k.h);
+        put32(&bytes[29], crc32(&bytes[12], 17));
+        {
+            std::ofstream out(path, std::ios::binary | std::ios::trunc);
+            out.write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
+        }
+        try {
+            loadPng(path);
+            ADD_FAILURE() << k.w << " x " << k.h << " read";
+        } catch (const HostError& e) {
+            EXPECT_NE(std::string(e.what()).find(k.why), std::string::npos) << e.what();
+        }
+    }
+    std::filesystem::remove(path);
+}
+
 // --- a live host ------------------------------------------------------------------------------
 
 TEST(PaintLiveHost, DesktopViewShowsTheOpenFormsTopmostActive) {

@@ -51,13 +51,20 @@ int paeth(int a, int b, int c) {
     return pb <= pc ? b : c;
 }
 
+// A PNG's side and file size; screenshots of the desktop at scale 4 stay far below.
+constexpr std::uint32_t kMaxPngSide = 16384;
+constexpr size_t kMaxPngFile = size_t{256} << 20;
+
 std::vector<std::uint8_t> readFile(const std::string& path) {
     std::unique_ptr<std::FILE, int (*)(std::FILE*)> f(std::fopen(path.c_str(), "rb"), &std::fclose);
     if (!f) throw HostError("cannot read " + path + ": " + std::strerror(errno));
     std::vector<std::uint8_t> data;
     std::uint8_t buf[65536];
     size_t n;
-    while ((n = std::fread(buf, 1, sizeof buf, f.get())) > 0) data.insert(data.end(), buf, buf + n);
+    while ((n = std::fread(buf, 1, sizeof buf, f.get())) > 0) {
+        data.insert(data.end(), buf, buf + n);
+        if (data.size() > kMaxPngFile) throw HostError("cannot read " + path + ": file too large");
+    }
     if (std::ferror(f.get())) throw HostError("cannot read " + path);
     return data;
 }
@@ -152,13 +159,19 @@ Canvas loadPng(const std::string& path) {
                    ((depth == 1 || depth == 2 || depth == 4) && (type == 0 || type == 3));
     if (!depthOk) throw bad("unsupported bit depth");
     if (interlace != 0) throw bad("interlaced images are not supported");
-    if (width == 0 || height == 0 || width > 65535 || height > 65535) throw bad("bad size");
+    if (width == 0 || height == 0 || width > kMaxPngSide || height > kMaxPngSide)
+        throw bad("size " + std::to_string(width) + " x " + std::to_string(height) +
+                  " out of range 1.." + std::to_string(kMaxPngSide));
     if (type == 3 && palette.size() < 3) throw bad("no palette");
 
     const size_t bitsPerPixel = static_cast<size_t>(channels) * depth;
     const size_t bpp = std::max<size_t>(1, bitsPerPixel / 8);  // filter distance in bytes
     const size_t rowBytes = (bitsPerPixel * width + 7) / 8;
-    std::vector<std::uint8_t> raw((rowBytes + 1) * height);
+    // Deflate packs at most about 1032 bytes into one: image data that would unpack to more
+    // than that is damaged, whatever the header says, and nothing that large is allocated.
+    const size_t rawBytes = (rowBytes + 1) * height;
+    if (rawBytes / 1032 > packed.size() + 1) throw bad("image data shorter than the header declares");
+    std::vector<std::uint8_t> raw(rawBytes);
     uLongf rawSize = static_cast<uLongf>(raw.size());
     if (uncompress(raw.data(), &rawSize, packed.data(), static_cast<uLong>(packed.size())) !=
             Z_OK ||

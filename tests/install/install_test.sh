@@ -15,9 +15,42 @@ echo "cmake consumer: $out"
 [[ $out == 2001-02-28 ]]
 libdir=$(dirname "$(find "$tmp/prefix" -name daypick.pc | head -1)")
 export PKG_CONFIG_PATH=$libdir
-g++ $(pkg-config --cflags daypick) "$src/consumer/main.cpp" -o "$tmp/pc-consumer" \
+# The README's pkg-config line, as written there.
+g++ -std=c++20 $(pkg-config --cflags daypick) "$src/consumer/main.cpp" -o "$tmp/pc-consumer" \
     $(pkg-config --libs daypick) -Wl,-rpath,"$(pkg-config --variable=libdir daypick)"
 out=$("$tmp/pc-consumer")
 echo "pkg-config consumer: $out"
 [[ $out == 2001-02-28 ]]
+# The README's own example, as written there: its C++ program and its CMake lines.
+readme=$src/../../README.md
+section() { awk -v lang="$1" '/^## From C\+\+/{on=1;next} on&&/^## /{exit} on&&$0=="```"lang{b=1;next} b&&/^```/{exit} b' "$readme"; }
+mkdir -p "$tmp/readme"
+section cpp >"$tmp/readme/app.cpp"
+{ echo 'cmake_minimum_required(VERSION 3.25)'; echo 'project(app LANGUAGES CXX)'
+  echo 'add_executable(app app.cpp)'; section cmake; } >"$tmp/readme/CMakeLists.txt"
+grep -q pickDate "$tmp/readme/app.cpp" && grep -q target_link_libraries "$tmp/readme/CMakeLists.txt"
+cmake -S "$tmp/readme" -B "$tmp/readme/build" -DCMAKE_PREFIX_PATH="$tmp/prefix" >/dev/null
+cmake --build "$tmp/readme/build" >/dev/null
+echo "README example: built with CMake"
+
+# Only the public headers are installed, under include/daypick/.
+inc=$(pkg-config --variable=includedir daypick)
+test -f "$inc/daypick/daypick.h" && test -f "$inc/daypick/host/host.h"
+if find "$inc" -name 'window*.h' -o -name 'x11*.h' -o -name 'painter*.h' | grep -q .; then
+  echo "internal headers installed:"; find "$inc" -name '*.h'; exit 1
+fi
+# A library folder of any depth (Debian's multiarch lib/x86_64-linux-gnu): the .pc file still
+# finds the prefix from its own place.
+multi=$tmp/multi
+mkdir -p "$multi/lib/x86_64-linux-gnu/pkgconfig" "$multi/include"
+cmake -DLIBDIR=lib/x86_64-linux-gnu -DINCLUDEDIR=include -DFORMDIR=lib/x86_64-linux-gnu/daypick/forms \
+  -DVERSION=0 -DLIBS=-ldaypick -DOUT="$multi/lib/x86_64-linux-gnu/pkgconfig/daypick.pc" \
+  -P "$src/../../cmake/DaypickPkgConfig.cmake"
+export PKG_CONFIG_PATH=$multi/lib/x86_64-linux-gnu/pkgconfig
+want=$(cd "$multi" && pwd -P)
+for v in prefix:"" libdir:/lib/x86_64-linux-gnu includedir:/include; do
+  got=$(pkg-config --variable="${v%%:*}" daypick)
+  got=$(cd "$got" 2>/dev/null && pwd -P || echo "$got")
+  [[ $got == "$want${v#*:}" ]] || { echo "multiarch ${v%%:*}: $got, not $want${v#*:}"; exit 1; }
+done
 echo "install test passed"

@@ -3,8 +3,8 @@
 
 #include <cstdio>
 
-#include "host/backends/script.h"
-#include "host/host.h"
+#include <daypick/host/backends/script.h>
+#include <daypick/host/host.h>
 
 int main() {
     using namespace std::chrono;
