@@ -94,70 +94,42 @@ void checkNesting(std::string_view text, const std::string& file) {
     }
 }
 
-// Builds the document as the plain parser does, and refuses a key repeated in one object,
-// which the plain parser would let the last of silently win.
-class RepeatCheckingSax {
+// Follows the parser's events to refuse a key repeated in one object, which the plain parser
+// would let the last of silently win. The error names the object (or its nearest named
+// container), so it is raised when the object ends and its name is known.
+class RepeatedKeyCheck {
   public:
-    RepeatCheckingSax(json& doc, const std::string& file) : dom_(doc), file_(file) {}
+    explicit RepeatedKeyCheck(const std::string& file) : file_(file) {}
 
-    bool null() { return dom_.null(); }
-    bool boolean(bool v) { return dom_.boolean(v); }
-    bool number_integer(json::number_integer_t v) { return dom_.number_integer(v); }
-    bool number_unsigned(json::number_unsigned_t v) { return dom_.number_unsigned(v); }
-    bool number_float(json::number_float_t v, const json::string_t& s) {
-        return dom_.number_float(v, s);
-    }
-    bool string(json::string_t& v) {
-        if (!open_.empty() && !open_.back().isArray) {
-            Open& o = open_.back();
-            if (o.lastKey == "name") o.name = v;
-            if (o.lastKey == "class") o.cls = v;
-        }
-        return dom_.string(v);
-    }
-    bool binary(json::binary_t& v) { return dom_.binary(v); }
-    bool start_object(std::size_t n) {
-        open_.push_back(Open{});
-        return dom_.start_object(n);
-    }
-    bool key(json::string_t& k) {
-        Open& o = open_.back();
-        if (!o.keys.insert(k).second && o.repeated.empty()) o.repeated = k;
-        o.lastKey = k;
-        return dom_.key(k);
-    }
-    bool end_object() {
-        const Open& o = open_.back();
-        if (!o.repeated.empty()) {
-            const bool top = open_.size() == 1;
-            std::string label = !o.name.empty() ? (top ? "form " : "object ") + inQuotes(o.name)
-                                : top           ? "form"
-                                                : "unnamed " + (o.cls.empty() ? "object" : o.cls);
-            // An unnamed object is told by its nearest named container.
-            for (auto it = open_.rbegin() + 1; o.name.empty() && it != open_.rend(); ++it) {
-                if (!it->name.empty()) {
-                    label += " in " + inQuotes(it->name);
-                    break;
-                }
+    bool operator()(int /*depth*/, json::parse_event_t event, json& parsed) {
+        using E = json::parse_event_t;
+        switch (event) {
+            case E::object_start: open_.emplace_back(); break;
+            case E::array_start:
+                open_.emplace_back();
+                open_.back().isArray = true;
+                break;
+            case E::key: {
+                Open& o = open_.back();
+                const std::string& k = parsed.get_ref<const std::string&>();
+                if (!o.keys.insert(k).second && o.repeated.empty()) o.repeated = k;
+                o.lastKey = k;
+                break;
             }
-            throw HostError(file_ + ": " + label + ": property " + inQuotes(o.repeated) +
-                            " given twice");
+            case E::value:
+                if (!open_.empty() && !open_.back().isArray && parsed.is_string()) {
+                    Open& o = open_.back();
+                    if (o.lastKey == "name") o.name = parsed.get<std::string>();
+                    if (o.lastKey == "class") o.cls = parsed.get<std::string>();
+                }
+                break;
+            case E::object_end:
+                if (!open_.back().repeated.empty()) fail();
+                open_.pop_back();
+                break;
+            case E::array_end: open_.pop_back(); break;
         }
-        open_.pop_back();
-        return dom_.end_object();
-    }
-    bool start_array(std::size_t n) {
-        open_.emplace_back();
-        open_.back().isArray = true;
-        return dom_.start_array(n);
-    }
-    bool end_array() {
-        open_.pop_back();
-        return dom_.end_array();
-    }
-    template <class Exception>
-    bool parse_error(std::size_t pos, const std::string& token, const Exception& e) {
-        return dom_.parse_error(pos, token, e);
+        return true;
     }
 
   private:
@@ -166,17 +138,32 @@ class RepeatCheckingSax {
         std::set<std::string> keys;
         std::string lastKey, name, cls, repeated;
     };
-    nlohmann::detail::json_sax_dom_parser<json> dom_;
+
+    [[noreturn]] void fail() const {
+        const Open& o = open_.back();
+        const bool top = open_.size() == 1;
+        std::string label = !o.name.empty() ? (top ? "form " : "object ") + inQuotes(o.name)
+                            : top           ? "form"
+                                            : "unnamed " + (o.cls.empty() ? "object" : o.cls);
+        // An unnamed object is told by its nearest named container.
+        for (auto it = open_.rbegin() + 1; o.name.empty() && it != open_.rend(); ++it) {
+            if (!it->name.empty()) {
+                label += " in " + inQuotes(it->name);
+                break;
+            }
+        }
+        throw HostError(file_ + ": " + label + ": property " + inQuotes(o.repeated) +
+                        " given twice");
+    }
+
     const std::string& file_;
     std::vector<Open> open_;
 };
 
 json parseJson(std::string_view text, const std::string& file) {
     checkNesting(text, file);
-    json doc;
-    RepeatCheckingSax sax(doc, file);
     try {
-        json::sax_parse(text.begin(), text.end(), &sax);
+        return json::parse(text.begin(), text.end(), RepeatedKeyCheck(file));
     } catch (const json::exception& e) {
         // Mostly parse_error; a number too large for a double comes as out_of_range.
         std::string what = e.what();
@@ -184,7 +171,6 @@ json parseJson(std::string_view text, const std::string& file) {
         if (end != what.npos) what.erase(0, end + 2);
         throw HostError(file + ": malformed JSON: " + what);
     }
-    return doc;
 }
 
 // Where an error lies: the file and the object (or the form), for every message.
