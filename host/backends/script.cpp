@@ -3,21 +3,12 @@
 #include <cctype>
 
 #include "../host.h"
+#include "../text_keys.h"
 
 namespace daypick::host {
 
 std::string ScriptBackend::keyNameFor(char c) {
-    unsigned char u = static_cast<unsigned char>(c);
-    if (std::isalpha(u)) return std::string(1, static_cast<char>(std::toupper(u)));
-    if (std::isdigit(u)) return std::string(1, c);
-    switch (c) {
-        case ' ': return "VK_SPACE";
-        case '/': return "VK_OEM_2";
-        case '-': return "VK_OEM_MINUS";
-        case '.': return "VK_OEM_PERIOD";
-        case ',': return "VK_OEM_COMMA";
-        default: return "VK_OEM_7";
-    }
+    return keyNameForChar(static_cast<unsigned char>(c));
 }
 
 void ScriptBackend::key(std::string vk, Mods mods, int ch) {
@@ -45,8 +36,8 @@ void ScriptBackend::key(std::string vk, Mods mods, int ch) {
 
 void ScriptBackend::type(std::string_view text) {
     for (char c : text) {
-        bool upper = std::isupper(static_cast<unsigned char>(c));
-        key(keyNameFor(c), Mods{false, upper, false}, static_cast<unsigned char>(c));
+        bool shift = typedWithShift(static_cast<unsigned char>(c));
+        key(keyNameFor(c), Mods{false, shift, false}, static_cast<unsigned char>(c));
     }
 }
 

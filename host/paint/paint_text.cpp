@@ -3,17 +3,11 @@
 #include <algorithm>
 
 #include "host/paint/painter_impl.h"
+#include "host/text_keys.h"
 
 namespace daypick::host {
 
 namespace {
-// Bytes of the UTF-8 character that starts at text[i].
-std::size_t charLength(std::string_view text, std::size_t i) {
-    unsigned char c = static_cast<unsigned char>(text[i]);
-    std::size_t n = c < 0x80 ? 1 : c >= 0xF0 ? 4 : c >= 0xE0 ? 3 : c >= 0xC0 ? 2 : 1;
-    return std::min(n, text.size() - i);
-}
-
 // The underline of a span of text drawn with its top at y: one line under the baseline.
 void underlineSpan(Painter::Impl& p, const Pen& pen, int x, int w, int y, const FontMetrics& m,
                    Color color) {
@@ -44,7 +38,7 @@ TextSpot drawLine(Painter::Impl& p, const Pen& pen, const PixRect& area, std::st
     if (underline >= 0 && static_cast<std::size_t>(underline) < text.size()) {
         auto at = static_cast<std::size_t>(underline);
         int x0 = p.text.width(font, text.substr(0, at));
-        int x1 = p.text.width(font, text.substr(0, at + charLength(text, at)));
+        int x1 = p.text.width(font, text.substr(0, at + utf8Length(text, at)));
         underlineSpan(p, in, s.x + x0, x1 - x0, s.y, m, color);
     }
     return s;

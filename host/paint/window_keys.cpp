@@ -4,35 +4,11 @@
 
 #include <array>
 
+#include "host/text_keys.h"
+
 namespace daypick::host {
 
 namespace {
-// US-layout punctuation: the character and its virtual-key name.
-struct Oem {
-    char c;
-    const char* name;
-};
-constexpr std::array<Oem, 11> kOem{{{';', "VK_OEM_1"},
-                                    {'=', "VK_OEM_PLUS"},
-                                    {',', "VK_OEM_COMMA"},
-                                    {'-', "VK_OEM_MINUS"},
-                                    {'.', "VK_OEM_PERIOD"},
-                                    {'/', "VK_OEM_2"},
-                                    {'`', "VK_OEM_3"},
-                                    {'[', "VK_OEM_4"},
-                                    {'\\', "VK_OEM_5"},
-                                    {']', "VK_OEM_6"},
-                                    {'\'', "VK_OEM_7"}}};
-// Characters typed with Shift on a US keyboard and the unshifted key they share.
-constexpr std::string_view kShifted = "~!@#$%^&*()_+{}|:\"<>?";
-constexpr std::string_view kUnshifted = "`1234567890-=[]\\;',./";
-
-const char* oemName(char c) {
-    for (const Oem& o : kOem)
-        if (o.c == c) return o.name;
-    return nullptr;
-}
-
 // The keypad: its name with Num Lock on, and with it off (the movement keys it doubles as).
 const char* keypadName(SDL_Keycode k, bool numLock) {
     struct Pad {
@@ -120,63 +96,12 @@ std::string keyName(std::int32_t sdlKey, bool numLock) {
     if (k >= SDLK_F13 && k <= SDLK_F24) return "VK_F" + std::to_string(k - SDLK_F13 + 13);
     if (const char* n = namedKey(k)) return n;
     if (const char* n = keypadName(k, numLock)) return n;
-    if (k > 0 && k < 128)
-        if (const char* n = oemName(static_cast<char>(k))) return n;
+    // Punctuation keys: SDL names them by their unshifted character.
+    if (k > 32 && k < 127) {
+        std::string n = keyNameForChar(static_cast<char32_t>(k));
+        if (n.rfind("VK_OEM_", 0) == 0) return n;
+    }
     return "";
-}
-
-std::string keyNameForChar(char32_t c) {
-    if (c >= 'a' && c <= 'z') return std::string(1, static_cast<char>(c - 'a' + 'A'));
-    if ((c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9'))
-        return std::string(1, static_cast<char>(c));
-    if (c == ' ') return "VK_SPACE";
-    if (c < 128) {
-        char ch = static_cast<char>(c);
-        if (auto at = kShifted.find(ch); at != std::string_view::npos) ch = kUnshifted[at];
-        if (ch >= '0' && ch <= '9') return std::string(1, ch);
-        if (const char* n = oemName(ch)) return n;
-    }
-    return "VK_PACKET";
-}
-
-std::vector<char32_t> codePoints(std::string_view s) {
-    std::vector<char32_t> out;
-    for (std::size_t i = 0; i < s.size();) {
-        auto b = static_cast<unsigned char>(s[i]);
-        // Continuation bytes that follow the lead byte.
-        std::size_t n = b < 0x80 ? 0 : (b & 0xE0) == 0xC0 ? 1 : (b & 0xF0) == 0xE0 ? 2 : 3;
-        bool ok = (b < 0x80 || (b & 0xF8) != 0xF8) && (b & 0xC0) != 0x80 && i + n < s.size();
-        char32_t c = n == 0 ? b : b & (0x3Fu >> n);
-        for (std::size_t k = 1; ok && k <= n; ++k) {
-            auto cb = static_cast<unsigned char>(s[i + k]);
-            ok = (cb & 0xC0) == 0x80;
-            c = (c << 6) | (cb & 0x3Fu);
-        }
-        if (!ok) {
-            ++i;
-            continue;
-        }
-        out.push_back(c);
-        i += n + 1;
-    }
-    return out;
-}
-
-int ansiCode(char32_t c) {
-    if (c >= 0x20 && c <= 0x7E) return static_cast<int>(c);
-    if (c >= 0xA0 && c <= 0xFF) return static_cast<int>(c);
-    // Windows-1252 puts typographic characters where Latin-1 has controls.
-    static constexpr std::pair<char32_t, int> extra[] = {
-        {0x20AC, 0x80}, {0x201A, 0x82}, {0x0192, 0x83}, {0x201E, 0x84}, {0x2026, 0x85},
-        {0x2020, 0x86}, {0x2021, 0x87}, {0x02C6, 0x88}, {0x2030, 0x89}, {0x0160, 0x8A},
-        {0x2039, 0x8B}, {0x0152, 0x8C}, {0x017D, 0x8E}, {0x2018, 0x91}, {0x2019, 0x92},
-        {0x201C, 0x93}, {0x201D, 0x94}, {0x2022, 0x95}, {0x2013, 0x96}, {0x2014, 0x97},
-        {0x02DC, 0x98}, {0x2122, 0x99}, {0x0161, 0x9A}, {0x203A, 0x9B}, {0x0153, 0x9C},
-        {0x017E, 0x9E}, {0x0178, 0x9F},
-    };
-    for (auto [cp, code] : extra)
-        if (cp == c) return code;
-    return 0;
 }
 
 }  // namespace daypick::host

@@ -1,0 +1,25 @@
+// Characters and the keys that type them, for every backend: UTF-8 decoding, the key name of
+// the key that types a character on a US keyboard, and the ANSI code the forms read.
+#pragma once
+#include <cstddef>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace daypick::host {
+
+// The code points of UTF-8 text; malformed bytes are skipped.
+std::vector<char32_t> codePoints(std::string_view utf8);
+// Bytes of the UTF-8 character that starts at text[i] (1 for a stray byte), never past the end.
+std::size_t utf8Length(std::string_view text, std::size_t i);
+
+// The name of the key that types `c` on a US keyboard: the upper-case letter, the digit,
+// "VK_SPACE", a VK_OEM_* name for punctuation (shifted or not); "VK_PACKET" for a character no
+// key types.
+std::string keyNameForChar(char32_t c);
+// True when `c` is typed with Shift on a US keyboard (capitals and the shifted punctuation).
+bool typedWithShift(char32_t c);
+// The ANSI (Windows-1252) code of a character; 0 for control characters and those it lacks.
+int ansiCode(char32_t c);
+
+}  // namespace daypick::host
