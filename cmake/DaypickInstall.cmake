@@ -23,7 +23,7 @@ install(TARGETS ${DAYPICK_EXPORT_TARGETS} EXPORT daypickTargets
 install(DIRECTORY ${PROJECT_SOURCE_DIR}/host DESTINATION ${CMAKE_INSTALL_INCLUDEDIR}/daypick
   FILES_MATCHING PATTERN "*.h")
 if(EXISTS ${PROJECT_SOURCE_DIR}/embed/daypick.h)
-  install(FILES ${PROJECT_SOURCE_DIR}/embed/daypick.h DESTINATION ${CMAKE_INSTALL_INCLUDEDIR}/daypick)
+  install(FILES ${PROJECT_SOURCE_DIR}/embed/daypick.h ${PROJECT_BINARY_DIR}/embed/daypick_version.h DESTINATION ${CMAKE_INSTALL_INCLUDEDIR}/daypick)
 endif()
 install(EXPORT daypickTargets NAMESPACE daypick:: DESTINATION ${CMAKE_INSTALL_LIBDIR}/cmake/daypick)
 
