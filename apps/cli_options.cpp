@@ -26,6 +26,18 @@ constexpr const char* kExamples =
     "  daypick --date 12/25/1994 --prompt \"Pick a day\"\n"
     "  daypick --day 8 --month 3 --year 2027 --date-format %Y-%m-%d\n";
 
+constexpr const char* kDemoFooter =
+    "Exit codes:\n"
+    "  0  the form was closed\n"
+    "  2  a usage error; one line on standard error\n"
+    "  3  the form cannot be shown (no display, or its form module is missing)\n";
+
+constexpr const char* kDemoExamples =
+    "\n"
+    "Examples:\n"
+    "  daypick-demo\n"
+    "  daypick-demo --screenshot demo.png --scale 2\n";
+
 constexpr const char* kIgnored = "Accepted and ignored";
 
 // A decimal number of at most 5 digits ("08" is 8); false for anything else.
@@ -88,7 +100,8 @@ std::string optionNames(const CLI::Option* o) {
     return names;
 }
 
-std::string manPage(const CLI::App& app, const std::string& name, const std::string& footer) {
+std::string manPage(const CLI::App& app, const std::string& name, const std::string& footer,
+                    const std::string& examples) {
     std::string t =
         ".TH " + name + " 1 \"\" \"" + name + " " DAYPICK_VERSION "\" \"User Commands\"\n";
     t += ".SH NAME\n" + roff(name) + " \\- " + roff(app.get_description()) + "\n";
@@ -107,6 +120,8 @@ std::string manPage(const CLI::App& app, const std::string& name, const std::str
     std::string body = footer;
     if (auto at = body.find('\n'); at != std::string::npos) body = body.substr(at + 1);
     t += roff(body) + ".fi\n";
+    if (auto at = examples.find(":\n"); at != std::string::npos)
+        t += ".SH EXAMPLES\n.nf\n" + roff(examples.substr(at + 2)) + ".fi\n";
     return t;
 }
 
@@ -163,8 +178,11 @@ std::string zshCompletion(const CLI::App& app, const std::string& name) {
 }
 
 // Runs the parse; -1 to go on, else the exit code with `text` filled.
-int runParse(CLI::App& app, const DocOptions& doc, const std::string& name, int argc,
+// The footer (the exit codes) and the examples end the help and the manual page.
+int runParse(CLI::App& app, const DocOptions& doc, const std::string& name,
+             const std::string& footer, const std::string& examples, int argc,
              const char* const* argv, std::string& text, bool& toStdout) {
+    app.footer(footer + examples);
     toStdout = false;
     try {
         app.parse(argc, argv);
@@ -183,7 +201,7 @@ int runParse(CLI::App& app, const DocOptions& doc, const std::string& name, int 
     }
     if (doc.man || !doc.completion.empty()) {
         toStdout = true;
-        text = doc.man                    ? manPage(app, name, kFooter)
+        text = doc.man                    ? manPage(app, name, footer, examples)
                : doc.completion == "bash" ? bashCompletion(app, name)
                                           : zshCompletion(app, name);
         if (!text.empty() && text.back() == '\n') text.pop_back();
@@ -231,7 +249,6 @@ std::string ampersandLabel(const std::string& underscored) {
 int parseCli(int argc, const char* const* argv, CliRequest& out, std::string& text, bool& toStdout,
              const host::Date& today) {
     CLI::App app{"choose a date in a calendar window and print it"};
-    app.footer(std::string(kFooter) + kExamples);
     app.set_version_flag("--version", std::string("daypick " DAYPICK_VERSION),
                          "Print the version and exit");
     std::string date, day, month, year, scale, timeout, width, height, okLabel, cancelLabel,
@@ -290,7 +307,8 @@ int parseCli(int argc, const char* const* argv, CliRequest& out, std::string& te
         ->group("Refused");
     DocOptions doc;
     addDocOptions(app, doc);
-    if (int code = runParse(app, doc, "daypick", argc, argv, text, toStdout); code >= 0)
+    if (int code = runParse(app, doc, "daypick", kFooter, kExamples, argc, argv, text, toStdout);
+        code >= 0)
         return code;
 
     auto fail = [&](const std::string& m) {
@@ -363,11 +381,6 @@ int parseCli(int argc, const char* const* argv, CliRequest& out, std::string& te
 int parseDemoCli(int argc, const char* const* argv, DemoRequest& out, std::string& text,
                  bool& toStdout) {
     CLI::App app{"run the Daypick demonstration form in a window"};
-    app.footer(
-        "Exit codes:\n"
-        "  0  the form was closed\n"
-        "  2  a usage error; one line on standard error\n"
-        "  3  the form cannot be shown (no display, or its form module is missing)\n");
     app.set_version_flag("--version", std::string("daypick-demo " DAYPICK_VERSION),
                          "Print the version and exit");
     std::vector<std::string> formPath;
@@ -390,7 +403,9 @@ int parseDemoCli(int argc, const char* const* argv, DemoRequest& out, std::strin
                  "screen, and exit");
     DocOptions doc;
     addDocOptions(app, doc);
-    if (int code = runParse(app, doc, "daypick-demo", argc, argv, text, toStdout); code >= 0)
+    if (int code = runParse(app, doc, "daypick-demo", kDemoFooter, kDemoExamples, argc, argv, text,
+                            toStdout);
+        code >= 0)
         return code;
     out.formPath = splitFormPath(formPath);
     return -1;

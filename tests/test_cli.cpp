@@ -280,6 +280,9 @@ TEST(CliDocs, ManualAndCompletionsListWhatTheHelpLists) {
         EXPECT_EQ(man.rfind(std::string(".TH ") + (demo ? "daypick-demo" : "daypick") + " 1 ", 0),
                   0u);
         EXPECT_NE(man.find(".SH EXIT STATUS"), std::string::npos);
+        // Each program's own exit codes, as its help gives them.
+        const char* code = demo ? "3  the form cannot be shown" : "5  \\-\\-timeout ran out";
+        EXPECT_NE(man.find(code), std::string::npos) << man;
         for (const std::string& o : options) {
             std::string roff;
             for (char c : o) roff += c == '-' ? std::string("\\-") : std::string(1, c);
