@@ -32,13 +32,14 @@ int screenshot(const CliRequest& req) {
     host::FormVar picker(h);
     picker.declare("SetDefaults",
                    host::Signature{{host::ValueType::Date, host::ValueType::String}, host::ValueType::Void});
-    picker.declare("SetLabels",
-                   host::Signature{{host::ValueType::String, host::ValueType::String}, host::ValueType::Void});
+    picker.declare("SetLabels", host::Signature{{host::ValueType::String, host::ValueType::String},
+                                                host::ValueType::Void});
     if (!picker.open("DAYPICK")) {
         std::fprintf(stderr, "daypick: cannot open the picker: %s\n", h.errorMessage().c_str());
         return kExitCannotShow;
     }
-    if (!req.okLabel.empty() || !req.cancelLabel.empty()) picker.call("SetLabels", {req.okLabel, req.cancelLabel});
+    if (!req.okLabel.empty() || !req.cancelLabel.empty())
+        picker.call("SetLabels", {req.okLabel, req.cancelLabel});
     picker.call("SetDefaults", {req.defaultDate, req.prompt});
     host::Painter painter(96 * (req.scale > 0 ? req.scale : 1));
     auto [x, y] = painter.placeWindow(host::DesktopView{});
@@ -82,7 +83,8 @@ int main(int argc, char** argv) {
         if (!req.trace.empty()) {
             trace.reset(std::fopen(req.trace.c_str(), "w"));
             if (!trace) {
-                std::fprintf(stderr, "daypick: --trace %s: cannot write the file\n", shownValue(req.trace).c_str());
+                std::fprintf(stderr, "daypick: --trace %s: cannot write the file\n",
+                             shownValue(req.trace).c_str());
                 return kExitUsage;
             }
             std::FILE* f = trace.get();

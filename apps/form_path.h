@@ -29,7 +29,8 @@ inline std::vector<std::string> splitFormPath(const std::vector<std::string>& ar
     for (const std::string& a : args) {
         for (std::size_t at = 0;;) {
             std::size_t colon = a.find(':', at);
-            std::string one = a.substr(at, colon == std::string::npos ? std::string::npos : colon - at);
+            std::string one =
+                a.substr(at, colon == std::string::npos ? std::string::npos : colon - at);
             if (!one.empty()) out.push_back(one);
             if (colon == std::string::npos) break;
             at = colon + 1;

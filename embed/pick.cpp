@@ -43,8 +43,9 @@ static PickResult pickWith(host::Host& h, std::optional<std::chrono::year_month_
     host::FormVar fDaypick(h);
     fDaypick.declare("SetDefaults",
                      host::Signature{{host::ValueType::Date, host::ValueType::String}, host::ValueType::Void});
-    fDaypick.declare("SetLabels",
-                     host::Signature{{host::ValueType::String, host::ValueType::String}, host::ValueType::Void});
+    fDaypick.declare(
+        "SetLabels",
+        host::Signature{{host::ValueType::String, host::ValueType::String}, host::ValueType::Void});
     if (!fDaypick.open("DAYPICK")) {
         r.status = PickStatus::CannotShow;
         r.error = "Unable to open the DAYPICK window: " + h.errorMessage();

@@ -42,7 +42,8 @@ Daypick::Daypick(Form& form) : form_(form), host_(form.host()) {
                           SetDefaults(host::asDate(a[0]), host::asString(a[1]));
                           return Value{};
                       });
-    form.defineMethod("SetLabels", Signature{{ValueType::String, ValueType::String}, ValueType::Void},
+    form.defineMethod("SetLabels",
+                      Signature{{ValueType::String, ValueType::String}, ValueType::Void},
                       [this](const std::vector<Value>& a) {
                           SetLabels(host::asString(a[0]), host::asString(a[1]));
                           return Value{};

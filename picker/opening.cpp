@@ -1,9 +1,9 @@
-// Opening, defaults and result: the form's open, lDoOpen, SetupVars, SetDefaults, SetLabels, the credits
-// panel, and the OK and Cancel buttons that hand the result to the waiting caller.
-#include "daypick.h"
-
+// Opening, defaults and result: the form's open, lDoOpen, SetupVars, SetDefaults, SetLabels, the
+// credits panel, and the OK and Cancel buttons that hand the result to the waiting caller.
 #include <algorithm>
 #include <cctype>
+
+#include "daypick.h"
 
 namespace daypick::picker {
 
@@ -103,7 +103,8 @@ void Daypick::SetLabels(const std::string& aOk, const std::string& aCancel) {
     SetLabel("btnCancel", aCancel, "C");
 }
 
-void Daypick::SetLabel(const std::string& aButton, const std::string& aLabel, const std::string& aKey) {
+void Daypick::SetLabel(const std::string& aButton, const std::string& aLabel,
+                       const std::string& aKey) {
     if (aLabel.empty()) return;
     Object& btn = form_.attach(aButton);
     Object* txt = btn.childOfClass(host::ObjClass::Text);
