@@ -88,10 +88,16 @@ expect "--display $DISPLAY, no DISPLAY, --date 2027-03-08" 0 "3/8/2027"
 # The names of --date-format follow LC_TIME, in a locale made for this test only.
 if localedef -i de_DE -f UTF-8 "$work/de_DE.UTF-8" 2>"$work/localedef.log"; then
   export LOCPATH=$work
-  LC_ALL=de_DE.UTF-8 run_picker alt+o -- --date 3/8/2027 --date-format "%A %d %B"
+  launch="env LC_ALL=de_DE.UTF-8" run_picker alt+o -- --date 3/8/2027 --date-format "%A %d %B"
   expect "de_DE: --date-format '%A %d %B'" 0 "Montag 08 März"
-  LC_ALL=de_DE.UTF-8 run_picker alt+o -- --date 3/8/2027
+  launch="env LC_ALL=de_DE.UTF-8" run_picker alt+o -- --date 3/8/2027
   expect "de_DE: the default output" 0 "3/8/2027"
+  # de_DE has no AM/PM: a pattern that prints nothing is refused before the window opens.
+  rc=0
+  LC_ALL=de_DE.UTF-8 "$daypick" --date-format %p >"$work/out" 2>"$work/err.log" || rc=$?
+  [[ $rc == 2 ]] && grep -q -F "gives an empty date" "$work/err.log" ||
+    fail "de_DE --date-format %p: exit $rc, $(cat "$work/err.log")"
+  echo "ok: de_DE --date-format %p: exit 2, $(cat "$work/err.log")"
   unset LOCPATH
 else
   fail "localedef could not make de_DE.UTF-8 (package locales)"
