@@ -177,8 +177,8 @@ std::string zshCompletion(const CLI::App& app, const std::string& name) {
     return t + "\n";
 }
 
-// Runs the parse; -1 to go on, else the exit code with `text` filled.
-// The footer (the exit codes) and the examples end the help and the manual page.
+// Runs the parse; -1 to go on, else the exit code with `text` filled. The footer (the exit
+// codes) and the examples end the help and the manual page.
 int runParse(CLI::App& app, const DocOptions& doc, const std::string& name,
              const std::string& footer, const std::string& examples, int argc,
              const char* const* argv, std::string& text, bool& toStdout) {

@@ -95,8 +95,9 @@ if localedef -i de_DE -f UTF-8 "$work/de_DE.UTF-8" 2>"$work/localedef.log"; then
   # de_DE has no AM/PM: a pattern that prints nothing is refused before the window opens.
   rc=0
   LC_ALL=de_DE.UTF-8 "$daypick" --date-format %p >"$work/out" 2>"$work/err.log" || rc=$?
-  [[ $rc == 2 ]] && grep -q -F "gives an empty date" "$work/err.log" ||
+  if [[ $rc != 2 ]] || ! grep -q -F "gives an empty date" "$work/err.log"; then
     fail "de_DE --date-format %p: exit $rc, $(cat "$work/err.log")"
+  fi
   echo "ok: de_DE --date-format %p: exit 2, $(cat "$work/err.log")"
   unset LOCPATH
 else
