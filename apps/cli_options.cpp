@@ -1,7 +1,13 @@
+// The one file that builds with CLI11: both programs' options, and the help, manual pages and
+// shell completions written from them.
 #include "cli_options.h"
 
 #include <CLI/CLI.hpp>
-#include <ctime>
+#include <algorithm>
+
+#include "apps/form_path.h"
+#include "apps/shown_value.h"
+#include "daypick_version.h"
 
 namespace daypick::apps {
 
@@ -9,14 +15,30 @@ namespace {
 constexpr const char* kFooter =
     "Exit codes:\n"
     "  0  a date was chosen; it is printed on standard output\n"
-    "  1  Cancel, or the window was closed; nothing is printed\n"
+    "  1  Cancel, Alt+C, Escape, or the window was closed; nothing is printed\n"
     "  2  a usage error or bad input; one line on standard error\n"
     "  3  the picker cannot be shown (no display, or its form module is missing)\n"
-    "  5  --timeout ran out; nothing is printed\n"
+    "  5  --timeout ran out; nothing is printed\n";
+
+constexpr const char* kExamples =
     "\n"
     "Examples:\n"
     "  daypick --date 12/25/1994 --prompt \"Pick a day\"\n"
     "  daypick --day 8 --month 3 --year 2027 --date-format %Y-%m-%d\n";
+
+constexpr const char* kDemoFooter =
+    "Exit codes:\n"
+    "  0  the form was closed\n"
+    "  2  a usage error; one line on standard error\n"
+    "  3  the form cannot be shown (no display, or its form module is missing)\n";
+
+constexpr const char* kDemoExamples =
+    "\n"
+    "Examples:\n"
+    "  daypick-demo\n"
+    "  daypick-demo --screenshot demo.png --scale 2\n";
+
+constexpr const char* kIgnored = "Accepted and ignored";
 
 // A decimal number of at most 5 digits ("08" is 8); false for anything else.
 bool decimal(const std::string& s, int& out) {
@@ -30,44 +52,176 @@ bool decimal(const std::string& s, int& out) {
     return true;
 }
 
-std::string quoteArg(const std::string& s) { return "'" + s + "'"; }
+// YYYY-MM-DD, true with the parts when `s` has that shape.
+bool isoShape(const std::string& s, int& y, int& m, int& d) {
+    if (s.size() != 10 || s[4] != '-' || s[7] != '-') return false;
+    return decimal(s.substr(0, 4), y) && decimal(s.substr(5, 2), m) && decimal(s.substr(8, 2), d);
+}
+
+// The hidden options every program has: its manual page and its shell completions.
+struct DocOptions {
+    bool man = false;
+    std::string completion;
+};
+
+void addDocOptions(CLI::App& app, DocOptions& doc) {
+    app.add_flag("--man", doc.man, "Print the manual page (roff) and exit")->group("");
+    app.add_option("--completion", doc.completion, "Print the completion script for bash or zsh")
+        ->check(CLI::IsMember({"bash", "zsh"}))
+        ->group("");
+}
+
+// Roff text: a leading dot or quote would be a request, a backslash an escape.
+std::string roff(const std::string& s) {
+    std::string out;
+    for (char c : s) {
+        if (c == '\\')
+            out += "\\e";
+        else if (c == '-')
+            out += "\\-";
+        else
+            out += c;
+    }
+    if (!out.empty() && (out[0] == '.' || out[0] == '\'')) out = "\\&" + out;
+    return out;
+}
+
+std::vector<const CLI::Option*> shownOptions(const CLI::App& app) {
+    std::vector<const CLI::Option*> out;
+    for (const CLI::Option* o : app.get_options())
+        if (!o->get_group().empty() && !o->get_lnames().empty()) out.push_back(o);
+    return out;
+}
+
+std::string optionNames(const CLI::Option* o) {
+    std::string names;
+    for (const auto& s : o->get_snames()) names += (names.empty() ? "-" : ", -") + s;
+    for (const auto& l : o->get_lnames()) names += (names.empty() ? "--" : ", --") + l;
+    return names;
+}
+
+std::string manPage(const CLI::App& app, const std::string& name, const std::string& footer,
+                    const std::string& examples) {
+    std::string t =
+        ".TH " + name + " 1 \"\" \"" + name + " " DAYPICK_VERSION "\" \"User Commands\"\n";
+    t += ".SH NAME\n" + roff(name) + " \\- " + roff(app.get_description()) + "\n";
+    t += ".SH SYNOPSIS\n.B " + roff(name) + "\n[\\fIOPTIONS\\fR]\n.SH OPTIONS\n";
+    std::string group;
+    for (const CLI::Option* o : shownOptions(app)) {
+        if (o->get_group() != group) {
+            group = o->get_group();
+            if (group != "Options") t += ".SS " + roff(group) + "\n";
+        }
+        t += ".TP\n.B " + roff(optionNames(o));
+        if (o->get_items_expected_max() > 0) t += " \\fI" + roff(o->get_type_name()) + "\\fR";
+        t += "\n" + roff(o->get_description()) + "\n";
+    }
+    t += ".SH EXIT STATUS\n.nf\n";
+    std::string body = footer;
+    if (auto at = body.find('\n'); at != std::string::npos) body = body.substr(at + 1);
+    t += roff(body) + ".fi\n";
+    if (auto at = examples.find(":\n"); at != std::string::npos)
+        t += ".SH EXAMPLES\n.nf\n" + roff(examples.substr(at + 2)) + ".fi\n";
+    return t;
+}
+
+std::string bashCompletion(const CLI::App& app, const std::string& name) {
+    std::string words, files;
+    for (const CLI::Option* o : shownOptions(app)) {
+        for (const auto& l : o->get_lnames()) words += (words.empty() ? "--" : " --") + l;
+        if (o->get_type_name() == "FILE" || o->get_type_name() == "DIR")
+            for (const auto& l : o->get_lnames()) files += (files.empty() ? "--" : "|--") + l;
+    }
+    std::string fn = "_" + name;
+    std::replace(fn.begin(), fn.end(), '-', '_');
+    std::string t = "# bash completion for " + name + "\n" + fn + "() {\n";
+    t += "    local cur=${COMP_WORDS[COMP_CWORD]} prev=${COMP_WORDS[COMP_CWORD-1]}\n";
+    if (!files.empty())
+        t += "    case $prev in " + files +
+             ") COMPREPLY=($(compgen -f -- \"$cur\")); return ;; esac\n";
+    t += "    COMPREPLY=($(compgen -W '" + words + "' -- \"$cur\"))\n}\n";
+    t += "complete -F " + fn + " " + name + "\n";
+    return t;
+}
+
+// zsh's _arguments spec: brackets and colons in a description would end its fields.
+std::string zshText(const std::string& s) {
+    std::string out;
+    for (char c : s) {
+        if (c == '\'') {
+            out += "'\\''";  // out of the quotes, a quoted quote, back in
+            continue;
+        }
+        if (c == '[' || c == ']' || c == ':' || c == '\\') out += '\\';
+        out += c;
+    }
+    return out;
+}
+
+std::string zshCompletion(const CLI::App& app, const std::string& name) {
+    std::string t = "#compdef " + name + "\n_arguments \\\n";
+    for (const CLI::Option* o : shownOptions(app)) {
+        for (const auto& l : o->get_lnames()) {
+            t += "  '--" + l + "[" + zshText(o->get_description()) + "]";
+            if (o->get_items_expected_max() > 0) {
+                std::string type = o->get_type_name();
+                t += ":" + zshText(type) + ":" +
+                     (type == "FILE"  ? "_files"
+                      : type == "DIR" ? "_files -/"
+                                      : " ");
+            }
+            t += "' \\\n";
+        }
+    }
+    t.resize(t.size() - 3);  // the last line's continuation
+    return t + "\n";
+}
+
+// Runs the parse; -1 to go on, else the exit code with `text` filled. The footer (the exit
+// codes) and the examples end the help and the manual page.
+int runParse(CLI::App& app, const DocOptions& doc, const std::string& name,
+             const std::string& footer, const std::string& examples, int argc,
+             const char* const* argv, std::string& text, bool& toStdout) {
+    app.footer(footer + examples);
+    toStdout = false;
+    try {
+        app.parse(argc, argv);
+    } catch (const CLI::CallForHelp&) {
+        text = app.help();
+        while (!text.empty() && text.back() == '\n') text.pop_back();
+        toStdout = true;
+        return kExitChosen;
+    } catch (const CLI::CallForVersion&) {
+        text = name + " " DAYPICK_VERSION;
+        toStdout = true;
+        return kExitChosen;
+    } catch (const CLI::ParseError& e) {
+        text = name + ": " + safeLine(e.what());
+        return kExitUsage;
+    }
+    if (doc.man || !doc.completion.empty()) {
+        toStdout = true;
+        text = doc.man                    ? manPage(app, name, footer, examples)
+               : doc.completion == "bash" ? bashCompletion(app, name)
+                                          : zshCompletion(app, name);
+        if (!text.empty() && text.back() == '\n') text.pop_back();
+        return kExitChosen;
+    }
+    // An option given an empty value asks for nothing: refuse it rather than take it as left out.
+    for (const CLI::Option* o : app.get_options()) {
+        if (o->get_items_expected_max() == 0 || o->count() == 0 || o->get_group() == kIgnored)
+            continue;
+        if (o->get_lnames() == std::vector<std::string>{"prompt", "text"}) continue;
+        for (const std::string& v : o->results()) {
+            if (!v.empty()) continue;
+            text = name + ": --" + o->get_lnames().front() +
+                   " '' is empty; leave the option out instead";
+            return kExitUsage;
+        }
+    }
+    return -1;
+}
 }  // namespace
-
-bool checkDateFormat(const std::string& pattern, std::string& bad) {
-    static const std::string kAllowed = "aAbBcCdDeFgGhHIjmMnprRStTuUVwWxXyYzZ%";
-    for (size_t i = 0; i < pattern.size(); ++i) {
-        if (pattern[i] != '%') continue;
-        if (i + 1 >= pattern.size()) {
-            bad = "%";
-            return false;
-        }
-        char c = pattern[++i];
-        if (kAllowed.find(c) == std::string::npos) {
-            bad = std::string("%") + c;
-            return false;
-        }
-    }
-    if (pattern.size() > 256) {
-        bad = "(pattern longer than 256 characters)";
-        return false;
-    }
-    return true;
-}
-
-std::string formatDate(const host::Date& d, const std::string& pattern) {
-    if (pattern.empty()) return host::strVal(d);
-    std::tm tm{};
-    tm.tm_year = d.year() - 1900;
-    tm.tm_mon = d.month() - 1;
-    tm.tm_mday = d.day();
-    tm.tm_hour = 12;  // noon: no time-zone shift moves the day
-    tm.tm_isdst = -1;
-    std::time_t t = std::mktime(&tm);  // fills the weekday and day of the year
-    (void)t;
-    std::vector<char> buf(pattern.size() * 16 + 64);
-    size_t n = std::strftime(buf.data(), buf.size(), pattern.c_str(), &tm);
-    return std::string(buf.data(), n);
-}
 
 std::string cleanPrompt(const std::string& prompt) {
     std::string out = prompt;
@@ -76,77 +230,184 @@ std::string cleanPrompt(const std::string& prompt) {
     return out;
 }
 
-int parseCli(int argc, const char* const* argv, CliRequest& out, std::string& text, bool& toStdout) {
-    CLI::App app{"daypick: choose a date in a calendar window and print it"};
-    app.footer(kFooter);
-    std::string date, day, month, year, scale, timeout;
-    bool calendar = false;
-    app.add_option("--date", date, "Default date, in the short date pattern (month/day/year)");
-    app.add_option("--prompt,--text", out.prompt, "Prompt shown above the date field");
-    app.add_flag("--calendar", calendar, "Accepted for scripts moving from other calendar dialogs");
-    app.add_option("--day", day, "Default day of the month (decimal); parts left out are today's");
-    app.add_option("--month", month, "Default month, 1 to 12 (decimal)");
-    app.add_option("--year", year, "Default year, in full (decimal)");
-    app.add_option("--date-format", out.dateFormat, "strftime pattern for the printed date");
-    app.add_option("--timeout", timeout, "End with exit code 5 after this many seconds");
-    app.add_option("--screenshot", out.screenshot, "Render the picker as it opens to a PNG and exit");
-    app.add_option("--scale", scale, "Integer scale of the window, 1 to 4");
-    app.add_option("--trace", out.trace, "Write the status line and message boxes to this file");
-    app.add_option("--form-path", out.formPath, "Folders to find the form modules in");
-    toStdout = false;
-    try {
-        app.parse(argc, argv);
-    } catch (const CLI::CallForHelp&) {
-        text = app.help();
-        toStdout = true;
-        return kExitChosen;
-    } catch (const CLI::ParseError& e) {
-        text = std::string("daypick: ") + e.what();
-        return kExitUsage;
+std::string ampersandLabel(const std::string& underscored) {
+    std::string out;
+    for (size_t i = 0; i < underscored.size(); ++i) {
+        char c = underscored[i];
+        if (c == '&')
+            out += "&&";
+        else if (c == '_' && i + 1 < underscored.size() && underscored[i + 1] == '_')
+            out += '_', ++i;
+        else if (c == '_')
+            out += '&';
+        else
+            out += c;
     }
+    return out;
+}
+
+int parseCli(int argc, const char* const* argv, CliRequest& out, std::string& text, bool& toStdout,
+             const host::Date& today) {
+    CLI::App app{"choose a date in a calendar window and print it"};
+    app.set_version_flag("--version", std::string("daypick " DAYPICK_VERSION),
+                         "Print the version and exit");
+    std::string date, day, month, year, scale, timeout, width, height, okLabel, cancelLabel,
+        ignored;
+    std::vector<std::string> formPath;
+    bool calendar = false, flag = false;
+    app.add_flag("--calendar", calendar,
+                 "Accepted for scripts moving from zenity: the calendar is what it shows");
+    app.add_option("--prompt,--text", out.prompt, "Prompt shown above the date field")
+        ->type_name("TEXT");
+    app.add_option("--date", date,
+                   "Default date: month/day/year (12/25/1994) or year-month-day (1994-12-25)")
+        ->type_name("DATE");
+    app.add_option("--day", day, "Default day of the month; parts left out are today's")
+        ->type_name("DAY");
+    app.add_option("--month", month, "Default month, 1 to 12 (the day clamps to its last)")
+        ->type_name("MONTH");
+    app.add_option("--year", year, "Default year, in full")->type_name("YEAR");
+    app.add_option(
+           "--date-format", out.dateFormat,
+           "strftime pattern for the printed date (names follow LC_TIME); default month/day/year")
+        ->type_name("PATTERN");
+    app.add_option("--title", out.title, "Title of the window")->type_name("TEXT");
+    app.add_option("--width", width, "Least width of the window in pixels")->type_name("PIXELS");
+    app.add_option("--height", height, "Least height of the window in pixels")->type_name("PIXELS");
+    app.add_option("--ok-label", okLabel,
+                   "Text of the OK button; '_' marks its Alt key (default O)")
+        ->type_name("TEXT");
+    app.add_option("--cancel-label", cancelLabel,
+                   "Text of the Cancel button; '_' marks its Alt key (default C)")
+        ->type_name("TEXT");
+    app.add_option("--timeout", timeout,
+                   "End with exit code 5 after this many seconds, 0 (none) to 86400")
+        ->type_name("SECONDS");
+    app.add_option("--display", out.display, "X display to show the window on")
+        ->type_name("DISPLAY");
+    app.add_option("--screenshot", out.screenshot,
+                   "Render the picker as it opens to a PNG and exit")
+        ->type_name("FILE");
+    app.add_option("--scale", scale, "Integer scale of the window, 1 to 4")->type_name("SCALE");
+    app.add_option("--trace", out.trace, "Write the status line and message boxes to this file")
+        ->type_name("FILE");
+    app.add_option("--form-path", formPath,
+                   "Folders to find the form modules in (repeat or separate with ':')")
+        ->type_name("DIR");
+    app.add_flag("--modal", flag, "The window has no parent to be modal for")->group(kIgnored);
+    app.add_option("--attach", ignored, "The window stands on its own")
+        ->type_name("WINDOW")
+        ->group(kIgnored);
+    app.add_option("--window-icon", ignored, "The window shows no icon of its own")
+        ->type_name("ICON")
+        ->group(kIgnored);
+    std::vector<std::string> extra;
+    app.add_option("--extra-button", extra, "Refused: a third button's answer cannot be given")
+        ->type_name("TEXT")
+        ->group("Refused");
+    DocOptions doc;
+    addDocOptions(app, doc);
+    if (int code = runParse(app, doc, "daypick", kFooter, kExamples, argc, argv, text, toStdout);
+        code >= 0)
+        return code;
+
     auto fail = [&](const std::string& m) {
         text = "daypick: " + m;
         return kExitUsage;
     };
+    if (!extra.empty())
+        return fail(
+            "--extra-button is not supported: the picker has only OK and Cancel, and a script "
+            "would not learn which button was pushed");
     if (!date.empty() && (!day.empty() || !month.empty() || !year.empty()))
         return fail("--date cannot be combined with --day, --month or --year");
     if (!date.empty()) {
-        try {
-            out.defaultDate = host::dateVal(date);
-        } catch (const host::HostError&) {
-            return fail("--date " + quoteArg(date) + " is no date (month/day/year, e.g. 12/25/1994)");
+        int y = 0, m = 0, d = 0;
+        std::optional<host::Date> made;
+        if (isoShape(date, y, m, d)) {
+            made = host::Date::tryYMD(y, m, d);
+        } else {
+            try {
+                made = host::dateVal(date);
+            } catch (const host::HostError&) {
+            }
         }
-    }
-    if (!day.empty() || !month.empty() || !year.empty()) {
-        host::Date now = host::today();
-        int d = now.day(), m = now.month(), y = now.year();
-        if (!day.empty() && (!decimal(day, d) || d < 1 || d > 31))
-            return fail("--day " + quoteArg(day) + " must be a day of the month, 1 to 31");
-        if (!month.empty() && (!decimal(month, m) || m < 1 || m > 12))
-            return fail("--month " + quoteArg(month) + " must be a month, 1 to 12");
-        if (!year.empty() && (!decimal(year, y) || y < host::kMinYear || y > host::kMaxYear))
-            return fail("--year " + quoteArg(year) + " must be a year from " +
-                        std::to_string(host::kMinYear) + " to " + std::to_string(host::kMaxYear));
-        auto made = host::Date::tryYMD(y, m, d);
         if (!made)
-            return fail("--day " + std::to_string(d) + " does not exist in " + std::to_string(m) + "/" +
-                        std::to_string(y));
+            return fail(
+                "--date " + shownValue(date) +
+                " is no date; give month/day/year (12/25/1994) or year-month-day (1994-12-25)");
         out.defaultDate = *made;
     }
-    std::string bad;
-    if (!checkDateFormat(out.dateFormat, bad))
-        return fail("--date-format " + quoteArg(out.dateFormat) + ": unknown conversion " + bad);
-    if (!scale.empty()) {
-        if (!decimal(scale, out.scale) || out.scale < 1 || out.scale > 4)
-            return fail("--scale " + quoteArg(scale) + " must be 1, 2, 3 or 4");
+    if (!day.empty() || !month.empty() || !year.empty()) {
+        host::Date now = today.isBlank() ? host::today() : today;
+        int d = now.day(), m = now.month(), y = now.year();
+        if (!day.empty() && (!decimal(day, d) || d < 1 || d > 31))
+            return fail("--day " + shownValue(day) + " must be a day of the month, 1 to 31");
+        if (!month.empty() && (!decimal(month, m) || m < 1 || m > 12))
+            return fail("--month " + shownValue(month) + " must be a month, 1 to 12");
+        if (!year.empty() && (!decimal(year, y) || y < host::kMinYear || y > host::kMaxYear))
+            return fail("--year " + shownValue(year) + " must be a year from " +
+                        std::to_string(host::kMinYear) + " to " + std::to_string(host::kMaxYear));
+        // Today's day that the chosen month lacks becomes its last, as a month's step does.
+        if (day.empty()) d = std::min(d, host::daysInMonth(y, m));
+        auto made = host::Date::tryYMD(y, m, d);
+        if (!made)
+            return fail("--day " + std::to_string(d) + " does not exist in " + std::to_string(m) +
+                        "/" + std::to_string(y));
+        out.defaultDate = *made;
     }
-    if (!timeout.empty()) {
-        int secs = 0;
-        if (!decimal(timeout, secs) || secs < 1 || secs > 86400)
-            return fail("--timeout " + quoteArg(timeout) + " must be a whole number of seconds, 1 to 86400");
-        out.timeoutSeconds = secs;
-    }
+    std::string why;
+    if (!checkDateFormat(out.dateFormat, why))
+        return fail("--date-format " + shownValue(out.dateFormat) + ": " + why);
+    if (!scale.empty() && (!decimal(scale, out.scale) || out.scale < 1 || out.scale > 4))
+        return fail("--scale " + shownValue(scale) + " must be 1, 2, 3 or 4");
+    if (!timeout.empty() && (!decimal(timeout, out.timeoutSeconds) || out.timeoutSeconds < 0 ||
+                             out.timeoutSeconds > 86400))
+        return fail("--timeout " + shownValue(timeout) +
+                    " must be a whole number of seconds, 0 (none) to 86400");
+    for (auto [name, value, field] :
+         {std::tuple{"--width", &width, &out.width}, {"--height", &height, &out.height}})
+        if (!value->empty() && (!decimal(*value, *field) || *field < 1 || *field > 16384))
+            return fail(std::string(name) + " " + shownValue(*value) +
+                        " must be a number of pixels, 1 to 16384");
+    if (!okLabel.empty()) out.okLabel = ampersandLabel(cleanPrompt(okLabel));
+    if (!cancelLabel.empty()) out.cancelLabel = ampersandLabel(cleanPrompt(cancelLabel));
+    out.formPath = splitFormPath(formPath);
     out.prompt = cleanPrompt(out.prompt);
+    out.title = cleanPrompt(out.title);
+    return -1;
+}
+
+int parseDemoCli(int argc, const char* const* argv, DemoRequest& out, std::string& text,
+                 bool& toStdout) {
+    CLI::App app{"run the Daypick demonstration form in a window"};
+    app.set_version_flag("--version", std::string("daypick-demo " DAYPICK_VERSION),
+                         "Print the version and exit");
+    std::vector<std::string> formPath;
+    app.add_option(
+           "--form-path", formPath,
+           "Folders of the form modules (repeat or separate with ':'); by default the build's "
+           "when run from the build tree, else the installed one")
+        ->type_name("DIR");
+    app.add_option("--scale", out.scale, "Scale 1 to 4 (96 DPI times it); 0: from the display")
+        ->check(CLI::Range(0, 4))
+        ->type_name("SCALE");
+    app.add_option("--trace", out.trace,
+                   "Write each status-line text and message box to FILE as it happens")
+        ->type_name("FILE");
+    app.add_option("--screenshot", out.screenshot,
+                   "Render the demonstration form to the PNG FILE and exit (no display needed)")
+        ->type_name("FILE");
+    app.add_flag("--first-frame-exit", out.firstFrameExit,
+                 "Open the picker at once, print the milliseconds to its first frame on the "
+                 "screen, and exit");
+    DocOptions doc;
+    addDocOptions(app, doc);
+    if (int code = runParse(app, doc, "daypick-demo", kDemoFooter, kDemoExamples, argc, argv, text,
+                            toStdout);
+        code >= 0)
+        return code;
+    out.formPath = splitFormPath(formPath);
     return -1;
 }
 

@@ -1,42 +1,62 @@
-// The command line of the daypick command: what a script asks for, checked and converted.
+// The command lines of daypick and daypick-demo: what a caller asks for, checked and
+// converted, and the help, manual page and shell completions made from the same options.
 #pragma once
-#include <optional>
 #include <string>
 #include <vector>
 
+#include "apps/date_format.h"
 #include "host/date.h"
 
 namespace daypick::apps {
 
 // Exit codes of the daypick command.
 enum Exit : int {
-    kExitChosen = 0,     // a date was chosen and printed
-    kExitCancelled = 1,  // Cancel, or the window was closed
-    kExitUsage = 2,      // a usage error or bad input
-    kExitCannotShow = 3, // no display, or the picker cannot be opened
-    kExitTimeout = 5,    // --timeout ran out
+    kExitChosen = 0,      // a date was chosen and printed
+    kExitCancelled = 1,   // Cancel, or the window was closed
+    kExitUsage = 2,       // a usage error or bad input
+    kExitCannotShow = 3,  // no display, or the picker cannot be opened
+    kExitTimeout = 5,     // --timeout ran out
 };
 
 struct CliRequest {
-    host::Date defaultDate;  // blank: today
-    std::string prompt;      // empty: the picker's own "Select a date"
-    std::string dateFormat;  // empty: the host's date text
-    double timeoutSeconds = 0;  // 0: none
-    std::string screenshot;  // render the picker as it opens to this PNG and exit
-    int scale = 0;           // 0: from the display
-    std::string trace;       // write the status line and message boxes to this file
+    host::Date defaultDate;            // blank: today
+    std::string prompt;                // empty: the picker's own "Select a date"
+    std::string dateFormat;            // empty: the host's date text
+    int timeoutSeconds = 0;            // 0: none
+    std::string title;                 // empty: the form's own title
+    int width = 0, height = 0;         // the window's least size in pixels; 0: as the desktop needs
+    std::string okLabel, cancelLabel;  // empty: the picker's own; '&' marks the hot key
+    std::string display;               // the X display; empty: $DISPLAY
+    std::string screenshot;            // render the picker as it opens to this PNG and exit
+    int scale = 0;                     // 0: from the display
+    std::string trace;                 // write the status line and message boxes to this file
     std::vector<std::string> formPath;
 };
 
-// Parses the arguments into `out`. Returns -1 to go on, or the exit code to end with now;
-// `text` is then what to print: help (standard output) or one error line (standard error).
-int parseCli(int argc, const char* const* argv, CliRequest& out, std::string& text, bool& toStdout);
+// Parses daypick's arguments into `out`. Returns -1 to go on, or the exit code to end with
+// now; `text` is then what to print: help, version, manual page or completions (standard
+// output) or one error line (standard error). `today` (blank: the real one) gives the parts
+// of the default date that --day, --month and --year leave out.
+int parseCli(int argc, const char* const* argv, CliRequest& out, std::string& text, bool& toStdout,
+             const host::Date& today = {});
 
-// Checks a strftime pattern; false with the offending conversion in `bad`.
-bool checkDateFormat(const std::string& pattern, std::string& bad);
-// The date in a strftime pattern (checked first), or in the host's date text for "".
-std::string formatDate(const host::Date& d, const std::string& pattern);
+struct DemoRequest {
+    std::vector<std::string> formPath;
+    int scale = 0;
+    std::string trace;
+    std::string screenshot;
+    bool firstFrameExit = false;
+};
+
+// The same for daypick-demo, with the same exit codes.
+int parseDemoCli(int argc, const char* const* argv, DemoRequest& out, std::string& text,
+                 bool& toStdout);
+
 // Control characters become blanks: a prompt is shown, never interpreted.
 std::string cleanPrompt(const std::string& prompt);
+
+// A button label with '_' before its hot-key letter ("__" for '_') as the picker takes it,
+// with '&' there ("&&" for '&').
+std::string ampersandLabel(const std::string& underscored);
 
 }  // namespace daypick::apps

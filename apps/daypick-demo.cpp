@@ -1,7 +1,6 @@
 // daypick-demo: the demonstration form in a window, or rendered to a PNG file with no display.
 #include <malloc.h>
 
-#include <cerrno>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -11,7 +10,9 @@
 #include <string>
 #include <vector>
 
+#include "apps/cli_options.h"
 #include "apps/form_path.h"
+#include "apps/shown_value.h"
 #include "host/backends/script.h"
 #include "host/host.h"
 #include "host/paint/offscreen.h"
@@ -24,13 +25,7 @@ using namespace daypick::host;
 constexpr const char* kDemoForm = "DaypickDemo";
 constexpr const char* kPickerForm = "DAYPICK";
 
-struct Options {
-    std::vector<std::string> formPath;
-    int scale = 0;
-    std::string trace;
-    std::string screenshot;
-    bool firstFrameExit = false;
-};
+using Options = daypick::apps::DemoRequest;
 
 // Writes each line of the record as it happens: status-line texts and message boxes.
 std::function<void(const std::string&)> traceTo(std::FILE* f) {
@@ -63,7 +58,7 @@ int noDisplay(const std::string& why) {
                  "daypick-demo: no display to open a window on (%s).\n"
                  "To render the form to a PNG file instead, run: daypick-demo --screenshot FILE\n",
                  why.c_str());
-    return 1;
+    return daypick::apps::kExitCannotShow;
 }
 
 // The demonstration form in a window until it closes; the display is connected while its
@@ -80,8 +75,9 @@ int runWindow(const Options& o, std::chrono::steady_clock::time_point t0) {
     if (!o.trace.empty()) {
         trace.reset(std::fopen(o.trace.c_str(), "w"));
         if (!trace) {
-            std::fprintf(stderr, "daypick-demo: cannot write the trace file %s\n", o.trace.c_str());
-            return 1;
+            std::fprintf(stderr, "daypick-demo: --trace %s: cannot write the file\n",
+                         daypick::apps::shownValue(o.trace).c_str());
+            return daypick::apps::kExitUsage;
         }
         host.trace = traceTo(trace.get());
     }
@@ -108,97 +104,6 @@ int runWindow(const Options& o, std::chrono::steady_clock::time_point t0) {
     return 0;
 }
 
-// The command line, parsed by hand: five options do not warrant an option library, and the
-// usual ones bring the iostreams along (their start-up and pages cost about 0.3 MiB).
-constexpr const char* kHelp =
-    "Runs the Daypick demonstration form in a window.\n"
-    "Usage: %s [OPTIONS]\n"
-    "\n"
-    "Options:\n"
-    "  -h,--help                   Print this help message and exit\n"
-    "  --form-path TEXT ...        Folder of the form modules (repeat or separate with ':'); by "
-    "default the build's when run from the build tree, else the installed one\n"
-    "  --scale INT:INT in [0 - 4]  Scale 1 to 4 (96 DPI times it); 0: from the display\n"
-    "  --trace TEXT                Write each status-line text and message box to FILE as it "
-    "happens\n"
-    "  --screenshot TEXT           Render the demonstration form to the PNG FILE and exit (no "
-    "display needed)\n"
-    "  --first-frame-exit          Open the picker at once, print the milliseconds to its first "
-    "frame on the screen, and exit\n"
-    "\n";
-
-// Exit statuses of a bad command line, one for each kind of mistake.
-constexpr int kExitBadFlag = 104;
-constexpr int kExitInvalidValue = 105;
-constexpr int kExitUnexpected = 109;
-constexpr int kExitMissingValue = 114;
-
-int usageError(const std::string& what, int status) {
-    std::fprintf(stderr, "%s\nRun with --help for more information.\n", what.c_str());
-    return status;
-}
-
-// Fills `o` from the arguments; -1 to go on, else the exit status (0 after the help).
-int parseOptions(int argc, char** argv, Options& o) {
-    for (int i = 1; i < argc; ++i) {
-        std::string arg = argv[i];
-        if (arg == "-h" || arg == "--help") {
-            std::printf(kHelp, argv[0]);
-            return 0;
-        }
-        std::string name = arg, value;
-        bool inlineValue = false;
-        if (auto eq = arg.find('='); arg.rfind("--", 0) == 0 && eq != std::string::npos) {
-            name = arg.substr(0, eq);
-            value = arg.substr(eq + 1);
-            inlineValue = true;
-        }
-        if (name == "--first-frame-exit") {
-            if (inlineValue && value != "1" && value != "true" && value != "0" && value != "false")
-                return usageError(name + ": Value " + value + " is not a flag value", kExitBadFlag);
-            o.firstFrameExit = !inlineValue || value == "1" || value == "true";
-            continue;
-        }
-        const bool known = name == "--form-path" || name == "--scale" || name == "--trace" ||
-                           name == "--screenshot";
-        if (!known) return usageError("The following argument was not expected: " + arg,
-                                      kExitUnexpected);
-        if (!inlineValue) {
-            if (i + 1 >= argc) {
-                const char* kind = name == "--scale" ? "INT:INT in [0 - 4]" : "TEXT";
-                return usageError(name + ": 1 required " + kind + " missing", kExitMissingValue);
-            }
-            value = argv[++i];
-        }
-        if (name == "--form-path") {
-            // Folders separated by ':'; the arguments that follow, up to the next option, too.
-            for (;;) {
-                for (std::size_t at = 0;;) {
-                    std::size_t colon = value.find(':', at);
-                    o.formPath.push_back(value.substr(at, colon - at));
-                    if (colon == std::string::npos) break;
-                    at = colon + 1;
-                }
-                if (inlineValue || i + 1 >= argc || argv[i + 1][0] == '-') break;
-                value = argv[++i];
-            }
-        } else if (name == "--scale") {
-            char* end = nullptr;
-            errno = 0;
-            long v = std::strtol(value.c_str(), &end, 10);
-            if (value.empty() || *end != '\0' || errno != 0 || v < 0 || v > 4)
-                return usageError("--scale: Value " + value + " not in range 0 to 4",
-                                  kExitInvalidValue);
-            o.scale = static_cast<int>(v);
-        } else if (name == "--trace") {
-            o.trace = value;
-        } else {
-            o.screenshot = value;
-        }
-    }
-    return -1;
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -207,13 +112,18 @@ int main(int argc, char** argv) {
     // 0.2 MiB resident) for a few milliseconds of work.
     mallopt(M_ARENA_MAX, 1);
     Options o;
-    if (int status = parseOptions(argc, argv, o); status >= 0) return status;
+    std::string text;
+    bool toStdout = false;
+    if (int status = daypick::apps::parseDemoCli(argc, argv, o, text, toStdout); status >= 0) {
+        std::fprintf(toStdout ? stdout : stderr, "%s\n", text.c_str());
+        return status;
+    }
     if (o.formPath.empty())
         o.formPath = daypick::apps::defaultFormPath(DAYPICK_DEMO_BUILD_DIR, DAYPICK_BUILD_FORM_DIR);
     try {
         return o.screenshot.empty() ? runWindow(o, t0) : screenshot(o);
     } catch (const std::exception& e) {
         std::fprintf(stderr, "daypick-demo: %s\n", e.what());
-        return 1;
+        return daypick::apps::kExitCannotShow;
     }
 }

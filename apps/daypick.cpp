@@ -1,9 +1,12 @@
 // daypick: the picker for scripts. Prints the chosen date and exits 0; exits 1 on Cancel or
 // when the window is closed; see --help for the other exit codes.
+#include <clocale>
 #include <cstdio>
+#include <cstdlib>
 
 #include "apps/cli_options.h"
 #include "apps/form_path.h"
+#include "apps/shown_value.h"
 #include "embed/daypick.h"
 #include "host/backends/script.h"
 #include "host/host.h"
@@ -29,10 +32,14 @@ int screenshot(const CliRequest& req) {
     host::FormVar picker(h);
     picker.declare("SetDefaults",
                    host::Signature{{host::ValueType::Date, host::ValueType::String}, host::ValueType::Void});
+    picker.declare("SetLabels", host::Signature{{host::ValueType::String, host::ValueType::String},
+                                                host::ValueType::Void});
     if (!picker.open("DAYPICK")) {
         std::fprintf(stderr, "daypick: cannot open the picker: %s\n", h.errorMessage().c_str());
         return kExitCannotShow;
     }
+    if (!req.okLabel.empty() || !req.cancelLabel.empty())
+        picker.call("SetLabels", {req.okLabel, req.cancelLabel});
     picker.call("SetDefaults", {req.defaultDate, req.prompt});
     host::Painter painter(96 * (req.scale > 0 ? req.scale : 1));
     auto [x, y] = painter.placeWindow(host::DesktopView{});
@@ -46,6 +53,8 @@ int screenshot(const CliRequest& req) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    // The names in --date-format follow the user's LC_TIME; nothing else is read localised.
+    std::setlocale(LC_TIME, "");
     CliRequest req;
     std::string text;
     bool toStdout = false;
@@ -63,11 +72,19 @@ int main(int argc, char** argv) {
         o.prompt = req.prompt;
         o.scale = req.scale;
         o.formPath = req.formPath;
-        o.timeoutSeconds = static_cast<int>(req.timeoutSeconds);
+        o.timeoutSeconds = req.timeoutSeconds;
+        o.title = req.title;
+        o.minWidth = req.width;
+        o.minHeight = req.height;
+        o.okLabel = req.okLabel;
+        o.cancelLabel = req.cancelLabel;
+        // The display is SDL's choice from the environment: this program's own, so set it here.
+        if (!req.display.empty()) setenv("DISPLAY", req.display.c_str(), 1);
         if (!req.trace.empty()) {
             trace.reset(std::fopen(req.trace.c_str(), "w"));
             if (!trace) {
-                std::fprintf(stderr, "daypick: --trace '%s': cannot write the file\n", req.trace.c_str());
+                std::fprintf(stderr, "daypick: --trace %s: cannot write the file\n",
+                             shownValue(req.trace).c_str());
                 return kExitUsage;
             }
             std::FILE* f = trace.get();

@@ -13,6 +13,8 @@
 #include <string>
 #include <vector>
 
+#include "daypick_version.h"  // DAYPICK_VERSION, e.g. "1.3.0"
+
 namespace daypick {
 
 namespace host {
@@ -25,6 +27,11 @@ struct PickOptions {
     std::vector<std::string> formPath;    // empty: the installed form modules
     int timeoutSeconds = 0;               // 0: wait for the user however long it takes
     std::function<void(const std::string&)> trace;  // status-line texts and message boxes
+    std::string title;                    // the window's title; empty: the form's own
+    int minWidth = 0, minHeight = 0;      // the window's least size in pixels; 0: as needed
+    // The buttons' captions; '&' marks the Alt key ("&&" for '&'); empty: "Ok" and "Cancel"
+    // with Alt+O and Alt+C.
+    std::string okLabel, cancelLabel;
 };
 
 enum class PickStatus { Chosen, Cancelled, TimedOut, CannotShow };

@@ -26,9 +26,11 @@ Uint32 onTimeout(Uint32, void*) {
 }
 }  // namespace
 
-// Opens DAYPICK by name, hands it the defaults, waits once and closes it.
-PickResult pickOn(host::Host& h, std::optional<std::chrono::year_month_day> defaultDate,
-                  const std::string& prompt) {
+// Opens DAYPICK by name, hands it the defaults (and the captions, when given), waits once
+// and closes it.
+static PickResult pickWith(host::Host& h, std::optional<std::chrono::year_month_day> defaultDate,
+                           const PickOptions& options) {
+    const std::string& prompt = options.prompt;
     PickResult r;
     Date dDefault;
     try {
@@ -41,6 +43,9 @@ PickResult pickOn(host::Host& h, std::optional<std::chrono::year_month_day> defa
     host::FormVar fDaypick(h);
     fDaypick.declare("SetDefaults",
                      host::Signature{{host::ValueType::Date, host::ValueType::String}, host::ValueType::Void});
+    fDaypick.declare(
+        "SetLabels",
+        host::Signature{{host::ValueType::String, host::ValueType::String}, host::ValueType::Void});
     if (!fDaypick.open("DAYPICK")) {
         r.status = PickStatus::CannotShow;
         r.error = "Unable to open the DAYPICK window: " + h.errorMessage();
@@ -48,6 +53,8 @@ PickResult pickOn(host::Host& h, std::optional<std::chrono::year_month_day> defa
     }
     Date chosen;
     try {
+        if (!options.okLabel.empty() || !options.cancelLabel.empty())
+            fDaypick.call("SetLabels", {options.okLabel, options.cancelLabel});
         fDaypick.call("SetDefaults", {dDefault, prompt});
         chosen = host::asDate(fDaypick.wait());
     } catch (const host::HostError& e) {
@@ -64,8 +71,23 @@ PickResult pickOn(host::Host& h, std::optional<std::chrono::year_month_day> defa
     return r;
 }
 
+PickResult pickOn(host::Host& h, std::optional<std::chrono::year_month_day> defaultDate,
+                  const std::string& prompt) {
+    PickOptions o;
+    o.prompt = prompt;
+    return pickWith(h, defaultDate, o);
+}
+
 PickResult pick(std::optional<std::chrono::year_month_day> defaultDate, const PickOptions& options) {
-    host::WindowBackend backend(host::WindowOptions{options.scale, "Daypick"});
+    host::WindowOptions wo;
+    wo.scale = options.scale;
+    if (!options.title.empty()) {
+        wo.title = options.title;
+        wo.keepTitle = true;
+    }
+    wo.minWidth = options.minWidth;
+    wo.minHeight = options.minHeight;
+    host::WindowBackend backend(wo);
     PickResult r;
     std::string error;
     if (!backend.start(error)) {
@@ -81,7 +103,7 @@ PickResult pick(std::optional<std::chrono::year_month_day> defaultDate, const Pi
     gTimedOut = false;
     if (options.timeoutSeconds > 0 && SDL_InitSubSystem(SDL_INIT_TIMER) == 0)
         timer = SDL_AddTimer(static_cast<Uint32>(options.timeoutSeconds) * 1000u, &onTimeout, nullptr);
-    r = pickOn(h, defaultDate, options.prompt);
+    r = pickWith(h, defaultDate, options);
     if (timer) SDL_RemoveTimer(timer);
     if (gTimedOut && r.status != PickStatus::Chosen) {
         r.status = PickStatus::TimedOut;

@@ -28,6 +28,7 @@ public:
 
     // Custom methods.
     void SetDefaults(Date dDate, const std::string& aPrompt);
+    void SetLabels(const std::string& aOk, const std::string& aCancel);
     void Documentation() {}
 
     // Procs.
@@ -45,6 +46,7 @@ public:
     std::map<std::string, std::string> dyUiObjMsg;
 
 private:
+    void SetLabel(const std::string& aButton, const std::string& aLabel, const std::string& aKey);
     // Form-level event methods.
     void open(Event& ev);
     void arrive(Event& ev);

@@ -1,5 +1,8 @@
-// Opening, defaults and result: the form's open, lDoOpen, SetupVars, SetDefaults, the credits
-// panel, and the OK and Cancel buttons that hand the result to the waiting caller.
+// Opening, defaults and result: the form's open, lDoOpen, SetupVars, SetDefaults, SetLabels, the
+// credits panel, and the OK and Cancel buttons that hand the result to the waiting caller.
+#include <algorithm>
+#include <cctype>
+
 #include "daypick.h"
 
 namespace daypick::picker {
@@ -90,6 +93,44 @@ void Daypick::btnCancel_pushButton(Event& ev) {
     ev.doDefault();
     dCDate = host::blank();
     form_.formReturn(dCDate);
+}
+
+// SetLabels(aOk, aCancel): new captions for OK and Cancel; '&' goes before the letter that
+// becomes the button's Alt key and is drawn underlined ("&&" for '&'). An empty caption keeps
+// the button as it is; a caption without a mark keeps the button's Alt key (O, C).
+void Daypick::SetLabels(const std::string& aOk, const std::string& aCancel) {
+    SetLabel("btnOk", aOk, "O");
+    SetLabel("btnCancel", aCancel, "C");
+}
+
+void Daypick::SetLabel(const std::string& aButton, const std::string& aLabel,
+                       const std::string& aKey) {
+    if (aLabel.empty()) return;
+    Object& btn = form_.attach(aButton);
+    Object* txt = btn.childOfClass(host::ObjClass::Text);
+    if (!txt) return;
+    std::string text;
+    int underline = -1;
+    for (size_t i = 0; i < aLabel.size(); ++i) {
+        if (aLabel[i] == '&' && i + 1 < aLabel.size() && aLabel[i + 1] != '&' && underline < 0) {
+            underline = static_cast<int>(text.size());
+            continue;
+        }
+        if (aLabel[i] == '&' && i + 1 < aLabel.size()) ++i;
+        text += aLabel[i];
+    }
+    // The caption gets the button's whole face, inside its bevel.
+    txt->rect.x = 60;
+    txt->rect.w = std::max(0, btn.rect.w - 120);
+    txt->setValue(text);
+    unsigned char mark = underline >= 0 ? static_cast<unsigned char>(text[underline]) : 0;
+    if (!std::isalnum(mark)) {
+        txt->look.underline = -1;
+        return;
+    }
+    txt->look.underline = underline;
+    dyAltKeys.erase(aKey);
+    dyAltKeys[std::string(1, static_cast<char>(std::toupper(mark)))] = aButton;
 }
 
 }  // namespace daypick::picker

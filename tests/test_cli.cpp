@@ -2,10 +2,15 @@
 // code 2 and one line naming the option and the value.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <ctime>
 #include <string>
 #include <vector>
 
 #include "apps/cli_options.h"
+#include "apps/shown_value.h"
+#include "daypick_version.h"
+#include "picker_fixture.h"
 
 namespace {
 
@@ -18,14 +23,27 @@ struct Parsed {
     CliRequest req;
 };
 
-Parsed parse(std::vector<std::string> args) {
+Parsed parse(std::vector<std::string> args, const Date& today = {}) {
     args.insert(args.begin(), "daypick");
     std::vector<const char*> argv;
     for (auto& a : args) argv.push_back(a.c_str());
     Parsed p;
     bool toStdout = false;
-    p.code = parseCli(static_cast<int>(argv.size()), argv.data(), p.req, p.text, toStdout);
+    p.code = parseCli(static_cast<int>(argv.size()), argv.data(), p.req, p.text, toStdout, today);
     return p;
+}
+
+std::string joined(const std::vector<std::string>& args) {
+    std::string out;
+    for (auto& a : args) out += a + " ";
+    return out;
+}
+
+// No byte of the text can move the terminal: no control character anywhere.
+bool noControls(const std::string& s) {
+    for (char c : s)
+        if (static_cast<unsigned char>(c) < 32 || c == 127) return false;
+    return true;
 }
 
 struct BadCase {
@@ -53,21 +71,134 @@ TEST(CliArguments, BadOnesExitTwoWithOneLineNamingOptionAndValue) {
         {{"--timeout", "soon"}, "--timeout 'soon'"},
         {{"--bogus"}, "--bogus"},
         {{"--date"}, "--date"},
+        {{"--timeout", "86401"}, "--timeout '86401'"},
+        {{"--extra-button", "Later"}, "--extra-button is not supported"},
+        // Dates in an order that is neither month/day/year nor year-month-day.
+        {{"--date", "2027/08/03"}, "month/day/year (12/25/1994) or year-month-day (1994-12-25)"},
+        {{"--date", "08-03-2027"}, "month/day/year (12/25/1994) or year-month-day (1994-12-25)"},
+        {{"--date", "2027-02-30"}, "--date '2027-02-30'"},
+        {{"--date", "2027-3-8"}, "--date '2027-3-8'"},
+        {{"--day", "31", "--month", "2", "--year", "2027"}, "--day 31 does not exist in 2/2027"},
+        {{"--width", "0"}, "--width '0'"},
+        {{"--height", "tall"}, "--height 'tall'"},
+        {{"--date-format", "%z"}, "%z needs a time zone"},
+        {{"--date-format", "%Z"}, "%Z needs a time zone"},
+        {{"--date-format", "%s"}, "%s needs a time zone"},
+        {{"--date-format", std::string(257, 'x')}, "longer than 256 characters"},
+        // An empty value is a mistake, never "not given".
+        {{"--day", ""}, "--day '' is empty"},
+        {{"--date", ""}, "--date '' is empty"},
+        {{"--date-format", ""}, "--date-format '' is empty"},
+        {{"--screenshot", ""}, "--screenshot '' is empty"},
+        {{"--trace", ""}, "--trace '' is empty"},
+        {{"--timeout="}, "--timeout"},
+        {{"--width", ""}, "--width '' is empty"},
+        {{"--ok-label", ""}, "--ok-label '' is empty"},
+        {{"--form-path", ""}, "--form-path '' is empty"},
+        // Control characters are shown escaped, long values cut.
+        {{"--date", "a\x1b[2Jb\a\r\nc\x7f"}, "--date 'a\\e[2Jb\\a\\r\\nc\\x7f'"},
+        {{"--day", std::string(100000, '7')}, "--day '" + std::string(60, '7') + "...'"},
+        {{"--fr\x1b]0;owned\abogus"}, "--fr\\e]0;owned\\abogus"},
+        {{"--" + std::string(100000, 'q')}, "qqq..."},
     };
     for (const auto& c : cases) {
-        std::string joined;
-        for (auto& a : c.args) joined += a + " ";
-        SCOPED_TRACE(joined);
+        SCOPED_TRACE(joined(c.args).substr(0, 80));
         Parsed p = parse(c.args);
         EXPECT_EQ(p.code, kExitUsage);
         EXPECT_NE(p.text.find(c.fragment), std::string::npos) << p.text;
-        EXPECT_EQ(p.text.find('\n'), std::string::npos) << "one line: " << p.text;
+        EXPECT_TRUE(noControls(p.text)) << "one line, nothing raw: " << shownValue(p.text);
+        EXPECT_LT(p.text.size(), 300u) << "values are cut";
     }
 }
 
+TEST(CliArguments, ShownValuesAreEscapedAndCut) {
+    EXPECT_EQ(shownValue("\x1b\a\b\t\r\n\x7f\\x"), "'\\e\\a\\b\\t\\r\\n\\x7f\\\\x'");
+    EXPECT_EQ(shownValue("M\xc3\xa4rz"), "'M\xc3\xa4rz'");  // a UTF-8 letter stays
+    EXPECT_EQ(shownValue("\xc2\x9b"
+                         "2J"),
+              "'\\xc2\\x9b2J'");  // a C1 control does not
+    EXPECT_EQ(shownValue("\xff"), "'\\xff'");
+    EXPECT_EQ(shownValue(std::string(60, 'a')), "'" + std::string(60, 'a') + "'");
+    EXPECT_EQ(shownValue(std::string(61, 'a')), "'" + std::string(60, 'a') + "...'");
+}
+
+// Every option a zenity calendar script may give is taken, under either spelling.
+TEST(CliArguments, ZenityCalendarOptionsAreAccepted) {
+    struct Case {
+        std::vector<std::string> args;
+        std::function<bool(const CliRequest&)> took;
+    };
+    const std::vector<Case> cases = {
+        {{"--calendar"}, [](const CliRequest& r) { return r.defaultDate.isBlank(); }},
+        {{"--text", "Due"}, [](const CliRequest& r) { return r.prompt == "Due"; }},
+        {{"--text=Due"}, [](const CliRequest& r) { return r.prompt == "Due"; }},
+        {{"--day", "8", "--month", "3", "--year", "2027"},
+         [](const CliRequest& r) { return r.defaultDate == Date::fromYMD(2027, 3, 8); }},
+        {{"--day=8", "--month=3", "--year=2027"},
+         [](const CliRequest& r) { return r.defaultDate == Date::fromYMD(2027, 3, 8); }},
+        {{"--date-format", "%d.%m.%Y"},
+         [](const CliRequest& r) { return r.dateFormat == "%d.%m.%Y"; }},
+        {{"--date-format=%d.%m.%Y"},
+         [](const CliRequest& r) { return r.dateFormat == "%d.%m.%Y"; }},
+        {{"--title", "Ship date"}, [](const CliRequest& r) { return r.title == "Ship date"; }},
+        {{"--title=Ship date"}, [](const CliRequest& r) { return r.title == "Ship date"; }},
+        {{"--width", "640", "--height=480"},
+         [](const CliRequest& r) { return r.width == 640 && r.height == 480; }},
+        {{"--timeout", "30"}, [](const CliRequest& r) { return r.timeoutSeconds == 30; }},
+        {{"--timeout=0"}, [](const CliRequest& r) { return r.timeoutSeconds == 0; }},
+        {{"--timeout", "86400"}, [](const CliRequest& r) { return r.timeoutSeconds == 86400; }},
+        {{"--ok-label", "_Yes"}, [](const CliRequest& r) { return r.okLabel == "&Yes"; }},
+        {{"--ok-label=Save__as"}, [](const CliRequest& r) { return r.okLabel == "Save_as"; }},
+        {{"--cancel-label", "R&D _No"},
+         [](const CliRequest& r) { return r.cancelLabel == "R&&D &No"; }},
+        {{"--modal"}, [](const CliRequest& r) { return r.title.empty(); }},
+        {{"--attach", "0x1c00007"}, [](const CliRequest& r) { return r.title.empty(); }},
+        {{"--attach=0x1c00007"}, [](const CliRequest& r) { return r.title.empty(); }},
+        {{"--window-icon", "info"}, [](const CliRequest& r) { return r.title.empty(); }},
+        {{"--display", ":7"}, [](const CliRequest& r) { return r.display == ":7"; }},
+        {{"--display=:7"}, [](const CliRequest& r) { return r.display == ":7"; }},
+        {{"--date", "2027-03-08"},
+         [](const CliRequest& r) { return r.defaultDate == Date::fromYMD(2027, 3, 8); }},
+        {{"--form-path", "a::b", "--form-path", ":c:"},
+         [](const CliRequest& r) {
+             return r.formPath == std::vector<std::string>{"a", "b", "c"};
+         }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(joined(c.args));
+        Parsed p = parse(c.args);
+        ASSERT_EQ(p.code, -1) << p.text;
+        EXPECT_TRUE(c.took(p.req));
+    }
+}
+
+// --month without --day on a day the month lacks takes the month's last day, as PgDn does.
+TEST(CliArguments, AMonthWithoutADayClampsTodaysDay) {
+    const Date jan31 = Date::fromYMD(2027, 1, 31);
+    struct Case {
+        std::vector<std::string> args;
+        Date want;
+    };
+    for (const Case& c : {Case{{"--month", "2"}, Date::fromYMD(2027, 2, 28)},
+                          Case{{"--month", "2", "--year", "2024"}, Date::fromYMD(2024, 2, 29)},
+                          Case{{"--month", "4"}, Date::fromYMD(2027, 4, 30)},
+                          Case{{"--month", "3"}, Date::fromYMD(2027, 3, 31)},
+                          Case{{"--year", "2000"}, Date::fromYMD(2000, 1, 31)}}) {
+        SCOPED_TRACE(joined(c.args));
+        Parsed p = parse(c.args, jan31);
+        ASSERT_EQ(p.code, -1) << p.text;
+        EXPECT_EQ(strVal(p.req.defaultDate), strVal(c.want));
+    }
+    Parsed leap = parse({"--year", "2027"}, Date::fromYMD(2024, 2, 29));
+    ASSERT_EQ(leap.code, -1) << leap.text;
+    EXPECT_EQ(strVal(leap.req.defaultDate), "2/28/2027");
+    EXPECT_EQ(parse({"--day", "31", "--month", "2"}, jan31).code, kExitUsage);  // asked for
+}
+
 TEST(CliArguments, GoodOnesBecomeTheRequest) {
-    Parsed p = parse({"--calendar", "--text", "Pick\ta day", "--day", "08", "--month", "03", "--year",
-                      "2027", "--date-format", "%Y-%m-%d", "--timeout", "10", "--scale", "2"});
+    Parsed p =
+        parse({"--calendar", "--text", "Pick\ta day", "--day", "08", "--month", "03", "--year",
+               "2027", "--date-format", "%Y-%m-%d", "--timeout", "10", "--scale", "2"});
     ASSERT_EQ(p.code, -1) << p.text;
     EXPECT_EQ(p.req.defaultDate, Date::fromYMD(2027, 3, 8));
     EXPECT_EQ(p.req.prompt, "Pick a day");  // the tab is shown as a blank
@@ -107,6 +238,115 @@ TEST(CliArguments, HelpListsTheExitCodes) {
         EXPECT_NE(text.find(s), std::string::npos) << s;
 }
 
+// Runs a program's parser for its text on standard output (help, version, manual, completion).
+std::string printed(bool demo, const std::vector<std::string>& args) {
+    std::vector<const char*> argv = {demo ? "daypick-demo" : "daypick"};
+    for (auto& a : args) argv.push_back(a.c_str());
+    std::string text;
+    bool toStdout = false;
+    int code;
+    if (demo) {
+        DemoRequest req;
+        code = parseDemoCli(static_cast<int>(argv.size()), argv.data(), req, text, toStdout);
+    } else {
+        CliRequest req;
+        code = parseCli(static_cast<int>(argv.size()), argv.data(), req, text, toStdout);
+    }
+    EXPECT_EQ(code, kExitChosen) << text;
+    EXPECT_TRUE(toStdout);
+    return text;
+}
+
+// The long options the help lists, read from the help itself.
+std::vector<std::string> helpOptions(const std::string& help) {
+    std::vector<std::string> out;
+    for (size_t at = help.find("\n  --"); at != std::string::npos;
+         at = help.find("\n  --", at + 1)) {
+        size_t begin = at + 3, end = help.find_first_of(" ,\n", begin);
+        out.push_back(help.substr(begin, end - begin));
+    }
+    return out;
+}
+
+TEST(CliDocs, ManualAndCompletionsListWhatTheHelpLists) {
+    for (bool demo : {false, true}) {
+        SCOPED_TRACE(demo ? "daypick-demo" : "daypick");
+        std::string help = printed(demo, {"--help"});
+        std::vector<std::string> options = helpOptions(help);
+        ASSERT_GE(options.size(), demo ? 6u : 20u) << help;
+        std::string man = printed(demo, {"--man"});
+        std::string bash = printed(demo, {"--completion", "bash"});
+        std::string zsh = printed(demo, {"--completion=zsh"});
+        EXPECT_EQ(man.rfind(std::string(".TH ") + (demo ? "daypick-demo" : "daypick") + " 1 ", 0),
+                  0u);
+        EXPECT_NE(man.find(".SH EXIT STATUS"), std::string::npos);
+        // Each program's own exit codes, as its help gives them.
+        const char* code = demo ? "3  the form cannot be shown" : "5  \\-\\-timeout ran out";
+        EXPECT_NE(man.find(code), std::string::npos) << man;
+        for (const std::string& o : options) {
+            std::string roff;
+            for (char c : o) roff += c == '-' ? std::string("\\-") : std::string(1, c);
+            EXPECT_NE(man.find(".B " + roff), std::string::npos) << o;
+            EXPECT_NE(bash.find(" " + o), std::string::npos) << o;
+            EXPECT_NE(zsh.find("'" + o + "["), std::string::npos) << o;
+        }
+        EXPECT_EQ(help.find("--man"), std::string::npos) << "the manual's own option stays hidden";
+        EXPECT_EQ(printed(demo, {"--version"}),
+                  std::string(demo ? "daypick-demo " : "daypick ") + DAYPICK_VERSION);
+    }
+}
+
+TEST(CliDocs, HelpSaysWhatIsIgnoredAndWhatIsRefused) {
+    std::string help = printed(false, {"--help"});
+    size_t ignored = help.find("Accepted and ignored:"), refused = help.find("Refused:");
+    ASSERT_NE(ignored, std::string::npos);
+    ASSERT_NE(refused, std::string::npos);
+    for (const char* o : {"--modal", "--attach", "--window-icon"}) {
+        size_t at = help.find(o);
+        EXPECT_TRUE(at > ignored && at < refused) << o;
+    }
+    EXPECT_GT(help.find("--extra-button"), refused);
+}
+
+TEST(DemoArguments, SameParserSameExitCodes) {
+    struct Case {
+        std::vector<std::string> args;
+        int code;
+        std::string fragment;
+    };
+    for (const Case& c :
+         {Case{{"--frobnicate"},
+               kExitUsage,
+               "daypick-demo: The following argument was not expected: --frobnicate"},
+          Case{{"--scale", "5"}, kExitUsage, "--scale"}, Case{{"--scale"}, kExitUsage, "--scale"},
+          Case{{"--trace", ""}, kExitUsage, "--trace '' is empty"},
+          Case{{"--screenshot", ""}, kExitUsage, "--screenshot '' is empty"},
+          Case{{"--first-frame-exit=maybe"}, kExitUsage, "--first-frame-exit"}}) {
+        SCOPED_TRACE(joined(c.args));
+        std::vector<const char*> argv = {"daypick-demo"};
+        for (auto& a : c.args) argv.push_back(a.c_str());
+        DemoRequest req;
+        std::string text;
+        bool toStdout = true;
+        EXPECT_EQ(parseDemoCli(static_cast<int>(argv.size()), argv.data(), req, text, toStdout),
+                  c.code);
+        EXPECT_FALSE(toStdout);
+        EXPECT_NE(text.find(c.fragment), std::string::npos) << text;
+        EXPECT_TRUE(noControls(text)) << text;
+    }
+    std::vector<const char*> argv = {"daypick-demo",       "--form-path=a::b", "--scale", "2",
+                                     "--first-frame-exit", "--trace",          "t.log"};
+    DemoRequest req;
+    std::string text;
+    bool toStdout = false;
+    ASSERT_EQ(parseDemoCli(static_cast<int>(argv.size()), argv.data(), req, text, toStdout), -1)
+        << text;
+    EXPECT_EQ(req.formPath, (std::vector<std::string>{"a", "b"}));
+    EXPECT_EQ(req.scale, 2);
+    EXPECT_TRUE(req.firstFrameExit);
+    EXPECT_EQ(req.trace, "t.log");
+}
+
 TEST(CliOutput, DateFormats) {
     Date d = Date::fromYMD(2001, 3, 8);
     EXPECT_EQ(formatDate(d, ""), "3/8/2001");
@@ -114,6 +354,121 @@ TEST(CliOutput, DateFormats) {
     EXPECT_EQ(formatDate(d, "%d %B %Y, %A"), "08 March 2001, Thursday");
     EXPECT_EQ(formatDate(d, "%j"), "067");
     EXPECT_EQ(formatDate(Date::fromYMD(1900, 1, 1), "%A %Y"), "Monday 1900");
+}
+
+// Sets TZ for the scope of a test and puts back what was there.
+class ZoneScope {
+  public:
+    explicit ZoneScope(const char* zone) {
+        if (const char* old = std::getenv("TZ")) old_ = old, had_ = true;
+        setenv("TZ", zone, 1);
+        tzset();
+    }
+    ~ZoneScope() {
+        if (had_)
+            setenv("TZ", old_.c_str(), 1);
+        else
+            unsetenv("TZ");
+        tzset();
+    }
+
+  private:
+    std::string old_;
+    bool had_ = false;
+};
+
+// Days that a zone skipped (Apia went from 12/29/2011 to 12/31; Manila from 12/30/1844 to
+// 1/1/1845) print as themselves: no local-time conversion touches the date.
+TEST(CliOutput, DaysAZoneSkippedPrintAsThemselves) {
+    struct Case {
+        const char* zone;
+        Date date;
+        const char* pattern;
+        const char* want;
+    };
+    for (const Case& c :
+         {Case{"Pacific/Apia", Date::fromYMD(2011, 12, 30), "%Y-%m-%d %A %j %u",
+               "2011-12-30 Friday 364 5"},
+          Case{"Asia/Manila", Date::fromYMD(1844, 12, 31), "%m/%d/%Y %a %j", "12/31/1844 Tue 366"},
+          Case{"Asia/Manila", Date::fromYMD(1844, 12, 30), "%D %a", "12/30/44 Mon"},
+          Case{"Pacific/Apia", Date::fromYMD(2011, 12, 29), "%F %A", "2011-12-29 Thursday"}}) {
+        SCOPED_TRACE(std::string(c.zone) + " " + c.pattern);
+        ZoneScope zone(c.zone);
+        EXPECT_EQ(formatDate(c.date, c.pattern), c.want);
+    }
+}
+
+TEST(CliOutput, WeeksAndTimesComeFromTheDateItself) {
+    struct Case {
+        Date date;
+        const char* pattern;
+        const char* want;
+    };
+    for (const Case& c :
+         {Case{Date::fromYMD(2027, 1, 1), "%G-W%V-%u", "2026-W53-5"},
+          Case{Date::fromYMD(2021, 1, 3), "%G-W%V-%u %g", "2020-W53-7 20"},
+          Case{Date::fromYMD(2024, 12, 30), "%G-W%V-%u", "2025-W01-1"},
+          Case{Date::fromYMD(2027, 3, 8), "%U %W %w %C %e", "10 10 1 20  8"},
+          Case{Date::fromYMD(2027, 3, 8), "%H:%M:%S %R %T %I", "00:00:00 00:00 00:00:00 12"},
+          Case{Date::fromYMD(2000, 2, 29), "%F %a %j", "2000-02-29 Tue 060"}}) {
+        SCOPED_TRACE(c.pattern);
+        EXPECT_EQ(formatDate(c.date, c.pattern), c.want);
+    }
+}
+
+// Results longer than any first guess at the buffer come out whole.
+TEST(CliOutput, LongResultsComeOutWhole) {
+    Date d = Date::fromYMD(2027, 3, 10);
+    std::string pattern, want;
+    for (int i = 0; i < 128; ++i) pattern += "%A", want += "Wednesday";
+    std::string why;
+    ASSERT_TRUE(checkDateFormat(pattern, why)) << why;
+    EXPECT_EQ(formatDate(d, pattern), want);
+    EXPECT_EQ(formatDate(d, std::string(256, 'x')), std::string(256, 'x'));
+}
+
+using namespace daypick::host;
+
+// The OK and Cancel captions from --ok-label and --cancel-label, with their Alt keys.
+class PickerLabels : public daypick::testing::PickerTest {
+  protected:
+    void SetUp() override {
+        PickerTest::SetUp();
+        picker.declare("SetLabels",
+                       Signature{{ValueType::String, ValueType::String}, ValueType::Void});
+    }
+    Object& caption(const std::string& button) { return *obj(button).childOfClass(ObjClass::Text); }
+};
+
+TEST_F(PickerLabels, AMarkedLetterBecomesTheAltKeyAndIsUnderlined) {
+    open(D(3, 8, 2027));
+    picker.call("SetLabels", {std::string("&Yes"), std::string("N&o way")});
+    EXPECT_EQ(caption("btnOk").value(), "Yes");
+    EXPECT_EQ(caption("btnOk").look.underline, 0);
+    EXPECT_EQ(caption("btnCancel").value(), "No way");
+    EXPECT_EQ(caption("btnCancel").look.underline, 1);
+    script.key("O", kAlt);  // O now belongs to Cancel's caption
+    script.run();
+    EXPECT_EQ(returned(), "returned ");
+}
+
+TEST_F(PickerLabels, TheNewKeyPushesItsButton) {
+    open(D(3, 8, 2027));
+    picker.call("SetLabels", {std::string("&Yes"), std::string("")});
+    EXPECT_EQ(caption("btnCancel").value(), "Cancel");  // an empty caption keeps the button
+    script.key("Y", kAlt);
+    script.run();
+    EXPECT_EQ(returned(), "returned 3/8/2027");
+}
+
+TEST_F(PickerLabels, UnmarkedCaptionsKeepAltOAndAltC) {
+    open(D(3, 8, 2027));
+    picker.call("SetLabels", {std::string("Accept && go"), std::string("Back")});
+    EXPECT_EQ(caption("btnOk").value(), "Accept & go");
+    EXPECT_EQ(caption("btnOk").look.underline, -1);
+    script.key("O", kAlt);
+    script.run();
+    EXPECT_EQ(returned(), "returned 3/8/2027");
 }
 
 }  // namespace

@@ -48,6 +48,8 @@ struct Target;
 struct WindowOptions {
     int scale = 0;  // 1 to 4 (the painter works at 96 x scale DPI); 0: from the display
     std::string title = "Daypick";  // the window's title while no form is open
+    bool keepTitle = false;         // title stays, whatever form is on top
+    int minWidth = 0, minHeight = 0;  // the window's least size in pixels
 };
 
 // What the window has put on the screen so far.

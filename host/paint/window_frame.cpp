@@ -29,6 +29,12 @@ void WindowBackend::placeForms() {
         if (f->isClosed()) continue;
         if (placed_.insert(f->id()).second) {
             auto [x, y] = painter_->placeWindow(below);
+            if (below.forms.empty() && (options_.minWidth > 0 || options_.minHeight > 0)) {
+                // The first form in the middle of a window made larger than it needs.
+                PixSize s = painter_->windowSize(f->root());
+                x = std::max(x, (options_.minWidth - s.w) / 2);
+                y = std::max(y, (options_.minHeight - s.h) / 2);
+            }
             f->windowX = x;
             f->windowY = y;
         }
@@ -67,7 +73,8 @@ void WindowBackend::composeFrame() {
     placeForms();
     DesktopView v = view();
     PixSize need = painter_->desktopSize(v);
-    int w = std::max(need.w, frame_.width), h = std::max(need.h, frame_.height);
+    int w = std::max({need.w, frame_.width, options_.minWidth});
+    int h = std::max({need.h, frame_.height, options_.minHeight});
     keepShown();
     if (frame_.width != w || frame_.height != h) frame_.resize(w, h, colors::kShadow);
     painter_->paintDesktop(v, frame_);
@@ -83,7 +90,7 @@ void WindowBackend::composeFrame() {
 void WindowBackend::showFrame() {
     if (!ensureWindow(frame_.width, frame_.height)) return;
     const Form* top = host_->activeForm();
-    std::string title = top ? top->title() : options_.title;
+    std::string title = top && !options_.keepTitle ? top->title() : options_.title;
     if (title != windowTitle_) {
         windowTitle_ = title;
         SDL_SetWindowTitle(window_, title.c_str());

@@ -53,4 +53,14 @@ for v in prefix:"" libdir:/lib/x86_64-linux-gnu includedir:/include; do
   got=$(cd "$got" 2>/dev/null && pwd -P || echo "$got")
   [[ $got == "$want${v#*:}" ]] || { echo "multiarch ${v%%:*}: $got, not $want${v#*:}"; exit 1; }
 done
+
+# The manual pages and the completions, where man and the shells look for them.
+for f in share/man/man1/daypick.1 share/man/man1/daypick-demo.1 \
+    share/bash-completion/completions/daypick share/zsh/vendor-completions/_daypick; do
+  [[ -s $tmp/prefix/$f ]] || { echo "not installed: $f"; exit 1; }
+done
+grep -q '^\.TH daypick 1 ' "$tmp/prefix/share/man/man1/daypick.1"
+bash -c "source '$tmp/prefix/share/bash-completion/completions/daypick'; complete -p daypick" | grep -q _daypick
+head -n1 "$tmp/prefix/share/zsh/vendor-completions/_daypick" | grep -qx '#compdef daypick'
+echo "manual pages and completions installed"
 echo "install test passed"

@@ -1,0 +1,70 @@
+#include "date_format.h"
+
+#include <chrono>
+#include <ctime>
+#include <vector>
+
+namespace daypick::apps {
+
+namespace {
+// The calendar date as a struct tm at midnight, filled without mktime.
+std::tm calendarTm(const host::Date& d) {
+    using namespace std::chrono;
+    year_month_day ymd = d.ymd();
+    sys_days day{ymd};
+    std::tm tm{};
+    tm.tm_year = static_cast<int>(ymd.year()) - 1900;
+    tm.tm_mon = static_cast<int>(static_cast<unsigned>(ymd.month())) - 1;
+    tm.tm_mday = static_cast<int>(static_cast<unsigned>(ymd.day()));
+    tm.tm_wday = static_cast<int>(weekday{day}.c_encoding());
+    tm.tm_yday = static_cast<int>((day - sys_days{ymd.year() / January / 1}).count());
+    tm.tm_isdst = 0;
+    return tm;
+}
+}  // namespace
+
+bool checkDateFormat(const std::string& pattern, std::string& why) {
+    static const std::string kAllowed = "aAbBcCdDeFgGhHIjmMnprRStTuUVwWxXyY%";
+    if (pattern.size() > 256) {
+        why = "longer than 256 characters";
+        return false;
+    }
+    for (size_t i = 0; i < pattern.size(); ++i) {
+        if (pattern[i] != '%') continue;
+        if (i + 1 >= pattern.size()) {
+            why = "unknown conversion %";
+            return false;
+        }
+        char c = pattern[++i];
+        if (c == 'z' || c == 'Z' || c == 's') {
+            why = std::string("%") + c + " needs a time zone, and a date has none";
+            return false;
+        }
+        if (kAllowed.find(c) == std::string::npos) {
+            why = std::string("unknown conversion %") + c;
+            return false;
+        }
+    }
+    // Only %p can come out empty (locales without AM/PM), and it does so for every date.
+    if (formatDate(host::Date::fromYMD(2001, 3, 8), pattern).empty()) {
+        why = "gives an empty date";
+        return false;
+    }
+    return true;
+}
+
+std::string formatDate(const host::Date& d, const std::string& pattern) {
+    if (pattern.empty()) return host::strVal(d);
+    std::tm tm = calendarTm(d);
+    // A trailing mark makes every result non-empty, so 0 from strftime always means "too
+    // small": the buffer grows until the whole text fits.
+    const std::string marked = pattern + "|";
+    for (size_t size = 256; size <= (size_t{1} << 20); size *= 2) {
+        std::vector<char> buf(size);
+        size_t n = std::strftime(buf.data(), buf.size(), marked.c_str(), &tm);
+        if (n > 0) return std::string(buf.data(), n - 1);
+    }
+    return {};  // unreachable for a checked pattern: 256 conversions fit in far less
+}
+
+}  // namespace daypick::apps
