@@ -151,6 +151,9 @@ bool PickerSession::feed(const InputEvent& in) {
     const bool okPushed = (key && in.alt && in.vk == "O") || releasedOn("btnOk");
     const bool mayOk = okPushed || dayDouble;
     const bool mayCancel = (key && in.alt && in.vk == "C") || releasedOn("btnCancel");
+    // Escape is the window's close command, but with Alt or Ctrl held it is no command at all,
+    // and in field view it only ends field view.
+    const bool escapes = key && in.vk == "VK_ESCAPE" && !in.alt && !in.ctrl && !f.fieldView();
     // The one message box the input may bring up.
     const Box* allowedBox = nullptr;
     if ((commit || okPushed) && !t) allowedBox = &kPickerBoxes[0];
@@ -160,6 +163,12 @@ bool PickerSession::feed(const InputEvent& in) {
     ++stats_.events;
 
     checkBoxes(allowedBox);
+    if (escapes) {
+        // The form is gone with its objects: nothing of it is looked at again.
+        if (picker_->isOpen()) fail("Escape left the picker open");
+        ++stats_.escapes;
+        return true;
+    }
     if (!picker_->isOpen()) fail("the picker closed");
     if (host_.screenHeld()) fail("screen updates are still held after the input");
     Object* now = f.focus();

@@ -27,6 +27,7 @@ struct SessionStats {
     std::uint64_t opens = 0;       // pickers opened
     std::uint64_t oks = 0;         // dates handed to formReturn
     std::uint64_t cancels = 0;     // blank dates handed to formReturn
+    std::uint64_t escapes = 0;     // pickers closed by Escape, as by the window's close command
     std::uint64_t redraws = 0;     // events after which the grid showed another month
     std::uint64_t departures = 0;  // moves from fldDate that joined a typed month to a day cell
     std::uint64_t boxes = 0;       // message boxes shown
@@ -44,7 +45,7 @@ class PickerSession {
     // checks its first draw.
     void open(host::Date d);
     // Hands one input to the host and checks every invariant. True when the picker handed a
-    // value to formReturn: the caller then opens a fresh one.
+    // value to formReturn or Escape closed it: the caller then opens a fresh one.
     bool feed(const host::InputEvent& in);
 
     host::Form& form() const;

@@ -65,15 +65,18 @@ void Host::keyBuiltin(Form& f, Event& e) {
         return;
     }
     if (e.isControlKeyDown() || (e.isShiftKeyDown() && (vk == "VK_DELETE" || vk == "VK_INSERT"))) {
-        if (vk == "X" || (vk == "VK_DELETE" && e.isShiftKeyDown())) raiseMenu(f, MenuEditCut, 0);
-        else if (vk == "C" || (vk == "VK_INSERT" && e.isControlKeyDown())) raiseMenu(f, MenuEditCopy, 0);
-        else if (vk == "V" || (vk == "VK_INSERT" && e.isShiftKeyDown())) raiseMenu(f, MenuEditPaste, 0);
+        if (vk == "X" || (vk == "VK_DELETE" && e.isShiftKeyDown()))
+            raiseMenu(f, MenuEditCut, 0);
+        else if (vk == "C" || (vk == "VK_INSERT" && e.isControlKeyDown()))
+            raiseMenu(f, MenuEditCopy, 0);
+        else if (vk == "V" || (vk == "VK_INSERT" && e.isShiftKeyDown()))
+            raiseMenu(f, MenuEditPaste, 0);
         return;
     }
     Object* t = f.focus();
     bool inView = t && t->fieldView;
-    if (vk == "VK_LEFT" || vk == "VK_RIGHT" || vk == "VK_UP" || vk == "VK_DOWN" || vk == "VK_HOME" ||
-        vk == "VK_END") {
+    if (vk == "VK_LEFT" || vk == "VK_RIGHT" || vk == "VK_UP" || vk == "VK_DOWN" ||
+        vk == "VK_HOME" || vk == "VK_END") {
         if (inView && vk != "VK_UP" && vk != "VK_DOWN") {
             std::size_t n = t->value().size();
             if (vk == "VK_LEFT" && t->caret > 0) --t->caret;
@@ -88,7 +91,12 @@ void Host::keyBuiltin(Form& f, Event& e) {
         return;
     }
     if (vk == "VK_ESCAPE") {
-        if (inView) raiseAction(f, EditExitFieldView);
+        // Escape backs out one step: out of field view, else it is the window's close
+        // command for the form (a waiting caller gets no value).
+        if (inView)
+            raiseAction(f, EditExitFieldView);
+        else if (&f == activeForm())
+            closeForm(f);
         return;
     }
     if (t && t->cls() == ObjClass::Field) editKey(*t, e);
@@ -102,11 +110,15 @@ void Host::editKey(Object& field, Event& e) {
     std::size_t caret = field.fieldView ? std::min(field.caret, v.size()) : v.size();
     int ch = e.charAnsiCode();
     if (vk == "VK_BACK") {
-        if (field.selectAll) v.clear(), caret = 0;
-        else if (caret > 0) v.erase(--caret, 1);
+        if (field.selectAll)
+            v.clear(), caret = 0;
+        else if (caret > 0)
+            v.erase(--caret, 1);
     } else if (vk == "VK_DELETE") {
-        if (field.selectAll || !field.fieldView) v.clear(), caret = 0;
-        else if (caret < v.size()) v.erase(caret, 1);
+        if (field.selectAll || !field.fieldView)
+            v.clear(), caret = 0;
+        else if (caret < v.size())
+            v.erase(caret, 1);
     } else if (ch >= 32 && ch <= 126) {
         if (field.selectAll) v.clear(), caret = 0;
         if (v.size() >= kMaxFieldText) return;
@@ -134,7 +146,8 @@ void Host::actionBuiltin(Form& f, Event& e) {
         case EditEnterFieldView:
         case EditExitFieldView:
             if (!field) return;
-            t->fieldView = e.id() == EditToggleFieldView ? !t->fieldView : e.id() == EditEnterFieldView;
+            t->fieldView =
+                e.id() == EditToggleFieldView ? !t->fieldView : e.id() == EditEnterFieldView;
             t->selectAll = false;
             t->caret = t->value().size();
             invalidate();
@@ -143,9 +156,14 @@ void Host::actionBuiltin(Form& f, Event& e) {
             // An unbound field keeps its text as its value; committing ends the selection.
             if (field) t->selectAll = false;
             break;
-        case MoveNextField: tabMove(f, false); break;
-        case MovePreviousField: tabMove(f, true); break;
-        default: break;
+        case MoveNextField:
+            tabMove(f, false);
+            break;
+        case MovePreviousField:
+            tabMove(f, true);
+            break;
+        default:
+            break;
     }
 }
 
@@ -175,7 +193,9 @@ void Host::menuBuiltin(Form& f, Event& e) {
             backend_.setClipboard(v);
             putText(*t, "", 0);
             break;
-        case MenuEditCopy: backend_.setClipboard(v); break;
+        case MenuEditCopy:
+            backend_.setClipboard(v);
+            break;
         case MenuEditPaste: {
             std::string add = cleanText(backend_.clipboard());
             if (t->selectAll || !t->fieldView) {
@@ -189,8 +209,11 @@ void Host::menuBuiltin(Form& f, Event& e) {
             }
             break;
         }
-        case MenuEditDelete: putText(*t, "", 0); break;
-        default: return;
+        case MenuEditDelete:
+            putText(*t, "", 0);
+            break;
+        default:
+            return;
     }
     t->selectAll = false;
 }

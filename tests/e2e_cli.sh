@@ -42,6 +42,12 @@ expect "PgDn, PgDn, Alt+O from 1/31/2001" 0 "3/28/2001"
 run_picker alt+c -- --date 1/31/2001
 expect "Alt+C" 1 ""
 
+run_picker Escape -- --date 1/31/2001
+expect "Escape" 1 ""
+
+run_picker alt+a Escape -- --date 1/31/2001
+expect "Alt+A, Escape" 1 ""
+
 run_picker alt+o -- --date 1/31/2001 --date-format %Y-%m-%d
 expect "--date-format %Y-%m-%d" 0 "2001-01-31"
 

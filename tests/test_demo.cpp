@@ -220,6 +220,20 @@ const NoDateCase kNoDates[] = {
          s.click("btnCancel");
      }},
     {"WindowClosedByTheHost", [](ScriptBackend& s) { s.closeWindow(); }},
+    {"EscapeInADayCell", [](ScriptBackend& s) { s.key("VK_ESCAPE"); }},
+    {"EscapeInTheDateField",
+     [](ScriptBackend& s) {
+         s.key("A", kAlt);
+         s.type("3/4/2001");
+         s.key("VK_ESCAPE");
+     }},
+    {"EscapeTwiceInFieldView",
+     [](ScriptBackend& s) {
+         s.key("A", kAlt);
+         s.key("VK_F2");
+         s.key("VK_ESCAPE");
+         s.key("VK_ESCAPE");
+     }},
 };
 
 void PrintTo(const NoDateCase& c, std::ostream* os) {
@@ -245,6 +259,21 @@ TEST_P(NoDate, ReportsNoSelection) {
 
 INSTANTIATE_TEST_SUITE_P(DaypickDemo, NoDate, ::testing::ValuesIn(kNoDates),
                          [](const auto& i) { return std::string(i.param.name); });
+
+// Escape in the demonstration form closes it, as its window's close command does.
+TEST_F(DemoTest, EscapeClosesTheDemonstrationForm) {
+    for (const char* hotKey : {"D", "P"}) {
+        SCOPED_TRACE(hotKey);
+        openDemo();
+        script.key(hotKey, kAlt);
+        script.key("VK_ESCAPE");
+        script.run();
+        EXPECT_FALSE(demo.isOpen());
+        EXPECT_TRUE(host.forms().empty());
+        EXPECT_TRUE(script.messages.empty());
+        EXPECT_EQ(script.beeps, 0);
+    }
+}
 
 // File|Exit while the picker waits closes both forms; the call still ends with its report.
 TEST_F(DemoTest, FileExitWhileThePickerWaitsClosesBoth) {

@@ -392,6 +392,99 @@ TEST(Wait, TheWindowsCloseCommandGivesTheBlankDate) {
     EXPECT_EQ(fx.host.activeForm(), caller.get());
 }
 
+// Escape is the window's close command for the form it is pressed in, run after the form's
+// methods have seen the key: a method that refuses it keeps the window, and field view is
+// left first.
+TEST(EscapeKey, ClosesTheFormUnlessAMethodRefusesIt) {
+    struct Case {
+        const char* what;
+        std::function<void(Form&)> install;
+        std::vector<std::string> keysBefore;  // keys ahead of the Escape
+        bool closes;
+    };
+    const Case cases[] = {
+        {"no method takes it", {}, {}, true},
+        {"after typing in a field", {}, {"A", "B"}, true},
+        {"from the button", {}, {"VK_TAB", "VK_TAB", "VK_TAB", "VK_TAB", "VK_TAB", "VK_TAB"}, true},
+        {"the form's pre-filter refuses it",
+         [](Form& f) {
+             f.on("", EventKind::KeyPhysical, [](Event& e) {
+                 if (e.isPreFilter() && e.vChar() == "VK_ESCAPE") e.disableDefault();
+             });
+         },
+         {},
+         false},
+        {"the pre-filter refuses other keys only",
+         [](Form& f) {
+             f.on("", EventKind::KeyPhysical, [](Event& e) {
+                 if (e.isPreFilter() && e.vChar() != "VK_ESCAPE") e.disableDefault();
+             });
+         },
+         {},
+         true},
+        {"the field's own method refuses it",
+         [](Form& f) {
+             f.on("fld11", EventKind::KeyPhysical, [](Event& e) {
+                 if (e.vChar() == "VK_ESCAPE") e.disableDefault();
+             });
+         },
+         {},
+         false},
+        {"in field view it leaves field view", {}, {"VK_F2"}, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Fixture fx;
+        fx.add("Caller");
+        fx.add("B", c.install);
+        auto caller = fx.host.openForm("Caller");
+        Value result = std::string("unset");
+        bool waited = false;
+        fx.script.call([&] {
+            FormVar b(fx.host);
+            ASSERT_TRUE(b.open("B"));
+            result = b.wait();
+            waited = true;
+            b.close();
+        });
+        for (const std::string& k : c.keysBefore) fx.script.key(k);
+        fx.script.key("VK_ESCAPE");
+        // What the Escape left: the active form, field view, whether the wait has ended.
+        std::string activeAfter;
+        bool inView = true, waitedAtEscape = false;
+        fx.script.call([&] {
+            Form* a = fx.host.activeForm();
+            activeAfter = a ? a->moduleName() : "";
+            inView = a && a->fieldView();
+            waitedAtEscape = waited;
+        });
+        // A window that stayed is closed by its close command.
+        if (!c.closes) fx.script.closeWindow();
+        fx.script.run();
+        EXPECT_EQ(activeAfter, c.closes ? "Caller" : "B");
+        EXPECT_EQ(waitedAtEscape, c.closes);
+        EXPECT_FALSE(inView);
+        EXPECT_EQ(fx.script.beeps, 0);
+        ASSERT_TRUE(waited);
+        ASSERT_EQ(typeOf(result), ValueType::Date);
+        EXPECT_TRUE(asDate(result).isBlank());
+        EXPECT_EQ(fx.host.activeForm(), caller.get());
+        EXPECT_EQ(fx.host.forms().size(), 1u);
+    }
+}
+
+// Escape in the only form closes it: nothing is left open.
+TEST(EscapeKey, ClosesTheLastForm) {
+    Fixture fx;
+    fx.add("Only");
+    auto only = fx.host.openForm("Only");
+    fx.script.key("VK_ESCAPE");
+    fx.script.run();
+    EXPECT_TRUE(only->isClosed());
+    EXPECT_EQ(fx.host.activeForm(), nullptr);
+    EXPECT_EQ(fx.host.pendingForms(), 0u);
+}
+
 TEST(Wait, InputEndingWhileACallerWaitsIsReported) {
     Fixture fx;
     fx.add("Caller");

@@ -16,6 +16,7 @@
 #include "host/paint/menus.h"
 #include "host/paint/offscreen.h"
 #include "host/paint/painter.h"
+#include "host/text_fit.h"
 
 namespace daypick::host {
 namespace {
@@ -339,6 +340,108 @@ TEST(PaintText, TextIsCutOffAtItsObject) {
     ASSERT_GT(ink.count, 0);
     EXPECT_GE(ink.x0, 10);
     EXPECT_LE(ink.x1, 29);
+}
+
+// The cutting rule on its own, with every character one unit wide.
+TEST(PaintText, LinesAreCutAfterAWholeWordWithAnEllipsis) {
+    auto units = [](std::string_view s) {
+        int n = 0;
+        for (char c : s) n += (static_cast<unsigned char>(c) & 0xC0) != 0x80;
+        return n;
+    };
+    struct Case {
+        const char* text;
+        int width;
+        const char* ellipsis;
+        const char* shown;
+    } cases[] = {
+        {"Select a date", 13, "\u2026", "Select a date"},  // fits exactly: no ellipsis
+        {"", 0, "\u2026", ""},
+        {"Select the first day of your holiday", 30, "\u2026",
+         "Select the first day of your\u2026"},
+        {"Select the first day of your holiday", 28, "\u2026", "Select the first day of\u2026"},
+        {"Select the first day of your holiday", 30, "...", "Select the first day of..."},
+        {"two  blanks between", 10, "\u2026", "two\u2026"},      // blanks before a cut go
+        {"Supercalifragilistic", 8, "\u2026", "Superca\u2026"},  // one word: cut inside it
+        {"Supercalifragilistic day", 8, "...", "Super..."},
+        {"abc defgh", 3, "\u2026", "ab\u2026"},  // the first word fits, but not with the ellipsis
+        {"  Supercalifragilistic", 8, "\u2026", "  Super\u2026"},
+        {"\u00e9t\u00e9 \u00e9t\u00e9 \u00e9t\u00e9", 9, "\u2026",
+         "\u00e9t\u00e9 \u00e9t\u00e9\u2026"},
+        {"\u00e9\u00e9\u00e9\u00e9\u00e9\u00e9", 4, "\u2026",
+         "\u00e9\u00e9\u00e9\u2026"},  // never half a character
+        {"Supercalifragilistic", 1, "\u2026", "\u2026"},
+        {"Supercalifragilistic", 0, "...", "..."},  // nothing fits: the ellipsis alone
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.text) + " in " + std::to_string(c.width));
+        EXPECT_EQ(fitLine(c.text, c.width, c.ellipsis, units), c.shown);
+    }
+    // A very long text is measured only as far as a line can reach.
+    std::string longText;
+    for (int i = 0; i < 20000; ++i) longText += "word ";
+    int measured = 0;
+    auto counting = [&](std::string_view s) {
+        measured += s.size() > 200 ? 1 : 0;
+        return units(s);
+    };
+    EXPECT_EQ(fitLine(longText, 12, "\u2026", counting), "word word\u2026");
+    EXPECT_EQ(measured, 1);  // the whole text, once
+}
+
+// A label wider than its object ends after a whole word with the ellipsis, centred as the
+// picker's prompt is; a first word too long for the line is cut inside it.
+TEST(PaintText, ALongPromptEndsAfterAWholeWordWithAnEllipsis) {
+    // The picker's prompt line: 2655 twips wide, "System" 10 points, centred.
+    auto paintPrompt = [](const std::string& text, int width = 2655) {
+        Tree t = makeTree(width + 300, 600);
+        Look l = textLook("System", 10, kBlack, Align::Center);
+        l.fill = kGrey;
+        Object& txt = add(*t.page, ObjClass::Text, "txtPrompt", {150, 150, width, 255}, l);
+        txt.setValue(text);
+        return paint(t);
+    };
+    const PixRect line = painter().px(Rect{150, 150, 2655, 255});
+    const std::string prompt = "Select the first day of your holiday";
+    const Canvas cut = paintPrompt(prompt);
+    EXPECT_EQ(cut.argb, paintPrompt("Select the first day of\u2026").argb);
+    // One word more would not have fitted: shown alone, it is cut back to the same.
+    EXPECT_EQ(paintPrompt("Select the first day of your\u2026").argb, cut.argb);
+    EXPECT_NE(paintPrompt("Select the first day of your").argb, cut.argb);
+    Ink ink = inkOf(cut, cut.bounds(), kBlack);
+    EXPECT_GE(ink.x0, line.x);
+    EXPECT_LE(ink.x1, line.x + line.w - 1);
+    EXPECT_NEAR((ink.x0 + ink.x1) / 2.0, line.x + line.w / 2.0, 2.0);
+
+    // One long word: its longest beginning that fits with the ellipsis.
+    const std::string word = "Supercalifragilisticexpialidociousness";
+    const Canvas wordCut = paintPrompt(word);
+    std::size_t keep = 0;
+    for (std::size_t n = 1; n < word.size() && !keep; ++n)
+        if (paintPrompt(word.substr(0, n) + "\u2026").argb == wordCut.argb) keep = n;
+    ASSERT_GT(keep, 3u);
+    EXPECT_EQ(paintPrompt(word.substr(0, keep + 1) + "\u2026").argb, wordCut.argb);
+}
+
+// A hot-key letter in the part of a label that is cut off is not underlined.
+TEST(PaintText, CutLabelsUnderlineOnlyAShownLetter) {
+    struct Case {
+        int underline;
+        int shownUnderline;  // in the cut text
+    } cases[] = {{0, 0}, {6, 6}, {17, -1}};
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.underline);
+        auto paintLabel = [](const std::string& text, int underline) {
+            Tree t = makeTree(3000, 600);
+            Look l = textLook("Arial", 10, kBlack);
+            l.underline = underline;
+            Object& lbl = add(*t.page, ObjClass::Text, "", {150, 150, 1200, 240}, l);
+            lbl.setValue(text);
+            return paint(t);
+        };
+        EXPECT_EQ(paintLabel("Alpha beta gamma delta", k.underline).argb,
+                  paintLabel("Alpha beta\u2026", k.shownUnderline).argb);
+    }
 }
 
 // The columns with ink of one text object's rendering.

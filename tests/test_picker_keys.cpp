@@ -94,7 +94,6 @@ const FilterCase kFilters[] = {
     {"Delete", "VK_DELETE", {}, -1, true},
     {"Backspace", "VK_BACK", {}, -1, true},
     {"Enter", "VK_RETURN", {}, -1, false},
-    {"Escape", "VK_ESCAPE", {}, 27, false},
     {"Up", "VK_UP", {}, -1, false},
     {"Down", "VK_DOWN", {}, -1, false},
     {"Right", "VK_RIGHT", {}, -1, false},
@@ -127,6 +126,80 @@ TEST_P(DayCellKey, RefusedOrLeftToTheHost) {
 }
 
 INSTANTIATE_TEST_SUITE_P(July1993, DayCellKey, ::testing::ValuesIn(kFilters),
+                         [](const auto& i) { return std::string(i.param.name); });
+
+// Escape passes the filter and closes the picker with no date, from a day cell and from
+// fldDate, whatever it holds; in field view it first leaves field view. Nothing is checked
+// or reported on the way out.
+struct EscapeCase {
+    const char* name;
+    std::function<void(ScriptBackend&)> before;
+    int escapes;  // the Escape that closes the picker
+};
+
+const EscapeCase kEscapes[] = {
+    {"DayCell", [](ScriptBackend&) {}, 1},
+    {"DayCellAfterPgDn", [](ScriptBackend& s) { s.key("VK_NEXT"); }, 1},
+    {"DateField", [](ScriptBackend& s) { s.key("A", kAlt); }, 1},
+    {"DateFieldWithABadDate",
+     [](ScriptBackend& s) {
+         s.key("A", kAlt);
+         s.type("2/30/93");
+     },
+     1},
+    {"DateFieldEmpty",
+     [](ScriptBackend& s) {
+         s.key("A", kAlt);
+         s.key("VK_DELETE");
+     },
+     1},
+    {"DateFieldInFieldView",
+     [](ScriptBackend& s) {
+         s.key("A", kAlt);
+         s.key("VK_F2");
+     },
+     2},
+    {"DateFieldInFieldViewWithABadDate",
+     [](ScriptBackend& s) {
+         s.key("A", kAlt);
+         s.type("13/1/1990");
+         s.key("VK_F2");
+     },
+     2},
+};
+
+class EscapeKey : public PickerTest, public ::testing::WithParamInterface<EscapeCase> {};
+
+TEST_P(EscapeKey, ClosesThePickerWithNoDate) {
+    const EscapeCase& c = GetParam();
+    open(D(7, 9, 1993));
+    bool dayCellSaw = false, refused = false;
+    form().on("Day13", EventKind::KeyPhysical, [&](Event& ev) {
+        dayCellSaw = ev.vChar() == "VK_ESCAPE";
+        refused = ev.defaultDisabled();
+    });
+    c.before(script);
+    script.run();
+    for (int i = 1; i < c.escapes; ++i) {
+        script.key("VK_ESCAPE");
+        script.run();
+        ASSERT_TRUE(picker.isOpen()) << "Escape " << i;
+        EXPECT_EQ(focus(), "fldDate");
+        EXPECT_FALSE(form().fieldView());
+    }
+    script.key("VK_ESCAPE");
+    script.run();
+    EXPECT_FALSE(picker.isOpen());
+    EXPECT_TRUE(host.forms().empty());
+    EXPECT_TRUE(script.messages.empty());
+    EXPECT_EQ(script.beeps, 0);
+    if (std::string(c.name) == "DayCell") {
+        EXPECT_TRUE(dayCellSaw);
+        EXPECT_FALSE(refused);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(July1993, EscapeKey, ::testing::ValuesIn(kEscapes),
                          [](const auto& i) { return std::string(i.param.name); });
 
 // The filter rewrites Right and Left before the built-in behaviour sees them.

@@ -393,6 +393,23 @@ TEST_F(WindowTest, AMessageBoxTakesTheInputUntilOk) {
     EXPECT_TRUE(untilMarker().empty());
 }
 
+// Each of the box's keys ends the box alone: the key after it is the form's, and the box's
+// own key never reaches the form (Escape closes the box, not the form under it).
+TEST_F(WindowTest, TheBoxsKeysCloseOnlyTheBox) {
+    for (SDL_Keycode k : {SDLK_ESCAPE, SDLK_RETURN, SDLK_KP_ENTER, SDLK_SPACE}) {
+        SCOPED_TRACE(SDL_GetKeyName(k));
+        pushKey(k);
+        pushKey(SDLK_F23);
+        backend.messageBox(MsgKind::Stop, "Problem With Date Field",
+                           "You must enter a valid date.");
+        EXPECT_FALSE(backend.geometry().box.has_value());
+        auto got = untilMarker();
+        ASSERT_EQ(got.size(), 1u);
+        EXPECT_EQ(got[0].type, InputEvent::Type::Key);
+        EXPECT_EQ(got[0].vk, "VK_F23");
+    }
+}
+
 TEST_F(WindowTest, TheBoxsOkButtonByPointer) {
     DesktopView v = desktopView(host, MessageBoxView{MsgKind::Stop, "Error", "Bad date"});
     DesktopGeometry g = backend.painter().layout(v, backend.frame().width, backend.frame().height);

@@ -90,6 +90,8 @@ class TextCache {
     const TextImage& render(const Font& font, std::string_view text);
     // The advance width of the text in pixels.
     int width(const Font& font, std::string_view text);
+    // Whether the font's file has a glyph for the character.
+    bool provides(const Font& font, char32_t c);
     // Drops rendered strings if there are more than the bound; call between paints.
     void trim();
 

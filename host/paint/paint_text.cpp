@@ -1,8 +1,9 @@
-// Text: single lines aligned in an object with the underlined hot-key letter, the caret's
-// place, and rich text line by line.
+// Text: single lines aligned in an object with the underlined hot-key letter, labels cut to
+// their width with an ellipsis, the caret's place, and rich text line by line.
 #include <algorithm>
 
 #include "host/paint/painter_impl.h"
+#include "host/text_fit.h"
 #include "host/text_keys.h"
 
 namespace daypick::host {
@@ -42,6 +43,21 @@ TextSpot drawLine(Painter::Impl& p, const Pen& pen, const PixRect& area, std::st
         underlineSpan(p, in, s.x + x0, x1 - x0, s.y, m, color);
     }
     return s;
+}
+
+TextSpot drawLabel(Painter::Impl& p, const Pen& pen, const PixRect& area, std::string_view text,
+                   const Look& look) {
+    const Font& font = look.font;
+    const std::string_view ellipsis = p.text.provides(font, U'\u2026') ? "\u2026" : "...";
+    auto measure = [&](std::string_view s) { return p.text.width(font, s); };
+    const std::size_t keep = cutLine(text, area.w, ellipsis, measure);
+    if (keep == text.size())
+        return drawLine(p, pen, area, text, font, look.color, look.align, look.underline, 0);
+    std::string shown(text.substr(0, keep));
+    shown += ellipsis;
+    const bool kept = look.underline >= 0 && static_cast<std::size_t>(look.underline) < keep;
+    return drawLine(p, pen, area, shown, font, look.color, look.align, kept ? look.underline : -1,
+                    0);
 }
 
 int caretX(Painter::Impl& p, const TextSpot& spot, std::string_view text, const Font& font,

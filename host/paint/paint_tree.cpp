@@ -97,8 +97,7 @@ void paintObject(const Tree& t, const Object& o, const Pen& pen, int dx, int dy)
                     if (!o.rich.empty())
                         drawRich(t.p, pen, in, o.rich, o.look.font);
                     else
-                        drawLine(t.p, pen, in, o.value(), o.look.font, o.look.color, o.look.align,
-                                 o.look.underline, 0);
+                        drawLabel(t.p, pen, in, o.value(), o.look);
                     break;
                 case ObjClass::Bitmap:
                     if (o.bitmap) drawPicture(t, pen, *o.bitmap, in);

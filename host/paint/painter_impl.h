@@ -27,6 +27,11 @@ struct TextSpot {
 // centred vertically; `underline` is the byte index of a letter to underline, -1 none.
 TextSpot drawLine(Painter::Impl& p, const Pen& pen, const PixRect& area, std::string_view text,
                   const Font& font, Color color, Align align, int underline, int pad);
+// A label's one line, in its look: text wider than `area` is cut after its last whole word
+// that fits, with an ellipsis ("\u2026", or "..." when the font lacks it), or inside a first
+// word too long for the line; a hot-key letter cut off is not underlined.
+TextSpot drawLabel(Painter::Impl& p, const Pen& pen, const PixRect& area, std::string_view text,
+                   const Look& look);
 // The x of the caret at byte offset `caret` of a line drawn at `spot`.
 int caretX(Painter::Impl& p, const TextSpot& spot, std::string_view text, const Font& font,
            std::size_t caret);

@@ -193,6 +193,11 @@ int TextCache::width(const Font& font, std::string_view text) {
     return w;
 }
 
+bool TextCache::provides(const Font& font, char32_t c) {
+    Impl::Open& o = impl_->get(font);
+    return TTF_GlyphIsProvided32(o.face->font, static_cast<Uint32>(c)) != 0;
+}
+
 void TextCache::trim() {
     if (impl_->texts.size() > kMaxTexts) impl_->texts.clear();
     if (impl_->widths.size() > kMaxTexts) impl_->widths.clear();

@@ -73,13 +73,14 @@ int main(int argc, char** argv) {
         std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     std::printf(
         "daypick-soak: seed %llu: %llu events in %.1f s, %.0f events/s%s\n"
-        "  pickers opened %llu, dates returned %llu, cancels %llu, redraws %llu, "
-        "pointer departures %llu, message boxes %llu\n",
+        "  pickers opened %llu, dates returned %llu, cancels %llu, closed by Escape %llu, "
+        "redraws %llu, pointer departures %llu, message boxes %llu\n",
         static_cast<unsigned long long>(seed), static_cast<unsigned long long>(s.events), secs,
         secs > 0 ? static_cast<double>(s.events) / secs : 0.0,
         limits.events && s.events < limits.events ? " (stopped at the time limit)" : "",
         static_cast<unsigned long long>(s.opens), static_cast<unsigned long long>(s.oks),
-        static_cast<unsigned long long>(s.cancels), static_cast<unsigned long long>(s.redraws),
-        static_cast<unsigned long long>(s.departures), static_cast<unsigned long long>(s.boxes));
+        static_cast<unsigned long long>(s.cancels), static_cast<unsigned long long>(s.escapes),
+        static_cast<unsigned long long>(s.redraws), static_cast<unsigned long long>(s.departures),
+        static_cast<unsigned long long>(s.boxes));
     return 0;
 }

@@ -1,0 +1,80 @@
+#!/usr/bin/env bash
+# Builds the Debian package from a build folder with cpack into a temporary folder and checks
+# it: its control fields (dependencies read from the binaries), the programs, libraries, form
+# modules, headers, CMake package and pkg-config file at their places, every file that the
+# install rules install (man pages and completions among them), and no path of the build
+# machine left in it. Exits 77 (skipped) when dpkg-deb or dpkg-shlibdeps is missing.
+# Usage: package_test.sh BUILD_DIR SOURCE_DIR VERSION
+set -euo pipefail
+build=$1 src=$2 version=$3
+for tool in dpkg-deb dpkg-shlibdeps cpack; do
+  command -v "$tool" >/dev/null || { echo "skipped: $tool is missing (package dpkg-dev)"; exit 77; }
+done
+tmp=$(mktemp -d)
+trap 'rm -rf "$tmp"' EXIT
+fail() { echo "FAIL: $*" >&2; exit 1; }
+
+(cd "$build" && cpack -G DEB -B "$tmp/out" >"$tmp/cpack.log" 2>&1) || { cat "$tmp/cpack.log"; fail "cpack"; }
+debs=("$tmp"/out/daypick_"$version"_*.deb)
+[[ -f ${debs[0]} ]] || fail "no daypick_${version}_*.deb in $(ls "$tmp/out")"
+deb=${debs[0]}
+echo "package: $(basename "$deb"), $(stat -c %s "$deb") bytes"
+
+# Control fields: the dependencies come from the ELF files (libc, SDL2, SDL2_ttf) plus the fonts.
+[[ $(dpkg-deb -f "$deb" Package) == daypick ]] || fail "Package field"
+[[ $(dpkg-deb -f "$deb" Version) == "$version" ]] || fail "Version field"
+depends=$(dpkg-deb -f "$deb" Depends)
+echo "Depends: $depends"
+for dep in libc6 libstdc++6 libsdl2-2.0-0 libsdl2-ttf-2.0-0 libfontconfig1 fonts-liberation2; do
+  [[ ", $depends," == *", $dep"[\ ,]* ]] || fail "Depends lacks $dep"
+done
+
+# The contents: paths without the leading "./", directories with their trailing slash.
+dpkg-deb -c "$deb" | awk '{print $6}' | sed 's|^\./||' | sort >"$tmp/contents"
+has() { grep -qxF "$1" "$tmp/contents" || fail "the package lacks $1"; }
+has_match() { grep -qx "$1" "$tmp/contents" || fail "the package has nothing like $1"; }
+for prog in daypick daypick-demo; do has "usr/bin/$prog"; done
+for lib in libdaypick-host libdaypick-paint libdaypick; do
+  has "usr/lib/$lib.so"
+  has_match "usr/lib/$lib\.so\.[0-9][0-9.]*"
+done
+for f in DAYPICK.so DAYPICK.json DaypickDemo.so DaypickDemo.json \
+         bmpMthBack.bmp bmpMthFwd.bmp bmpYrBack.bmp bmpYrFwd.bmp; do
+  has "usr/lib/daypick/forms/$f"
+done
+has usr/include/daypick/daypick.h
+has usr/include/daypick/host/host.h
+has usr/lib/cmake/daypick/daypickConfig.cmake
+has usr/lib/cmake/daypick/daypickConfigVersion.cmake
+has usr/lib/cmake/daypick/daypickTargets.cmake
+has usr/lib/pkgconfig/daypick.pc
+
+# Every file the install rules put in a prefix is in the package under usr/.
+cmake --install "$build" --prefix "$tmp/root" >/dev/null
+(cd "$tmp/root" && find . ! -type d | sed 's|^\./|usr/|' | sort) >"$tmp/installed"
+missing=$(comm -23 "$tmp/installed" "$tmp/contents")
+[[ -z $missing ]] || fail "installed but not packaged: $missing"
+# Manual pages are in section 1, each one written in the source tree is packaged.
+man=$(grep -E '^usr/share/man/.*[^/]$' "$tmp/contents" || true)
+while read -r page; do
+  [[ -z $page ]] && continue
+  [[ $page =~ ^usr/share/man/man1/[^/]+\.1(\.gz)?$ ]] || fail "manual page not in man1: $page"
+done <<<"$man"
+while read -r page; do
+  [[ -z $page ]] && continue
+  name=$(basename "$page")
+  grep -qxE "usr/share/man/man1/${name//./\\.}(\.gz)?" "$tmp/contents" || fail "$name is not packaged"
+done < <(cd "$src" && git ls-files '*.1' 2>/dev/null || true)
+echo "manual pages: ${man:-none}"
+echo "completions: $(grep -E '^usr/share/(bash-completion|zsh|fish)/.*[^/]$' "$tmp/contents" | tr '\n' ' ' || true)"
+
+# Nothing in it points back at the build machine: no build or source path in a text file, no
+# run path of the build tree in a program or library.
+dpkg-deb -x "$deb" "$tmp/x"
+leaks=$(grep -rlF -e "$build" -e "$src" "$tmp/x" --include='*.pc' --include='*.cmake' || true)
+[[ -z $leaks ]] || fail "build paths in: $leaks"
+while read -r elf; do
+  runpath=$(readelf -d "$elf" | grep -E 'RPATH|RUNPATH' || true)
+  [[ $runpath != *"$build"* ]] || fail "$elf keeps the build tree's run path: $runpath"
+done < <(find "$tmp/x/usr" -type f \( -name '*.so*' -o -path '*/bin/*' \))
+echo "package test passed"
