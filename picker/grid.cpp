@@ -12,9 +12,9 @@ using host::strVal;
 
 // DrawCalendar(dNewDate): shows dNewDate's month and puts the focus on its day cell. Every
 // caller has set dCDate to dNewDate first. Screen updates are held from the first cell to the
-// caption, so a month change paints once; the hold is let go also if the redraw fails.
-// Calls nWeekdayOffset, moveTo (which raises arrive). Called by SetDefaults, IncreaseDate,
-// DecreaseDate and fldDate's keyPhysical.
+// caption, so a month change paints once; the hold is let go also if the redraw fails. Notes
+// the month it shows in dShownMonth. Calls nWeekdayOffset, moveTo (which raises arrive).
+// Called by SetDefaults, IncreaseDate, DecreaseDate and fldDate's keyPhysical.
 void Daypick::DrawCalendar(Date dNewDate) {
     host::ScreenUpdateHold hold(host_);
     const int nOffset = nWeekdayOffset(dNewDate);
@@ -26,6 +26,7 @@ void Daypick::DrawCalendar(Date dNewDate) {
         else uiCell.setValue(std::string());
         if (ii <= 6 || ii >= 29) uiCell.setVisible(!uiCell.value().empty());
     }
+    dShownMonth = Date::fromYMD(dNewDate.year(), dNewDate.month(), 1);
     form_.moveTo(dayCell(nOffset + dNewDate.day()));
     form_.attach("txtMthYr").setValue(ayMonths[dNewDate.month()] + " " + strVal(dNewDate.year()));
 }
