@@ -51,8 +51,9 @@ void Daypick::DecreaseDate(const std::string& aPeriod) {
 }
 
 // arrive, pre-filter pass: after the built-in arrive, a day cell makes its day the current
-// date within the current month and year and writes it into fldDate; fldDate notes its value
-// in dLastDate. Moves while the form opens change nothing.
+// date within the current month and year and writes it into fldDate; with no current date
+// (after Cancel) the month the grid shows is taken. fldDate notes its value in dLastDate.
+// Moves while the form opens change nothing. Called by the host for every move of the focus.
 void Daypick::arrive(Event& ev) {
     if (!ev.isPreFilter()) return;
     Object* uiTarget = ev.getTarget();
@@ -60,12 +61,13 @@ void Daypick::arrive(Event& ev) {
     if (uiTarget->className() != "Field") return;
     ev.doDefault();
     if (uiTarget->name() != "fldDate") {
-        if (dCDate.isBlank() || uiTarget->value().empty()) return;
+        const Date dMonth = dCDate.isBlank() ? dShownMonth : dCDate;
+        if (dMonth.isBlank() || uiTarget->value().empty()) return;
         // A cell whose number the current month lacks (after a typed month with fewer days)
         // gives that month's last day.
         int nDay = std::stoi(uiTarget->value());
-        nDay = std::min(nDay, host::daysInMonth(dCDate));
-        dCDate = Date::fromYMD(dCDate.year(), dCDate.month(), nDay);
+        nDay = std::min(nDay, host::daysInMonth(dMonth));
+        dCDate = Date::fromYMD(dMonth.year(), dMonth.month(), nDay);
         form_.attach("fldDate").setValue(dCDate);
     } else {
         try {

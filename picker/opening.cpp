@@ -53,10 +53,13 @@ void Daypick::SetupVars() {
 
 // SetDefaults(dDate, aPrompt): the caller's default date (today when blank) becomes the
 // current date and is drawn; the credits go; the prompt ("Select a date" when blank) shows.
-// Called by the caller right after the open.
+// Calls DrawCalendar and pushes btnCalendar. Called by the caller right after the open.
 void Daypick::SetDefaults(Date dDate, const std::string& aPrompt) {
     dCDate = dDate.isBlank() ? host::today() : dDate;
     DrawCalendar(dCDate);
+    // The redraw's move raises no arrive when the date's cell already has the focus (a second
+    // call for a month laid out alike), so the field is set here as well.
+    form_.attach("fldDate").setValue(dCDate);
     Object& btnCalendar = form_.attach("btnCalendar");
     btnCalendar.setVisible(true);
     form_.pushButton(btnCalendar);
