@@ -7,6 +7,7 @@ namespace daypick::picker {
 // open: for the form's own open, shows the credits over the calendar until SetDefaults runs,
 // puts the form into edit mode and fills its tables (lDoOpen), closing the form if that fails,
 // and shows the banner. Its pre-filter pass (the objects' open events) does nothing.
+// Calls lDoOpen, close, message. Called by the host while a caller opens DAYPICK.
 void Daypick::open(Event& ev) {
     if (ev.isPreFilter()) return;
     ev.doDefault();
@@ -32,7 +33,8 @@ bool Daypick::lDoOpen() {
     return lResult;
 }
 
-// SetupVars(): the hot-key table, the month names and the status-line help texts.
+// SetupVars(): fills the hot-key table, the month names and the status-line help texts.
+// Calls nothing. Called by lDoOpen once edit mode is had.
 void Daypick::SetupVars() {
     dyAltKeys["A"] = "fldDate";
     dyAltKeys["O"] = "btnOk";
