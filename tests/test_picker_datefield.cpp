@@ -166,6 +166,25 @@ TEST_F(PickerTest, LettersAreTypedNotCommitted) {
     EXPECT_TRUE(script.messages.empty());
 }
 
+// A field holding its 255 characters takes no more, wherever the caret is in field view: a
+// key typed in the middle neither goes in nor pushes the last character out.
+TEST_F(PickerTest, AFullFieldRefusesTypingInTheMiddle) {
+    open(D(7, 9, 1993));
+    const std::string full = std::string(127, 'a') + std::string(127, 'b') + "z";
+    ASSERT_EQ(full.size(), 255u);
+    typeDate(full);
+    script.key("VK_F2");
+    for (int i = 0; i < 128; ++i) script.key("VK_LEFT");
+    script.run();
+    ASSERT_TRUE(form().fieldView());
+    ASSERT_EQ(obj("fldDate").caret, 127u);
+    script.type("7x");
+    script.run();
+    EXPECT_EQ(val("fldDate"), full);
+    EXPECT_EQ(obj("fldDate").caret, 127u);
+    EXPECT_EQ(focus(), "fldDate");
+}
+
 TEST_F(PickerTest, AltOInFldDatePushesOkWithoutCommitting) {
     open(D(7, 9, 1993));
     typeDate("12/25/1994");
