@@ -39,6 +39,7 @@ const CommitCase kCommits[] = {
     {"DownTwoDigitYear", "VK_DOWN", {}, "6/30/93", Date::fromYMD(1993, 6, 30)},
     {"RightOtherMonth", "VK_RIGHT", {}, "1/1/2000", Date::fromYMD(2000, 1, 1)},
     {"LeftOtherMonth", "VK_LEFT", {}, "8/9/1993", Date::fromYMD(1993, 8, 9)},
+    {"EnterFeb29In2000", "VK_RETURN", {}, "2/29/2000", Date::fromYMD(2000, 2, 29)},
     {"AltDownOtherMonth", "VK_DOWN", kAlt, "12/25/1994", Date::fromYMD(1994, 12, 25)},
 };
 
@@ -207,6 +208,8 @@ struct RefusalCase {
 const RefusalCase kRefusals[] = {
     {"EnterOnFeb30", "2/30/93", [](ScriptBackend& s) { s.key("VK_RETURN"); }, kProblem},
     {"TabOnLetters", "a1/1/90", [](ScriptBackend& s) { s.key("VK_TAB"); }, kProblem},
+    {"EnterOnFeb29In1900", "2/29/1900", [](ScriptBackend& s) { s.key("VK_RETURN"); }, kProblem},
+    {"EnterOnFeb29In2100", "2/29/2100", [](ScriptBackend& s) { s.key("VK_RETURN"); }, kProblem},
     {"EnterOnEmpty", nullptr, [](ScriptBackend& s) { s.key("VK_RETURN"); }, kProblem},
     {"RightOnEmpty", nullptr, [](ScriptBackend& s) { s.key("VK_RIGHT"); }, kProblem},
     {"ClickOnFeb30", "2/30/93", [](ScriptBackend& s) { s.click("Day19"); }, kBadDate},

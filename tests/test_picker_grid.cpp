@@ -113,6 +113,13 @@ const StepCase kSteps[] = {
      Date::fromYMD(1997, 2, 28)},
     {"CtrlPgUpClampsLeapDay", Date::fromYMD(1996, 2, 29), "VK_PRIOR", kCtrl,
      Date::fromYMD(1995, 2, 28)},
+    {"PgDnClamps1900", Date::fromYMD(1900, 1, 31), "VK_NEXT", {}, Date::fromYMD(1900, 2, 28)},
+    {"PgDnClamps2000", Date::fromYMD(2000, 1, 31), "VK_NEXT", {}, Date::fromYMD(2000, 2, 29)},
+    {"PgUpClamps2100", Date::fromYMD(2100, 3, 31), "VK_PRIOR", {}, Date::fromYMD(2100, 2, 28)},
+    {"ShiftPgDnFromLeapDay2000", Date::fromYMD(2000, 2, 29), "VK_NEXT", kShift,
+     Date::fromYMD(2001, 2, 28)},
+    {"CtrlPgUpFrom1901", Date::fromYMD(1901, 2, 28), "VK_PRIOR", kCtrl,
+     Date::fromYMD(1900, 2, 28)},
 };
 
 class GridStep : public PickerTest, public ::testing::WithParamInterface<StepCase> {};
