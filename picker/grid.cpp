@@ -36,6 +36,7 @@ void Daypick::DrawCalendar(Date dNewDate) {
 // Called by the form's keyPhysical (PgDn) and the forward VCR buttons.
 void Daypick::IncreaseDate(const std::string& aPeriod) {
     if (dCDate.isBlank()) return;
+    host::ScreenUpdateHold hold(host_);  // the field and the redraw paint together
     dCDate = dIncreasedDate(dCDate, aPeriod);
     form_.attach("fldDate").setValue(dCDate);
     DrawCalendar(dCDate);
@@ -45,6 +46,7 @@ void Daypick::IncreaseDate(const std::string& aPeriod) {
 // Called by the form's keyPhysical (PgUp) and the backward VCR buttons.
 void Daypick::DecreaseDate(const std::string& aPeriod) {
     if (dCDate.isBlank()) return;
+    host::ScreenUpdateHold hold(host_);  // the field and the redraw paint together
     dCDate = dDecreasedDate(dCDate, aPeriod);
     form_.attach("fldDate").setValue(dCDate);
     DrawCalendar(dCDate);
