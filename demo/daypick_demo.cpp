@@ -32,7 +32,8 @@ public:
     }
 
 private:
-    // open: for the form's own open (not its objects'), the hot-key table.
+    // open: for the form's own open (not its objects'), fills the hot-key table. Calls
+    // nothing. Called by the host when the form opens.
     void open(Event& ev) {
         if (ev.isPreFilter()) return;
         dyAltKeys["C"] = "btnCal";
@@ -41,12 +42,16 @@ private:
         dyAltKeys["P"] = "fldDefaultPrompt";
     }
 
+    // keyPhysical, pre-filter pass: an Alt key goes to the hot-key table, any other key to
+    // the built-in behaviour. Calls hotKeyDown. Called by the host for every key on the form.
     void keyPhysical(Event& ev) {
         if (!ev.isPreFilter()) return;
         if (ev.isAltKeyDown()) host::hotKeyDown(ev, dyAltKeys);
         else ev.doDefault();
     }
 
+    // menuAction, pre-filter pass: drops the menu-key event of a hot key so that it does not
+    // beep. Calls hotKeyMenu. Called by the host for every menu command on the form.
     void menuAction(Event& ev) {
         if (!ev.isPreFilter()) return;
         if (ev.id() == host::MenuControlKeyMenu) host::hotKeyMenu(ev, dyAltKeys);

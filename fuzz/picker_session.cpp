@@ -114,6 +114,7 @@ bool PickerSession::feed(const InputEvent& in) {
     Object* hit = isPointer ? host_.hitTest(f, in.x, in.y) : nullptr;
     const Object* captured = host_.captured();
     const std::string captionBefore = caption_->value();
+    const Month shownBefore = shownMonth();
     remember(describe(in) + (hit ? " on " + (hit->name().empty() ? "?" : hit->name()) : ""));
 
     // What the input is to the picker.
@@ -214,21 +215,18 @@ bool PickerSession::feed(const InputEvent& in) {
         if (!t) {
             expectFocus(fldDate_, "a commit of no date");
             expectNoRedraw("a commit of no date");
-        } else if (monthOf(*t) != monthOf(cur_)) {
+        } else if (monthOf(*t) != monthOf(cur_) || monthOf(*t) != shownBefore) {
+            // Another month than the current date's, or than the grid's (which differ after a
+            // pointer departure).
             redraw(*t, "a commit of another month");
         } else {
-            // The same month: a move to the typed date's cell, reckoned in that month, whatever
-            // the grid shows; a hidden cell takes no focus.
+            // The month both of the current date and of the grid: a move to the typed date's
+            // cell, which always holds that date.
             expectNoRedraw("a commit within the month");
-            Object* target = cells_[weekdayOfFirst(t->year(), t->month()) + t->day()];
+            expectFocus(cells_[weekdayOfFirst(t->year(), t->month()) + t->day()],
+                        "a commit within the month");
             cur_ = *t;
-            if (target->shown()) {
-                expectFocus(target, "a commit within the month");
-                cur_ = dayIn(monthOf(*t), cellNumber(target));
-                expectShows(cur_, "a commit within the month");
-            } else {
-                expectFocus(fldDate_, "a commit to a hidden cell");
-            }
+            expectShows(cur_, "a commit within the month");
         }
     } else if (departure) {
         expectNoRedraw("a move out of fldDate");

@@ -20,8 +20,10 @@ bool listed(const std::array<const char*, N>& keys, const std::string& k) {
 
 // keyPhysical of fldDate: on a commit key (the list depends on field view), commits the text,
 // makes it the current date and redraws the grid when its month or year differs from
-// dLastDate, else moves the focus to its day cell. A bad or empty date is reported and the
-// focus stays. The key's own movement never happens. Calls DrawCalendar, nDayCell.
+// dLastDate or from the month the grid shows, else moves the focus to its day cell. A bad or
+// empty date is reported and the focus stays. The key's own movement never happens.
+// Calls DrawCalendar, nDayCell, moveTo. Called by the host for keys aimed at fldDate, after
+// the form's keyPhysical pre-filter has let them through.
 void Daypick::fldDate_keyPhysical(Event& ev) {
     // The picker's own form, found through its window title.
     host::FormVar fmThis(host_);
@@ -35,8 +37,12 @@ void Daypick::fldDate_keyPhysical(Event& ev) {
         Date dTyped = fieldDate();
         if (dTyped.isBlank()) throw host::HostError("no date");
         dCDate = dTyped;
-        if (dLastDate.isBlank() || dTyped.month() != dLastDate.month() ||
-            dTyped.year() != dLastDate.year()) {
+        // After a departure by the pointer the grid may show another month than the one
+        // noted on arrival; a move into that grid would land on the wrong day.
+        const auto differs = [&dTyped](const Date& d) {
+            return d.isBlank() || dTyped.month() != d.month() || dTyped.year() != d.year();
+        };
+        if (differs(dLastDate) || differs(dShownMonth)) {
             DrawCalendar(dTyped);
         } else {
             fm.moveTo(fm.attach("Day" + host::strVal(nDayCell(dTyped))));

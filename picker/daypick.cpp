@@ -51,9 +51,11 @@ Daypick::Daypick(Form& form) : form_(form), host_(form.host()) {
     // Documentation(): commentary on the design, no statements.
     //   The picker is an unbound form: no tables, nothing written anywhere. Its state is
     //   dCDate (the day the user is on), dLastDate (fldDate's value when the focus last
-    //   arrived there), and the three tables SetupVars fills. Form-wide behaviour lives in
-    //   the form's pre-filter pass, keyed on the target's name; objects carry methods only
-    //   for what is theirs alone. Every conversion of typed text runs under a failure guard.
+    //   arrived there), dShownMonth (the month the grid shows, which differs from dCDate's
+    //   only after the user left fldDate with the pointer), and the three tables SetupVars
+    //   fills. Form-wide behaviour lives in the form's pre-filter pass, keyed on the target's
+    //   name; objects carry methods only for what is theirs alone. Every conversion of typed
+    //   text runs under a failure guard.
     form.defineMethod("Documentation", Signature{{}, ValueType::Void}, [this](const std::vector<Value>&) {
         Documentation();
         return Value{};

@@ -1,6 +1,6 @@
 // DAYPICK: the modal date-picker form. A caller opens it by name, hands it a default date and
 // a prompt through SetDefaults, and waits; OK returns the date in fldDate, Cancel the blank
-// date. The form's state is its five form-level variables and the values of its fields.
+// date. The form's state is its six form-level variables and the values of its fields.
 #pragma once
 #include <array>
 #include <map>
@@ -41,6 +41,7 @@ public:
     // Form-level variables.
     Date dLastDate;
     Date dCDate;
+    Date dShownMonth;  // the 1st of the month the grid shows; blank until the first redraw
     std::array<std::string, 13> ayMonths;  // 1..12
     host::HotKeyTable dyAltKeys;
     std::map<std::string, std::string> dyUiObjMsg;

@@ -10,7 +10,9 @@ bool isDayCell(const Object& o) { return o.name().substr(0, 3) == "Day"; }
 
 // keyPhysical, pre-filter pass. With Alt: the hot keys. Without: keys aimed at fldDate pass
 // untouched; in the day cells Right and Left become Tab and Shift+Tab, PgDn/PgUp step a
-// month (a year with Shift or Ctrl), and typing and deleting are refused.
+// month (a year with Shift or Ctrl), and typing and deleting are refused. Calls hotKeyDown,
+// IncreaseDate, DecreaseDate. Called by the host for every key on the form, before the
+// target's own keyPhysical (fldDate's).
 void Daypick::keyPhysical(Event& ev) {
     if (!ev.isPreFilter()) return;
     if (ev.isAltKeyDown()) {
@@ -40,7 +42,8 @@ void Daypick::keyPhysical(Event& ev) {
 }
 
 // action, pre-filter pass: no object but fldDate may enter field view or commit; actions of
-// other classes run their built-in behaviour at once.
+// other classes run their built-in behaviour at once. Calls nothing of the picker's. Called
+// by the host for every action on the form, among them fldDate's own commit.
 void Daypick::action(Event& ev) {
     if (!ev.isPreFilter()) return;
     const int nId = ev.id();
@@ -55,7 +58,8 @@ void Daypick::action(Event& ev) {
 }
 
 // menuAction, pre-filter pass: Edit|Delete, Cut and Paste are refused everywhere; the
-// menu-key event of a hot key is dropped so that it does not beep.
+// menu-key event of a hot key is dropped so that it does not beep. Calls hotKeyMenu. Called
+// by the host for every menu command on the form.
 void Daypick::menuAction(Event& ev) {
     if (!ev.isPreFilter()) return;
     switch (ev.id()) {

@@ -12,9 +12,9 @@ using host::strVal;
 
 // DrawCalendar(dNewDate): shows dNewDate's month and puts the focus on its day cell. Every
 // caller has set dCDate to dNewDate first. Screen updates are held from the first cell to the
-// caption, so a month change paints once; the hold is let go also if the redraw fails.
-// Calls nWeekdayOffset, moveTo (which raises arrive). Called by SetDefaults, IncreaseDate,
-// DecreaseDate and fldDate's keyPhysical.
+// caption, so a month change paints once; the hold is let go also if the redraw fails. Notes
+// the month it shows in dShownMonth. Calls nWeekdayOffset, moveTo (which raises arrive).
+// Called by SetDefaults, IncreaseDate, DecreaseDate and fldDate's keyPhysical.
 void Daypick::DrawCalendar(Date dNewDate) {
     host::ScreenUpdateHold hold(host_);
     const int nOffset = nWeekdayOffset(dNewDate);
@@ -26,6 +26,7 @@ void Daypick::DrawCalendar(Date dNewDate) {
         else uiCell.setValue(std::string());
         if (ii <= 6 || ii >= 29) uiCell.setVisible(!uiCell.value().empty());
     }
+    dShownMonth = Date::fromYMD(dNewDate.year(), dNewDate.month(), 1);
     form_.moveTo(dayCell(nOffset + dNewDate.day()));
     form_.attach("txtMthYr").setValue(ayMonths[dNewDate.month()] + " " + strVal(dNewDate.year()));
 }
@@ -35,6 +36,7 @@ void Daypick::DrawCalendar(Date dNewDate) {
 // Called by the form's keyPhysical (PgDn) and the forward VCR buttons.
 void Daypick::IncreaseDate(const std::string& aPeriod) {
     if (dCDate.isBlank()) return;
+    host::ScreenUpdateHold hold(host_);  // the field and the redraw paint together
     dCDate = dIncreasedDate(dCDate, aPeriod);
     form_.attach("fldDate").setValue(dCDate);
     DrawCalendar(dCDate);
@@ -44,14 +46,16 @@ void Daypick::IncreaseDate(const std::string& aPeriod) {
 // Called by the form's keyPhysical (PgUp) and the backward VCR buttons.
 void Daypick::DecreaseDate(const std::string& aPeriod) {
     if (dCDate.isBlank()) return;
+    host::ScreenUpdateHold hold(host_);  // the field and the redraw paint together
     dCDate = dDecreasedDate(dCDate, aPeriod);
     form_.attach("fldDate").setValue(dCDate);
     DrawCalendar(dCDate);
 }
 
 // arrive, pre-filter pass: after the built-in arrive, a day cell makes its day the current
-// date within the current month and year and writes it into fldDate; fldDate notes its value
-// in dLastDate. Moves while the form opens change nothing.
+// date within the current month and year and writes it into fldDate; with no current date
+// (after Cancel) the month the grid shows is taken. fldDate notes its value in dLastDate.
+// Moves while the form opens change nothing. Called by the host for every move of the focus.
 void Daypick::arrive(Event& ev) {
     if (!ev.isPreFilter()) return;
     Object* uiTarget = ev.getTarget();
@@ -59,12 +63,13 @@ void Daypick::arrive(Event& ev) {
     if (uiTarget->className() != "Field") return;
     ev.doDefault();
     if (uiTarget->name() != "fldDate") {
-        if (dCDate.isBlank() || uiTarget->value().empty()) return;
+        const Date dMonth = dCDate.isBlank() ? dShownMonth : dCDate;
+        if (dMonth.isBlank() || uiTarget->value().empty()) return;
         // A cell whose number the current month lacks (after a typed month with fewer days)
         // gives that month's last day.
         int nDay = std::stoi(uiTarget->value());
-        nDay = std::min(nDay, host::daysInMonth(dCDate));
-        dCDate = Date::fromYMD(dCDate.year(), dCDate.month(), nDay);
+        nDay = std::min(nDay, host::daysInMonth(dMonth));
+        dCDate = Date::fromYMD(dMonth.year(), dMonth.month(), nDay);
         form_.attach("fldDate").setValue(dCDate);
     } else {
         try {

@@ -10,6 +10,7 @@ namespace daypick::picker {
 // open: for the form's own open, shows the credits over the calendar until SetDefaults runs,
 // puts the form into edit mode and fills its tables (lDoOpen), closing the form if that fails,
 // and shows the banner. Its pre-filter pass (the objects' open events) does nothing.
+// Calls lDoOpen, close, message. Called by the host while a caller opens DAYPICK.
 void Daypick::open(Event& ev) {
     if (ev.isPreFilter()) return;
     ev.doDefault();
@@ -35,7 +36,8 @@ bool Daypick::lDoOpen() {
     return lResult;
 }
 
-// SetupVars(): the hot-key table, the month names and the status-line help texts.
+// SetupVars(): fills the hot-key table, the month names and the status-line help texts.
+// Calls nothing. Called by lDoOpen once edit mode is had.
 void Daypick::SetupVars() {
     dyAltKeys["A"] = "fldDate";
     dyAltKeys["O"] = "btnOk";
@@ -56,10 +58,13 @@ void Daypick::SetupVars() {
 
 // SetDefaults(dDate, aPrompt): the caller's default date (today when blank) becomes the
 // current date and is drawn; the credits go; the prompt ("Select a date" when blank) shows.
-// Called by the caller right after the open.
+// Calls DrawCalendar and pushes btnCalendar. Called by the caller right after the open.
 void Daypick::SetDefaults(Date dDate, const std::string& aPrompt) {
     dCDate = dDate.isBlank() ? host::today() : dDate;
     DrawCalendar(dCDate);
+    // The redraw's move raises no arrive when the date's cell already has the focus (a second
+    // call for a month laid out alike), so the field is set here as well.
+    form_.attach("fldDate").setValue(dCDate);
     Object& btnCalendar = form_.attach("btnCalendar");
     btnCalendar.setVisible(true);
     form_.pushButton(btnCalendar);

@@ -68,6 +68,7 @@ TEST(CliArguments, BadOnesExitTwoWithOneLineNamingOptionAndValue) {
         {{"--date-format", "%Y-%"}, "unknown conversion %"},
         {{"--scale", "5"}, "--scale '5'"},
         {{"--timeout", "-1"}, "--timeout"},
+        {{"--timeout", "86401"}, "--timeout '86401'"},
         {{"--timeout", "soon"}, "--timeout 'soon'"},
         {{"--bogus"}, "--bogus"},
         {{"--date"}, "--date"},

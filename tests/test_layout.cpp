@@ -131,6 +131,8 @@ TEST_F(LayoutFiles, RefusesBadLayoutsNamingFileAndObject) {
          "t.json: object 'a': property 'visible' must be true or false"},
         {doc(obj("Text", "a", R"("color": [0, 0])")),
          "t.json: object 'a': property 'color' must be [r, g, b]"},
+        {doc(obj("Text", "a", R"("color": [0, 0, 0, 0])")),
+         "t.json: object 'a': property 'color' must be [r, g, b]"},
         {doc(obj("Text", "a", R"("fill": [0, 0, 256])")),
          "t.json: object 'a': property 'fill[2]' is 256, outside 0 to 255"},
         {doc(obj("Text", "a", R"("frame": "Sunken")")),

@@ -39,6 +39,7 @@ const CommitCase kCommits[] = {
     {"DownTwoDigitYear", "VK_DOWN", {}, "6/30/93", Date::fromYMD(1993, 6, 30)},
     {"RightOtherMonth", "VK_RIGHT", {}, "1/1/2000", Date::fromYMD(2000, 1, 1)},
     {"LeftOtherMonth", "VK_LEFT", {}, "8/9/1993", Date::fromYMD(1993, 8, 9)},
+    {"EnterFeb29In2000", "VK_RETURN", {}, "2/29/2000", Date::fromYMD(2000, 2, 29)},
     {"AltDownOtherMonth", "VK_DOWN", kAlt, "12/25/1994", Date::fromYMD(1994, 12, 25)},
 };
 
@@ -107,39 +108,50 @@ TEST_F(PickerTest, UnchangedFieldCommitsToTheCurrentCell) {
     }
 }
 
-// Whether a commit redraws is decided against fldDate's value on arrival, not against the
-// grid. After a click that left fldDate with a December 1994 date over the July 1993 grid,
-// a date of December 1994 moves within the grid as it is, any other month or year redraws.
+// After a click that left fldDate with a typed date over the July 1993 grid, a commit brings
+// the grid to the committed date whenever its month differs from the shown one, also when it
+// is the month noted on arrival in fldDate. March 1993 starts on another weekday than July
+// 1993, so a move within the July grid would land on a wrong day (3/20 in Day21, which shows
+// 17) or on a hidden cell (3/1 in Day2). A null `typed` commits the field unchanged.
 struct RedrawCase {
     const char* name;
+    const char* departed;  // typed before the click on Day19, which shows 15
     const char* typed;
-    const char* caption;
-    const char* focus;
-    bool redraws;
+    Date shows;
 };
 
 const RedrawCase kRedraws[] = {
-    {"SameMonthMovesOnly", "12/20/1994", "July 1993", "Day24", false},
-    {"OtherMonthRedraws", "1/20/1995", "January 1995", "Day20", true},
-    {"OtherYearRedraws", "12/20/1995", "December 1995", "Day25", true},
-    {"ShownMonthRedraws", "7/20/1993", "July 1993", "Day24", true},
+    {"NotedMonthSameOffset", "12/25/1994", "12/20/1994", Date::fromYMD(1994, 12, 20)},
+    {"OtherMonth", "12/25/1994", "1/20/1995", Date::fromYMD(1995, 1, 20)},
+    {"OtherYear", "12/25/1994", "12/20/1995", Date::fromYMD(1995, 12, 20)},
+    {"ShownMonth", "12/25/1994", "7/20/1993", Date::fromYMD(1993, 7, 20)},
+    {"NotedMonthOtherOffset", "3/10/1993", "3/20/1993", Date::fromYMD(1993, 3, 20)},
+    {"NotedMonthHiddenCell", "3/10/1993", "3/1/1993", Date::fromYMD(1993, 3, 1)},
+    {"NotedMonthLastDay", "3/10/1993", "3/31/1993", Date::fromYMD(1993, 3, 31)},
+    {"UnchangedField", "3/10/1993", nullptr, Date::fromYMD(1993, 3, 15)},
+    {"UnchangedFieldSameOffset", "12/25/1994", nullptr, Date::fromYMD(1994, 12, 15)},
 };
 
 class RedrawOrMove : public PickerTest, public ::testing::WithParamInterface<RedrawCase> {};
 
-TEST_P(RedrawOrMove, DecidedByTheValueOnArrival) {
+TEST_P(RedrawOrMove, FieldDateAndCellAgree) {
     const RedrawCase& c = GetParam();
     open(D(7, 9, 1993));
-    typeDate("12/25/1994");
+    typeDate(c.departed);
     script.click("Day19");
-    typeDate(c.typed);
+    script.run();
+    ASSERT_EQ(val("txtMthYr"), "July 1993");
+    if (c.typed)
+        typeDate(c.typed);
+    else
+        script.key("A", kAlt);
     script.key("VK_RETURN");
     script.run();
-    EXPECT_EQ(val("txtMthYr"), c.caption);
-    EXPECT_EQ(focus(), c.focus);
-    EXPECT_EQ(val("fldDate"), c.typed);
-    EXPECT_EQ(static_cast<bool>(showsMonthOf(dateVal(c.typed))), c.redraws);
+    EXPECT_TRUE(showsMonthOf(c.shows));
     EXPECT_TRUE(script.messages.empty());
+    script.key("O", kAlt);
+    script.run();
+    EXPECT_EQ(returned(), "returned " + strVal(c.shows));
 }
 
 INSTANTIATE_TEST_SUITE_P(AfterPointerDeparture, RedrawOrMove, ::testing::ValuesIn(kRedraws),
@@ -153,6 +165,25 @@ TEST_F(PickerTest, LettersAreTypedNotCommitted) {
     EXPECT_EQ(val("fldDate"), "abcxyz");
     EXPECT_EQ(val("txtMthYr"), "July 1993");
     EXPECT_TRUE(script.messages.empty());
+}
+
+// A field holding its 255 characters takes no more, wherever the caret is in field view: a
+// key typed in the middle neither goes in nor pushes the last character out.
+TEST_F(PickerTest, AFullFieldRefusesTypingInTheMiddle) {
+    open(D(7, 9, 1993));
+    const std::string full = std::string(127, 'a') + std::string(127, 'b') + "z";
+    ASSERT_EQ(full.size(), 255u);
+    typeDate(full);
+    script.key("VK_F2");
+    for (int i = 0; i < 128; ++i) script.key("VK_LEFT");
+    script.run();
+    ASSERT_TRUE(form().fieldView());
+    ASSERT_EQ(obj("fldDate").caret, 127u);
+    script.type("7x");
+    script.run();
+    EXPECT_EQ(val("fldDate"), full);
+    EXPECT_EQ(obj("fldDate").caret, 127u);
+    EXPECT_EQ(focus(), "fldDate");
 }
 
 TEST_F(PickerTest, AltOInFldDatePushesOkWithoutCommitting) {
@@ -177,6 +208,8 @@ struct RefusalCase {
 const RefusalCase kRefusals[] = {
     {"EnterOnFeb30", "2/30/93", [](ScriptBackend& s) { s.key("VK_RETURN"); }, kProblem},
     {"TabOnLetters", "a1/1/90", [](ScriptBackend& s) { s.key("VK_TAB"); }, kProblem},
+    {"EnterOnFeb29In1900", "2/29/1900", [](ScriptBackend& s) { s.key("VK_RETURN"); }, kProblem},
+    {"EnterOnFeb29In2100", "2/29/2100", [](ScriptBackend& s) { s.key("VK_RETURN"); }, kProblem},
     {"EnterOnEmpty", nullptr, [](ScriptBackend& s) { s.key("VK_RETURN"); }, kProblem},
     {"RightOnEmpty", nullptr, [](ScriptBackend& s) { s.key("VK_RIGHT"); }, kProblem},
     {"ClickOnFeb30", "2/30/93", [](ScriptBackend& s) { s.click("Day19"); }, kBadDate},

@@ -113,6 +113,12 @@ const StepCase kSteps[] = {
      Date::fromYMD(1997, 2, 28)},
     {"CtrlPgUpClampsLeapDay", Date::fromYMD(1996, 2, 29), "VK_PRIOR", kCtrl,
      Date::fromYMD(1995, 2, 28)},
+    {"PgDnClamps1900", Date::fromYMD(1900, 1, 31), "VK_NEXT", {}, Date::fromYMD(1900, 2, 28)},
+    {"PgDnClamps2000", Date::fromYMD(2000, 1, 31), "VK_NEXT", {}, Date::fromYMD(2000, 2, 29)},
+    {"PgUpClamps2100", Date::fromYMD(2100, 3, 31), "VK_PRIOR", {}, Date::fromYMD(2100, 2, 28)},
+    {"ShiftPgDnFromLeapDay2000", Date::fromYMD(2000, 2, 29), "VK_NEXT", kShift,
+     Date::fromYMD(2001, 2, 28)},
+    {"CtrlPgUpFrom1901", Date::fromYMD(1901, 2, 28), "VK_PRIOR", kCtrl, Date::fromYMD(1900, 2, 28)},
 };
 
 class GridStep : public PickerTest, public ::testing::WithParamInterface<StepCase> {};
@@ -127,6 +133,43 @@ TEST_P(GridStep, RedrawsTheNewMonthOnTheNewDay) {
 }
 
 INSTANTIATE_TEST_SUITE_P(PageKeys, GridStep, ::testing::ValuesIn(kSteps),
+                         [](const auto& i) { return std::string(i.param.name); });
+
+// A month change by a key asks for one repaint: the host holds screen updates over the whole
+// redraw, the date field with it, so the 37 cells and the caption do not flicker one by one.
+// From 7/9/1993; `typed` (nullptr: none) is put into fldDate first.
+struct RepaintCase {
+    const char* name;
+    const char* typed;
+    const char* key;
+    Mods mods;
+    Date shows;
+};
+
+const RepaintCase kRepaints[] = {
+    {"PgDn", nullptr, "VK_NEXT", {}, Date::fromYMD(1993, 8, 9)},
+    {"PgUp", nullptr, "VK_PRIOR", {}, Date::fromYMD(1993, 6, 9)},
+    {"ShiftPgUp", nullptr, "VK_PRIOR", kShift, Date::fromYMD(1992, 7, 9)},
+    {"CtrlPgDn", nullptr, "VK_NEXT", kCtrl, Date::fromYMD(1994, 7, 9)},
+    {"EnterInFldDate", "12/25/1994", "VK_RETURN", {}, Date::fromYMD(1994, 12, 25)},
+    {"TabInFldDate", "2/3/1998", "VK_TAB", {}, Date::fromYMD(1998, 2, 3)},
+};
+
+class Repaint : public PickerTest, public ::testing::WithParamInterface<RepaintCase> {};
+
+TEST_P(Repaint, OncePerMonthChange) {
+    const RepaintCase& c = GetParam();
+    open(D(7, 9, 1993));
+    if (c.typed) typeDate(c.typed);
+    script.run();
+    script.repaints = 0;
+    script.key(c.key, c.mods);
+    script.run();
+    EXPECT_TRUE(showsMonthOf(c.shows));
+    EXPECT_EQ(script.repaints, 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(Keys, Repaint, ::testing::ValuesIn(kRepaints),
                          [](const auto& i) { return std::string(i.param.name); });
 
 TEST_F(PickerTest, May31PgDnLandsOnJune30InDay32) {
@@ -185,10 +228,9 @@ TEST_F(PickerTest, GridHoldsTogetherAfterEveryRedraw) {
     }
 }
 
-// Arriving on fldDate changes nothing shown; it only notes fldDate's value, which decides
-// later whether a commit redraws. Here the grid shows July 1993 while the date lies in
-// December 1994 (a click left fldDate with a typed date): a commit of the unchanged field
-// moves within the shown grid only if the arrival noted December 1994.
+// Arriving on fldDate changes nothing shown. Here the grid shows July 1993 while the date
+// lies in December 1994 (a click left fldDate with a typed date); a commit of the unchanged
+// field then brings the grid to December 1994.
 TEST_F(PickerTest, ArrivalOnFldDateOnlyNotesItsValue) {
     open(D(7, 9, 1993));
     typeDate("12/25/1994");
@@ -207,9 +249,7 @@ TEST_F(PickerTest, ArrivalOnFldDateOnlyNotesItsValue) {
 
     script.key("VK_TAB");
     script.run();
-    EXPECT_EQ(val("txtMthYr"), "July 1993");  // no redraw: the same month as noted
-    EXPECT_EQ(focus(), "Day19");
-    EXPECT_EQ(val("fldDate"), "12/15/1994");
+    EXPECT_TRUE(showsMonthOf(D(12, 15, 1994)));
 }
 
 }  // namespace

@@ -33,6 +33,7 @@ const WalkCase kWalks[] = {
     {"RightFromLastDayLeavesGrid", 35, "VK_RIGHT", {}, "fldDate", "7/31/1993"},
     {"EnterMovesOn", 13, "VK_RETURN", {}, "Day14", "7/10/1993"},
     {"UpToRowAbove", 13, "VK_UP", {}, "Day6", "7/2/1993"},
+    {"UpIntoPartlyHiddenRow", 8, "VK_UP", {}, "Day5", "7/1/1993"},
     {"DownToRowBelow", 13, "VK_DOWN", {}, "Day20", "7/16/1993"},
 };
 

@@ -2,6 +2,7 @@
 // release over the Wed header, the blank defaults, the results of OK and Cancel, the failed
 // edit mode, and the hot-key and month-name tables. The help texts are checked verbatim
 // where they are shown, in the pointer suite.
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -153,6 +154,80 @@ TEST_F(PickerTest, NoStepFromTheBlankDateAfterCancel) {
     EXPECT_EQ(val("txtMthYr"), "July 1993");
     EXPECT_TRUE(script.messages.empty());
 }
+
+// A second SetDefaults redraws for its date and leaves fldDate, the grid and OK on it, also
+// when the date's cell already has the focus (July and April 1993 both start on a Thursday,
+// so 4/9/1993 lies in Day13 like 7/9/1993).
+struct SecondDefaultsCase {
+    const char* name;
+    Date second;
+};
+
+const SecondDefaultsCase kSecondDefaults[] = {
+    {"SameCellOtherMonth", Date::fromYMD(1993, 4, 9)},
+    {"SameCellSameDay", Date::fromYMD(1993, 7, 9)},
+    {"OtherCellSameMonth", Date::fromYMD(1993, 7, 20)},
+    {"OtherCellOtherYear", Date::fromYMD(1994, 12, 25)},
+};
+
+class SecondDefaults : public PickerTest,
+                       public ::testing::WithParamInterface<SecondDefaultsCase> {};
+
+TEST_P(SecondDefaults, FieldGridAndResultAgree) {
+    const SecondDefaultsCase& c = GetParam();
+    open(D(7, 9, 1993));
+    picker.call("SetDefaults", {c.second, std::string("Again")});
+    EXPECT_TRUE(showsMonthOf(c.second));
+    EXPECT_EQ(val("txtPrompt"), "Again");
+    script.key("O", kAlt);
+    script.run();
+    EXPECT_EQ(returned(), "returned " + strVal(c.second));
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, SecondDefaults, ::testing::ValuesIn(kSecondDefaults),
+                         [](const auto& i) { return std::string(i.param.name); });
+
+// A caller that keeps the picker open after Cancel: the day the user then moves to becomes
+// the date in fldDate within the month shown, and OK returns it.
+struct AfterCancelCase {
+    const char* name;
+    std::function<void(ScriptBackend&)> moves;
+    const char* focus;
+    const char* date;
+};
+
+const AfterCancelCase kAfterCancel[] = {
+    {"Right", [](ScriptBackend& s) { s.key("VK_RIGHT"); }, "Day14", "7/10/1993"},
+    {"Down", [](ScriptBackend& s) { s.key("VK_DOWN"); }, "Day20", "7/16/1993"},
+    {"Click", [](ScriptBackend& s) { s.click("Day35"); }, "Day35", "7/31/1993"},
+    {"ClickThenPgDn",
+     [](ScriptBackend& s) {
+         s.click("Day5");
+         s.key("VK_NEXT");
+     },
+     "Day1", "8/1/1993"},
+};
+
+class AfterCancel : public PickerTest, public ::testing::WithParamInterface<AfterCancelCase> {};
+
+TEST_P(AfterCancel, FieldFollowsTheCell) {
+    const AfterCancelCase& c = GetParam();
+    open(D(7, 9, 1993));
+    script.key("C", kAlt);
+    script.run();
+    ASSERT_EQ(returned(), "returned ");
+    c.moves(script);
+    script.run();
+    EXPECT_EQ(focus(), c.focus);
+    EXPECT_EQ(val("fldDate"), c.date);
+    EXPECT_TRUE(script.messages.empty());
+    script.key("O", kAlt);
+    script.run();
+    EXPECT_EQ(returned(), std::string("returned ") + c.date);
+}
+
+INSTANTIATE_TEST_SUITE_P(KeptOpen, AfterCancel, ::testing::ValuesIn(kAfterCancel),
+                         [](const auto& i) { return std::string(i.param.name); });
 
 // wait() hands the caller what OK passed, and then the caller closes the picker.
 TEST_F(PickerTest, WaitReturnsTheChosenDate) {

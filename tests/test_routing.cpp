@@ -4,6 +4,7 @@
 // enter, exit, press, release and double click; hidden containers; the order of the opens.
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
@@ -11,6 +12,7 @@
 
 #include "host/backends/script.h"
 #include "host/host.h"
+#include "host/input.h"
 
 namespace {
 
@@ -113,6 +115,28 @@ struct Case {
 };
 
 void noInput(Ctx&) {}
+
+// Two quick presses on fldB, the second dx and dy twips from the first, given to the host
+// straight, 10 ms apart.
+void pressTwice(Ctx& c, int dx, int dy) {
+    std::uint64_t ms = 100000;
+    for (int i = 0; i < 2; ++i) {
+        for (auto t : {InputEvent::Type::MouseDown, InputEvent::Type::MouseUp}) {
+            InputEvent in;
+            in.type = t;
+            in.formId = c.form->id();
+            in.x = 1800 + i * dx;
+            in.y = 250 + i * dy;
+            in.timeMs = ms += 10;
+            c.host.process(in);
+        }
+    }
+}
+
+void recPresses(Ctx& c) {
+    for (EventKind k : {EventKind::MouseDown, EventKind::MouseUp, EventKind::MouseDouble})
+        c.rec("fldB", k);
+}
 
 const Case kCases[] = {
     {"the pre-filter pass, then the target, then the built-in",
@@ -303,6 +327,33 @@ const Case kCases[] = {
      },
      [](Ctx& c) { c.script.doubleClick("fldB"); },
      {"fldB mouseDown fldB", "fldB mouseUp fldB", "fldB mouseDouble fldB", "fldB mouseUp fldB"},
+     "fldB",
+     ""},
+    {"presses the double-click distance apart across make a double click",
+     recPresses,
+     [](Ctx& c) { pressTwice(c, c.host.settings().doubleClickTwips, 0); },
+     {"fldB mouseDown fldB", "fldB mouseUp fldB", "fldB mouseDouble fldB", "fldB mouseUp fldB"},
+     "fldB",
+     ""},
+    {"presses the double-click distance apart up and down and across make a double click",
+     recPresses,
+     [](Ctx& c) {
+         const int d = c.host.settings().doubleClickTwips;
+         pressTwice(c, -d, d);
+     },
+     {"fldB mouseDown fldB", "fldB mouseUp fldB", "fldB mouseDouble fldB", "fldB mouseUp fldB"},
+     "fldB",
+     ""},
+    {"presses one twip further across are two clicks",
+     recPresses,
+     [](Ctx& c) { pressTwice(c, c.host.settings().doubleClickTwips + 1, 0); },
+     {"fldB mouseDown fldB", "fldB mouseUp fldB", "fldB mouseDown fldB", "fldB mouseUp fldB"},
+     "fldB",
+     ""},
+    {"presses one twip further up and down are two clicks",
+     recPresses,
+     [](Ctx& c) { pressTwice(c, 0, -c.host.settings().doubleClickTwips - 1); },
+     {"fldB mouseDown fldB", "fldB mouseUp fldB", "fldB mouseDown fldB", "fldB mouseUp fldB"},
      "fldB",
      ""},
     {"mouseUp goes to the object that had the mouseDown; a button pushes only on itself",
