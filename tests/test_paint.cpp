@@ -10,6 +10,7 @@
 
 #include "host/backends/script.h"
 #include "host/error.h"
+#include "host/outcome.h"
 #include "host/event.h"
 #include "host/host.h"
 #include "host/layout.h"
@@ -623,7 +624,7 @@ std::string paintError(Painter& p, const std::string& face) {
     Canvas c;
     try {
         p.paintPage(*t.root, nullptr, c);
-    } catch (const HostError& e) {
+    } catch (const CannotShowError& e) {  // a missing resource, never the forms' failure guard
         return e.what();
     }
     return {};
