@@ -181,7 +181,8 @@ void WindowBackend::formClosed(Form& f) {
     if (overForm_ == f.id()) overForm_ = 0;
     if (host_ && !host_->activeForm()) {
         closed_ = true;
-        if (window_) SDL_HideWindow(window_);
+        // Hiding waits for the server's answer: none comes once the display or window is gone.
+        if (window_ && end_.why != InputEnd::DisplayLost) SDL_HideWindow(window_);
     }
 }
 

@@ -110,9 +110,11 @@ bool WindowBackend::connect(std::string& error) {
         InputEndInfo due = stop() ? stop()->due() : InputEndInfo{};
         const bool late = std::chrono::steady_clock::now() >= giveUp;
         if (due.why == InputEnd::None && !late) continue;
-        // The thread may stay blocked in the connection for good; it holds nothing of ours and
-        // cleans up after itself if it ever returns.
+        // The thread may stay blocked in the connection for good (holding Xlib's lock, so
+        // Xlib's handlers stay ours); it holds nothing of ours and cleans up after itself if
+        // it ever returns. SDL's video cannot be started again in this process meanwhile.
         c->abandoned = true;
+        watch_->keepInstalled();
         if (late) {
             due = {InputEnd::CannotShow,
                    "the display " + (display.empty() ? wayland : display) + " does not answer", 0};

@@ -4,6 +4,7 @@
 #include <SDL_syswm.h>
 #include <X11/Xlib.h>
 #include <X11/Xresource.h>
+#include <sys/socket.h>
 
 #include <atomic>
 #include <cmath>
@@ -53,6 +54,7 @@ Watch::Watch() {
 }
 
 Watch::~Watch() {
+    if (keep_) return;
     XSetErrorHandler(gCallersError);
     XSetIOErrorHandler(gCallersIOError);
     gWindow = 0;
@@ -90,6 +92,13 @@ bool Watch::connectionLost() const {
 }
 
 std::string Watch::lost() const {
+    // The server may have closed the connection while nothing of ours talked to it (Xlib only
+    // notices on its next request): a peek at the socket says so without taking anything.
+    if (Display* d = gDisplay.load(); d && !gConnectionLost) {
+        char byte;
+        if (::recv(ConnectionNumber(d), &byte, 1, MSG_PEEK | MSG_DONTWAIT) == 0)
+            gConnectionLost = true;
+    }
     if (gConnectionLost)
         return gDisplayName.empty() ? "the connection to the display was lost"
                                     : "the connection to the display " + gDisplayName + " was lost";

@@ -23,6 +23,9 @@ class Watch {
     // Watches the window's X11 connection and the window itself; false for a window that is
     // not an X11 one.
     bool watch(SDL_Window* window);
+    // Leaves the handlers in place for good: a connection that never finished holds Xlib's
+    // lock, and putting the caller's handlers back would wait for it forever.
+    void keepInstalled() { keep_ = true; }
     // Before the watched window is destroyed by its own program.
     void forgetWindow();
     // An X event SDL passed on (SDL_SYSWMEVENT): notes the window's destruction.
@@ -32,6 +35,9 @@ class Watch {
     // The connection broke: SDL's video must be left as it is (closing its other connection
     // to the dead server would reach Xlib's exit on that one).
     bool connectionLost() const;
+
+  private:
+    bool keep_ = false;
 };
 
 // The display's resolution in dots per inch, from the Xft.dpi resource, else from the screen's
