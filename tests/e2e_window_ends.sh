@@ -122,7 +122,8 @@ fi
 # The picker's window is 320 pixels wide at scale 1.
 xrdb_ok=$(command -v xrdb || true)
 while IFS='|' read -r dpi xft env_ args width; do
-  start_xvfb -screen 0 2000x1600x24 -dpi "$dpi"
+  # -noreset: the server would drop the resources with its last client (xrdb).
+  start_xvfb -screen 0 2000x1600x24 -dpi "$dpi" -noreset
   if [[ -n $xft ]]; then
     [[ -n $xrdb_ok ]] || { echo "skipped: Xft.dpi row (xrdb is missing)"; continue; }
     echo "Xft.dpi: $xft" | DISPLAY=$xdisplay xrdb -nocpp -merge
