@@ -65,15 +65,15 @@ std::string oneBitBmp(int width, int height) {
     };
     b[0] = 'B';
     b[1] = 'M';
-    put32(2, size);                                      // file size
-    put32(10, 62);                                       // pixel offset, after two palette entries
-    put32(14, 40);                                       // info header size
+    put32(2, size);  // file size
+    put32(10, 62);   // pixel offset, after two palette entries
+    put32(14, 40);   // info header size
     put32(18, static_cast<std::uint32_t>(width));
     put32(22, static_cast<std::uint32_t>(height));
-    b[26] = 1;                                           // planes
-    b[28] = 1;                                           // bits per pixel
+    b[26] = 1;                                            // planes
+    b[28] = 1;                                            // bits per pixel
     put32(34, row * static_cast<std::uint32_t>(height));  // image size
-    put32(58, 0x00FFFFFF);                               // the second palette entry: white
+    put32(58, 0x00FFFFFF);                                // the second palette entry: white
     return b;
 }
 

@@ -44,7 +44,7 @@ class Host;
 namespace x11 {
 struct Target;
 class Watch;
-}
+}  // namespace x11
 
 struct WindowOptions {
     int scale = 0;  // 1 to 4 (the painter works at 96 x scale DPI); 0: from the display
