@@ -10,10 +10,10 @@
 
 #include "host/backends/script.h"
 #include "host/error.h"
-#include "host/outcome.h"
 #include "host/event.h"
 #include "host/host.h"
 #include "host/layout.h"
+#include "host/outcome.h"
 #include "host/paint/menus.h"
 #include "host/paint/offscreen.h"
 #include "host/paint/painter.h"
