@@ -4,6 +4,7 @@
 // ends the start at once.
 #include <SDL.h>
 
+#include <atomic>
 #include <chrono>
 #include <condition_variable>
 #include <cstdlib>
@@ -35,6 +36,10 @@ struct Connection {
     SDL_Window* window = nullptr;
 };
 
+// Set while a connecting thread that was given up on is still blocked: it holds Xlib's lock
+// and SDL's video, so no other window can start in this process meanwhile.
+std::atomic<bool> gStuck{false};
+
 std::string envOr(const char* name) {
     const char* v = std::getenv(name);
     return v ? v : "";
@@ -64,6 +69,7 @@ void bringUp(const std::shared_ptr<Connection>& c, bool driverAsked) {
         // Nobody waits any more: leave SDL as it was.
         if (w) SDL_DestroyWindow(w);
         if (ok) SDL_QuitSubSystem(SDL_INIT_VIDEO);
+        gStuck = false;
         return;
     }
     c->finished = true;
@@ -84,6 +90,11 @@ bool WindowBackend::connect(std::string& error) {
     const std::string wayland = envOr("WAYLAND_DISPLAY");
     if (asked.empty() && display.empty() && wayland.empty()) {
         error = "neither DISPLAY nor WAYLAND_DISPLAY is set";
+        endInput({InputEnd::CannotShow, error, 0});
+        return false;
+    }
+    if (gStuck) {
+        error = "an earlier connection to a display that does not answer is still waiting";
         endInput({InputEnd::CannotShow, error, 0});
         return false;
     }
@@ -114,6 +125,7 @@ bool WindowBackend::connect(std::string& error) {
         // Xlib's handlers stay ours); it holds nothing of ours and cleans up after itself if
         // it ever returns. SDL's video cannot be started again in this process meanwhile.
         c->abandoned = true;
+        gStuck = true;
         watch_->keepInstalled();
         if (late) {
             due = {InputEnd::CannotShow,
