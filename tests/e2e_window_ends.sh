@@ -8,6 +8,8 @@ set -euo pipefail
 daypick=$1
 x_destroy=$2
 source "$(dirname "$0")/xvfb.sh"
+# Under the leak checker its list of suppressions would be a second line on standard error.
+export LSAN_OPTIONS="${LSAN_OPTIONS:+$LSAN_OPTIONS:}print_suppressions=0"
 
 # Starts another Xvfb with the given screen options; its display in $xdisplay, its pid in $xpid.
 start_xvfb() {
