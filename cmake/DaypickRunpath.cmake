@@ -15,11 +15,11 @@ function(daypick_relink_for_install)
   if(NOT CMAKE_GENERATOR MATCHES "Makefiles")
     return()
   endif()
+  # $(MAKE), so that the relinking shares the build's jobs.
   add_custom_target(daypick-relink ALL
-    COMMAND ${CMAKE_MAKE_PROGRAM} -f CMakeFiles/Makefile2 preinstall
+    COMMAND $(MAKE) -f CMakeFiles/Makefile2 preinstall
     WORKING_DIRECTORY ${CMAKE_BINARY_DIR}
-    COMMENT "Relinking the installed programs and libraries"
-    VERBATIM)
+    COMMENT "Relinking the installed programs and libraries")
   foreach(t daypick-host daypick-paint daypick-embed daypick daypick-demo form-DAYPICK
             form-DaypickDemo)
     if(TARGET ${t})
