@@ -92,7 +92,9 @@ PickResult pick(std::optional<std::chrono::year_month_day> defaultDate, const Pi
     std::string error;
     if (!backend.start(error)) {
         r.status = PickStatus::CannotShow;
-        r.error = "no display to open a window on (" + error + ")";
+        r.error = backend.inputEnd().why == host::InputEnd::CannotShow
+                      ? "no display to open a window on (" + error + ")"
+                      : error;
         return r;
     }
     host::Host h(backend);
@@ -105,6 +107,13 @@ PickResult pick(std::optional<std::chrono::year_month_day> defaultDate, const Pi
         timer = SDL_AddTimer(static_cast<Uint32>(options.timeoutSeconds) * 1000u, &onTimeout, nullptr);
     r = pickWith(h, defaultDate, options);
     if (timer) SDL_RemoveTimer(timer);
+    // The window stopped being shown (display lost, no fonts): never a cancel.
+    if (host::InputEnd why = backend.inputEnd().why;
+        why == host::InputEnd::DisplayLost || why == host::InputEnd::CannotShow) {
+        r.status = PickStatus::CannotShow;
+        r.error = backend.inputEnd().detail;
+        r.date.reset();
+    }
     if (gTimedOut && r.status != PickStatus::Chosen) {
         r.status = PickStatus::TimedOut;
         r.date.reset();

@@ -318,6 +318,9 @@ class Reader {
     std::string baseDir_;
     std::map<std::string, Object*> names_;
     int count_ = 0;
+    // Each picture file is decoded once; the objects naming it share the pixels.
+    std::map<std::string, std::shared_ptr<const Bitmap>> bitmaps_;
+    long long pixels_ = 0;
 };
 
 void Reader::claimName(const std::string& name, const Where& w, Object* o) {
@@ -482,6 +485,11 @@ void Reader::properties(const json& j, Object& o, const Where& w, const std::str
 void Reader::loadBitmap(const json& v, Object& o, const Where& w) {
     const std::string& file = str(w, v, "bitmap");
     if (!plainFileName(file)) w.fail("bitmap " + inQuotes(file) + " must be a plain file name");
+    o.bitmapFile = file;
+    if (auto it = bitmaps_.find(file); it != bitmaps_.end()) {
+        o.bitmap = it->second;
+        return;
+    }
     const std::string full = baseDir_ + "/" + file;
     std::error_code ec;
     if (!std::filesystem::is_regular_file(full, ec))
@@ -491,7 +499,11 @@ void Reader::loadBitmap(const json& v, Object& o, const Where& w) {
     } catch (const std::exception& e) {
         w.fail("bitmap " + inQuotes(file) + " refused: " + e.what());
     }
-    o.bitmapFile = file;
+    pixels_ += static_cast<long long>(o.bitmap->width) * o.bitmap->height;
+    if (pixels_ > kMaxLayoutPixels)
+        w.fail("bitmap " + inQuotes(file) + " refused: the layout's pictures would hold more than " +
+               std::to_string(kMaxLayoutPixels) + " pixels");
+    bitmaps_.emplace(file, o.bitmap);
 }
 
 }  // namespace

@@ -39,6 +39,9 @@ namespace daypick::host {
 constexpr int kMaxLayoutObjects = 2000;
 constexpr int kMaxLayoutDepth = 16;
 constexpr int kMaxTwips = 1440 * 100;  // 100 inches
+// The pixels of all of a layout's pictures together (each file counted once, however many
+// objects show it): one picture of the largest size.
+constexpr long long kMaxLayoutPixels = 4096LL * 4096;
 
 struct Layout {
     std::string formName;

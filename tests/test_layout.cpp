@@ -55,6 +55,28 @@ std::vector<std::uint8_t> tinyBmp() {
     return b;
 }
 
+// A width x height picture at 1 bit per pixel, all of it the palette's first colour.
+std::string oneBitBmp(int width, int height) {
+    const std::uint32_t row = (static_cast<std::uint32_t>(width) + 31) / 32 * 4;
+    const std::uint32_t size = 62 + row * static_cast<std::uint32_t>(height);
+    std::string b(size, '\0');
+    auto put32 = [&](std::size_t at, std::uint32_t v) {
+        for (int i = 0; i < 4; ++i) b[at + i] = static_cast<char>(v >> (8 * i));
+    };
+    b[0] = 'B';
+    b[1] = 'M';
+    put32(2, size);  // file size
+    put32(10, 62);   // pixel offset, after two palette entries
+    put32(14, 40);   // info header size
+    put32(18, static_cast<std::uint32_t>(width));
+    put32(22, static_cast<std::uint32_t>(height));
+    b[26] = 1;                                            // planes
+    b[28] = 1;                                            // bits per pixel
+    put32(34, row * static_cast<std::uint32_t>(height));  // image size
+    put32(58, 0x00FFFFFF);                                // the second palette entry: white
+    return b;
+}
+
 void writeFile(const fs::path& p, const std::string& bytes) {
     std::ofstream(p, std::ios::binary) << bytes;
 }
@@ -301,6 +323,32 @@ TEST_F(LayoutFiles, ReadsAFileWithItsBitmapsBesideIt) {
 
     const std::string missing = (dir / "none.json").string();
     EXPECT_NE(errorOf([&] { readLayout(missing); }).find(missing + ": cannot open"),
+              std::string::npos);
+}
+
+TEST_F(LayoutFiles, APictureIsDecodedOncePerLayoutAndAllItsPicturesAreBounded) {
+    // One picture of the largest size, named by many objects: the layout holds it once.
+    writeFile(dir / "big.bmp", oneBitBmp(4096, 4096));
+    auto objects = [](int n, const std::string& last) {
+        std::string s;
+        for (int i = 1; i <= n; ++i)
+            s += (i > 1 ? "," : "") + obj("Bitmap", "b" + std::to_string(i),
+                                          R"("bitmap": ")" + (i == n ? last : "big.bmp") + "\"");
+        return doc(s);
+    };
+    const Layout shared = parse(objects(200, "big.bmp"));
+    const Object* first = find(*shared.root, "b1");
+    ASSERT_TRUE(first && first->bitmap);
+    EXPECT_EQ(first->bitmap->width, 4096);
+    for (int i = 2; i <= 200; ++i) {
+        const Object* o = find(*shared.root, "b" + std::to_string(i));
+        ASSERT_TRUE(o) << i;
+        EXPECT_EQ(o->bitmap.get(), first->bitmap.get()) << "b" << i << " holds a copy of its own";
+    }
+    // Any other picture beside it goes over the bound; the error names the file.
+    EXPECT_NE(errorOf([&] { parse(objects(3, "good.bmp")); })
+                  .find("t.json: object 'b3': bitmap 'good.bmp' refused: the layout's pictures "
+                        "would hold more than 16777216 pixels"),
               std::string::npos);
 }
 

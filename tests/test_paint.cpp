@@ -13,6 +13,7 @@
 #include "host/event.h"
 #include "host/host.h"
 #include "host/layout.h"
+#include "host/outcome.h"
 #include "host/paint/menus.h"
 #include "host/paint/offscreen.h"
 #include "host/paint/painter.h"
@@ -726,7 +727,7 @@ std::string paintError(Painter& p, const std::string& face) {
     Canvas c;
     try {
         p.paintPage(*t.root, nullptr, c);
-    } catch (const HostError& e) {
+    } catch (const CannotShowError& e) {  // a missing resource, never the forms' failure guard
         return e.what();
     }
     return {};

@@ -2,7 +2,13 @@
 // its menus, message boxes and frames, on SDL's dummy video driver (no display).
 #include <SDL.h>
 #include <gtest/gtest.h>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/un.h>
+#include <unistd.h>
 
+#include <csignal>
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <optional>
@@ -467,10 +473,52 @@ TEST_F(WindowTest, TheWindowGrowsForEveryFormAndClosesWithTheLast) {
     EXPECT_GE(backend.frame().height, first.h);
     picker.close();
     EXPECT_FALSE(backend.closed());
+    EXPECT_EQ(backend.inputEnd().why, InputEnd::None);
     demo->close();
     EXPECT_TRUE(backend.closed());
     InputEvent in;
     EXPECT_FALSE(backend.nextInput(in));
+    EXPECT_EQ(backend.inputEnd().why, InputEnd::Closed);
+}
+
+// A stop asked for from outside ends the wait for the user, and a message box's wait, with the
+// stop's reason; input queued before it still comes first.
+TEST_F(WindowTest, AStopEndsTheWaitWithItsReason) {
+    struct Case {
+        const char* what;
+        int signal;
+        std::int64_t deadlineMs;  // from now; 0: none
+        InputEnd why;
+    };
+    const Case cases[] = {
+        {"SIGTERM", SIGTERM, 0, InputEnd::Interrupted},
+        {"SIGHUP", SIGHUP, 0, InputEnd::Interrupted},
+        {"a deadline that has passed", 0, -1, InputEnd::TimedOut},
+    };
+    for (const Case& c : cases) {
+        WindowBackend b{WindowOptions{1, "Daypick"}};
+        std::string error;
+        ASSERT_TRUE(b.start(error)) << error;
+        Host h(b);
+        b.attach(h);
+        h.settings().formPath = {DAYPICK_TEST_FORM_DIR};
+        h.openForm("DaypickDemo");
+        StopRequest stop;
+        b.setStop(&stop);
+        InputEvent queued;
+        queued.vk = "VK_F24";
+        b.inject(queued);
+        stop.signal = c.signal;
+        if (c.deadlineMs) stop.deadlineMs = StopRequest::nowMs() + c.deadlineMs;
+        InputEvent in;
+        ASSERT_TRUE(b.nextInput(in)) << c.what;
+        EXPECT_EQ(in.vk, "VK_F24") << c.what;
+        EXPECT_FALSE(b.nextInput(in)) << c.what;
+        EXPECT_EQ(b.inputEnd().why, c.why) << c.what;
+        EXPECT_EQ(b.inputEnd().signal, c.signal) << c.what;
+        b.messageBox(MsgKind::Info, "Selection", "returns at once");
+        EXPECT_TRUE(b.closed()) << c.what;
+    }
 }
 
 TEST(WindowStart, AtTheFirstFrameTheDesktopIsPaintedWhileTheDisplayConnects) {
@@ -559,6 +607,56 @@ TEST(WindowStart, ADisplayThatCannotBeReachedEndsInput) {
     }
 }
 
+// Listens on a free X display number and never answers; starts a backend on it with a stop
+// already asked for. 0 when the start ends at once with the stop's reason and a second start
+// is refused while the first connection still waits; else which check failed.
+int startUnderStopOnASilentDisplay() {
+    int number = -1;
+    int listener = -1;
+    for (int n = 400; n < 500 && listener < 0; ++n) {
+        std::string path = "/tmp/.X11-unix/X" + std::to_string(n);
+        if (::access(path.c_str(), F_OK) == 0) continue;
+        ::mkdir("/tmp/.X11-unix", 01777);
+        int fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
+        sockaddr_un addr{};
+        addr.sun_family = AF_UNIX;
+        std::strncpy(addr.sun_path, path.c_str(), sizeof addr.sun_path - 1);
+        if (::bind(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr) == 0 &&
+            ::listen(fd, 8) == 0) {
+            listener = fd;
+            number = n;
+        } else {
+            ::close(fd);
+        }
+    }
+    if (listener < 0) return 10;
+    const std::string path = "/tmp/.X11-unix/X" + std::to_string(number);
+    EnvScope env;
+    env.set("SDL_VIDEODRIVER", nullptr);
+    env.set("WAYLAND_DISPLAY", nullptr);
+    env.set("DISPLAY", (":" + std::to_string(number)).c_str());
+    StopRequest stop;
+    stop.signal = SIGTERM;
+    WindowBackend backend{WindowOptions{1, "Daypick"}};
+    backend.setStop(&stop);
+    std::string error;
+    const bool started = backend.start(error);
+    ::unlink(path.c_str());
+    if (started) return 11;
+    if (backend.inputEnd().why != InputEnd::Interrupted) return 12;
+    if (backend.inputEnd().signal != SIGTERM) return 13;
+    // The thread still waits on that display: another start is refused at once.
+    WindowBackend again{WindowOptions{1, "Daypick"}};
+    if (again.start(error) || again.inputEnd().why != InputEnd::CannotShow) return 14;
+    return 0;
+}
+
+// A display that accepts the connection and never answers: a stop ends the start at once. Run
+// in a child process, which the connecting thread may keep blocked for good.
+TEST(WindowStart, AStopEndsTheConnectionToADisplayThatNeverAnswers) {
+    EXPECT_EXIT(std::_Exit(startUnderStopOnASilentDisplay()), ::testing::ExitedWithCode(0), "");
+}
+
 TEST(WindowStart, NoDisplayNamedIsToldAtOnce) {
     EnvScope env;
     for (const char* n : {"DISPLAY", "WAYLAND_DISPLAY", "SDL_VIDEODRIVER"}) env.set(n, nullptr);
@@ -566,6 +664,11 @@ TEST(WindowStart, NoDisplayNamedIsToldAtOnce) {
     std::string error;
     EXPECT_FALSE(backend.startAtFirstFrame(error));
     EXPECT_NE(error.find("DISPLAY"), std::string::npos);
+    EXPECT_EQ(backend.inputEnd().why, InputEnd::CannotShow);
+    WindowBackend now;
+    EXPECT_FALSE(now.start(error));
+    EXPECT_EQ(now.inputEnd().why, InputEnd::CannotShow);
+    EXPECT_NE(now.inputEnd().detail.find("DISPLAY"), std::string::npos);
 }
 
 TEST(WindowScale, TheScaleSetsThePaintersDpi) {

@@ -3,6 +3,7 @@
 #include <strings.h>
 
 #include "host/error.h"
+#include "host/outcome.h"
 #include "host/paint/fonts.h"
 
 namespace daypick::host {
@@ -106,7 +107,7 @@ FontFile FontSource::find(const Font& font) const {
                           "\" is not available: fontconfig has no family \"" + out.family + "\"";
         msg += r && !r->package.empty() ? "; install the Debian package " + r->package
                                         : "; install a package that provides it";
-        throw HostError(msg);
+        throw CannotShowError(msg);
     }
     return out;
 }

@@ -12,7 +12,7 @@
 //   Times New Roman                  -> Liberation Serif
 //   Courier New                      -> Liberation Mono
 // All of them come with the Debian package fonts-liberation2. Any other face is looked up under
-// its own name. A face whose family fontconfig does not have is a HostError that names the
+// its own name. A face whose family fontconfig does not have is a CannotShowError naming the
 // face, the family and the package; the painter never falls back to some other font.
 #pragma once
 #include <cstdint>
@@ -55,7 +55,7 @@ class FontSource {
     // Replaces or adds the rule for rule.face.
     void setRule(FaceRule rule);
     const FaceRule* rule(std::string_view face) const;
-    // The file for a font; HostError when its family is not installed.
+    // The file for a font; CannotShowError when its family is not installed.
     FontFile find(const Font& font) const;
 
   private:

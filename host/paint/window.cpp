@@ -2,6 +2,7 @@
 // window_input.cpp, menus and message boxes in window_menus.cpp.
 #include "host/paint/window.h"
 #include "host/paint/x11_direct.h"
+#include "host/paint/x11_watch.h"
 
 #include <SDL.h>
 
@@ -21,39 +22,20 @@ namespace daypick::host {
 
 WindowBackend::WindowBackend(WindowOptions options) : options_(std::move(options)) {}
 
+// Xlib's handlers (watch_) go last. After the X connection broke, SDL's video is left as it
+// is: its teardown would talk to the dead server on a connection Xlib's exit still guards.
 WindowBackend::~WindowBackend() {
-    if (arrow_) SDL_FreeCursor(arrow_);
-    if (wait_) SDL_FreeCursor(wait_);
+    const bool dead = watch_ && watch_->connectionLost();
     releaseDirect();
-    if (window_) SDL_DestroyWindow(window_);
     painter_.reset();
-    if (videoStarted_) SDL_QuitSubSystem(SDL_INIT_VIDEO);
-}
-
-// SDL's video on the software path (the accelerated framebuffer would load the GL stack).
-bool WindowBackend::startVideo(std::string& error) {
-    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
-    // Closing the window closes the active form, not the program.
-    SDL_SetHint(SDL_HINT_QUIT_ON_LAST_WINDOW_CLOSE, "0");
-    x11::tolerateProtocolErrors();
-    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
-        error = SDL_GetError();
-        return false;
+    if (!dead) {
+        if (arrow_) SDL_FreeCursor(arrow_);
+        if (wait_) SDL_FreeCursor(wait_);
+        if (watch_) watch_->forgetWindow();
+        if (window_) SDL_DestroyWindow(window_);
+        if (videoStarted_) SDL_QuitSubSystem(SDL_INIT_VIDEO);
     }
-    // SDL falls back to drivers that show nothing when no display answers; those only count
-    // when asked for by name.
-    const char* driver = SDL_GetCurrentVideoDriver();
-    const char* asked = std::getenv("SDL_VIDEODRIVER");
-    if (driver && (!asked || !*asked) &&
-        (std::strcmp(driver, "offscreen") == 0 || std::strcmp(driver, "dummy") == 0)) {
-        SDL_QuitSubSystem(SDL_INIT_VIDEO);
-        const char* display = std::getenv("DISPLAY");
-        error = display && *display ? std::string("the display ") + display + " cannot be reached"
-                                    : "no display answers";
-        return false;
-    }
-    videoStarted_ = true;
-    return true;
+    watch_.reset();
 }
 
 bool WindowBackend::start(std::string& error) {
@@ -64,16 +46,41 @@ bool WindowBackend::startAtFirstFrame(std::string& error) {
     if (!std::getenv("DISPLAY") && !std::getenv("WAYLAND_DISPLAY") &&
         !std::getenv("SDL_VIDEODRIVER")) {
         error = "neither DISPLAY nor WAYLAND_DISPLAY is set";
+        endInput({InputEnd::CannotShow, error, 0});
         return false;
     }
     startDeferred_ = true;
     return true;
 }
 
+namespace {
+// A scale 1 to 4 from an environment variable; 0 when it is unset or says something else.
+int scaleFromEnv(const char* name) {
+    const char* v = std::getenv(name);
+    if (!v || v[0] < '1' || v[0] > '4' || v[1] != '\0') return 0;
+    return v[0] - '0';
+}
+}  // namespace
+
+// The scale: the one asked for, else DAYPICK_SCALE, GDK_SCALE, the display's resolution (the
+// Xft.dpi resource, the screen's physical size, what SDL says), else 1.
+int WindowBackend::displayScale() const {
+    if (options_.scale > 0) return std::clamp(options_.scale, 1, 4);
+    if (int s = scaleFromEnv("DAYPICK_SCALE")) return s;
+    if (int s = scaleFromEnv("GDK_SCALE")) return s;
+    if (!videoStarted_) return 1;
+    int dpi = displayDpi_;
+    float ddpi = 0;
+    if (dpi <= 0 && SDL_GetDisplayDPI(0, &ddpi, nullptr, nullptr) == 0 && ddpi > 0)
+        dpi = static_cast<int>(std::lround(ddpi));
+    return dpi > 0 ? std::clamp(static_cast<int>(std::lround(dpi / 96.0)), 1, 4) : 1;
+}
+
 // The display connection here, and on another thread the painter (fontconfig's configuration,
-// SDL_ttf) and, with `compose`, the first frame: the painter works at the scale asked for, 1
-// when it comes from the display, and is made anew (the frame painted again) if the display's
-// differs. Called by start() and by the first frame; the host is left alone meanwhile.
+// SDL_ttf) and, with `compose`, the first frame: the painter works at the scale known before
+// the connection, and is made anew (the frame painted again) if the display's differs. False
+// with inputEnd() set when the window cannot be shown (no display, no fonts) or a stop came
+// first. Called by start() and by the first frame; the host is left alone meanwhile.
 bool WindowBackend::startBoth(std::string& error, bool compose) {
     // Fields take printable ASCII only, so the locale's compose table (which Xlib parses at
     // every start, about 10 ms) serves nothing; a table the user names is kept.
@@ -85,17 +92,20 @@ bool WindowBackend::startBoth(std::string& error, bool compose) {
     const std::optional<std::string> userLcAll =
         lcAll ? std::optional<std::string>(lcAll) : std::nullopt;
     ::setenv("LC_ALL", "C", 1);
-    const int guess = std::clamp(options_.scale > 0 ? options_.scale : 1, 1, 4);
+    const int guess = displayScale();
     std::exception_ptr failed;
+    std::string noFonts;
     std::thread painterThread([&] {
         try {
             painter_ = std::make_unique<Painter>(96 * guess);
             if (compose) composeFrame();
+        } catch (const CannotShowError& e) {
+            noFonts = e.what();
         } catch (...) {
             failed = std::current_exception();
         }
     });
-    bool video = startVideo(error);
+    bool video = connect(error);
     painterThread.join();
     if (userLcAll)
         ::setenv("LC_ALL", userLcAll->c_str(), 1);
@@ -105,21 +115,24 @@ bool WindowBackend::startBoth(std::string& error, bool compose) {
         closed_ = true;
         std::rethrow_exception(failed);
     }
-    if (!video) {
-        closed_ = true;
+    if (!video) return false;
+    if (!noFonts.empty()) {
+        error = noFonts;
+        endInput({InputEnd::CannotShow, error, 0});
         return false;
     }
-    scale_ = guess;
-    if (options_.scale <= 0) {
-        float ddpi = 0;
-        if (SDL_GetDisplayDPI(0, &ddpi, nullptr, nullptr) == 0 && ddpi > 0)
-            scale_ = std::clamp(static_cast<int>(std::lround(ddpi / 96.0f)), 1, 4);
-    }
+    scale_ = displayScale();
     if (scale_ != guess) {
         painter_ = std::make_unique<Painter>(96 * scale_);
         for (const auto& f : host_ ? host_->forms() : std::vector<std::shared_ptr<Form>>{})
             placed_.erase(f->id());
-        if (compose) composeFrame();
+        try {
+            if (compose) composeFrame();
+        } catch (const CannotShowError& e) {
+            error = e.what();
+            endInput({InputEnd::CannotShow, error, 0});
+            return false;
+        }
     }
     started_ = true;
     applyCursor();
@@ -168,7 +181,8 @@ void WindowBackend::formClosed(Form& f) {
     if (overForm_ == f.id()) overForm_ = 0;
     if (host_ && !host_->activeForm()) {
         closed_ = true;
-        if (window_) SDL_HideWindow(window_);
+        // Hiding waits for the server's answer: none comes once the display or window is gone.
+        if (window_ && end_.why != InputEnd::DisplayLost) SDL_HideWindow(window_);
     }
 }
 

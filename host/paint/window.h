@@ -43,7 +43,8 @@ namespace daypick::host {
 class Host;
 namespace x11 {
 struct Target;
-}
+class Watch;
+}  // namespace x11
 
 struct WindowOptions {
     int scale = 0;  // 1 to 4 (the painter works at 96 x scale DPI); 0: from the display
@@ -66,14 +67,15 @@ class WindowBackend : public Backend {
     WindowBackend(const WindowBackend&) = delete;
     WindowBackend& operator=(const WindowBackend&) = delete;
 
-    // Starts now: SDL's video here and, meanwhile on another thread, the painter. False, with
-    // SDL's reason in `error`, when there is no display; HostError when the painter cannot
-    // start. The window appears with the first frame.
+    // Starts now: the display connection and, meanwhile, the painter, each on a thread of its
+    // own while this one watches stop() and the time. False when the window cannot be shown or
+    // a stop came first: inputEnd() says why (CannotShow: no display named, none that
+    // answers, no fonts; Interrupted, TimedOut) and `error` holds its detail. HostError when
+    // the painter cannot start for another reason. The window appears with the first frame.
     bool start(std::string& error);
-    // Leaves the start to the first frame, which is then painted on another thread (the
-    // painter made there) while this one connects to the display. False, with the reason in
-    // `error`, when no display is named at all; when the connection fails later, input ends
-    // and startError() says why.
+    // Leaves the start to the first frame, which is painted while the display connects. False,
+    // with the reason in `error` and inputEnd(), when no display is named at all; when the
+    // start fails later, input ends and inputEnd() (and startError()) say why.
     bool startAtFirstFrame(std::string& error);
     const std::string& startError() const { return startError_; }
     void attach(Host& host) { host_ = &host; }
@@ -94,6 +96,10 @@ class WindowBackend : public Backend {
     bool closed() const { return closed_; }
 
     bool nextInput(InputEvent& out) override;
+    // Closed (the user closed the window, or quit()), DisplayLost (the X connection broke or
+    // another program destroyed the window), CannotShow (no display, no fonts, a display whose
+    // pixels the window cannot draw), or the stop that came (Interrupted, TimedOut).
+    InputEndInfo inputEnd() const override;
     void messageBox(MsgKind kind, const std::string& title, const std::string& text) override;
     bool openMenu(char letter) override;
     void setClipboard(const std::string& text) override;
@@ -102,10 +108,16 @@ class WindowBackend : public Backend {
     void formClosed(Form& f) override;
 
   private:
-    // Starting (window.cpp).
-    bool startVideo(std::string& error);
+    // Starting (window.cpp, window_connect.cpp).
+    bool connect(std::string& error);
     bool startBoth(std::string& error, bool compose);
+    int displayScale() const;
     void applyCursor();
+
+    // Ends of input (window_input.cpp): the first reason given stays.
+    void endInput(InputEndInfo why);
+    bool inputOver();
+    bool waitEvent(SDL_Event& e);
 
     // Frames (window_frame.cpp).
     DesktopView view() const;
@@ -158,6 +170,9 @@ class WindowBackend : public Backend {
     SDL_Cursor* arrow_ = nullptr;
     SDL_Cursor* wait_ = nullptr;
     bool closed_ = false;
+    InputEndInfo end_;
+    int displayDpi_ = 0;  // the X display's, read while connecting; 0: unknown
+    std::unique_ptr<x11::Watch> watch_;
     std::deque<InputEvent> pending_;
 
     // The frame: painted whole, then put on the screen where it differs from what the window

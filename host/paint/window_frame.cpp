@@ -11,6 +11,7 @@
 #include "host/paint/offscreen.h"
 #include "host/paint/window.h"
 #include "host/paint/x11_direct.h"
+#include "host/paint/x11_watch.h"
 
 namespace daypick::host {
 
@@ -56,14 +57,23 @@ void WindowBackend::refresh() {
     paintDesktop();
 }
 
-// The desktop into the frame and onto the screen; a deferred start happens here.
+// The desktop into the frame and onto the screen; a deferred start happens here. A font the
+// desktop cannot be drawn without ends input (CannotShow).
 void WindowBackend::paintDesktop() {
     if (!started_) {
-        if (!startBoth(startError_, true)) return;
+        if (!startBoth(startError_, true)) {
+            if (startError_.empty()) startError_ = end_.detail;
+            return;
+        }
         showFrame();
         return;
     }
-    composeFrame();
+    try {
+        composeFrame();
+    } catch (const CannotShowError& e) {
+        endInput({InputEnd::CannotShow, e.what(), 0});
+        return;
+    }
     showFrame();
 }
 
@@ -113,7 +123,12 @@ void WindowBackend::showBox(bool held) {
     }
     Canvas whole;
     whole.resize(frame_.width, frame_.height, colors::kShadow);
-    painter_->paintDesktop(v, whole);
+    try {
+        painter_->paintDesktop(v, whole);
+    } catch (const CannotShowError& e) {
+        endInput({InputEnd::CannotShow, e.what(), 0});
+        return;
+    }
     DesktopGeometry g = painter_->layout(v, frame_.width, frame_.height);
     if (g.box) {
         PixRect r = g.box->frame.intersect(frame_.bounds());
@@ -128,19 +143,20 @@ void WindowBackend::showBox(bool held) {
     present(frame_);
 }
 
-// Makes the window, hidden until its first frame, or gives it the size w x h; false (and a
-// line on standard error) when it cannot be made.
+// Makes the window, hidden until its first frame, or gives it the size w x h; false (input
+// ends: CannotShow) when it cannot be made.
 bool WindowBackend::ensureWindow(int w, int h) {
     if (!window_) {
         window_ = SDL_CreateWindow(options_.title.c_str(), SDL_WINDOWPOS_UNDEFINED,
                                    SDL_WINDOWPOS_UNDEFINED, w, h, SDL_WINDOW_HIDDEN);
         if (!window_) {
-            std::fprintf(stderr, "daypick: cannot create a window: %s\n", SDL_GetError());
-            closed_ = true;
+            endInput({InputEnd::CannotShow,
+                      std::string("cannot create a window: ") + SDL_GetError(), 0});
             return false;
         }
         windowTitle_ = options_.title;
         fullUpdate_ = true;
+        if (watch_) watch_->watch(window_);
         return true;
     }
     int cw = 0, ch = 0;
@@ -160,7 +176,7 @@ void WindowBackend::present(const Canvas& frame) {
         keepShown();
         frame_ = frame;
     }
-    if (!window_) return;
+    if (!window_ || closed_) return;
     if (!windowShown_) {
         SDL_ShowWindow(window_);
         windowShown_ = true;
@@ -169,7 +185,14 @@ void WindowBackend::present(const Canvas& frame) {
     if (presentDirect(frame_)) return;
     SDL_Surface* s = SDL_GetWindowSurface(window_);
     if (!s) {
-        std::fprintf(stderr, "daypick: no window surface: %s\n", SDL_GetError());
+        // A display whose pixels SDL cannot draw (an 8-bit X server, say): nothing would ever
+        // show, so the window goes and input ends.
+        const char* why = SDL_GetError();
+        endInput({InputEnd::CannotShow,
+                  std::string("the window cannot be drawn on this display") +
+                      (why && *why ? std::string(": ") + why : std::string()),
+                  0});
+        SDL_HideWindow(window_);
         return;
     }
     // The surface holds the pixels as the canvas has them when it is 32-bit RGB.

@@ -7,6 +7,7 @@
 #include "host/host.h"
 #include "host/paint/window.h"
 #include "host/paint/window_keys.h"
+#include "host/paint/x11_watch.h"
 
 namespace daypick::host {
 
@@ -25,13 +26,52 @@ bool WindowBackend::nextInput(InputEvent& out) {
             return true;
         }
         refresh();
-        if (closed_) break;
         SDL_Event e;
-        if (SDL_WaitEvent(&e) == 0) {
-            closed_ = true;
-            break;
-        }
+        if (!waitEvent(e)) break;
         handle(e);
+    }
+    return false;
+}
+
+InputEndInfo WindowBackend::inputEnd() const {
+    if (end_.why != InputEnd::None) return end_;
+    if (closed_) return {InputEnd::Closed, {}, 0};
+    return {};
+}
+
+void WindowBackend::endInput(InputEndInfo why) {
+    if (end_.why == InputEnd::None && !closed_) end_ = std::move(why);
+    closed_ = true;
+}
+
+// True when input has ended: closed, a stop is due, or the display or the window is gone.
+bool WindowBackend::inputOver() {
+    if (closed_) return true;
+    if (stop()) {
+        if (InputEndInfo due = stop()->due(); due.why != InputEnd::None) {
+            endInput(std::move(due));
+            return true;
+        }
+    }
+    if (watch_) {
+        if (std::string lost = watch_->lost(); !lost.empty()) {
+            endInput({InputEnd::DisplayLost, std::move(lost), 0});
+            return true;
+        }
+    }
+    return false;
+}
+
+// The user's next event, looking at stop() and the display between ticks of at most 50 ms;
+// false when input has ended. X events SDL passes on are only watched, never returned.
+bool WindowBackend::waitEvent(SDL_Event& e) {
+    while (!inputOver()) {
+        if (SDL_WaitEventTimeout(&e, 50) == 0) continue;
+        if (e.type == SDL_SYSWMEVENT) {
+            if (watch_) watch_->note(e.syswm.msg);
+            continue;
+        }
+        return true;
     }
     return false;
 }
@@ -40,7 +80,7 @@ void WindowBackend::handle(const SDL_Event& e) {
     switch (e.type) {
         case SDL_QUIT:
             closed_ = true;
-            break;  // a signal: the program ends
+            break;  // the program asked SDL to quit
         case SDL_WINDOWEVENT:
             switch (e.window.event) {
                 case SDL_WINDOWEVENT_CLOSE: {

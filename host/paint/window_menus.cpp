@@ -160,10 +160,7 @@ void WindowBackend::messageBox(MsgKind kind, const std::string& title, const std
     bool done = false;
     while (!done && !closed_) {
         SDL_Event e;
-        if (SDL_WaitEvent(&e) == 0) {
-            closed_ = true;
-            break;
-        }
+        if (!waitEvent(e)) break;
         done = boxEvent(e);
         if (!done && chromeChanged_) showBox(held);
     }

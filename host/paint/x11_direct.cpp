@@ -7,12 +7,6 @@
 
 namespace daypick::host::x11 {
 
-namespace {
-int ignoreError(Display*, XErrorEvent*) { return 0; }
-}  // namespace
-
-void tolerateProtocolErrors() { XSetErrorHandler(&ignoreError); }
-
 struct Target {
     Display* display = nullptr;
     Window window = 0;

@@ -11,11 +11,6 @@ namespace daypick::host::x11 {
 
 struct Target;
 
-// Keeps the program running through X protocol errors (a request about a window the server
-// has already dropped, say): Xlib's own handler ends the process on the first one. Losing the
-// connection still ends input as before.
-void tolerateProtocolErrors();
-
 // The window's X11 side when its pixels are 32-bit RGB in this machine's byte order, as a
 // canvas holds them; nullptr for any other window (another video driver, another visual).
 Target* openTarget(SDL_Window* window);
