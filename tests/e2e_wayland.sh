@@ -2,18 +2,20 @@
 # End to end: the daypick command on a Wayland compositor without XWayland (headless sway).
 #   e2e_wayland.sh DAYPICK
 # sway refuses to run as root: as root the test runs sway and daypick as the unprivileged user
-# named by DAYPICK_WAYLAND_USER, and is skipped (77) without one; it is skipped too when sway
-# is missing.
+# named by DAYPICK_WAYLAND_USER (nobody when unset), and is skipped (77) when there is no such
+# user or it cannot run the program where it is; it is skipped too when sway is missing.
 set -euo pipefail
 daypick=$1
 command -v sway >/dev/null && command -v swaymsg >/dev/null ||
   { echo "SKIPPED: sway is not installed"; exit 77; }
 as=()
 if ((EUID == 0)); then
-  user=${DAYPICK_WAYLAND_USER:-}
+  user=${DAYPICK_WAYLAND_USER:-nobody}
   [[ -n $user ]] && id "$user" >/dev/null 2>&1 ||
     { echo "SKIPPED: running as root; set DAYPICK_WAYLAND_USER to an unprivileged user"; exit 77; }
   as=(runuser -u "$user" --)
+  "${as[@]}" test -x "$daypick" ||
+    { echo "SKIPPED: the user $user cannot run $daypick"; exit 77; }
 fi
 run=$(mktemp -d)
 ((EUID == 0)) && chown "$user" "$run"
