@@ -3,16 +3,13 @@
 #include <CLI/CLI.hpp>
 #include <ctime>
 
+#include "apps/exit_codes.h"
+
 namespace daypick::apps {
 
 namespace {
+// Follows the exit-code table of exit_codes.h in the help.
 constexpr const char* kFooter =
-    "Exit codes:\n"
-    "  0  a date was chosen; it is printed on standard output\n"
-    "  1  Cancel, or the window was closed; nothing is printed\n"
-    "  2  a usage error or bad input; one line on standard error\n"
-    "  3  the picker cannot be shown (no display, or its form module is missing)\n"
-    "  5  --timeout ran out; nothing is printed\n"
     "\n"
     "Examples:\n"
     "  daypick --date 12/25/1994 --prompt \"Pick a day\"\n"
@@ -78,7 +75,7 @@ std::string cleanPrompt(const std::string& prompt) {
 
 int parseCli(int argc, const char* const* argv, CliRequest& out, std::string& text, bool& toStdout) {
     CLI::App app{"daypick: choose a date in a calendar window and print it"};
-    app.footer(kFooter);
+    app.footer(exitCodeHelp() + kFooter);
     std::string date, day, month, year, scale, timeout;
     bool calendar = false;
     app.add_option("--date", date, "Default date, in the short date pattern (month/day/year)");

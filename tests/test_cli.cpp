@@ -103,7 +103,7 @@ TEST(CliArguments, HelpListsTheExitCodes) {
     bool toStdout = false;
     EXPECT_EQ(parseCli(2, argv.data(), req, text, toStdout), kExitChosen);
     EXPECT_TRUE(toStdout);
-    for (const char* s : {"--date-format", "--timeout", "Exit codes", "5  --timeout ran out"})
+    for (const char* s : {"--date-format", "--timeout", "Exit codes", "the timeout; stdout: nothing"})
         EXPECT_NE(text.find(s), std::string::npos) << s;
 }
 
