@@ -17,6 +17,7 @@
 #include "apps/cli_options.h"
 #include "apps/exit_codes.h"
 #include "apps/form_path.h"
+#include "apps/output.h"
 #include "embed/daypick.h"
 #include "host/backends/script.h"
 #include "host/host.h"
@@ -77,13 +78,7 @@ bool writeStdout(const std::string& text, bool closedAtStart, std::string& why) 
         why = "standard output is closed";
         return false;
     }
-    errno = 0;
-    bool ok = std::fputs(text.c_str(), stdout) >= 0;
-    ok = std::fflush(stdout) == 0 && ok && !std::ferror(stdout);
-    int err = errno;
-    ok = std::fclose(stdout) == 0 && ok;
-    if (!ok) why = std::strerror(err ? err : errno ? errno : EIO);
-    return ok;
+    return writeAndClose(stdout, text, why);
 }
 
 int oneLine(int exitCode, const std::string& line) {
