@@ -2,7 +2,8 @@
 // when the user closed the window; see --help (apps/exit_codes.cpp) for the other codes.
 //
 // The program, not the library, decides about signals: SIGINT, SIGTERM and SIGHUP are stored
-// into the stop request the picker watches (a second one of a kind ends the program at once),
+// into the stop request the picker watches (a second one of a kind ends the program at once;
+// one that was ignored when the program started stays ignored),
 // and the program then ends by the same signal, so that its caller sees 128 + N. SIGPIPE is
 // ignored: a broken pipe is a failed write, reported with exit code 4.
 #include <fcntl.h>
@@ -39,7 +40,12 @@ void installStopHandlers() {
     sa.sa_handler = &onStopSignal;
     sigemptyset(&sa.sa_mask);
     sa.sa_flags = SA_RESETHAND;  // the second signal of a kind is not caught
-    for (int sig : {SIGINT, SIGTERM, SIGHUP}) ::sigaction(sig, &sa, nullptr);
+    for (int sig : {SIGINT, SIGTERM, SIGHUP}) {
+        // A signal ignored by whoever started us (nohup, a shell's background job) stays so.
+        struct sigaction had {};
+        if (::sigaction(sig, nullptr, &had) == 0 && had.sa_handler == SIG_IGN) continue;
+        ::sigaction(sig, &sa, nullptr);
+    }
     std::signal(SIGPIPE, SIG_IGN);
 }
 

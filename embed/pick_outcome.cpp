@@ -64,10 +64,12 @@ PickResult exchange(host::Host& h, const std::optional<std::chrono::year_month_d
         r = resultOfWait(fDaypick.waitFor());
     } catch (const host::CannotShowError& e) {
         r = {PickStatus::CannotShow, std::nullopt, e.what(), 0};
-    } catch (const host::MisuseError& e) {
-        r = {PickStatus::Failed, std::nullopt, std::string("internal error: ") + e.what(), 0};
+    } catch (const host::HostError& e) {
+        // The host reports its methods' run-time errors itself: what reaches here came from
+        // showing the picker (a font, a picture the painter needs).
+        r = {PickStatus::CannotShow, std::nullopt, e.what(), 0};
     } catch (const std::exception& e) {
-        // A HostError no form guarded, or worse: never the user's choice.
+        // A programmer's misuse, or worse: never the user's choice.
         r = {PickStatus::Failed, std::nullopt, std::string("internal error: ") + e.what(), 0};
     }
     fDaypick.close();

@@ -22,7 +22,8 @@ PickResult resultOfInputEnd(const host::InputEndInfo& why);
 PickResult resultOfWait(const host::WaitResult& w);
 
 // Opens DAYPICK by name, hands it the defaults, waits once and closes it. A module that
-// cannot be opened is CannotShow, a programmer's misuse Failed; never throws.
+// cannot be opened, or a HostError from showing it, is CannotShow; a programmer's misuse
+// Failed; never throws.
 PickResult exchange(host::Host& h, const std::optional<std::chrono::year_month_day>& defaultDate,
                     const std::string& prompt);
 
