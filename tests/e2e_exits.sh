@@ -8,12 +8,12 @@ set -euo pipefail
 daypick=$1
 source "$(dirname "$0")/xvfb.sh"
 
-# Rows whose end the window backend itself has to notice (the server gone or
-# mute, the window killed by another client; no library's own line before ours when there is
-# no display). Until that backend does, they are listed here:
-# such a row is reported and does not fail the test, and a listed row that passes fails it, so
-# that the list is emptied as soon as the backend notices them all.
-known_window_failures=" no-display server-killed mute-server-timeout mute-server-sigterm window-killed "
+# Rows whose end another part has to bring about: the window backend (the server gone or mute,
+# the window killed by another client, no library's own line before ours when there is no
+# display) and the picker (Escape as Cancel). Until they do, the rows are listed here: such a
+# row is reported and does not fail the test, and a listed row that passes fails it, so that
+# the list is emptied as soon as each passes.
+known_failures=" no-display server-killed mute-server-timeout mute-server-sigterm window-killed escape "
 
 printf '<?xml version="1.0"?>\n<fontconfig></fontconfig>\n' >"$work/empty-fonts.conf"
 
@@ -125,12 +125,12 @@ while IFS='|' read -r name display envset outto act code want lines args; do
   ok=1
   [[ $rc == "$code" && $got_out == "$want" && $got_lines == "$lines" ]] || ok=0
   seen="exit $rc, stdout '$got_out', stderr $got_lines line(s): $(head -c 300 "$work/err.log" | tr '\n' ' ')"
-  if [[ $known_window_failures == *" $name "* ]]; then
+  if [[ $known_failures == *" $name "* ]]; then
     if ((ok)); then
-      echo "FAIL: $name passes now: take it off known_window_failures ($seen)"
+      echo "FAIL: $name passes now: take it off known_failures ($seen)"
       failures=$((failures + 1))
     else
-      echo "known failure (window backend): $name: $seen; expected exit $code"
+      echo "known failure: $name: $seen; expected exit $code"
     fi
   elif ((ok)); then
     echo "ok: $name: $seen"
@@ -141,6 +141,7 @@ while IFS='|' read -r name display envset outto act code want lines args; do
 done <<'TABLE'
 chosen           |main|-      |file  |key:alt+o            |0  |1/31/2001|0|--date 1/31/2001 $T
 alt-c            |main|-      |file  |key:alt+c            |1  |         |0|--date 1/31/2001 $T
+escape           |main|-      |file  |key:Escape           |1  |         |0|--date 1/31/2001 --timeout 3 $T
 usage            |main|-      |file  |none                 |2  |         |1|--day 32
 bad-date         |main|-      |file  |none                 |2  |         |1|--date 2/30/93
 no-display       |none|-      |file  |none                 |3  |         |1|--date 1/31/2001
@@ -154,7 +155,7 @@ timeout          |main|-      |file  |none                 |5  |         |0|--da
 sigterm          |main|-      |file  |signal:TERM          |143|         |0|--date 1/31/2001 $T
 sigint           |main|-      |file  |signal:INT           |130|         |0|--date 1/31/2001 $T
 sighup           |main|-      |file  |signal:HUP           |129|         |0|--date 1/31/2001 $T
-# The window backend's half: the ends it has to notice itself.
+# The window backend's half: the ends it has to notice itself (listed in known_failures).
 fonts-missing    |main|nofonts|file  |none                 |3  |         |1|--date 1/31/2001 --timeout 5
 server-killed    |own |-      |file  |kill-server          |3  |         |1|--date 1/31/2001 $T
 mute-server-timeout|mute|-    |file  |none                 |5  |         |0|--date 1/31/2001 --timeout 1
