@@ -6,6 +6,8 @@
 // one that was ignored when the program started stays ignored),
 // and the program then ends by the same signal, so that its caller sees 128 + N. SIGPIPE is
 // ignored: a broken pipe is a failed write, reported with exit code 4.
+#include "embed/daypick.h"
+
 #include <fcntl.h>
 #include <unistd.h>
 
@@ -19,7 +21,6 @@
 #include "apps/exit_codes.h"
 #include "apps/form_path.h"
 #include "apps/output.h"
-#include "embed/daypick.h"
 #include "host/backends/script.h"
 #include "host/host.h"
 #include "host/paint/offscreen.h"
@@ -29,11 +30,15 @@ namespace {
 using namespace daypick;
 using namespace daypick::apps;
 
-constexpr int code(ExitCode c) { return static_cast<int>(c); }
+constexpr int code(ExitCode c) {
+    return static_cast<int>(c);
+}
 
 host::StopRequest gStop;
 
-extern "C" void onStopSignal(int sig) { gStop.signal.store(sig, std::memory_order_relaxed); }
+extern "C" void onStopSignal(int sig) {
+    gStop.signal.store(sig, std::memory_order_relaxed);
+}
 
 void installStopHandlers() {
     struct sigaction sa {};
@@ -100,8 +105,8 @@ int screenshot(const CliRequest& req) {
     backend.attach(h);
     if (!req.formPath.empty()) h.settings().formPath = req.formPath;
     host::FormVar picker(h);
-    picker.declare("SetDefaults",
-                   host::Signature{{host::ValueType::Date, host::ValueType::String}, host::ValueType::Void});
+    picker.declare("SetDefaults", host::Signature{{host::ValueType::Date, host::ValueType::String},
+                                                  host::ValueType::Void});
     if (!picker.open("DAYPICK"))
         return oneLine(code(ExitCode::CannotShow), "cannot open the picker: " + h.errorMessage());
     picker.call("SetDefaults", {req.defaultDate, req.prompt});
@@ -131,7 +136,8 @@ struct TraceFile {
     int err = 0;
     void write(const std::string& line) {
         if (err) return;
-        if (std::fprintf(f, "%s\n", line.c_str()) < 0 || std::fflush(f) != 0) err = errno ? errno : EIO;
+        if (std::fprintf(f, "%s\n", line.c_str()) < 0 || std::fflush(f) != 0)
+            err = errno ? errno : EIO;
     }
     // Closes the file; false with the reason when a line or the close failed.
     bool close(std::string& why) {
@@ -153,8 +159,9 @@ int runPicker(const CliRequest& req, bool stdoutClosed) {
     if (!req.trace.empty()) {
         trace.f = std::fopen(req.trace.c_str(), "w");
         if (!trace.f)
-            return oneLine(code(ExitCode::WriteFailed),
-                           "--trace '" + req.trace + "': cannot write the file: " + std::strerror(errno));
+            return oneLine(
+                code(ExitCode::WriteFailed),
+                "--trace '" + req.trace + "': cannot write the file: " + std::strerror(errno));
         o.trace = [&trace](const std::string& line) { trace.write(line); };
     }
     std::optional<std::chrono::year_month_day> dflt;
@@ -166,13 +173,17 @@ int runPicker(const CliRequest& req, bool stdoutClosed) {
     if (!traceOk) return oneLine(code(ExitCode::WriteFailed), why);
     switch (r.status) {
         case PickStatus::Chosen:
-            if (!writeStdout(formatDate(host::Date::fromYMD(*r.date), req.dateFormat) + "\n", stdoutClosed, why))
-                return oneLine(code(ExitCode::WriteFailed), "cannot write the date to standard output: " + why);
+            if (!writeStdout(formatDate(host::Date::fromYMD(*r.date), req.dateFormat) + "\n",
+                             stdoutClosed, why))
+                return oneLine(code(ExitCode::WriteFailed),
+                               "cannot write the date to standard output: " + why);
             break;
         case PickStatus::CannotShow:
         case PickStatus::BadDefault:
-        case PickStatus::Failed: return oneLine(exitCodeFor(r), r.error);
-        default: break;
+        case PickStatus::Failed:
+            return oneLine(exitCodeFor(r), r.error);
+        default:
+            break;
     }
     return exitCodeFor(r);
 }
@@ -194,10 +205,12 @@ int main(int argc, char** argv) {
                 return c;
             }
             if (!writeStdout(text + "\n", stdoutClosed, why))
-                return oneLine(code(ExitCode::WriteFailed), "cannot write the help to standard output: " + why);
+                return oneLine(code(ExitCode::WriteFailed),
+                               "cannot write the help to standard output: " + why);
             return c;
         }
-        if (req.formPath.empty()) req.formPath = defaultFormPath(DAYPICK_APPS_BUILD_DIR, DAYPICK_BUILD_FORM_DIR);
+        if (req.formPath.empty())
+            req.formPath = defaultFormPath(DAYPICK_APPS_BUILD_DIR, DAYPICK_BUILD_FORM_DIR);
         if (!req.screenshot.empty()) return screenshot(req);
         return runPicker(req, stdoutClosed);
     } catch (const std::exception& e) {

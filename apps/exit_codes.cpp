@@ -34,15 +34,21 @@ std::string exitCodeHelp() {
 
 int exitCodeFor(const PickResult& r) {
     switch (r.status) {
-        case PickStatus::Chosen: return static_cast<int>(ExitCode::Chosen);
-        case PickStatus::Cancelled: return static_cast<int>(ExitCode::Cancelled);
-        case PickStatus::BadDefault: return static_cast<int>(ExitCode::Usage);
+        case PickStatus::Chosen:
+            return static_cast<int>(ExitCode::Chosen);
+        case PickStatus::Cancelled:
+            return static_cast<int>(ExitCode::Cancelled);
+        case PickStatus::BadDefault:
+            return static_cast<int>(ExitCode::Usage);
         case PickStatus::CannotShow:
-        case PickStatus::Failed: return static_cast<int>(ExitCode::CannotShow);
-        case PickStatus::TimedOut: return static_cast<int>(ExitCode::TimedOut);
+        case PickStatus::Failed:
+            return static_cast<int>(ExitCode::CannotShow);
+        case PickStatus::TimedOut:
+            return static_cast<int>(ExitCode::TimedOut);
         case PickStatus::Interrupted:
             // A signal number out of range is no signal the program was asked to stop by.
-            if (r.signal > 0 && r.signal < 64) return static_cast<int>(ExitCode::SignalBase) + r.signal;
+            if (r.signal > 0 && r.signal < 64)
+                return static_cast<int>(ExitCode::SignalBase) + r.signal;
             return static_cast<int>(ExitCode::CannotShow);
     }
     return static_cast<int>(ExitCode::CannotShow);

@@ -10,20 +10,20 @@
 namespace daypick::apps {
 
 enum class ExitCode : int {
-    Chosen = 0,       // a date chosen and written
-    Cancelled = 1,    // Cancel, Alt+C, Escape or the window closed by the user
-    Usage = 2,        // a usage error or bad input
-    CannotShow = 3,   // the picker cannot be shown or stops being shown; an internal error
-    WriteFailed = 4,  // the chosen date (the help, the trace) could not be written
-    TimedOut = 5,     // --timeout ran out
-    SignalBase = 128, // + the signal's number
+    Chosen = 0,        // a date chosen and written
+    Cancelled = 1,     // Cancel, Alt+C, Escape or the window closed by the user
+    Usage = 2,         // a usage error or bad input
+    CannotShow = 3,    // the picker cannot be shown or stops being shown; an internal error
+    WriteFailed = 4,   // the chosen date (the help, the trace) could not be written
+    TimedOut = 5,      // --timeout ran out
+    SignalBase = 128,  // + the signal's number
 };
 
 struct ExitRow {
-    std::string_view end;     // how the run ended
-    std::string_view code;    // its exit code, as text ("128 + signal" for the signals)
-    std::string_view out;     // what it leaves on standard output
-    std::string_view err;     // and on standard error
+    std::string_view end;   // how the run ended
+    std::string_view code;  // its exit code, as text ("128 + signal" for the signals)
+    std::string_view out;   // what it leaves on standard output
+    std::string_view err;   // and on standard error
 };
 
 // The rows, in the order --help and the README give them.

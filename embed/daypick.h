@@ -54,12 +54,13 @@ enum class PickStatus {
 struct PickResult {
     PickStatus status = PickStatus::Cancelled;
     std::optional<std::chrono::year_month_day> date;  // set when Chosen
-    std::string error;                                // one line, for CannotShow, BadDefault, Failed
-    int signal = 0;                                   // for Interrupted
+    std::string error;  // one line, for CannotShow, BadDefault, Failed
+    int signal = 0;     // for Interrupted
 };
 
 // In a window of its own; the default date is today when empty.
-PickResult pick(std::optional<std::chrono::year_month_day> defaultDate, const PickOptions& options = {});
+PickResult pick(std::optional<std::chrono::year_month_day> defaultDate,
+                const PickOptions& options = {});
 
 // The short form: the chosen day, or empty for every other end.
 std::optional<std::chrono::year_month_day> pickDate(

@@ -15,23 +15,25 @@ using host::InputEnd;
 // SDL's hint that it installs no signal handlers of its own, set for the picker's time only
 // and then given back as the caller had it.
 class NoSdlSignalHandlers {
-public:
+  public:
     NoSdlSignalHandlers() {
         if (const char* old = SDL_GetHint(SDL_HINT_NO_SIGNAL_HANDLERS)) old_ = old;
         SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
     }
-    ~NoSdlSignalHandlers() { SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, old_ ? old_->c_str() : nullptr); }
+    ~NoSdlSignalHandlers() {
+        SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, old_ ? old_->c_str() : nullptr);
+    }
     NoSdlSignalHandlers(const NoSdlSignalHandlers&) = delete;
     NoSdlSignalHandlers& operator=(const NoSdlSignalHandlers&) = delete;
 
-private:
+  private:
     std::optional<std::string> old_;
 };
 
 // Wakes a window wait that blocks in SDL once the stop is due: every 50 ms on SDL's timer
 // thread, it looks at the stop request and, when due, queues a quit, which ends input.
 class StopWaker {
-public:
+  public:
     explicit StopWaker(const host::StopRequest& stop) : stop_(stop) {
         if (SDL_InitSubSystem(SDL_INIT_TIMER) != 0) return;
         timerStarted_ = true;
@@ -44,7 +46,7 @@ public:
     StopWaker(const StopWaker&) = delete;
     StopWaker& operator=(const StopWaker&) = delete;
 
-private:
+  private:
     static Uint32 tick(Uint32 interval, void* self) {
         auto* w = static_cast<StopWaker*>(self);
         if (w->stop_.due().why == InputEnd::None) return interval;
@@ -78,7 +80,8 @@ PickResult pickOn(host::Host& h, std::optional<std::chrono::year_month_day> defa
 
 // Sets the deadline first, then starts the window (its wait honours the stop request from
 // the first instant), runs the exchange and maps every end to a status.
-PickResult pick(std::optional<std::chrono::year_month_day> defaultDate, const PickOptions& options) {
+PickResult pick(std::optional<std::chrono::year_month_day> defaultDate,
+                const PickOptions& options) {
     host::StopRequest own;
     host::StopRequest& stop = options.stop ? *options.stop : own;
     if (options.timeoutSeconds > 0) {
@@ -111,8 +114,8 @@ PickResult pick(std::optional<std::chrono::year_month_day> defaultDate, const Pi
     }
 }
 
-std::optional<std::chrono::year_month_day> pickDate(std::optional<std::chrono::year_month_day> defaultDate,
-                                                    const std::string& prompt) {
+std::optional<std::chrono::year_month_day> pickDate(
+    std::optional<std::chrono::year_month_day> defaultDate, const std::string& prompt) {
     PickOptions o;
     o.prompt = prompt;
     return pick(defaultDate, o).date;

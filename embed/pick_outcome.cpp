@@ -13,7 +13,8 @@ bool checkDefault(const std::optional<std::chrono::year_month_day>& d, PickResul
         (void)Date::fromYMD(*d);
         return true;
     } catch (const host::HostError& e) {
-        out = {PickStatus::BadDefault, std::nullopt, std::string("bad default date: ") + e.what(), 0};
+        out = {PickStatus::BadDefault, std::nullopt, std::string("bad default date: ") + e.what(),
+               0};
         return false;
     }
 }
@@ -21,15 +22,18 @@ bool checkDefault(const std::optional<std::chrono::year_month_day>& d, PickResul
 PickResult resultOfInputEnd(const host::InputEndInfo& why) {
     switch (why.why) {
         case InputEnd::None:
-        case InputEnd::Closed: return {PickStatus::Cancelled, std::nullopt, {}, 0};
+        case InputEnd::Closed:
+            return {PickStatus::Cancelled, std::nullopt, {}, 0};
         case InputEnd::DisplayLost:
             return {PickStatus::CannotShow, std::nullopt,
                     why.detail.empty() ? "the display went away" : why.detail, 0};
         case InputEnd::CannotShow:
             return {PickStatus::CannotShow, std::nullopt,
                     why.detail.empty() ? "the picker cannot be shown" : why.detail, 0};
-        case InputEnd::Interrupted: return {PickStatus::Interrupted, std::nullopt, {}, why.signal};
-        case InputEnd::TimedOut: return {PickStatus::TimedOut, std::nullopt, {}, 0};
+        case InputEnd::Interrupted:
+            return {PickStatus::Interrupted, std::nullopt, {}, why.signal};
+        case InputEnd::TimedOut:
+            return {PickStatus::TimedOut, std::nullopt, {}, 0};
     }
     return {PickStatus::Failed, std::nullopt, "internal error: an input end of no known kind", 0};
 }
@@ -54,8 +58,9 @@ PickResult exchange(host::Host& h, const std::optional<std::chrono::year_month_d
     PickResult r;
     if (!checkDefault(defaultDate, r)) return r;
     host::FormVar fDaypick(h);
-    fDaypick.declare("SetDefaults",
-                     host::Signature{{host::ValueType::Date, host::ValueType::String}, host::ValueType::Void});
+    fDaypick.declare(
+        "SetDefaults",
+        host::Signature{{host::ValueType::Date, host::ValueType::String}, host::ValueType::Void});
     try {
         if (!fDaypick.open("DAYPICK"))
             return {PickStatus::CannotShow, std::nullopt,

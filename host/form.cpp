@@ -60,7 +60,7 @@ void Form::on(std::string_view objectName, EventKind kind, Handler h) {
     if (root_ && key == root_->name()) key.clear();
     if (!key.empty() && !find(key))
         throw MisuseError("The form " + moduleName_ + " has no object named '" + key +
-                        "' to attach a " + eventName(kind) + " method to");
+                          "' to attach a " + eventName(kind) + " method to");
     methods_[{key, kind}] = std::move(h);
 }
 
@@ -91,13 +91,13 @@ Value Form::callMethod(const std::string& name, const std::vector<Value>& args) 
     const Signature& s = it->second.sig;
     if (args.size() != s.params.size())
         throw MisuseError(describe(name, s) + " takes " + std::to_string(s.params.size()) +
-                        " arguments, not " + std::to_string(args.size()));
+                          " arguments, not " + std::to_string(args.size()));
     for (size_t i = 0; i < args.size(); ++i) {
         ValueType t = typeOf(args[i]);
         // An empty value stands for a blank of any type.
         if (t != s.params[i] && t != ValueType::Void)
             throw MisuseError(describe(name, s) + ": argument " + std::to_string(i + 1) + " is " +
-                            typeName(t) + ", not " + typeName(s.params[i]));
+                              typeName(t) + ", not " + typeName(s.params[i]));
     }
     CustomMethod fn = it->second.fn;  // the method may close the form
     // Called from outside any event, the method still counts as running: a form it closes
@@ -172,7 +172,7 @@ Value FormVar::call(const std::string& name, std::vector<Value> args) {
         throw MisuseError("The form " + f->moduleName() + " has no method " + describe(name, d->second));
     if (!(*actual == d->second))
         throw MisuseError("The form " + f->moduleName() + " defines " + describe(name, *actual) +
-                        ", declared as " + describe(name, d->second));
+                          ", declared as " + describe(name, d->second));
     return f->callMethod(name, args);
 }
 

@@ -80,7 +80,8 @@ Host::~Host() {
 }
 
 void Host::registerModule(ModuleInfo info) {
-    if (!isValidFormName(info.name)) throw MisuseError("'" + info.name + "' is not a valid form name");
+    if (!isValidFormName(info.name))
+        throw MisuseError("'" + info.name + "' is not a valid form name");
     moduleDirs_[info.name] = "";
     modules_[info.name] = std::move(info);
 }

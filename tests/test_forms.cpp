@@ -404,8 +404,10 @@ TEST(Wait, InputEndingWhileACallerWaitsIsAValueThatSaysWhy) {
     };
     const Case cases[] = {
         {"the script runs out", {}, InputEnd::Closed, 0},
-        {"the display went away", {InputEnd::DisplayLost, "the display :9 went away", 0},
-         InputEnd::DisplayLost, 0},
+        {"the display went away",
+         {InputEnd::DisplayLost, "the display :9 went away", 0},
+         InputEnd::DisplayLost,
+         0},
         {"SIGTERM", {InputEnd::Interrupted, "", 15}, InputEnd::Interrupted, 15},
         {"the deadline", {InputEnd::TimedOut, "", 0}, InputEnd::TimedOut, 0},
     };

@@ -45,7 +45,9 @@ const char* const kBareLayout = R"({"form": "DAYPICK", "name": "frmDAYPICK", "ti
   "tabOrder": [], "page": {"class": "Page", "name": "pgMain", "x": 0, "y": 0, "width": 2000,
   "height": 1000, "children": []}})";
 
-bool contains(const std::string& text, const std::string& part) { return text.find(part) != std::string::npos; }
+bool contains(const std::string& text, const std::string& part) {
+    return text.find(part) != std::string::npos;
+}
 
 TEST(PickOutcomes, EveryEndHasItsStatusAndExitCode) {
     struct Case {
@@ -74,28 +76,38 @@ TEST(PickOutcomes, EveryEndHasItsStatusAndExitCode) {
     const Case cases[] = {
         {"PgDn, Alt+O", keys({{"VK_NEXT", {}}, {"O", kAlt}}), kJan31, S::Chosen, 0, "", 0},
         {"Alt+C", keys({{"C", kAlt}}), kJan31, S::Cancelled, 1, "", 0},
-        {"the user closes the window", [](Rig& r) { r.script.closeWindow(); }, kJan31, S::Cancelled, 1, "", 0},
+        {"the user closes the window", [](Rig& r) { r.script.closeWindow(); }, kJan31, S::Cancelled,
+         1, "", 0},
         {"input ends as closed", ends({InputEnd::Closed, "", 0}), kJan31, S::Cancelled, 1, "", 0},
-        {"input ends by the timeout", ends({InputEnd::TimedOut, "", 0}), kJan31, S::TimedOut, 5, "", 0},
+        {"input ends by the timeout", ends({InputEnd::TimedOut, "", 0}), kJan31, S::TimedOut, 5, "",
+         0},
         {"the stop request's deadline has passed", [](Rig& r) { r.stop.deadlineMs = 1; }, kJan31,
          S::TimedOut, 5, "", 0},
         {"SIGTERM", signals(SIGTERM), kJan31, S::Interrupted, 143, "", SIGTERM},
         {"SIGINT", signals(SIGINT), kJan31, S::Interrupted, 130, "", SIGINT},
         {"SIGHUP", signals(SIGHUP), kJan31, S::Interrupted, 129, "", SIGHUP},
-        {"the display goes away", ends({InputEnd::DisplayLost, "the display :7 went away", 0}), kJan31,
-         S::CannotShow, 3, "the display :7 went away", 0},
-        {"the window is destroyed, no detail", ends({InputEnd::DisplayLost, "", 0}), kJan31, S::CannotShow, 3,
-         "the display went away", 0},
-        {"fonts go missing", ends({InputEnd::CannotShow, "no font for \"Arial\"", 0}), kJan31, S::CannotShow,
-         3, "no font for \"Arial\"", 0},
+        {"the display goes away", ends({InputEnd::DisplayLost, "the display :7 went away", 0}),
+         kJan31, S::CannotShow, 3, "the display :7 went away", 0},
+        {"the window is destroyed, no detail", ends({InputEnd::DisplayLost, "", 0}), kJan31,
+         S::CannotShow, 3, "the display went away", 0},
+        {"fonts go missing", ends({InputEnd::CannotShow, "no font for \"Arial\"", 0}), kJan31,
+         S::CannotShow, 3, "no font for \"Arial\"", 0},
         {"the form module is missing",
-         [](Rig& r) { r.host.settings().formPath = {"/nonexistent/daypick-forms"}; }, kJan31, S::CannotShow,
-         3, "Unable to open the DAYPICK window: The form DAYPICK was not found", 0},
-        {"a default date past the supported years", {},
-         year_month_day{chr::year{10000}, chr::January, chr::day{1}}, S::BadDefault, 2, "bad default date",
+         [](Rig& r) { r.host.settings().formPath = {"/nonexistent/daypick-forms"}; }, kJan31,
+         S::CannotShow, 3, "Unable to open the DAYPICK window: The form DAYPICK was not found", 0},
+        {"a default date past the supported years",
+         {},
+         year_month_day{chr::year{10000}, chr::January, chr::day{1}},
+         S::BadDefault,
+         2,
+         "bad default date",
          0},
-        {"a default date that is no calendar day", {},
-         year_month_day{chr::year{1993}, chr::February, chr::day{30}}, S::BadDefault, 2, "bad default date",
+        {"a default date that is no calendar day",
+         {},
+         year_month_day{chr::year{1993}, chr::February, chr::day{30}},
+         S::BadDefault,
+         2,
+         "bad default date",
          0},
         {"a DAYPICK without SetDefaults (misuse)",
          [](Rig& r) {
@@ -104,8 +116,9 @@ TEST(PickOutcomes, EveryEndHasItsStatusAndExitCode) {
          },
          kJan31, S::Failed, 3, "internal error: The form DAYPICK has no method SetDefaults", 0},
         {"a method's misuse while the picker waits",
-         [](Rig& r) { r.script.call([&r] { r.host.activeForm()->attach("noSuchObject"); }); }, kJan31,
-         S::Failed, 3, "internal error: The form DAYPICK has no object named 'noSuchObject'", 0},
+         [](Rig& r) { r.script.call([&r] { r.host.activeForm()->attach("noSuchObject"); }); },
+         kJan31, S::Failed, 3,
+         "internal error: The form DAYPICK has no object named 'noSuchObject'", 0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -116,8 +129,10 @@ TEST(PickOutcomes, EveryEndHasItsStatusAndExitCode) {
         EXPECT_EQ(exitCodeFor(r), c.exit);
         EXPECT_EQ(r.signal, c.signal);
         EXPECT_EQ(r.date.has_value(), c.status == S::Chosen);
-        if (*c.error) EXPECT_TRUE(contains(r.error, c.error)) << r.error;
-        else EXPECT_EQ(r.error, "");
+        if (*c.error)
+            EXPECT_TRUE(contains(r.error, c.error)) << r.error;
+        else
+            EXPECT_EQ(r.error, "");
         EXPECT_TRUE(rig.host.forms().empty()) << "the picker is left open";
     }
 }
@@ -151,7 +166,8 @@ TEST(ExitCodes, EveryFailedWriteIsSeen) {
         const char* why;
     };
     const Case cases[] = {
-        {"a full device", [] { return std::fopen("/dev/full", "w"); }, false, "No space left on device"},
+        {"a full device", [] { return std::fopen("/dev/full", "w"); }, false,
+         "No space left on device"},
         {"a pipe nobody reads",
          [] {
              int fds[2];
