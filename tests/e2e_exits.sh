@@ -7,6 +7,8 @@
 set -euo pipefail
 daypick=$1
 source "$(dirname "$0")/xvfb.sh"
+# Under LeakSanitizer its table of used suppressions is no line of ours; a leak still is.
+export LSAN_OPTIONS="${LSAN_OPTIONS:+$LSAN_OPTIONS:}print_suppressions=0"
 
 # Rows whose end another part has to bring about: the window backend (the server gone or mute,
 # the window killed by another client, no library's own line before ours when there is no
