@@ -438,6 +438,30 @@ TEST(Wait, InputEndingWhileACallerWaitsIsAValueThatSaysWhy) {
     }
 }
 
+// The host's main loop says how it ended: no form left, or input ended and why.
+TEST(Run, EndsWithNoFormLeftOrWithTheReasonInputEnded) {
+    {
+        Fixture fx;
+        fx.add("A");
+        fx.host.openForm("A");
+        fx.script.closeWindow();
+        fx.script.key("X");  // left queued: no form takes it
+        EXPECT_EQ(fx.host.run().why, InputEnd::None);
+        EXPECT_TRUE(fx.script.pending());
+    }
+    {
+        Fixture fx;
+        fx.add("A");
+        fx.host.openForm("A");
+        fx.script.key("X");
+        fx.script.endInput({InputEnd::DisplayLost, "the display :3 went away", 0});
+        InputEndInfo end = fx.host.run();
+        EXPECT_EQ(end.why, InputEnd::DisplayLost);
+        EXPECT_EQ(end.detail, "the display :3 went away");
+        EXPECT_NE(fx.host.activeForm(), nullptr);
+    }
+}
+
 // A stop that is due ends the wait before the next input, whatever is still queued.
 TEST(Wait, AStopRequestEndsTheWaitBeforeQueuedInput) {
     Fixture fx;
