@@ -55,6 +55,9 @@ window_of() { win=$(xdotool search --pid "$1" --name '^Daypick' 2>/dev/null | he
 run_row() {
   local display=$1 envset=$2 outto=$3 act=$4
   shift 4
+  # A script's background job starts with SIGINT ignored, and daypick leaves an ignored signal
+  # ignored (as nohup wants): the rows start it with the defaults, as a terminal would.
+  # shellcheck disable=SC2054
   local args=("$@") envargs=(env --default-signal=INT,HUP)
   case $display in
     main) envargs+=("DISPLAY=$DISPLAY") ;;
