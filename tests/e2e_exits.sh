@@ -59,6 +59,7 @@ run_row() {
   # ignored (as nohup wants): the rows start it with the defaults, as a terminal would.
   # shellcheck disable=SC2054
   local args=("$@") envargs=(env --default-signal=INT,HUP)
+  [[ $envset == nohup ]] && envargs=(env --default-signal=INT --ignore-signal=HUP)
   case $display in
     main) envargs+=("DISPLAY=$DISPLAY") ;;
     none) envargs+=(-u DISPLAY -u WAYLAND_DISPLAY) ;;
@@ -86,6 +87,14 @@ run_row() {
     signal:*)
       wait_for 10 "the picker's banner" banner
       kill -s "${act#signal:}" "$pid" ;;
+    signal-then-key:*)  # signal-then-key:SIG:KEY
+      local sk=${act#signal-then-key:}
+      wait_for 10 "the picker's banner" banner
+      wait_for 10 "the picker's window" window_of "$pid"
+      kill -s "${sk%%:*}" "$pid"
+      sleep 0.3
+      xdotool windowfocus --sync "$win" 2>/dev/null || true
+      xdotool key --delay 30 "${sk#*:}" ;;
     delayed-signal:*)
       sleep 1
       kill -s "${act#delayed-signal:}" "$pid" ;;
@@ -160,6 +169,7 @@ timeout          |main|-      |file  |none                 |5  |         |0|--da
 sigterm          |main|-      |file  |signal:TERM          |143|         |0|--date 1/31/2001 $T
 sigint           |main|-      |file  |signal:INT           |130|         |0|--date 1/31/2001 $T
 sighup           |main|-      |file  |signal:HUP           |129|         |0|--date 1/31/2001 $T
+hup-under-nohup  |main|nohup  |file  |signal-then-key:HUP:alt+c|1|       |0|--date 1/31/2001 $T
 # The window backend's half: the ends it has to notice itself (listed in known_failures).
 fonts-missing    |main|nofonts|file  |none                 |3  |         |1|--date 1/31/2001 --timeout 5
 server-killed    |own |-      |file  |kill-server          |3  |         |1|--date 1/31/2001 $T
