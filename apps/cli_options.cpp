@@ -9,17 +9,12 @@
 #include "apps/shown_value.h"
 #include "daypick_version.h"
 
+#include "apps/exit_codes.h"
+
 namespace daypick::apps {
 
 namespace {
-constexpr const char* kFooter =
-    "Exit codes:\n"
-    "  0  a date was chosen; it is printed on standard output\n"
-    "  1  Cancel, Alt+C, Escape, or the window was closed; nothing is printed\n"
-    "  2  a usage error or bad input; one line on standard error\n"
-    "  3  the picker cannot be shown (no display, or its form module is missing)\n"
-    "  5  --timeout ran out; nothing is printed\n";
-
+// The help of daypick ends with the exit-code table of exit_codes.h, then these.
 constexpr const char* kExamples =
     "\n"
     "Examples:\n"
@@ -307,7 +302,7 @@ int parseCli(int argc, const char* const* argv, CliRequest& out, std::string& te
         ->group("Refused");
     DocOptions doc;
     addDocOptions(app, doc);
-    if (int code = runParse(app, doc, "daypick", kFooter, kExamples, argc, argv, text, toStdout);
+    if (int code = runParse(app, doc, "daypick", exitCodeHelp(), kExamples, argc, argv, text, toStdout);
         code >= 0)
         return code;
 

@@ -5,18 +5,17 @@
 #include <vector>
 
 #include "apps/date_format.h"
+#include "apps/exit_codes.h"
 #include "host/date.h"
 
 namespace daypick::apps {
 
-// Exit codes of the daypick command.
-enum Exit : int {
-    kExitChosen = 0,      // a date was chosen and printed
-    kExitCancelled = 1,   // Cancel, or the window was closed
-    kExitUsage = 2,       // a usage error or bad input
-    kExitCannotShow = 3,  // no display, or the picker cannot be opened
-    kExitTimeout = 5,     // --timeout ran out
-};
+// The exit codes the parse ends with, from the one table in exit_codes.h.
+inline constexpr int kExitChosen = static_cast<int>(ExitCode::Chosen);
+inline constexpr int kExitCancelled = static_cast<int>(ExitCode::Cancelled);
+inline constexpr int kExitUsage = static_cast<int>(ExitCode::Usage);
+inline constexpr int kExitCannotShow = static_cast<int>(ExitCode::CannotShow);
+inline constexpr int kExitTimeout = static_cast<int>(ExitCode::TimedOut);
 
 struct CliRequest {
     host::Date defaultDate;            // blank: today

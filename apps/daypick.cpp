@@ -1,13 +1,29 @@
 // daypick: the picker for scripts. Prints the chosen date and exits 0; exits 1 on Cancel or
-// when the window is closed; see --help for the other exit codes.
+// when the user closed the window; see --help (apps/exit_codes.cpp) for the other codes.
+//
+// The program, not the library, decides about signals: SIGINT, SIGTERM and SIGHUP are stored
+// into the stop request the picker watches (a second one of a kind ends the program at once;
+// one that was ignored when the program started stays ignored),
+// and the program then ends by the same signal, so that its caller sees 128 + N. SIGPIPE is
+// ignored: a broken pipe is a failed write, reported with exit code 4.
+#include "embed/daypick.h"
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
 #include <clocale>
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
+#include <memory>
 
 #include "apps/cli_options.h"
+#include "apps/exit_codes.h"
 #include "apps/form_path.h"
+#include "apps/output.h"
 #include "apps/shown_value.h"
-#include "embed/daypick.h"
 #include "host/backends/script.h"
 #include "host/host.h"
 #include "host/paint/offscreen.h"
@@ -17,97 +33,207 @@ namespace {
 using namespace daypick;
 using namespace daypick::apps;
 
-
-std::optional<std::chrono::year_month_day> ymdOf(const host::Date& d) {
-    if (d.isBlank()) return std::nullopt;
-    return d.ymd();
+constexpr int code(ExitCode c) {
+    return static_cast<int>(c);
 }
 
-// The picker as it opens, rendered to a PNG with no display.
+host::StopRequest gStop;
+
+extern "C" void onStopSignal(int sig) {
+    gStop.signal.store(sig, std::memory_order_relaxed);
+}
+
+void installStopHandlers() {
+    struct sigaction sa {};
+    sa.sa_handler = &onStopSignal;
+    sigemptyset(&sa.sa_mask);
+    sa.sa_flags = SA_RESETHAND;  // the second signal of a kind is not caught
+    for (int sig : {SIGINT, SIGTERM, SIGHUP}) {
+        // A signal ignored by whoever started us (nohup, a shell's background job) stays so.
+        struct sigaction had {};
+        if (::sigaction(sig, nullptr, &had) == 0 && had.sa_handler == SIG_IGN) continue;
+        ::sigaction(sig, &sa, nullptr);
+    }
+    std::signal(SIGPIPE, SIG_IGN);
+}
+
+// Ends the program by the signal that asked it to stop; 128 + N should that not end it.
+int endBySignal(int sig) {
+    std::fflush(nullptr);
+    std::signal(sig, SIG_DFL);
+    sigset_t set;
+    sigemptyset(&set);
+    sigaddset(&set, sig);
+    ::sigprocmask(SIG_UNBLOCK, &set, nullptr);
+    std::raise(sig);
+    return code(ExitCode::SignalBase) + sig;
+}
+
+// A standard stream that was closed when the program started gets /dev/null in its place, so
+// that no file opened later (the display connection, the trace) takes its number. True when
+// standard output was closed.
+bool reserveStandardStreams() {
+    bool outClosed = false;
+    for (int fd = 0; fd <= 2; ++fd) {
+        if (::fcntl(fd, F_GETFD) != -1 || errno != EBADF) continue;
+        if (fd == 1) outClosed = true;
+        int n = ::open("/dev/null", fd == 0 ? O_RDONLY : O_WRONLY);
+        if (n >= 0 && n != fd) {
+            ::dup2(n, fd);
+            ::close(n);
+        }
+    }
+    return outClosed;
+}
+
+// Writes `text` to standard output and closes it; false with the reason in `why`.
+bool writeStdout(const std::string& text, bool closedAtStart, std::string& why) {
+    if (closedAtStart) {
+        why = "standard output is closed";
+        return false;
+    }
+    return writeAndClose(stdout, text, why);
+}
+
+int oneLine(int exitCode, const std::string& line) {
+    std::fprintf(stderr, "daypick: %s\n", line.c_str());
+    return exitCode;
+}
+
+// The picker as it opens, rendered to a PNG with no display: a picker that cannot be painted
+// is "cannot show" (3), a file that cannot be written "cannot write" (4).
 int screenshot(const CliRequest& req) {
     host::ScriptBackend backend;
     host::Host h(backend);
     backend.attach(h);
     if (!req.formPath.empty()) h.settings().formPath = req.formPath;
     host::FormVar picker(h);
-    picker.declare("SetDefaults",
-                   host::Signature{{host::ValueType::Date, host::ValueType::String}, host::ValueType::Void});
+    picker.declare("SetDefaults", host::Signature{{host::ValueType::Date, host::ValueType::String},
+                                                  host::ValueType::Void});
     picker.declare("SetLabels", host::Signature{{host::ValueType::String, host::ValueType::String},
                                                 host::ValueType::Void});
-    if (!picker.open("DAYPICK")) {
-        std::fprintf(stderr, "daypick: cannot open the picker: %s\n", h.errorMessage().c_str());
-        return kExitCannotShow;
-    }
+    if (!picker.open("DAYPICK"))
+        return oneLine(code(ExitCode::CannotShow), "cannot open the picker: " + h.errorMessage());
     if (!req.okLabel.empty() || !req.cancelLabel.empty())
         picker.call("SetLabels", {req.okLabel, req.cancelLabel});
     picker.call("SetDefaults", {req.defaultDate, req.prompt});
-    host::Painter painter(96 * (req.scale > 0 ? req.scale : 1));
-    auto [x, y] = painter.placeWindow(host::DesktopView{});
-    picker.form()->windowX = x;
-    picker.form()->windowY = y;
-    host::renderDesktopPng(painter, host::desktopView(h), req.screenshot);
+    host::Canvas canvas;
+    try {
+        host::Painter painter(96 * (req.scale > 0 ? req.scale : 1));
+        auto [x, y] = painter.placeWindow(host::DesktopView{});
+        picker.form()->windowX = x;
+        picker.form()->windowY = y;
+        painter.paintDesktop(host::desktopView(h), canvas);
+    } catch (const host::HostError& e) {
+        return oneLine(code(ExitCode::CannotShow), e.what());
+    }
     picker.close();
-    return kExitChosen;
+    try {
+        host::savePng(canvas, req.screenshot);
+    } catch (const host::HostError& e) {
+        return oneLine(code(ExitCode::WriteFailed), e.what());
+    }
+    return code(ExitCode::Chosen);
+}
+
+// The trace file: every line written at once; the first failure is kept for the end.
+struct TraceFile {
+    std::string path;
+    std::FILE* f = nullptr;
+    int err = 0;
+    void write(const std::string& line) {
+        if (err) return;
+        if (std::fprintf(f, "%s\n", line.c_str()) < 0 || std::fflush(f) != 0)
+            err = errno ? errno : EIO;
+    }
+    // Closes the file; false with the reason when a line or the close failed.
+    bool close(std::string& why) {
+        if (std::fclose(f) != 0 && !err) err = errno ? errno : EIO;
+        f = nullptr;
+        if (err) why = "--trace " + shownValue(path) + ": cannot write the file: " + std::strerror(err);
+        return err == 0;
+    }
+};
+
+int runPicker(const CliRequest& req, bool stdoutClosed) {
+    PickOptions o;
+    o.prompt = req.prompt;
+    o.scale = req.scale;
+    o.formPath = req.formPath;
+    o.timeoutSeconds = static_cast<int>(req.timeoutSeconds);
+    o.stop = &gStop;
+    o.title = req.title;
+    o.minWidth = req.width;
+    o.minHeight = req.height;
+    o.okLabel = req.okLabel;
+    o.cancelLabel = req.cancelLabel;
+    // The display is SDL's choice from the environment: this program's own, so set it here.
+    if (!req.display.empty()) setenv("DISPLAY", req.display.c_str(), 1);
+    TraceFile trace{req.trace};
+    if (!req.trace.empty()) {
+        trace.f = std::fopen(req.trace.c_str(), "w");
+        if (!trace.f)
+            return oneLine(code(ExitCode::WriteFailed), "--trace " + shownValue(req.trace) +
+                                                            ": cannot write the file: " +
+                                                            std::strerror(errno));
+        o.trace = [&trace](const std::string& line) { trace.write(line); };
+    }
+    std::optional<std::chrono::year_month_day> dflt;
+    if (!req.defaultDate.isBlank()) dflt = req.defaultDate.ymd();
+    PickResult r = pick(dflt, o);
+    std::string why;
+    bool traceOk = !trace.f || trace.close(why);
+    if (r.status == PickStatus::Interrupted) return endBySignal(r.signal);
+    if (!traceOk) return oneLine(code(ExitCode::WriteFailed), why);
+    switch (r.status) {
+        case PickStatus::Chosen:
+            if (!writeStdout(formatDate(host::Date::fromYMD(*r.date), req.dateFormat) + "\n",
+                             stdoutClosed, why))
+                return oneLine(code(ExitCode::WriteFailed),
+                               "cannot write the date to standard output: " + why);
+            break;
+        case PickStatus::CannotShow:
+        case PickStatus::BadDefault:
+        case PickStatus::Failed:
+            return oneLine(exitCodeFor(r), r.error);
+        default:
+            break;
+    }
+    return exitCodeFor(r);
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
+    bool stdoutClosed = reserveStandardStreams();
+    installStopHandlers();
     // The names in --date-format follow the user's LC_TIME; nothing else is read localised.
     std::setlocale(LC_TIME, "");
-    CliRequest req;
-    std::string text;
-    bool toStdout = false;
-    int code = parseCli(argc, argv, req, text, toStdout);
-    if (code >= 0) {
-        std::fprintf(toStdout ? stdout : stderr, "%s\n", text.c_str());
-        return code;
-    }
-    if (req.formPath.empty())
-        req.formPath = defaultFormPath(DAYPICK_APPS_BUILD_DIR, DAYPICK_BUILD_FORM_DIR);
     try {
+        CliRequest req;
+        std::string text;
+        bool toStdout = false;
+        int c = parseCli(argc, argv, req, text, toStdout);
+        if (c >= 0) {
+            std::string why;
+            if (!toStdout) {
+                std::fprintf(stderr, "%s\n", text.c_str());  // one line, naming the option
+                return c;
+            }
+            if (!writeStdout(text + "\n", stdoutClosed, why))
+                return oneLine(code(ExitCode::WriteFailed),
+                               "cannot write the help to standard output: " + why);
+            return c;
+        }
+        if (req.formPath.empty())
+            req.formPath = defaultFormPath(DAYPICK_APPS_BUILD_DIR, DAYPICK_BUILD_FORM_DIR);
         if (!req.screenshot.empty()) return screenshot(req);
-        std::unique_ptr<std::FILE, int (*)(std::FILE*)> trace(nullptr, &std::fclose);
-        PickOptions o;
-        o.prompt = req.prompt;
-        o.scale = req.scale;
-        o.formPath = req.formPath;
-        o.timeoutSeconds = req.timeoutSeconds;
-        o.title = req.title;
-        o.minWidth = req.width;
-        o.minHeight = req.height;
-        o.okLabel = req.okLabel;
-        o.cancelLabel = req.cancelLabel;
-        // The display is SDL's choice from the environment: this program's own, so set it here.
-        if (!req.display.empty()) setenv("DISPLAY", req.display.c_str(), 1);
-        if (!req.trace.empty()) {
-            trace.reset(std::fopen(req.trace.c_str(), "w"));
-            if (!trace) {
-                std::fprintf(stderr, "daypick: --trace %s: cannot write the file\n",
-                             shownValue(req.trace).c_str());
-                return kExitUsage;
-            }
-            std::FILE* f = trace.get();
-            o.trace = [f](const std::string& line) {
-                std::fprintf(f, "%s\n", line.c_str());
-                std::fflush(f);
-            };
-        }
-        PickResult r = pick(ymdOf(req.defaultDate), o);
-        switch (r.status) {
-            case PickStatus::Chosen: {
-                std::printf("%s\n", formatDate(host::Date::fromYMD(*r.date), req.dateFormat).c_str());
-                return kExitChosen;
-            }
-            case PickStatus::Cancelled: return kExitCancelled;
-            case PickStatus::TimedOut: return kExitTimeout;
-            case PickStatus::CannotShow:
-                std::fprintf(stderr, "daypick: %s\n", r.error.c_str());
-                return kExitCannotShow;
-        }
+        return runPicker(req, stdoutClosed);
     } catch (const std::exception& e) {
-        std::fprintf(stderr, "daypick: %s\n", e.what());
-        return kExitCannotShow;
+        // Nothing above lets an error through on purpose: what arrives here is the program's
+        // own fault, and never looks like the user's choice.
+        return oneLine(code(ExitCode::CannotShow), std::string("internal error: ") + e.what());
+    } catch (...) {
+        return oneLine(code(ExitCode::CannotShow), "internal error");
     }
-    return kExitCancelled;
 }

@@ -10,7 +10,9 @@
 namespace daypick::demo {
 
 // The date the user chose, or the blank date after Cancel, after the picker's window was
-// closed, or when the picker cannot be opened ("Cannot Open Window" is shown then).
+// closed, when input ended while it waited, or when the picker cannot be opened ("Cannot Open
+// Window" is shown then). A programmer's misuse (MisuseError) reaches the caller, the picker
+// closed first.
 host::Date dDaypick(host::Host& host, host::Date dDfltDate, const std::string& aPrompt);
 
 }  // namespace daypick::demo

@@ -2,10 +2,14 @@
 //
 //   #include <daypick/daypick.h>
 //   auto day = daypick::pickDate(std::chrono::year{2027} / 3 / 8, "Delivery date");
-//   if (day) ...   // empty after Cancel or when the window was closed
+//   if (day) ...   // empty after Cancel, and after every other end (see PickStatus)
 //
 // pick() opens a window of its own; pickOn() runs the same exchange (open the form module
 // DAYPICK by name, SetDefaults, wait, close) on a host the application already runs.
+//
+// Threading: one picker at a time, on the thread that calls pick(). The library installs no
+// signal handler and changes no environment variable; a program that wants signals to end
+// the picker stores them into a StopRequest it hands over in PickOptions::stop.
 #pragma once
 #include <chrono>
 #include <functional>
@@ -14,18 +18,25 @@
 #include <vector>
 
 #include "daypick_version.h"  // DAYPICK_VERSION, e.g. "1.3.0"
+#include "host/outcome.h"
 
 namespace daypick {
 
 namespace host {
 class Host;
 }
+using host::StopRequest;
 
 struct PickOptions {
-    std::string prompt;                   // empty: "Select a date"
-    int scale = 0;                        // window scale 1..4; 0: from the display
-    std::vector<std::string> formPath;    // empty: the installed form modules
-    int timeoutSeconds = 0;               // 0: wait for the user however long it takes
+    std::string prompt;                 // empty: "Select a date"
+    int scale = 0;                      // window scale 1..4; 0: from the display
+    std::vector<std::string> formPath;  // empty: the installed form modules
+    // 0: wait for the user however long it takes. Else the deadline, counted from the call
+    // of pick() (before the display is even reached), is written into the stop request.
+    int timeoutSeconds = 0;
+    // Looked at while the picker waits, from the first instant: a signal stored into it ends
+    // the picker with Interrupted, its deadline with TimedOut. Null: pick() uses its own.
+    StopRequest* stop = nullptr;
     std::function<void(const std::string&)> trace;  // status-line texts and message boxes
     std::string title;                    // the window's title; empty: the form's own
     int minWidth = 0, minHeight = 0;      // the window's least size in pixels; 0: as needed
@@ -34,22 +45,34 @@ struct PickOptions {
     std::string okLabel, cancelLabel;
 };
 
-enum class PickStatus { Chosen, Cancelled, TimedOut, CannotShow };
+// How a pick ended.
+enum class PickStatus {
+    Chosen,       // the user chose `date` (OK, Alt+O, a double click on a day)
+    Cancelled,    // Cancel, Alt+C, Escape, or the user closed the window
+    TimedOut,     // the timeout (or the stop request's deadline) came first
+    CannotShow,   // no display, the display lost while open, fonts or the form module
+                  // missing, the window destroyed by another program; `error` names the cause
+    Interrupted,  // a signal stored into the stop request; `signal` is its number
+    BadDefault,   // the caller's default date is no date the picker supports; `error` says why
+    Failed,       // an internal error (a programmer's misuse of the form host); `error` says what
+};
 
 struct PickResult {
     PickStatus status = PickStatus::Cancelled;
     std::optional<std::chrono::year_month_day> date;  // set when Chosen
-    std::string error;                                // why, when CannotShow
+    std::string error;  // one line, for CannotShow, BadDefault, Failed
+    int signal = 0;     // for Interrupted
 };
 
 // In a window of its own; the default date is today when empty.
-PickResult pick(std::optional<std::chrono::year_month_day> defaultDate, const PickOptions& options = {});
+PickResult pick(std::optional<std::chrono::year_month_day> defaultDate,
+                const PickOptions& options = {});
 
-// The short form: the chosen day, or empty for Cancel and every failure.
+// The short form: the chosen day, or empty for every other end.
 std::optional<std::chrono::year_month_day> pickDate(
     std::optional<std::chrono::year_month_day> defaultDate = {}, const std::string& prompt = {});
 
-// On the caller's own host, with whatever backend it runs.
+// On the caller's own host, with whatever backend (and stop request) it runs.
 PickResult pickOn(host::Host& host, std::optional<std::chrono::year_month_day> defaultDate,
                   const std::string& prompt);
 

@@ -1,9 +1,8 @@
 // The picker exchange for C++ callers and the daypick command.
 #include <SDL.h>
 
-#include <atomic>
-
 #include "embed/daypick.h"
+#include "embed/pick_outcome.h"
 #include "host/host.h"
 #include "host/paint/window.h"
 
@@ -11,119 +10,91 @@ namespace daypick {
 
 namespace {
 using host::Date;
+using host::InputEnd;
 
-Date toDate(const std::optional<std::chrono::year_month_day>& d) { return d ? Date::fromYMD(*d) : Date{}; }
+// SDL's hint that it installs no signal handlers of its own, set for the picker's time only
+// and then given back as the caller had it.
+class NoSdlSignalHandlers {
+  public:
+    NoSdlSignalHandlers() {
+        if (const char* old = SDL_GetHint(SDL_HINT_NO_SIGNAL_HANDLERS)) old_ = old;
+        SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+    }
+    ~NoSdlSignalHandlers() {
+        SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, old_ ? old_->c_str() : nullptr);
+    }
+    NoSdlSignalHandlers(const NoSdlSignalHandlers&) = delete;
+    NoSdlSignalHandlers& operator=(const NoSdlSignalHandlers&) = delete;
 
-std::atomic<bool> gTimedOut{false};
+  private:
+    std::optional<std::string> old_;
+};
 
-// Runs on SDL's timer thread: asks the window to close, which ends the wait.
-Uint32 onTimeout(Uint32, void*) {
-    gTimedOut = true;
-    SDL_Event e{};
-    e.type = SDL_QUIT;
-    SDL_PushEvent(&e);
-    return 0;
+// Why the window could not start, from the backend's word, the stop request and SDL's text.
+PickResult startFailure(const host::Backend& backend, const host::StopRequest& stop,
+                        const std::string& error) {
+    host::InputEndInfo why = stop.due();
+    if (why.why == InputEnd::None) why = backend.inputEnd();
+    if (why.why == InputEnd::None || why.why == InputEnd::Closed)
+        why = {InputEnd::CannotShow, "no display to open a window on (" + error + ")", 0};
+    else if (why.detail.empty())
+        why.detail = "no display to open a window on (" + error + ")";
+    return resultOfInputEnd(why);
 }
 }  // namespace
-
-// Opens DAYPICK by name, hands it the defaults (and the captions, when given), waits once
-// and closes it.
-static PickResult pickWith(host::Host& h, std::optional<std::chrono::year_month_day> defaultDate,
-                           const PickOptions& options) {
-    const std::string& prompt = options.prompt;
-    PickResult r;
-    Date dDefault;
-    try {
-        dDefault = toDate(defaultDate);
-    } catch (const host::HostError& e) {
-        r.status = PickStatus::CannotShow;
-        r.error = e.what();
-        return r;
-    }
-    host::FormVar fDaypick(h);
-    fDaypick.declare("SetDefaults",
-                     host::Signature{{host::ValueType::Date, host::ValueType::String}, host::ValueType::Void});
-    fDaypick.declare(
-        "SetLabels",
-        host::Signature{{host::ValueType::String, host::ValueType::String}, host::ValueType::Void});
-    if (!fDaypick.open("DAYPICK")) {
-        r.status = PickStatus::CannotShow;
-        r.error = "Unable to open the DAYPICK window: " + h.errorMessage();
-        return r;
-    }
-    Date chosen;
-    try {
-        if (!options.okLabel.empty() || !options.cancelLabel.empty())
-            fDaypick.call("SetLabels", {options.okLabel, options.cancelLabel});
-        fDaypick.call("SetDefaults", {dDefault, prompt});
-        chosen = host::asDate(fDaypick.wait());
-    } catch (const host::HostError& e) {
-        fDaypick.close();
-        r.status = PickStatus::Cancelled;
-        r.error = e.what();
-        return r;
-    }
-    fDaypick.close();
-    if (!chosen.isBlank()) {
-        r.status = PickStatus::Chosen;
-        r.date = chosen.ymd();
-    }
-    return r;
-}
 
 PickResult pickOn(host::Host& h, std::optional<std::chrono::year_month_day> defaultDate,
                   const std::string& prompt) {
     PickOptions o;
     o.prompt = prompt;
-    return pickWith(h, defaultDate, o);
+    return exchange(h, defaultDate, o);
 }
 
-PickResult pick(std::optional<std::chrono::year_month_day> defaultDate, const PickOptions& options) {
-    host::WindowOptions wo;
-    wo.scale = options.scale;
-    if (!options.title.empty()) {
-        wo.title = options.title;
-        wo.keepTitle = true;
+// Sets the deadline first, then starts the window (its wait honours the stop request from
+// the first instant), runs the exchange and maps every end to a status.
+PickResult pick(std::optional<std::chrono::year_month_day> defaultDate,
+                const PickOptions& options) {
+    host::StopRequest own;
+    host::StopRequest& stop = options.stop ? *options.stop : own;
+    if (options.timeoutSeconds > 0) {
+        std::int64_t at = host::StopRequest::nowMs() + std::int64_t{options.timeoutSeconds} * 1000;
+        std::int64_t had = stop.deadlineMs.load();
+        if (had == 0 || at < had) stop.deadlineMs = at;
     }
-    wo.minWidth = options.minWidth;
-    wo.minHeight = options.minHeight;
-    host::WindowBackend backend(wo);
-    PickResult r;
-    std::string error;
-    if (!backend.start(error)) {
-        r.status = PickStatus::CannotShow;
-        r.error = backend.inputEnd().why == host::InputEnd::CannotShow
-                      ? "no display to open a window on (" + error + ")"
-                      : error;
+    if (PickResult bad; !checkDefault(defaultDate, bad)) return bad;
+    NoSdlSignalHandlers hint;
+    try {
+        host::WindowOptions wo;
+        wo.scale = options.scale;
+        if (!options.title.empty()) {
+            wo.title = options.title;
+            wo.keepTitle = true;
+        }
+        wo.minWidth = options.minWidth;
+        wo.minHeight = options.minHeight;
+        host::WindowBackend backend(wo);
+        backend.setStop(&stop);
+        std::string error;
+        if (!backend.start(error)) return startFailure(backend, stop, error);
+        host::Host h(backend);
+        backend.attach(h);
+        if (!options.formPath.empty()) h.settings().formPath = options.formPath;
+        if (options.trace) h.trace = options.trace;
+        PickResult r = exchange(h, defaultDate, options);
+        h.trace = nullptr;
         return r;
+    } catch (const host::CannotShowError& e) {
+        return {PickStatus::CannotShow, std::nullopt, e.what(), 0};
+    } catch (const host::HostError& e) {
+        // The painter or the window could not start (a font, the pixel format).
+        return {PickStatus::CannotShow, std::nullopt, e.what(), 0};
+    } catch (const std::exception& e) {
+        return {PickStatus::Failed, std::nullopt, std::string("internal error: ") + e.what(), 0};
     }
-    host::Host h(backend);
-    backend.attach(h);
-    if (!options.formPath.empty()) h.settings().formPath = options.formPath;
-    if (options.trace) h.trace = options.trace;
-    SDL_TimerID timer = 0;
-    gTimedOut = false;
-    if (options.timeoutSeconds > 0 && SDL_InitSubSystem(SDL_INIT_TIMER) == 0)
-        timer = SDL_AddTimer(static_cast<Uint32>(options.timeoutSeconds) * 1000u, &onTimeout, nullptr);
-    r = pickWith(h, defaultDate, options);
-    if (timer) SDL_RemoveTimer(timer);
-    // The window stopped being shown (display lost, no fonts): never a cancel.
-    if (host::InputEnd why = backend.inputEnd().why;
-        why == host::InputEnd::DisplayLost || why == host::InputEnd::CannotShow) {
-        r.status = PickStatus::CannotShow;
-        r.error = backend.inputEnd().detail;
-        r.date.reset();
-    }
-    if (gTimedOut && r.status != PickStatus::Chosen) {
-        r.status = PickStatus::TimedOut;
-        r.date.reset();
-    }
-    h.trace = nullptr;
-    return r;
 }
 
-std::optional<std::chrono::year_month_day> pickDate(std::optional<std::chrono::year_month_day> defaultDate,
-                                                    const std::string& prompt) {
+std::optional<std::chrono::year_month_day> pickDate(
+    std::optional<std::chrono::year_month_day> defaultDate, const std::string& prompt) {
     PickOptions o;
     o.prompt = prompt;
     return pick(defaultDate, o).date;

@@ -34,7 +34,7 @@ Object* Form::find(std::string_view name) const {
 
 Object& Form::attach(std::string_view name) const {
     Object* o = find(name);
-    if (!o) throw HostError("The form " + moduleName_ + " has no object named '" + std::string(name) + "'");
+    if (!o) throw MisuseError("The form " + moduleName_ + " has no object named '" + std::string(name) + "'");
     return *o;
 }
 
@@ -59,8 +59,8 @@ void Form::on(std::string_view objectName, EventKind kind, Handler h) {
     std::string key(objectName);
     if (root_ && key == root_->name()) key.clear();
     if (!key.empty() && !find(key))
-        throw HostError("The form " + moduleName_ + " has no object named '" + key +
-                        "' to attach a " + eventName(kind) + " method to");
+        throw MisuseError("The form " + moduleName_ + " has no object named '" + key +
+                          "' to attach a " + eventName(kind) + " method to");
     methods_[{key, kind}] = std::move(h);
 }
 
@@ -87,17 +87,17 @@ bool Form::hasMethod(const std::string& name, const Signature*& sig) const {
 
 Value Form::callMethod(const std::string& name, const std::vector<Value>& args) {
     auto it = custom_.find(name);
-    if (it == custom_.end()) throw HostError("The form " + moduleName_ + " has no method " + name);
+    if (it == custom_.end()) throw MisuseError("The form " + moduleName_ + " has no method " + name);
     const Signature& s = it->second.sig;
     if (args.size() != s.params.size())
-        throw HostError(describe(name, s) + " takes " + std::to_string(s.params.size()) +
-                        " arguments, not " + std::to_string(args.size()));
+        throw MisuseError(describe(name, s) + " takes " + std::to_string(s.params.size()) +
+                          " arguments, not " + std::to_string(args.size()));
     for (size_t i = 0; i < args.size(); ++i) {
         ValueType t = typeOf(args[i]);
         // An empty value stands for a blank of any type.
         if (t != s.params[i] && t != ValueType::Void)
-            throw HostError(describe(name, s) + ": argument " + std::to_string(i + 1) + " is " +
-                            typeName(t) + ", not " + typeName(s.params[i]));
+            throw MisuseError(describe(name, s) + ": argument " + std::to_string(i + 1) + " is " +
+                              typeName(t) + ", not " + typeName(s.params[i]));
     }
     CustomMethod fn = it->second.fn;  // the method may close the form
     // Called from outside any event, the method still counts as running: a form it closes
@@ -143,6 +143,11 @@ bool FormVar::open(std::string_view name) {
         form_ = host_.openForm(name);
         return true;
     } catch (const HostError& e) {
+        // A missing module, a bad layout or picture, an open method that failed.
+        host_.setErrorMessage(e.what());
+        form_.reset();
+        return false;
+    } catch (const CannotShowError& e) {
         host_.setErrorMessage(e.what());
         form_.reset();
         return false;
@@ -159,24 +164,30 @@ void FormVar::declare(std::string name, Signature sig) { declared_[std::move(nam
 
 Value FormVar::call(const std::string& name, std::vector<Value> args) {
     auto d = declared_.find(name);
-    if (d == declared_.end()) throw HostError("The method " + name + " is not declared for this form variable");
+    if (d == declared_.end()) throw MisuseError("The method " + name + " is not declared for this form variable");
     auto f = form_.lock();
-    if (!f || f->isClosed()) throw HostError("Cannot call " + name + ": the form is not open");
+    if (!f || f->isClosed()) throw MisuseError("Cannot call " + name + ": the form is not open");
     const Signature* actual = nullptr;
     if (!f->hasMethod(name, actual))
-        throw HostError("The form " + f->moduleName() + " has no method " + describe(name, d->second));
+        throw MisuseError("The form " + f->moduleName() + " has no method " + describe(name, d->second));
     if (!(*actual == d->second))
-        throw HostError("The form " + f->moduleName() + " defines " + describe(name, *actual) +
-                        ", declared as " + describe(name, d->second));
+        throw MisuseError("The form " + f->moduleName() + " defines " + describe(name, *actual) +
+                          ", declared as " + describe(name, d->second));
     return f->callMethod(name, args);
 }
 
-Value FormVar::wait() {
+WaitResult FormVar::waitFor() {
     auto f = form_.lock();
-    if (!f || f->isClosed()) throw HostError("Cannot wait: the form is not open");
-    host_.runModal(*f);
-    if (auto v = f->takeReturned()) return *v;
-    return Date{};  // closed by other means: no date
+    if (!f || f->isClosed()) throw MisuseError("Cannot wait: the form is not open");
+    WaitResult r;
+    r.input = host_.runModal(*f);
+    if (auto v = f->takeReturned()) {
+        r.end = WaitResult::End::Returned;
+        r.value = std::move(*v);
+    } else if (r.input.why != InputEnd::None) {
+        r.end = WaitResult::End::InputEnded;
+    }
+    return r;
 }
 
 void FormVar::close() {

@@ -14,6 +14,7 @@
 #include "event.h"
 #include "module.h"
 #include "object.h"
+#include "outcome.h"
 #include "value.h"
 
 namespace daypick::host {
@@ -45,7 +46,7 @@ public:
     Object& root() const { return *root_; }
     Object* page() const;
     Object* find(std::string_view name) const;
-    // The object of that name; HostError when the form has none.
+    // The object of that name; MisuseError when the form has none.
     Object& attach(std::string_view name) const;
     const std::vector<Object*>& tabOrder() const { return tabOrder_; }
     Object* focus() const { return focus_; }
@@ -105,6 +106,15 @@ private:
     std::unique_ptr<FormModule> module_;
 };
 
+// How a wait on a form ended: the form handed back a value, it was closed without one, or
+// input ended for good first (and why). Expected ends, so a value and never an exception.
+struct WaitResult {
+    enum class End { Returned, Closed, InputEnded };
+    End end = End::Closed;
+    Value value = Date{};  // what formReturn handed over; the blank date otherwise
+    InputEndInfo input;    // why input ended, for InputEnded
+};
+
 // A form variable: open(name), the custom methods declared for it, wait() and close().
 class FormVar {
 public:
@@ -116,12 +126,15 @@ public:
     bool attach(std::string_view title);
     // The uses block: the custom methods this caller means to call, with their signatures.
     void declare(std::string name, Signature sig);
-    // Calls a declared custom method; HostError when it is undeclared, missing or of
+    // Calls a declared custom method; MisuseError when it is undeclared, missing or of
     // another signature, or the arguments do not match, or the form is not open.
     Value call(const std::string& name, std::vector<Value> args);
     // Holds the caller while the host runs the form's events, until the form calls
-    // formReturn (its value is the result) or is closed (the result is the blank date).
-    Value wait();
+    // formReturn, is closed, or input ends; MisuseError when the form is not open.
+    WaitResult waitFor();
+    // The same, for the forms: what the form passed to formReturn, or the blank date when it
+    // was closed without a value or input ended (waitFor says which).
+    Value wait() { return waitFor().value; }
     void close();
     bool isOpen() const;
     Form* form() const;

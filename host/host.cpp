@@ -80,7 +80,8 @@ Host::~Host() {
 }
 
 void Host::registerModule(ModuleInfo info) {
-    if (!isValidFormName(info.name)) throw HostError("'" + info.name + "' is not a valid form name");
+    if (!isValidFormName(info.name))
+        throw MisuseError("'" + info.name + "' is not a valid form name");
     moduleDirs_[info.name] = "";
     modules_[info.name] = std::move(info);
 }
@@ -282,16 +283,35 @@ void Host::process(const InputEvent& in) {
                 break;
             }
         }
-    } catch (const std::exception& e) {
+    } catch (const HostError& e) {
         // A method failed part-way: let go of its held updates and tell the user.
-        holds_ = holdsAtStart;
-        if (holds_ == 0 && changedWhileHeld_) {
-            changedWhileHeld_ = false;
-            backend_.screenChanged();
-        }
+        releaseHolds(holdsAtStart);
         msgStop("Error", e.what());
+    } catch (...) {
+        // A programmer's misuse, or something the picker cannot be shown without: the caller's.
+        releaseHolds(holdsAtStart);
+        if (depth_ == 0) flushGraveyard();
+        throw;
     }
     if (depth_ == 0) flushGraveyard();
+}
+
+void Host::releaseHolds(int to) {
+    holds_ = to;
+    if (holds_ == 0 && changedWhileHeld_) {
+        changedWhileHeld_ = false;
+        backend_.screenChanged();
+    }
+}
+
+InputEndInfo Host::inputEnd() const {
+    if (const StopRequest* s = backend_.stop()) {
+        InputEndInfo due = s->due();
+        if (due.why != InputEnd::None) return due;
+    }
+    InputEndInfo why = backend_.inputEnd();
+    if (why.why == InputEnd::None) why.why = InputEnd::Closed;
+    return why;
 }
 
 bool Host::runOnce() {
@@ -301,23 +321,28 @@ bool Host::runOnce() {
     return true;
 }
 
-void Host::run() {
+InputEndInfo Host::run() {
+    InputEndInfo end;
     while (activeForm()) {
-        if (!runOnce()) break;
+        if (!runOnce()) {
+            end = inputEnd();
+            break;
+        }
     }
     flushGraveyard();
+    return end;
 }
 
-void Host::runModal(Form& f) {
+InputEndInfo Host::runModal(Form& f) {
     std::shared_ptr<Form> keep;
     for (auto& p : forms_)
         if (p.get() == &f) keep = p;
     while (!f.isClosed() && !f.returned()) {
         InputEvent in;
-        if (!backend_.nextInput(in))
-            throw HostError("Input ended while a caller waited on the form " + f.moduleName());
+        if (!backend_.nextInput(in)) return inputEnd();
         process(in);
     }
+    return {};
 }
 
 // ---- services ----

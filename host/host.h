@@ -43,7 +43,8 @@ public:
     std::size_t loadedPlugins() const { return plugins_.size(); }
 
     // Forms. openForm throws HostError (missing module, bad layout, a form that closed itself
-    // while it opened); FormVar::open turns that into false and errorMessage().
+    // while it opened); FormVar::open turns that into false and errorMessage(). A module
+    // registered under a name that is no form name is a MisuseError.
     std::shared_ptr<Form> openForm(std::string_view name);
     const std::vector<std::shared_ptr<Form>>& forms() const { return forms_; }
     Form* activeForm() const;
@@ -54,12 +55,15 @@ public:
     void setErrorMessage(std::string m) { errorMessage_ = std::move(m); }
 
     // Input. process() handles one input event; runOnce() takes the next from the backend.
+    // A method that fails with a HostError is reported to the user in a message box and the
+    // input goes on; a MisuseError or CannotShowError leaves process() for the caller.
     void process(const InputEvent& in);
     bool runOnce();
-    // Runs until no form is open or input ends.
-    void run();
-    // Runs until `f` has a returned value or is closed; HostError if input ends first.
-    void runModal(Form& f);
+    // Runs until no form is open (InputEnd::None) or input ends (the backend's reason).
+    InputEndInfo run();
+    // Runs until `f` has a returned value or is closed (InputEnd::None), or input ends first
+    // (the backend's reason; a stop that is due counts before the backend's own word).
+    InputEndInfo runModal(Form& f);
     // A script step for the script backend: a function run between input events.
     std::uint64_t addCall(std::function<void()> fn);
 
@@ -112,6 +116,9 @@ private:
     bool arrowMove(Form& f, const std::string& vk);
     void forgetForm(Form& f);
     void flushGraveyard();
+    void releaseHolds(int to);
+    // Why the backend's input ended: a due stop first, else the backend's reason.
+    InputEndInfo inputEnd() const;
     const ModuleInfo* findModule(const std::string& name, std::string& dir);
 
     Backend& backend_;

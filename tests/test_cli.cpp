@@ -235,7 +235,7 @@ TEST(CliArguments, HelpListsTheExitCodes) {
     bool toStdout = false;
     EXPECT_EQ(parseCli(2, argv.data(), req, text, toStdout), kExitChosen);
     EXPECT_TRUE(toStdout);
-    for (const char* s : {"--date-format", "--timeout", "Exit codes", "5  --timeout ran out"})
+    for (const char* s : {"--date-format", "--timeout", "Exit codes", "the timeout; stdout: nothing"})
         EXPECT_NE(text.find(s), std::string::npos) << s;
 }
 
@@ -282,7 +282,7 @@ TEST(CliDocs, ManualAndCompletionsListWhatTheHelpLists) {
                   0u);
         EXPECT_NE(man.find(".SH EXIT STATUS"), std::string::npos);
         // Each program's own exit codes, as its help gives them.
-        const char* code = demo ? "3  the form cannot be shown" : "5  \\-\\-timeout ran out";
+        const char* code = demo ? "3  the form cannot be shown" : "the timeout; stdout: nothing";
         EXPECT_NE(man.find(code), std::string::npos) << man;
         for (const std::string& o : options) {
             std::string roff;

@@ -502,10 +502,22 @@ TEST_F(DemoTest, DirectCallWithoutThePickerGivesTheBlankDate) {
     EXPECT_TRUE(host.forms().empty());
 }
 
-// Input that ends while the caller waits is the caller's error; the picker is closed first.
+// Input that ends while the caller waits is no date chosen; the picker is closed.
 TEST_F(DemoTest, DirectCallWhoseInputEndsClosesThePicker) {
     script.key("VK_NEXT");
-    EXPECT_THROW(demo::dDaypick(host, D(7, 9, 1993), ""), HostError);
+    script.endInput({InputEnd::DisplayLost, "the display went away", 0});
+    script.key("O", kAlt);  // never taken: input ended before it
+    EXPECT_TRUE(demo::dDaypick(host, D(7, 9, 1993), "").isBlank());
+    EXPECT_TRUE(host.forms().empty());
+    EXPECT_EQ(host.pendingForms(), 0u);
+    EXPECT_TRUE(script.messages.empty());
+}
+
+// A programmer's misuse inside the picker is not swallowed as "no date": it reaches the
+// caller, the picker closed first.
+TEST_F(DemoTest, DirectCallPassesAMisuseOnWithThePickerClosed) {
+    script.call([this] { host.activeForm()->attach("noSuchObject"); });
+    EXPECT_THROW(demo::dDaypick(host, D(7, 9, 1993), ""), MisuseError);
     EXPECT_TRUE(host.forms().empty());
     EXPECT_EQ(host.pendingForms(), 0u);
 }

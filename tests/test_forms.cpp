@@ -105,7 +105,7 @@ TEST(FormOpen, InvalidNamesFailWithAMessage) {
             << fx.host.errorMessage();
     }
     EXPECT_TRUE(fx.host.forms().empty());
-    EXPECT_THROW((fx.host.registerModule({"a/b", "", gridLayout("x"), {}})), HostError);
+    EXPECT_THROW((fx.host.registerModule({"a/b", "", gridLayout("x"), {}})), MisuseError);
 }
 
 TEST(FormOpen, MissingOrBrokenModulesNameTheForm) {
@@ -258,8 +258,8 @@ TEST(CustomMethods, DeclaredSignaturesAreCheckedAtRunTime) {
         if (c.error) {
             try {
                 f.call(c.method, c.args);
-                ADD_FAILURE() << "no HostError";
-            } catch (const HostError& e) {
+                ADD_FAILURE() << "no MisuseError";
+            } catch (const MisuseError& e) {
                 EXPECT_TRUE(contains(e.what(), c.error)) << e.what();
             }
         } else {
@@ -279,7 +279,8 @@ TEST(CustomMethods, CallingAClosedFormIsAnError) {
     f.declare("nOne", Signature{{}, ValueType::Integer});
     EXPECT_EQ(std::get<long long>(f.call("nOne", {})), 1);
     f.close();
-    EXPECT_THROW(f.call("nOne", {}), HostError);
+    EXPECT_THROW(f.call("nOne", {}), MisuseError);
+    EXPECT_THROW(f.waitFor(), MisuseError);
 }
 
 // A command-line caller runs no event of its own around the call.
@@ -485,20 +486,111 @@ TEST(EscapeKey, ClosesTheLastForm) {
     EXPECT_EQ(fx.host.pendingForms(), 0u);
 }
 
-TEST(Wait, InputEndingWhileACallerWaitsIsReported) {
+// Input that ends while a caller waits is an expected end: a value saying why, the blank date
+// for the forms, and no message box.
+TEST(Wait, InputEndingWhileACallerWaitsIsAValueThatSaysWhy) {
+    struct Case {
+        const char* name;
+        InputEndInfo end;  // queued with endInput; None: the script runs out
+        InputEnd why;
+        int signal;
+    };
+    const Case cases[] = {
+        {"the script runs out", {}, InputEnd::Closed, 0},
+        {"the display went away",
+         {InputEnd::DisplayLost, "the display :9 went away", 0},
+         InputEnd::DisplayLost,
+         0},
+        {"SIGTERM", {InputEnd::Interrupted, "", 15}, InputEnd::Interrupted, 15},
+        {"the deadline", {InputEnd::TimedOut, "", 0}, InputEnd::TimedOut, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Fixture fx;
+        fx.add("Caller");
+        fx.add("B");
+        auto caller = fx.host.openForm("Caller");
+        WaitResult r;
+        Value forms = std::string("untouched");
+        fx.script.call([&] {
+            FormVar b(fx.host);
+            ASSERT_TRUE(b.open("B"));
+            r = b.waitFor();
+            EXPECT_TRUE(b.isOpen());
+            b.close();
+        });
+        if (c.end.why != InputEnd::None) fx.script.endInput(c.end);
+        fx.script.run();
+        EXPECT_EQ(r.end, WaitResult::End::InputEnded);
+        EXPECT_EQ(r.input.why, c.why);
+        EXPECT_EQ(r.input.detail, c.end.detail);
+        EXPECT_EQ(r.input.signal, c.signal);
+        EXPECT_TRUE(asDate(r.value).isBlank());
+        EXPECT_TRUE(fx.script.messages.empty());
+        EXPECT_EQ(fx.host.activeForm(), caller.get());
+    }
+}
+
+// The host's main loop says how it ended: no form left, or input ended and why.
+TEST(Run, EndsWithNoFormLeftOrWithTheReasonInputEnded) {
+    {
+        Fixture fx;
+        fx.add("A");
+        fx.host.openForm("A");
+        fx.script.closeWindow();
+        fx.script.key("X");  // left queued: no form takes it
+        EXPECT_EQ(fx.host.run().why, InputEnd::None);
+        EXPECT_TRUE(fx.script.pending());
+    }
+    {
+        Fixture fx;
+        fx.add("A");
+        fx.host.openForm("A");
+        fx.script.key("X");
+        fx.script.endInput({InputEnd::DisplayLost, "the display :3 went away", 0});
+        InputEndInfo end = fx.host.run();
+        EXPECT_EQ(end.why, InputEnd::DisplayLost);
+        EXPECT_EQ(end.detail, "the display :3 went away");
+        EXPECT_NE(fx.host.activeForm(), nullptr);
+    }
+}
+
+// A stop that is due ends the wait before the next input, whatever is still queued.
+TEST(Wait, AStopRequestEndsTheWaitBeforeQueuedInput) {
     Fixture fx;
-    fx.add("Caller");
-    fx.add("B");
-    auto caller = fx.host.openForm("Caller");
-    fx.asMethod([&] {
-        FormVar b(fx.host);
-        ASSERT_TRUE(b.open("B"));
-        b.wait();
-        ADD_FAILURE() << "wait returned";
+    StopRequest stop;
+    fx.script.setStop(&stop);
+    fx.add("B", returnsOnOK(fx, Date::fromYMD(1993, 7, 9)));
+    FormVar b(fx.host);
+    ASSERT_TRUE(b.open("B"));
+    fx.script.call([&] { stop.signal = 2; });
+    fx.script.click("btnOK");
+    WaitResult r = b.waitFor();
+    EXPECT_EQ(r.end, WaitResult::End::InputEnded);
+    EXPECT_EQ(r.input.why, InputEnd::Interrupted);
+    EXPECT_EQ(r.input.signal, 2);
+    EXPECT_TRUE(fx.log.empty());  // the button was never pressed
+    stop.signal = 0;
+    r = b.waitFor();  // the stop withdrawn, the queued click runs
+    EXPECT_EQ(r.end, WaitResult::End::Returned);
+    EXPECT_EQ(asDate(r.value), Date::fromYMD(1993, 7, 9));
+}
+
+// A programmer's misuse inside a method is not shown to the user as a run-time error: it
+// leaves the input loop for the program, with held updates let go.
+TEST(Wait, AMisuseInsideAMethodReachesTheProgram) {
+    Fixture fx;
+    fx.add("Plain", [&fx](Form& f) {
+        f.on("", EventKind::KeyPhysical, [&fx, &f](Event&) {
+            fx.host.delayScreenUpdates(true);
+            f.attach("noSuchObject");
+        });
     });
-    ASSERT_EQ(fx.script.messages.size(), 1u);
-    EXPECT_EQ(fx.script.messages[0].title, "Error");
-    EXPECT_TRUE(contains(fx.script.messages[0].text, "waited on the form B"));
+    auto form = fx.host.openForm("Plain");
+    fx.script.key("X");
+    EXPECT_THROW(fx.script.run(), MisuseError);
+    EXPECT_FALSE(fx.host.screenHeld());
+    EXPECT_TRUE(fx.script.messages.empty());
 }
 
 TEST(Close, AMethodThatClosesItsOwnFormEndsTheRouting) {

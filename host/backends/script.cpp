@@ -167,16 +167,35 @@ void ScriptBackend::call(std::function<void()> fn) {
     });
 }
 
+void ScriptBackend::endInput(InputEndInfo why) {
+    push([this, why](auto&) { endNow_ = why; });
+}
+
 bool ScriptBackend::nextInput(InputEvent& out) {
     // Expand the next step only when its events are due, so names resolve on the form then active.
     while (ready_.empty()) {
-        if (steps_.empty()) return false;
+        if (const StopRequest* s = stop()) {
+            if (InputEndInfo due = s->due(); due.why != InputEnd::None) {
+                end_ = due;
+                return false;
+            }
+        }
+        if (steps_.empty()) {
+            end_ = {InputEnd::Closed, {}, 0};
+            return false;
+        }
         Step s = std::move(steps_.front());
         steps_.pop_front();
         std::vector<InputEvent> evs;
         s(evs);
+        if (endNow_) {
+            end_ = *endNow_;
+            endNow_.reset();
+            return false;
+        }
         for (auto& e : evs) ready_.push_back(std::move(e));
     }
+    end_ = {};
     out = std::move(ready_.front());
     ready_.pop_front();
     // Pointer events of one step re-resolve the form: a press may open another form.

@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <deque>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -53,6 +54,9 @@ public:
     void closeWindow();                                     // the active form's close command
     void menu(int menuId);
     void call(std::function<void()> fn);
+    // Input ends here, for the reason given (the display went away, a signal, a timeout):
+    // nextInput returns false once, and inputEnd() says why. Steps queued after it remain.
+    void endInput(InputEndInfo why);
 
     // Runs the queued steps at top level until none is left.
     void run();
@@ -69,7 +73,10 @@ public:
     // The key name and ANSI code for a typed character ("A" and 'a' for 'a').
     static std::string keyNameFor(char c);
 
+    // Ends with a stop that is due (see setStop), with endInput's reason, or Closed when no
+    // step is left.
     bool nextInput(InputEvent& out) override;
+    InputEndInfo inputEnd() const override { return end_; }
     void messageBox(MsgKind kind, const std::string& title, const std::string& text) override;
     void beep() override { ++beeps; }
     bool openMenu(char letter) override;
@@ -85,6 +92,8 @@ private:
     std::deque<Step> steps_;
     std::deque<InputEvent> ready_;
     std::uint64_t clock_ = 0;
+    InputEndInfo end_;
+    std::optional<InputEndInfo> endNow_;  // set by an endInput step as it is taken
 };
 
 }  // namespace daypick::host

@@ -1,0 +1,13 @@
+// The program's own output (the date, the help), written so that no failure goes unseen:
+// every write, the flush and the close are checked.
+#pragma once
+#include <cstdio>
+#include <string>
+
+namespace daypick::apps {
+
+// Writes `text` to `f` and closes it; false with the reason ("No space left on device",
+// "Broken pipe") in `why`. With SIGPIPE ignored, a reader that has gone is a failed write.
+bool writeAndClose(std::FILE* f, const std::string& text, std::string& why);
+
+}  // namespace daypick::apps

@@ -1,0 +1,90 @@
+#include "embed/pick_outcome.h"
+
+#include "host/host.h"
+
+namespace daypick {
+
+using host::Date;
+using host::InputEnd;
+
+bool checkDefault(const std::optional<std::chrono::year_month_day>& d, PickResult& out) {
+    if (!d) return true;
+    try {
+        (void)Date::fromYMD(*d);
+        return true;
+    } catch (const host::HostError& e) {
+        out = {PickStatus::BadDefault, std::nullopt, std::string("bad default date: ") + e.what(),
+               0};
+        return false;
+    }
+}
+
+PickResult resultOfInputEnd(const host::InputEndInfo& why) {
+    switch (why.why) {
+        case InputEnd::None:
+        case InputEnd::Closed:
+            return {PickStatus::Cancelled, std::nullopt, {}, 0};
+        case InputEnd::DisplayLost:
+            return {PickStatus::CannotShow, std::nullopt,
+                    why.detail.empty() ? "the display went away" : why.detail, 0};
+        case InputEnd::CannotShow:
+            return {PickStatus::CannotShow, std::nullopt,
+                    why.detail.empty() ? "the picker cannot be shown" : why.detail, 0};
+        case InputEnd::Interrupted:
+            return {PickStatus::Interrupted, std::nullopt, {}, why.signal};
+        case InputEnd::TimedOut:
+            return {PickStatus::TimedOut, std::nullopt, {}, 0};
+    }
+    return {PickStatus::Failed, std::nullopt, "internal error: an input end of no known kind", 0};
+}
+
+PickResult resultOfWait(const host::WaitResult& w) {
+    using End = host::WaitResult::End;
+    if (w.end == End::InputEnded) return resultOfInputEnd(w.input);
+    PickResult r;
+    r.status = PickStatus::Cancelled;
+    if (w.end == End::Returned) {
+        Date chosen = host::asDate(w.value);
+        if (!chosen.isBlank()) {
+            r.status = PickStatus::Chosen;
+            r.date = chosen.ymd();
+        }
+    }
+    return r;
+}
+
+PickResult exchange(host::Host& h, const std::optional<std::chrono::year_month_day>& defaultDate,
+                    const PickOptions& options) {
+    PickResult r;
+    if (!checkDefault(defaultDate, r)) return r;
+    host::FormVar fDaypick(h);
+    fDaypick.declare(
+        "SetDefaults",
+        host::Signature{{host::ValueType::Date, host::ValueType::String}, host::ValueType::Void});
+    fDaypick.declare(
+        "SetLabels",
+        host::Signature{{host::ValueType::String, host::ValueType::String}, host::ValueType::Void});
+    try {
+        if (!fDaypick.open("DAYPICK"))
+            return {PickStatus::CannotShow, std::nullopt,
+                    "Unable to open the DAYPICK window: " + h.errorMessage(), 0};
+        if (!options.okLabel.empty() || !options.cancelLabel.empty())
+            fDaypick.call("SetLabels", {options.okLabel, options.cancelLabel});
+        fDaypick.call("SetDefaults",
+                      {defaultDate ? Date::fromYMD(*defaultDate) : Date{}, options.prompt});
+        r = resultOfWait(fDaypick.waitFor());
+    } catch (const host::CannotShowError& e) {
+        r = {PickStatus::CannotShow, std::nullopt, e.what(), 0};
+    } catch (const host::HostError& e) {
+        // The host reports its methods' run-time errors itself: what reaches here came from
+        // showing the picker (a font, a picture the painter needs).
+        r = {PickStatus::CannotShow, std::nullopt, e.what(), 0};
+    } catch (const std::exception& e) {
+        // A programmer's misuse, or worse: never the user's choice.
+        r = {PickStatus::Failed, std::nullopt, std::string("internal error: ") + e.what(), 0};
+    }
+    fDaypick.close();
+    return r;
+}
+
+}  // namespace daypick
