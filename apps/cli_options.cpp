@@ -11,7 +11,7 @@ constexpr const char* kFooter =
     "  0  a date was chosen; it is printed on standard output\n"
     "  1  Cancel, or the window was closed; nothing is printed\n"
     "  2  a usage error or bad input; one line on standard error\n"
-    "  3  the picker cannot be shown (no display, or its form module is missing)\n"
+    "  3  the picker cannot be shown (no display and no terminal, or its form module is missing)\n"
     "  5  --timeout ran out; nothing is printed\n"
     "\n"
     "Examples:\n"
@@ -93,6 +93,10 @@ int parseCli(int argc, const char* const* argv, CliRequest& out, std::string& te
     app.add_option("--scale", scale, "Integer scale of the window, 1 to 4");
     app.add_option("--trace", out.trace, "Write the status line and message boxes to this file");
     app.add_option("--form-path", out.formPath, "Folders to find the form modules in");
+    std::string ui;
+    app.add_option("--ui", ui,
+                   "window or terminal: where the picker is shown; by default the window when a "
+                   "display answers, else the terminal (/dev/tty)");
     toStdout = false;
     try {
         app.parse(argc, argv);
@@ -145,6 +149,11 @@ int parseCli(int argc, const char* const* argv, CliRequest& out, std::string& te
         if (!decimal(timeout, secs) || secs < 1 || secs > 86400)
             return fail("--timeout " + quoteArg(timeout) + " must be a whole number of seconds, 1 to 86400");
         out.timeoutSeconds = secs;
+    }
+    if (!ui.empty()) {
+        if (ui != "window" && ui != "terminal" && ui != "auto")
+            return fail("--ui " + quoteArg(ui) + " must be window or terminal");
+        out.ui = ui == "window" ? 1 : ui == "terminal" ? 2 : 0;
     }
     out.prompt = cleanPrompt(out.prompt);
     return -1;

@@ -26,6 +26,7 @@ struct CliRequest {
     int scale = 0;           // 0: from the display
     std::string trace;       // write the status line and message boxes to this file
     std::vector<std::string> formPath;
+    int ui = 0;  // 0: the window when a display answers, else the terminal; 1: window; 2: terminal
 };
 
 // Parses the arguments into `out`. Returns -1 to go on, or the exit code to end with now;

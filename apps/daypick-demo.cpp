@@ -15,6 +15,7 @@
 #include "host/backends/script.h"
 #include "host/host.h"
 #include "host/paint/offscreen.h"
+#include "backends/terminal/terminal.h"
 #include "host/paint/window.h"
 
 namespace {
@@ -30,6 +31,7 @@ struct Options {
     std::string trace;
     std::string screenshot;
     bool firstFrameExit = false;
+    std::string ui = "auto";
 };
 
 // Writes each line of the record as it happens: status-line texts and message boxes.
@@ -108,6 +110,44 @@ int runWindow(const Options& o, std::chrono::steady_clock::time_point t0) {
     return 0;
 }
 
+// The demonstration form on the terminal until it closes.
+int runTerminal(const Options& o) {
+    daypick::terminal::TerminalBackend backend;
+    std::string error;
+    if (!backend.start(error)) {
+        std::fprintf(stderr, "daypick-demo: %s\n", error.c_str());
+        return 3;
+    }
+    Host host(backend);
+    backend.attach(host);
+    if (!o.formPath.empty()) host.settings().formPath = o.formPath;
+    std::unique_ptr<std::FILE, int (*)(std::FILE*)> trace(nullptr, &std::fclose);
+    if (!o.trace.empty()) {
+        trace.reset(std::fopen(o.trace.c_str(), "w"));
+        if (!trace) {
+            std::fprintf(stderr, "daypick-demo: cannot write the trace file %s\n", o.trace.c_str());
+            return 1;
+        }
+        host.trace = traceTo(trace.get());
+    }
+    host.openForm(kDemoForm);
+    host.run();
+    host.trace = nullptr;
+    backend.restore();
+    if (backend.inputEnd().why == InputEnd::DisplayLost) {
+        std::fprintf(stderr, "daypick-demo: %s\n", backend.inputEnd().detail.c_str());
+        return 3;
+    }
+    return 0;
+}
+
+// Whether a display is named for the window; without one the terminal is used.
+bool displayNamed() {
+    for (const char* v : {"DISPLAY", "WAYLAND_DISPLAY"})
+        if (const char* d = std::getenv(v); d && *d) return true;
+    return false;
+}
+
 // The command line, parsed by hand: five options do not warrant an option library, and the
 // usual ones bring the iostreams along (their start-up and pages cost about 0.3 MiB).
 constexpr const char* kHelp =
@@ -123,6 +163,8 @@ constexpr const char* kHelp =
     "happens\n"
     "  --screenshot TEXT           Render the demonstration form to the PNG FILE and exit (no "
     "display needed)\n"
+    "  --ui TEXT                   window or terminal; by default the window when a display is "
+    "named, else the terminal\n"
     "  --first-frame-exit          Open the picker at once, print the milliseconds to its first "
     "frame on the screen, and exit\n"
     "\n";
@@ -160,7 +202,7 @@ int parseOptions(int argc, char** argv, Options& o) {
             continue;
         }
         const bool known = name == "--form-path" || name == "--scale" || name == "--trace" ||
-                           name == "--screenshot";
+                           name == "--screenshot" || name == "--ui";
         if (!known) return usageError("The following argument was not expected: " + arg,
                                       kExitUnexpected);
         if (!inlineValue) {
@@ -190,6 +232,11 @@ int parseOptions(int argc, char** argv, Options& o) {
                 return usageError("--scale: Value " + value + " not in range 0 to 4",
                                   kExitInvalidValue);
             o.scale = static_cast<int>(v);
+        } else if (name == "--ui") {
+            if (value != "window" && value != "terminal" && value != "auto")
+                return usageError("--ui: Value " + value + " is not window or terminal",
+                                  kExitInvalidValue);
+            o.ui = value;
         } else if (name == "--trace") {
             o.trace = value;
         } else {
@@ -211,7 +258,9 @@ int main(int argc, char** argv) {
     if (o.formPath.empty())
         o.formPath = daypick::apps::defaultFormPath(DAYPICK_DEMO_BUILD_DIR, DAYPICK_BUILD_FORM_DIR);
     try {
-        return o.screenshot.empty() ? runWindow(o, t0) : screenshot(o);
+        if (!o.screenshot.empty()) return screenshot(o);
+        if (o.ui == "terminal" || (o.ui == "auto" && !displayNamed())) return runTerminal(o);
+        return runWindow(o, t0);
     } catch (const std::exception& e) {
         std::fprintf(stderr, "daypick-demo: %s\n", e.what());
         return 1;

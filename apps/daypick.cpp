@@ -62,6 +62,7 @@ int main(int argc, char** argv) {
         PickOptions o;
         o.prompt = req.prompt;
         o.scale = req.scale;
+        o.ui = req.ui;
         o.formPath = req.formPath;
         o.timeoutSeconds = static_cast<int>(req.timeoutSeconds);
         if (!req.trace.empty()) {

@@ -25,6 +25,7 @@ struct PickOptions {
     std::vector<std::string> formPath;    // empty: the installed form modules
     int timeoutSeconds = 0;               // 0: wait for the user however long it takes
     std::function<void(const std::string&)> trace;  // status-line texts and message boxes
+    int ui = 0;  // 0: the window when a display answers, else the terminal; 1: window; 2: terminal
 };
 
 enum class PickStatus { Chosen, Cancelled, TimedOut, CannotShow };

@@ -5,6 +5,7 @@
 
 #include "embed/daypick.h"
 #include "host/host.h"
+#include "embed/backend_choice.h"
 #include "host/paint/window.h"
 
 namespace daypick {
@@ -65,24 +66,33 @@ PickResult pickOn(host::Host& h, std::optional<std::chrono::year_month_day> defa
 }
 
 PickResult pick(std::optional<std::chrono::year_month_day> defaultDate, const PickOptions& options) {
-    host::WindowBackend backend(host::WindowOptions{options.scale, "Daypick"});
     PickResult r;
-    std::string error;
-    if (!backend.start(error)) {
+    StartedUi ui = startUi(static_cast<Ui>(options.ui), options.scale);
+    if (!ui.backend) {
         r.status = PickStatus::CannotShow;
-        r.error = "no display to open a window on (" + error + ")";
+        r.error = ui.error;
         return r;
     }
-    host::Host h(backend);
-    backend.attach(h);
+    host::StopRequest stop;
+    if (options.timeoutSeconds > 0 && !ui.window)
+        stop.deadlineMs = host::StopRequest::nowMs() + options.timeoutSeconds * 1000LL;
+    ui.backend->setStop(&stop);
+    host::Host h(*ui.backend);
+    ui.attach(h);
     if (!options.formPath.empty()) h.settings().formPath = options.formPath;
     if (options.trace) h.trace = options.trace;
     SDL_TimerID timer = 0;
     gTimedOut = false;
-    if (options.timeoutSeconds > 0 && SDL_InitSubSystem(SDL_INIT_TIMER) == 0)
+    if (ui.window && options.timeoutSeconds > 0 && SDL_InitSubSystem(SDL_INIT_TIMER) == 0)
         timer = SDL_AddTimer(static_cast<Uint32>(options.timeoutSeconds) * 1000u, &onTimeout, nullptr);
     r = pickOn(h, defaultDate, options.prompt);
     if (timer) SDL_RemoveTimer(timer);
+    if (ui.backend->inputEnd().why == host::InputEnd::TimedOut) gTimedOut = true;
+    if (host::InputEndInfo end = ui.backend->inputEnd();
+        end.why == host::InputEnd::DisplayLost && r.status != PickStatus::Chosen) {
+        r.status = PickStatus::CannotShow;
+        r.error = end.detail;
+    }
     if (gTimedOut && r.status != PickStatus::Chosen) {
         r.status = PickStatus::TimedOut;
         r.date.reset();
