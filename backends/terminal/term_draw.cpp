@@ -207,8 +207,13 @@ void TerminalBackend::drawItem(const TermWindow& w, const CellItem& it) {
         case CellKind::Button: {
             attr_t a = o.pressed ? A_REVERSE : &o == focus ? focusAttr : A_NORMAL;
             fill(r, a);
-            put(mid, r.col, "[", 1, a);
-            put(mid, r.col + r.w - 1, "]", 1, a);
+            // The brackets go on the row of the label.
+            int row = mid;
+            for (const CellItem& l : w.map.items)
+                if (l.object->parent() == &o && l.kind == CellKind::Text)
+                    row = w.page.row + l.cells.row;
+            put(row, r.col, "[", 1, a);
+            put(row, r.col + r.w - 1, "]", 1, a);
             break;
         }
         case CellKind::Picture:

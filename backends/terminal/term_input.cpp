@@ -193,6 +193,8 @@ std::size_t InputDecoder::decode(TermInput& out, bool flush) const {
                 ++at;
             if (at >= b.size()) {
                 if (!flush) return 0;
+                if (at == 2) goto withAlt;  // ESC O or ESC [ alone: Alt+O, Alt+[
+
                 out.type = TermInput::Type::Key;  // cut short: the Escape it began with
                 out.key = named("VK_ESCAPE");
                 return 1;
@@ -238,6 +240,7 @@ std::size_t InputDecoder::decode(TermInput& out, bool flush) const {
             out.key = named(vk, mods);
             return used;
         }
+    withAlt:
         // ESC and a key: that key with Alt.
         InputDecoder rest;
         rest.buf_ = std::string(b.substr(1));
@@ -247,7 +250,6 @@ std::size_t InputDecoder::decode(TermInput& out, bool flush) const {
             out.key.alt = true;
             if (out.key.vk.size() == 1 && out.key.vk[0] >= 'A' && out.key.vk[0] <= 'Z') {
                 out.key.ch = out.key.vk[0] - 'A' + 'a';
-                out.key.shift = false;
             }
         }
         return used + 1;
