@@ -1,5 +1,6 @@
 // daypick: the picker for scripts. Prints the chosen date and exits 0; exits 1 on Cancel or
 // when the window is closed; see --help for the other exit codes.
+#include <csignal>
 #include <cstdio>
 
 #include "apps/cli_options.h"
@@ -43,6 +44,19 @@ int screenshot(const CliRequest& req) {
     return kExitChosen;
 }
 
+// SIGINT, SIGTERM and SIGHUP ask the picker to stop, so that it ends the normal way (the
+// terminal given back as it was) and the program exits 128 + the signal.
+host::StopRequest gStop;
+
+void onStopSignal(int sig) { gStop.signal.store(sig, std::memory_order_relaxed); }
+
+void catchStopSignals() {
+    struct sigaction sa {};
+    sa.sa_handler = &onStopSignal;
+    sigemptyset(&sa.sa_mask);
+    for (int sig : {SIGINT, SIGTERM, SIGHUP}) sigaction(sig, &sa, nullptr);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -63,6 +77,10 @@ int main(int argc, char** argv) {
         o.prompt = req.prompt;
         o.scale = req.scale;
         o.ui = req.ui;
+        catchStopSignals();
+        o.stop = &gStop;
+        if (req.timeoutSeconds > 0)
+            gStop.deadlineMs = host::StopRequest::nowMs() + static_cast<std::int64_t>(req.timeoutSeconds * 1000);
         o.formPath = req.formPath;
         o.timeoutSeconds = static_cast<int>(req.timeoutSeconds);
         if (!req.trace.empty()) {
@@ -78,6 +96,7 @@ int main(int argc, char** argv) {
             };
         }
         PickResult r = pick(ymdOf(req.defaultDate), o);
+        if (int sig = gStop.signal.load()) return 128 + sig;
         switch (r.status) {
             case PickStatus::Chosen: {
                 std::printf("%s\n", formatDate(host::Date::fromYMD(*r.date), req.dateFormat).c_str());

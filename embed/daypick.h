@@ -17,6 +17,7 @@ namespace daypick {
 
 namespace host {
 class Host;
+struct StopRequest;
 }
 
 struct PickOptions {
@@ -25,6 +26,7 @@ struct PickOptions {
     std::vector<std::string> formPath;    // empty: the installed form modules
     int timeoutSeconds = 0;               // 0: wait for the user however long it takes
     std::function<void(const std::string&)> trace;  // status-line texts and message boxes
+    const host::StopRequest* stop = nullptr;  // a stop the caller may ask for (signals, deadline)
     int ui = 0;  // 0: the window when a display answers, else the terminal; 1: window; 2: terminal
 };
 

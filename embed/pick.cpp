@@ -74,9 +74,9 @@ PickResult pick(std::optional<std::chrono::year_month_day> defaultDate, const Pi
         return r;
     }
     host::StopRequest stop;
-    if (options.timeoutSeconds > 0 && !ui.window)
+    if (options.timeoutSeconds > 0 && !ui.window && !options.stop)
         stop.deadlineMs = host::StopRequest::nowMs() + options.timeoutSeconds * 1000LL;
-    ui.backend->setStop(&stop);
+    ui.backend->setStop(options.stop ? options.stop : &stop);
     host::Host h(*ui.backend);
     ui.attach(h);
     if (!options.formPath.empty()) h.settings().formPath = options.formPath;
