@@ -256,7 +256,7 @@ void TerminalBackend::drawBox() {
     Box& b = box_[0];
     std::vector<std::string> lines = splitLines(b.text);
     int w = std::max(textCells(b.title) + 6, 12);
-    for (const auto& l : lines) w = std::max(w, textCells(l) + 4);
+    for (const auto& l : lines) w = std::max(w, textCells(l) + 6);
     w = std::min(w, cols_);
     int h = static_cast<int>(lines.size()) + 5;
     b.frame = {(cols_ - w) / 2, std::max(1, (rows_ - h) / 2), w, h};
