@@ -306,6 +306,16 @@ TEST(TerminalInput, SgrMouseReports) {
         EXPECT_EQ(in.mouse.col, c.col) << c.bytes + 1;
         EXPECT_EQ(in.mouse.row, c.row) << c.bytes + 1;
     }
+    // An Escape right before a report stays an Escape.
+    {
+        terminal::InputDecoder d;
+        d.feed("\x1b\x1b[<0;10;5M");
+        terminal::TermInput in;
+        ASSERT_TRUE(d.next(in, false));
+        EXPECT_EQ(in.key.vk, "VK_ESCAPE");
+        ASSERT_TRUE(d.next(in, false));
+        EXPECT_EQ(in.type, terminal::TermInput::Type::Mouse);
+    }
     // The wheel and a malformed report give nothing, and what follows them still comes.
     terminal::InputDecoder d;
     d.feed(

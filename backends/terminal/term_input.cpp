@@ -246,6 +246,12 @@ std::size_t InputDecoder::decode(TermInput& out, bool flush) const {
         rest.buf_ = std::string(b.substr(1));
         std::size_t used = rest.decode(out, flush);
         if (used == 0) return 0;
+        if (out.type == TermInput::Type::Mouse) {  // an Escape just before a mouse report
+            out = TermInput{};
+            out.type = TermInput::Type::Key;
+            out.key = named("VK_ESCAPE");
+            return 1;
+        }
         if (out.type == TermInput::Type::Key) {
             out.key.alt = true;
             if (out.key.vk.size() == 1 && out.key.vk[0] >= 'A' && out.key.vk[0] <= 'Z') {
