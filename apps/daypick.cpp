@@ -8,7 +8,7 @@
 #include "embed/daypick.h"
 #include "host/backends/script.h"
 #include "host/host.h"
-#include "host/paint/offscreen.h"
+#include "embed/window_module.h"
 
 namespace {
 
@@ -35,11 +35,13 @@ int screenshot(const CliRequest& req) {
         return kExitCannotShow;
     }
     picker.call("SetDefaults", {req.defaultDate, req.prompt});
-    host::Painter painter(96 * (req.scale > 0 ? req.scale : 1));
-    auto [x, y] = painter.placeWindow(host::DesktopView{});
-    picker.form()->windowX = x;
-    picker.form()->windowY = y;
-    host::renderDesktopPng(painter, host::desktopView(h), req.screenshot);
+    std::string why;
+    const WindowModule* window = windowModule(why);
+    if (!window) {
+        std::fprintf(stderr, "daypick: cannot render the picker: %s\n", why.c_str());
+        return kExitCannotShow;
+    }
+    window->screenshot(h, req.scale, req.screenshot);
     picker.close();
     return kExitChosen;
 }

@@ -82,6 +82,5 @@ for name, rows in res.items():
     med[name] = (ms, mib)
     print(f"{name:<20} {ms:>16.1f} {mib:>9.2f} {first:>13.0f} {month:>11.0f}")
 d, g = med["daypick"], med["dialog --calendar"]
-print(f"ratio daypick/dialog: time {d[0] / g[0]:.2f}x, memory {d[1] / g[1]:.2f}x  ({runs} rounds, medians;"
-      f" the time includes the {QUIET_MS} ms quiet spell for neither)")
+print(f"ratio daypick/dialog: time {d[0] / g[0]:.2f}x, memory {d[1] / g[1]:.2f}x  ({runs} rounds, medians)")
 PY

@@ -3,7 +3,7 @@
 #include <cstdlib>
 
 #include "backends/terminal/terminal.h"
-#include "host/paint/window.h"
+#include "embed/window_module.h"
 
 namespace daypick {
 
@@ -28,17 +28,16 @@ bool displayNamed() {
 }
 }  // namespace
 
-StartedUi startUi(Ui ui, int scale) {
+StartedUi startUi(Ui ui, int scale, int timeoutSeconds) {
     StartedUi s;
     std::string windowError = "no display is named";
     if (ui == Ui::Window || (ui == Ui::Auto && displayNamed())) {
-        auto w = std::make_unique<host::WindowBackend>(host::WindowOptions{scale, "Daypick"});
-        if (w->start(windowError)) {
-            host::WindowBackend* raw = w.get();
-            s.attach = [raw](host::Host& h) { raw->attach(h); };
-            s.backend = std::move(w);
-            s.window = true;
-            return s;
+        if (const WindowModule* m = windowModule(windowError)) {
+            s.backend = m->start(scale, timeoutSeconds, s.attach, windowError);
+            if (s.backend) {
+                s.window = true;
+                return s;
+            }
         }
         if (ui == Ui::Window) {
             s.error = "no display to open a window on (" + windowError + ")";

@@ -25,7 +25,9 @@ struct StartedUi {
     std::string error;  // why none started: one line
 };
 
-// Starts the backend chosen by `ui`; `scale` is the window's (0: from the display).
-StartedUi startUi(Ui ui, int scale);
+// Starts the backend chosen by `ui`; `scale` is the window's (0: from the display). A window
+// ends its input with TimedOut after timeoutSeconds (0: never); the terminal is given its
+// deadline through its StopRequest.
+StartedUi startUi(Ui ui, int scale, int timeoutSeconds);
 
 }  // namespace daypick

@@ -1,12 +1,7 @@
 // The picker exchange for C++ callers and the daypick command.
-#include <SDL.h>
-
-#include <atomic>
-
+#include "embed/backend_choice.h"
 #include "embed/daypick.h"
 #include "host/host.h"
-#include "embed/backend_choice.h"
-#include "host/paint/window.h"
 
 namespace daypick {
 
@@ -14,17 +9,6 @@ namespace {
 using host::Date;
 
 Date toDate(const std::optional<std::chrono::year_month_day>& d) { return d ? Date::fromYMD(*d) : Date{}; }
-
-std::atomic<bool> gTimedOut{false};
-
-// Runs on SDL's timer thread: asks the window to close, which ends the wait.
-Uint32 onTimeout(Uint32, void*) {
-    gTimedOut = true;
-    SDL_Event e{};
-    e.type = SDL_QUIT;
-    SDL_PushEvent(&e);
-    return 0;
-}
 }  // namespace
 
 // Opens DAYPICK by name, hands it the defaults, waits once and closes it.
@@ -67,7 +51,7 @@ PickResult pickOn(host::Host& h, std::optional<std::chrono::year_month_day> defa
 
 PickResult pick(std::optional<std::chrono::year_month_day> defaultDate, const PickOptions& options) {
     PickResult r;
-    StartedUi ui = startUi(static_cast<Ui>(options.ui), options.scale);
+    StartedUi ui = startUi(static_cast<Ui>(options.ui), options.scale, options.timeoutSeconds);
     if (!ui.backend) {
         r.status = PickStatus::CannotShow;
         r.error = ui.error;
@@ -81,19 +65,13 @@ PickResult pick(std::optional<std::chrono::year_month_day> defaultDate, const Pi
     ui.attach(h);
     if (!options.formPath.empty()) h.settings().formPath = options.formPath;
     if (options.trace) h.trace = options.trace;
-    SDL_TimerID timer = 0;
-    gTimedOut = false;
-    if (ui.window && options.timeoutSeconds > 0 && SDL_InitSubSystem(SDL_INIT_TIMER) == 0)
-        timer = SDL_AddTimer(static_cast<Uint32>(options.timeoutSeconds) * 1000u, &onTimeout, nullptr);
     r = pickOn(h, defaultDate, options.prompt);
-    if (timer) SDL_RemoveTimer(timer);
-    if (ui.backend->inputEnd().why == host::InputEnd::TimedOut) gTimedOut = true;
     if (host::InputEndInfo end = ui.backend->inputEnd();
         end.why == host::InputEnd::DisplayLost && r.status != PickStatus::Chosen) {
         r.status = PickStatus::CannotShow;
         r.error = end.detail;
     }
-    if (gTimedOut && r.status != PickStatus::Chosen) {
+    if (ui.backend->inputEnd().why == host::InputEnd::TimedOut && r.status != PickStatus::Chosen) {
         r.status = PickStatus::TimedOut;
         r.date.reset();
     }
