@@ -14,9 +14,8 @@
 #include "apps/form_path.h"
 #include "host/backends/script.h"
 #include "host/host.h"
-#include "host/paint/offscreen.h"
+#include "embed/window_module.h"
 #include "backends/terminal/terminal.h"
-#include "host/paint/window.h"
 
 namespace {
 
@@ -47,16 +46,18 @@ std::function<void(const std::string&)> traceTo(std::FILE* f) {
 
 // The demonstration form as it opens, on the desktop, into a PNG file; no display needed.
 int screenshot(const Options& o) {
+    std::string why;
+    const daypick::WindowModule* window = daypick::windowModule(why);
+    if (!window) {
+        std::fprintf(stderr, "daypick-demo: cannot render the form: %s\n", why.c_str());
+        return 1;
+    }
     ScriptBackend backend;
     Host host(backend);
     backend.attach(host);
     if (!o.formPath.empty()) host.settings().formPath = o.formPath;
-    Painter painter(96 * (o.scale > 0 ? o.scale : 1));
-    auto form = host.openForm(kDemoForm);
-    auto [x, y] = painter.placeWindow(DesktopView{});
-    form->windowX = x;
-    form->windowY = y;
-    renderDesktopPng(painter, desktopView(host), o.screenshot);
+    host.openForm(kDemoForm);
+    window->screenshot(host, o.scale, o.screenshot);
     return 0;
 }
 
@@ -72,10 +73,11 @@ int noDisplay(const std::string& why) {
 // first frame is painted. With firstFrameExit the picker is opened over it at once, and the
 // program ends when the picker's first frame is on the screen.
 int runWindow(const Options& o, std::chrono::steady_clock::time_point t0) {
-    WindowBackend backend(WindowOptions{o.scale, "Daypick"});
     std::string error;
-    if (!backend.startAtFirstFrame(error)) return noDisplay(error);
-    Host host(backend);
+    const daypick::WindowModule* window = daypick::windowModule(error);
+    daypick::WindowSession backend;
+    if (!window || !window->startAtFirstFrame(o.scale, backend, error)) return noDisplay(error);
+    Host host(*backend.backend);
     backend.attach(host);
     if (!o.formPath.empty()) host.settings().formPath = o.formPath;
     std::unique_ptr<std::FILE, int (*)(std::FILE*)> trace(nullptr, &std::fclose);
@@ -89,7 +91,7 @@ int runWindow(const Options& o, std::chrono::steady_clock::time_point t0) {
     }
     host.openForm(kDemoForm);
     if (o.firstFrameExit) {
-        backend.onPresented = [&] {
+        backend.onPresented([&] {
             const Form* top = host.activeForm();
             if (!top || top->moduleName() != kPickerForm || backend.closed()) return;
             auto ms =
@@ -98,7 +100,7 @@ int runWindow(const Options& o, std::chrono::steady_clock::time_point t0) {
             std::fflush(stdout);
             host.trace = nullptr;
             backend.quit();
-        };
+        });
         InputEvent altC;  // the demonstration form's hot key for Calendar
         altC.vk = "C";
         altC.ch = 'c';
@@ -106,7 +108,7 @@ int runWindow(const Options& o, std::chrono::steady_clock::time_point t0) {
         backend.inject(altC);
     }
     host.run();
-    if (!backend.startError().empty()) return noDisplay(backend.startError());
+    if (std::string e = backend.startError(); !e.empty()) return noDisplay(e);
     return 0;
 }
 

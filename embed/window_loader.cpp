@@ -22,13 +22,15 @@ const WindowModule* windowModule(std::string& error) {
             why = "cannot find the folder of libdaypick";
             return;
         }
-        std::string path = (std::filesystem::path(self.dli_fname).parent_path() / kModuleFile).string();
+        std::string path =
+            (std::filesystem::path(self.dli_fname).parent_path() / kModuleFile).string();
         void* lib = dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
         if (!lib) {
             why = std::string("the window module cannot be loaded: ") + dlerror();
             return;
         }
-        auto entry = reinterpret_cast<const WindowModule* (*)()>(dlsym(lib, "daypick_window_module"));
+        auto entry =
+            reinterpret_cast<const WindowModule* (*)()>(dlsym(lib, "daypick_window_module"));
         if (!entry) {
             why = path + " is no window module";
             return;

@@ -17,7 +17,7 @@ namespace {
 // A window whose input ends with TimedOut when its timer runs out: the timer, on SDL's timer
 // thread, asks the window to close.
 class TimedWindow : public host::WindowBackend {
-public:
+  public:
     using WindowBackend::WindowBackend;
     ~TimedWindow() override {
         if (timer_) SDL_RemoveTimer(timer_);
@@ -31,7 +31,7 @@ public:
         return WindowBackend::inputEnd();
     }
 
-private:
+  private:
     static Uint32 ring(Uint32, void* self) {
         static_cast<TimedWindow*>(self)->rang_ = true;
         SDL_Event e{};
@@ -65,12 +65,27 @@ void screenshot(host::Host& h, int scale, const std::string& path) {
     host::renderDesktopPng(painter, host::desktopView(h), path);
 }
 
-const WindowModule kModule{&start, &screenshot};
+bool startAtFirstFrame(int scale, WindowSession& out, std::string& error) {
+    auto w = std::make_unique<host::WindowBackend>(host::WindowOptions{scale, "Daypick"});
+    if (!w->startAtFirstFrame(error)) return false;
+    host::WindowBackend* raw = w.get();
+    out.attach = [raw](host::Host& h) { raw->attach(h); };
+    out.onPresented = [raw](std::function<void()> f) { raw->onPresented = std::move(f); };
+    out.inject = [raw](const host::InputEvent& in) { raw->inject(in); };
+    out.quit = [raw] { raw->quit(); };
+    out.closed = [raw] { return raw->closed(); };
+    out.startError = [raw] { return raw->startError(); };
+    out.backend = std::move(w);
+    return true;
+}
+
+const WindowModule kModule{&start, &screenshot, &startAtFirstFrame};
 
 }  // namespace
 
 }  // namespace daypick
 
-extern "C" __attribute__((visibility("default"))) const daypick::WindowModule* daypick_window_module() {
+extern "C" __attribute__((visibility("default"))) const daypick::WindowModule*
+daypick_window_module() {
     return &daypick::kModule;
 }

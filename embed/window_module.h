@@ -13,6 +13,18 @@ namespace host {
 class Host;
 }
 
+// A window for a program that runs its own host (daypick-demo): the backend and the few
+// controls of it that such a program uses.
+struct WindowSession {
+    std::unique_ptr<host::Backend> backend;
+    std::function<void(host::Host&)> attach;
+    std::function<void(std::function<void()>)> onPresented;  // after each frame on the screen
+    std::function<void(const host::InputEvent&)> inject;     // input ahead of the user's
+    std::function<void()> quit;                              // ends input for good
+    std::function<bool()> closed;
+    std::function<std::string()> startError;  // why the display could not be used, if so
+};
+
 struct WindowModule {
     // A started window backend, or null with the reason when no display answers. With
     // timeoutSeconds over 0 its input ends with TimedOut after that long.
@@ -22,6 +34,9 @@ struct WindowModule {
     // The desktop of `host`, its forms placed as a window places them, into a PNG file (no
     // display needed); HostError naming the file on failure.
     void (*screenshot)(host::Host& host, int scale, const std::string& path);
+    // A window that connects to the display while its first frame is painted; false with the
+    // reason when no display is named at all.
+    bool (*startAtFirstFrame)(int scale, WindowSession& out, std::string& error);
 };
 
 // The module, loaded on first use; null, with the reason, when it cannot be loaded.
