@@ -8,6 +8,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <csignal>
 #include <cstdio>
 #include <cstring>
 
@@ -53,7 +54,14 @@ bool TerminalBackend::start(std::string& error) {
         return false;
     }
     const char* term = std::getenv("TERM");
+    // ncurses puts handlers of its own on the signals a caller left at their defaults; they stay
+    // the caller's (a program catches SIGINT and SIGTERM into its StopRequest; the size is
+    // polled).
+    constexpr int kSignals[] = {SIGINT, SIGTERM, SIGTSTP, SIGWINCH};
+    struct sigaction saved[4];
+    for (int i = 0; i < 4; ++i) sigaction(kSignals[i], nullptr, &saved[i]);
     screen_ = newterm(term && *term ? term : "xterm", f, f);
+    for (int i = 0; i < 4; ++i) sigaction(kSignals[i], &saved[i], nullptr);
     if (!screen_) {
         std::fclose(f);
         error = std::string("the terminal type '") + (term ? term : "") + "' is unknown";
