@@ -14,40 +14,58 @@ namespace daypick {
 
 namespace {
 
-// A window whose input ends with TimedOut when its timer runs out: the timer, on SDL's timer
-// thread, asks the window to close.
+// A window whose input ends when its timer runs out (TimedOut) or its stop request is due
+// (Interrupted, TimedOut): a timer on SDL's timer thread looks every 50 ms and then asks the
+// window to close. The timers start with the first wait, once the caller has set the stop.
 class TimedWindow : public host::WindowBackend {
   public:
     using WindowBackend::WindowBackend;
     ~TimedWindow() override {
         if (timer_) SDL_RemoveTimer(timer_);
     }
-    void arm(int seconds) {
-        if (seconds > 0 && SDL_InitSubSystem(SDL_INIT_TIMER) == 0)
-            timer_ = SDL_AddTimer(static_cast<Uint32>(seconds) * 1000u, &TimedWindow::ring, this);
+    void setTimeout(int seconds) {
+        if (seconds > 0) deadlineMs_ = host::StopRequest::nowMs() + seconds * 1000LL;
+    }
+    bool nextInput(host::InputEvent& out) override {
+        if (!armed_) {
+            armed_ = true;
+            if ((deadlineMs_ > 0 || stop()) && SDL_InitSubSystem(SDL_INIT_TIMER) == 0)
+                timer_ = SDL_AddTimer(50, &TimedWindow::tick, this);
+        }
+        return WindowBackend::nextInput(out);
     }
     host::InputEndInfo inputEnd() const override {
-        if (rang_) return {host::InputEnd::TimedOut, {}, 0};
+        if (ended_.load()) return end_;
         return WindowBackend::inputEnd();
     }
 
   private:
-    static Uint32 ring(Uint32, void* self) {
-        static_cast<TimedWindow*>(self)->rang_ = true;
+    static Uint32 tick(Uint32 interval, void* data) {
+        auto* self = static_cast<TimedWindow*>(data);
+        host::InputEndInfo due = self->stop() ? self->stop()->due() : host::InputEndInfo{};
+        if (due.why == host::InputEnd::None && self->deadlineMs_ > 0 &&
+            host::StopRequest::nowMs() >= self->deadlineMs_)
+            due = {host::InputEnd::TimedOut, {}, 0};
+        if (due.why == host::InputEnd::None) return interval;
+        self->end_ = due;
+        self->ended_ = true;
         SDL_Event e{};
         e.type = SDL_QUIT;
         SDL_PushEvent(&e);
         return 0;
     }
+    std::int64_t deadlineMs_ = 0;
+    bool armed_ = false;
     SDL_TimerID timer_ = 0;
-    std::atomic<bool> rang_{false};
+    host::InputEndInfo end_;  // written once before ended_ is set
+    std::atomic<bool> ended_{false};
 };
 
 std::unique_ptr<host::Backend> start(int scale, int timeoutSeconds,
                                      std::function<void(host::Host&)>& attach, std::string& error) {
     auto w = std::make_unique<TimedWindow>(host::WindowOptions{scale, "Daypick"});
     if (!w->start(error)) return nullptr;
-    w->arm(timeoutSeconds);
+    w->setTimeout(timeoutSeconds);
     TimedWindow* raw = w.get();
     attach = [raw](host::Host& h) { raw->attach(h); };
     return w;
