@@ -24,7 +24,7 @@
 #include "apps/form_path.h"
 #include "apps/output.h"
 #include "apps/shown_value.h"
-#include "host/backends/script.h"
+#include "backends/offscreen/offscreen.h"
 #include "host/host.h"
 #include "embed/window_module.h"
 
@@ -103,9 +103,8 @@ int oneLine(int exitCode, const std::string& line) {
 // The picker as it opens, rendered to a PNG with no display: a picker that cannot be painted
 // is "cannot show" (3), a file that cannot be written "cannot write" (4).
 int screenshot(const CliRequest& req) {
-    host::ScriptBackend backend;
+    host::OffscreenBackend backend;
     host::Host h(backend);
-    backend.attach(h);
     if (!req.formPath.empty()) h.settings().formPath = req.formPath;
     host::FormVar picker(h);
     picker.declare("SetDefaults", host::Signature{{host::ValueType::Date, host::ValueType::String},

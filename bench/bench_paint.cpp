@@ -7,11 +7,11 @@
 #include <memory>
 #include <string>
 
-#include "host/backends/script.h"
+#include "backends/script/script.h"
 #include "host/host.h"
 #include "host/layout.h"
-#include "host/paint/offscreen.h"
-#include "host/paint/painter.h"
+#include "paint/offscreen.h"
+#include "paint/painter.h"
 
 namespace {
 

@@ -24,8 +24,6 @@ install(TARGETS ${DAYPICK_EXPORT_TARGETS} EXPORT daypickTargets
 # The painter's and the window backend's are internal.
 file(GLOB DAYPICK_HOST_PUBLIC_HEADERS ${PROJECT_SOURCE_DIR}/host/*.h)
 install(FILES ${DAYPICK_HOST_PUBLIC_HEADERS} DESTINATION ${CMAKE_INSTALL_INCLUDEDIR}/daypick/host)
-install(FILES ${PROJECT_SOURCE_DIR}/host/backends/script.h
-  DESTINATION ${CMAKE_INSTALL_INCLUDEDIR}/daypick/host/backends)
 if(EXISTS ${PROJECT_SOURCE_DIR}/embed/daypick.h)
   install(FILES ${PROJECT_SOURCE_DIR}/embed/daypick.h ${PROJECT_BINARY_DIR}/embed/daypick_version.h DESTINATION ${CMAKE_INSTALL_INCLUDEDIR}/daypick)
 endif()

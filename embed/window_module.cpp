@@ -5,8 +5,8 @@
 
 
 #include "host/host.h"
-#include "host/paint/offscreen.h"
-#include "host/paint/window.h"
+#include "paint/offscreen.h"
+#include "backends/window/window.h"
 
 namespace daypick {
 

@@ -1,4 +1,4 @@
-#include "host/paint/canvas.h"
+#include "paint/canvas.h"
 
 #include <algorithm>
 

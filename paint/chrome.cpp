@@ -1,5 +1,5 @@
 // Push buttons and window frames in the grey 3D look of the period.
-#include "host/paint/painter_impl.h"
+#include "paint/painter_impl.h"
 
 namespace daypick::host {
 

@@ -2,8 +2,8 @@
 // menus and the message box; the desktop's size, window placement and hit tests.
 #include <algorithm>
 
-#include "host/paint/menus.h"
-#include "host/paint/painter_impl.h"
+#include "paint/menus.h"
+#include "paint/painter_impl.h"
 
 namespace daypick::host {
 

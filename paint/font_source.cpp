@@ -4,7 +4,7 @@
 
 #include "host/error.h"
 #include "host/outcome.h"
-#include "host/paint/fonts.h"
+#include "paint/fonts.h"
 
 namespace daypick::host {
 

@@ -1,7 +1,7 @@
 // The message box icons and the mouse pointers, drawn from shapes rather than image files.
 #include <cstdlib>
 
-#include "host/paint/painter_impl.h"
+#include "paint/painter_impl.h"
 
 namespace daypick::host {
 

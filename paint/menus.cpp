@@ -1,4 +1,4 @@
-#include "host/paint/menus.h"
+#include "paint/menus.h"
 
 #include <cctype>
 

@@ -1,4 +1,4 @@
-#include "host/paint/offscreen.h"
+#include "paint/offscreen.h"
 
 #include <zlib.h>
 

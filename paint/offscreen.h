@@ -4,7 +4,7 @@
 #include <optional>
 #include <string>
 
-#include "host/paint/painter.h"
+#include "paint/painter.h"
 
 namespace daypick::host {
 

@@ -1,7 +1,7 @@
 // Painting the host's desktop: the workspace with the form windows, the menu bar and its
 // drop-down, the status line, the modal message box and the mouse pointer.
-#include "host/paint/menus.h"
-#include "host/paint/painter_impl.h"
+#include "paint/menus.h"
+#include "paint/painter_impl.h"
 
 namespace daypick::host {
 

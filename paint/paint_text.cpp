@@ -2,7 +2,7 @@
 // their width with an ellipsis, the caret's place, and rich text line by line.
 #include <algorithm>
 
-#include "host/paint/painter_impl.h"
+#include "paint/painter_impl.h"
 #include "host/text_fit.h"
 #include "host/text_keys.h"
 

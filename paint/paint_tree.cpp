@@ -2,7 +2,7 @@
 // highlight. Each object paints over its container, children in the order stored; hidden
 // objects and everything in them are skipped; each object's drawing is clipped to its
 // container's rectangle.
-#include "host/paint/painter_impl.h"
+#include "paint/painter_impl.h"
 
 namespace daypick::host {
 

@@ -1,8 +1,8 @@
 // The painter's construction, its unit conversions and the painting of one form's page.
-#include "host/paint/painter.h"
+#include "paint/painter.h"
 
 #include "host/error.h"
-#include "host/paint/painter_impl.h"
+#include "paint/painter_impl.h"
 
 namespace daypick::host {
 

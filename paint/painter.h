@@ -16,8 +16,8 @@
 
 #include "host/backend.h"
 #include "host/object.h"
-#include "host/paint/canvas.h"
-#include "host/paint/fonts.h"
+#include "paint/canvas.h"
+#include "paint/fonts.h"
 
 namespace daypick::host {
 

@@ -2,7 +2,7 @@
 #pragma once
 #include <string_view>
 
-#include "host/paint/painter.h"
+#include "paint/painter.h"
 
 namespace daypick::host {
 

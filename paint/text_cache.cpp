@@ -10,7 +10,7 @@
 #include <unordered_map>
 
 #include "host/error.h"
-#include "host/paint/fonts.h"
+#include "paint/fonts.h"
 
 namespace daypick::host {
 

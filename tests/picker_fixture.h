@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "host/backends/script.h"
+#include "backends/script/script.h"
 #include "script_records.h"
 #include "host/host.h"
 #include "picker/daypick.h"

@@ -8,15 +8,15 @@
 #include <fstream>
 #include <memory>
 
-#include "host/backends/script.h"
+#include "backends/script/script.h"
 #include "host/error.h"
 #include "host/event.h"
 #include "host/host.h"
 #include "host/layout.h"
 #include "host/outcome.h"
-#include "host/paint/menus.h"
-#include "host/paint/offscreen.h"
-#include "host/paint/painter.h"
+#include "paint/menus.h"
+#include "paint/offscreen.h"
+#include "paint/painter.h"
 #include "host/text_fit.h"
 
 namespace daypick::host {

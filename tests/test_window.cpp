@@ -16,10 +16,10 @@
 #include <vector>
 
 #include "host/host.h"
-#include "host/paint/frame_diff.h"
-#include "host/paint/offscreen.h"
-#include "host/paint/window.h"
-#include "host/paint/window_keys.h"
+#include "backends/window/frame_diff.h"
+#include "paint/offscreen.h"
+#include "backends/window/window.h"
+#include "backends/window/window_keys.h"
 
 namespace daypick::testing {
 

@@ -2,8 +2,8 @@
 
 #include <cctype>
 
-#include "../host.h"
-#include "../text_keys.h"
+#include "host/host.h"
+#include "host/text_keys.h"
 
 namespace daypick::host {
 

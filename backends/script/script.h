@@ -14,7 +14,7 @@
 #include <string>
 #include <vector>
 
-#include "../backend.h"
+#include "host/backend.h"
 
 namespace daypick::host {
 

@@ -1,4 +1,4 @@
-#include "host/paint/frame_diff.h"
+#include "backends/window/frame_diff.h"
 
 #include <algorithm>
 #include <cstring>

@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "host/paint/canvas.h"
+#include "paint/canvas.h"
 
 namespace daypick::host {
 

@@ -1,8 +1,8 @@
 // The window backend's start and its services; frames are in window_frame.cpp, input in
 // window_input.cpp, menus and message boxes in window_menus.cpp.
-#include "host/paint/window.h"
-#include "host/paint/x11_direct.h"
-#include "host/paint/x11_watch.h"
+#include "backends/window/window.h"
+#include "backends/window/x11_direct.h"
+#include "backends/window/x11_watch.h"
 
 #include <SDL.h>
 
@@ -16,7 +16,7 @@
 #include <thread>
 
 #include "host/host.h"
-#include "host/paint/menus.h"
+#include "paint/menus.h"
 
 namespace daypick::host {
 

@@ -32,7 +32,7 @@
 #include <vector>
 
 #include "host/backend.h"
-#include "host/paint/painter.h"
+#include "paint/painter.h"
 
 struct SDL_Window;
 struct SDL_Cursor;

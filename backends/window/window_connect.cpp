@@ -14,8 +14,8 @@
 #include <string>
 #include <thread>
 
-#include "host/paint/window.h"
-#include "host/paint/x11_watch.h"
+#include "backends/window/window.h"
+#include "backends/window/x11_watch.h"
 
 namespace daypick::host {
 

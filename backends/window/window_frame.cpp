@@ -7,11 +7,11 @@
 #include <cstring>
 
 #include "host/host.h"
-#include "host/paint/frame_diff.h"
-#include "host/paint/offscreen.h"
-#include "host/paint/window.h"
-#include "host/paint/x11_direct.h"
-#include "host/paint/x11_watch.h"
+#include "backends/window/frame_diff.h"
+#include "paint/offscreen.h"
+#include "backends/window/window.h"
+#include "backends/window/x11_direct.h"
+#include "backends/window/x11_watch.h"
 
 namespace daypick::host {
 

@@ -5,9 +5,9 @@
 #include <cctype>
 
 #include "host/host.h"
-#include "host/paint/window.h"
-#include "host/paint/window_keys.h"
-#include "host/paint/x11_watch.h"
+#include "backends/window/window.h"
+#include "backends/window/window_keys.h"
+#include "backends/window/x11_watch.h"
 
 namespace daypick::host {
 

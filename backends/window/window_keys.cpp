@@ -1,4 +1,4 @@
-#include "host/paint/window_keys.h"
+#include "backends/window/window_keys.h"
 
 #include <SDL_keycode.h>
 

@@ -4,8 +4,8 @@
 #include <cctype>
 
 #include "host/host.h"
-#include "host/paint/menus.h"
-#include "host/paint/window.h"
+#include "paint/menus.h"
+#include "backends/window/window.h"
 
 namespace daypick::host {
 

@@ -1,4 +1,4 @@
-#include "host/paint/x11_direct.h"
+#include "backends/window/x11_direct.h"
 
 #include <SDL.h>
 #include <SDL_syswm.h>

@@ -1,4 +1,4 @@
-#include "host/paint/x11_watch.h"
+#include "backends/window/x11_watch.h"
 
 #include <SDL.h>
 #include <SDL_syswm.h>

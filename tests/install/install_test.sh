@@ -36,7 +36,7 @@ echo "README example: built with CMake"
 # Only the public headers are installed, under include/daypick/.
 inc=$(pkg-config --variable=includedir daypick)
 test -f "$inc/daypick/daypick.h" && test -f "$inc/daypick/host/host.h"
-if find "$inc" -name 'window*.h' -o -name 'x11*.h' -o -name 'painter*.h' | grep -q .; then
+if find "$inc" -name 'window*.h' -o -name 'x11*.h' -o -name 'painter*.h' -o -name 'script*.h' | grep -q .; then
   echo "internal headers installed:"; find "$inc" -name '*.h'; exit 1
 fi
 # A library folder of any depth (Debian's multiarch lib/x86_64-linux-gnu): the .pc file still
