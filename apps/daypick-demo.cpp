@@ -84,7 +84,10 @@ int runWindow(const Options& o, std::chrono::steady_clock::time_point t0) {
     std::string error;
     const daypick::WindowModule* window = daypick::windowModule(error);
     daypick::WindowSession backend;
-    if (!window || !window->startAtFirstFrame(o.scale, backend, error)) return noDisplay(error);
+    daypick::WindowSettings settings;
+    settings.scale = o.scale;
+    settings.fastStart = true;  // this program's own environment
+    if (!window || !window->startAtFirstFrame(settings, backend, error)) return noDisplay(error);
     Host host(*backend.backend);
     backend.attach(host);
     if (!o.formPath.empty()) host.settings().formPath = o.formPath;

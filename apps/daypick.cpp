@@ -162,6 +162,8 @@ int runPicker(const CliRequest& req, bool stdoutClosed) {
     o.okLabel = req.okLabel;
     o.cancelLabel = req.cancelLabel;
     o.ui = req.ui;
+    // This program's own environment: the window may start the faster way.
+    o.fastStart = true;
     // The display is SDL's choice from the environment: this program's own, so set it here.
     if (!req.display.empty()) setenv("DISPLAY", req.display.c_str(), 1);
     TraceFile trace{req.trace};

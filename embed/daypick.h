@@ -7,9 +7,15 @@
 // pick() opens a window of its own; pickOn() runs the same exchange (open the form module
 // DAYPICK by name, SetDefaults, wait, close) on a host the application already runs.
 //
-// Threading: one picker at a time, on the thread that calls pick(). The library installs no
-// signal handler and changes no environment variable; a program that wants signals to end
-// the picker stores them into a StopRequest it hands over in PickOptions::stop.
+// Threading: one picker at a time in the process, from any one thread at a time (the picker
+// runs on the thread that calls pick(), which returns when it has closed). A pick() while
+// another is open, from another thread, returns CannotShow with "a picker is already open" at
+// once. pickOn() runs on the caller's host and thread, under the host's own rules.
+//
+// The library installs no signal handler, changes no environment variable or locale, and
+// puts back the X error handlers it uses while its window is open; a program that wants
+// signals to end the picker stores them into a StopRequest it hands over in
+// PickOptions::stop.
 #pragma once
 #include <chrono>
 #include <functional>
@@ -47,6 +53,10 @@ struct PickOptions {
     // Where the picker is shown. 0: in a window when a display answers, else on the terminal
     // (/dev/tty); 1: a window only; 2: the terminal only.
     int ui = 0;
+    // For the daypick programs themselves, never needed by an application: a faster window
+    // start that changes the process environment (XCOMPOSEFILE, and LC_ALL during the
+    // start); off, the library changes none.
+    bool fastStart = false;
 };
 
 // How a pick ended.

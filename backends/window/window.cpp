@@ -82,16 +82,17 @@ int WindowBackend::displayScale() const {
 // with inputEnd() set when the window cannot be shown (no display, no fonts) or a stop came
 // first. Called by start() and by the first frame; the host is left alone meanwhile.
 bool WindowBackend::startBoth(std::string& error, bool compose) {
-    // Fields take printable ASCII only, so the locale's compose table (which Xlib parses at
-    // every start, about 10 ms) serves nothing; a table the user names is kept.
-    ::setenv("XCOMPOSEFILE", "/dev/null", 0);
-    // For the same reason Xlib's input method starts in the C locale: in the user's (SDL sets
-    // it from the environment while it opens the method) Xlib loads that locale's tables,
-    // some 0.2 MiB. The environment is as it was once the start is over.
-    const char* lcAll = std::getenv("LC_ALL");
-    const std::optional<std::string> userLcAll =
-        lcAll ? std::optional<std::string>(lcAll) : std::nullopt;
-    ::setenv("LC_ALL", "C", 1);
+    std::optional<std::string> userLcAll;
+    if (options_.fastStart) {
+        // Fields take printable ASCII only, so the locale's compose table (which Xlib parses
+        // at every start, about 10 ms) serves nothing; a table the user names is kept.
+        ::setenv("XCOMPOSEFILE", "/dev/null", 0);
+        // For the same reason Xlib's input method starts in the C locale: in the user's (SDL
+        // sets it from the environment while it opens the method) Xlib loads that locale's
+        // tables, some 0.2 MiB. LC_ALL is as it was once the start is over.
+        if (const char* lcAll = std::getenv("LC_ALL")) userLcAll = lcAll;
+        ::setenv("LC_ALL", "C", 1);
+    }
     const int guess = displayScale();
     std::exception_ptr failed;
     std::string noFonts;
@@ -107,10 +108,12 @@ bool WindowBackend::startBoth(std::string& error, bool compose) {
     });
     bool video = connect(error);
     painterThread.join();
-    if (userLcAll)
-        ::setenv("LC_ALL", userLcAll->c_str(), 1);
-    else
-        ::unsetenv("LC_ALL");
+    if (options_.fastStart) {
+        if (userLcAll)
+            ::setenv("LC_ALL", userLcAll->c_str(), 1);
+        else
+            ::unsetenv("LC_ALL");
+    }
     if (failed) {
         closed_ = true;
         std::rethrow_exception(failed);

@@ -51,6 +51,10 @@ struct WindowOptions {
     std::string title = "Daypick";  // the window's title while no form is open
     bool keepTitle = false;         // title stays, whatever form is on top
     int minWidth = 0, minHeight = 0;  // the window's least size in pixels
+    // Our own programs' faster start, which changes the process environment: XCOMPOSEFILE is
+    // set to /dev/null for good when unset, LC_ALL is C while the display connects. Off for
+    // any other caller, whose environment the window leaves as it found it.
+    bool fastStart = false;
 };
 
 // What the window has put on the screen so far.
