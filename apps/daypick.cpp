@@ -7,6 +7,7 @@
 // and the program then ends by the same signal, so that its caller sees 128 + N. SIGPIPE is
 // ignored: a broken pipe is a failed write, reported with exit code 4.
 #include "embed/daypick.h"
+#include "embed/picker_call.h"
 
 #include <fcntl.h>
 #include <unistd.h>
@@ -107,15 +108,8 @@ int screenshot(const CliRequest& req) {
     host::Host h(backend);
     if (!req.formPath.empty()) h.settings().formPath = req.formPath;
     host::FormVar picker(h);
-    picker.declare("SetDefaults", host::Signature{{host::ValueType::Date, host::ValueType::String},
-                                                  host::ValueType::Void});
-    picker.declare("SetLabels", host::Signature{{host::ValueType::String, host::ValueType::String},
-                                                host::ValueType::Void});
-    if (!picker.open("DAYPICK"))
+    if (!openPicker(picker, PickerDefaults{req.defaultDate, req.prompt, req.okLabel, req.cancelLabel}))
         return oneLine(code(ExitCode::CannotShow), "cannot open the picker: " + h.errorMessage());
-    if (!req.okLabel.empty() || !req.cancelLabel.empty())
-        picker.call("SetLabels", {req.okLabel, req.cancelLabel});
-    picker.call("SetDefaults", {req.defaultDate, req.prompt});
     std::string why;
     const WindowModule* window = windowModule(why);
     if (!window) return oneLine(code(ExitCode::CannotShow), "cannot render the picker: " + why);

@@ -12,6 +12,7 @@
 #include "host/layout.h"
 #include "paint/offscreen.h"
 #include "paint/painter.h"
+#include "picker/protocol.h"
 
 namespace {
 
@@ -159,7 +160,7 @@ void BM_MonthChangePaint(benchmark::State& state) {
     script.attach(host);
     host.settings().formPath = {buildFormDir()};
     FormVar picker(host);
-    picker.declare("SetDefaults", Signature{{ValueType::Date, ValueType::String}, ValueType::Void});
+    picker.declare(daypick::picker::kSetDefaults, daypick::picker::setDefaultsSignature());
     if (!picker.open("DAYPICK")) {
         state.SkipWithError(host.errorMessage().c_str());
         return;

@@ -8,6 +8,7 @@
 #include "check.h"
 #include "picker_events.h"
 #include "session_util.h"
+#include "picker/protocol.h"
 
 namespace daypick::fuzz {
 
@@ -73,9 +74,7 @@ host::Form& PickerSession::form() const {
 void PickerSession::open(Date d) {
     if (picker_) picker_->close();
     picker_ = std::make_unique<host::FormVar>(host_);
-    picker_->declare(
-        "SetDefaults",
-        host::Signature{{host::ValueType::Date, host::ValueType::String}, host::ValueType::Void});
+    picker_->declare(daypick::picker::kSetDefaults, daypick::picker::setDefaultsSignature());
     remember("open DAYPICK, SetDefaults(" + host::strVal(d) + ")");
     if (!picker_->open("DAYPICK")) fail("DAYPICK did not open: " + host_.errorMessage());
     try {

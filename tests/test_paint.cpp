@@ -18,6 +18,7 @@
 #include "paint/offscreen.h"
 #include "paint/painter.h"
 #include "host/text_fit.h"
+#include "picker/protocol.h"
 
 namespace daypick::host {
 namespace {
@@ -1077,7 +1078,7 @@ TEST(PaintLiveHost, DesktopViewShowsTheOpenFormsTopmostActive) {
     EXPECT_TRUE(one.forms[0].active);
     EXPECT_EQ(one.forms[0].root, &demo.form()->root());
 
-    picker.declare("SetDefaults", Signature{{ValueType::Date, ValueType::String}, ValueType::Void});
+    picker.declare(daypick::picker::kSetDefaults, daypick::picker::setDefaultsSignature());
     ASSERT_TRUE(picker.open("DAYPICK")) << host.errorMessage();
     picker.call("SetDefaults", {Date::fromYMD(1993, 7, 4), std::string("Pick a day")});
     Form& pick = *picker.form();
