@@ -52,10 +52,10 @@ void drawWindowFrame(Painter::Impl& p, const Pen& pen, const WindowGeometry& g,
     pen.fill({bx + one, by + one, barW - 2 * one, barH - 2 * one}, colors::kWhite);
     // The title is centred; one too long for the bar starts at its left and is cut off.
     PixRect text{g.titleBar.x + box, g.titleBar.y, g.titleBar.w - box, g.titleBar.h};
-    const Font font{"System", 10};
     int pad = p.scaled(2);
-    Align align = p.text.width(font, title) + 2 * pad > text.w ? Align::Left : Align::Center;
-    drawLine(p, pen, text, title, font, ink, align, -1, pad);
+    Align align =
+        p.text.width(kChromeFont, title) + 2 * pad > text.w ? Align::Left : Align::Center;
+    drawLine(p, pen, text, title, kChromeFont, ink, align, -1, pad);
 }
 
 }  // namespace daypick::host

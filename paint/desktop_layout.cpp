@@ -17,8 +17,6 @@ constexpr int kCascade = 24, kFirstPlace = 8;
 constexpr int kMinDesktopW = 320, kMinWorkspaceH = 200;
 constexpr int kBoxMargin = 12, kOkW = 64, kOkH = 24, kBoxMinW = 200;
 
-const Font kMenuFont{"System", 10};
-
 struct Chrome {
     int menuBarH, statusH, border, titleH, sep;
     explicit Chrome(const Painter::Impl& p)
@@ -46,11 +44,11 @@ MessageBoxGeometry boxAtOrigin(Painter::Impl& p, const Chrome& c, const MessageB
     const int okW = p.scaled(kOkW), okH = p.scaled(kOkH);
     int textW = 0;
     auto lines = splitLines(box.text);
-    for (auto& l : lines) textW = std::max(textW, p.text.width(kMenuFont, l));
-    int textH = static_cast<int>(lines.size()) * p.text.metrics(kMenuFont).lineSkip;
+    for (auto& l : lines) textW = std::max(textW, p.text.width(kChromeFont, l));
+    int textH = static_cast<int>(lines.size()) * p.text.metrics(kChromeFont).lineSkip;
     int bodyH = std::max(icon, textH);
     int clientW = std::max({m + icon + m + textW + m, okW + 2 * m,
-                            p.text.width(kMenuFont, box.title) + c.titleH + p.scaled(40),
+                            p.text.width(kChromeFont, box.title) + c.titleH + p.scaled(40),
                             p.scaled(kBoxMinW)});
     int clientH = m + bodyH + m + okH + m;
     MessageBoxGeometry g;
@@ -73,13 +71,13 @@ std::vector<MenuGeometry> menuGeometry(Painter::Impl& p, const PixRect& bar) {
     int x = bar.x + p.scaled(2);
     for (const MenuDef& def : hostMenus()) {
         MenuGeometry g;
-        int tw = p.text.width(kMenuFont, def.title) + 2 * p.scaled(kMenuTitlePad);
+        int tw = p.text.width(kChromeFont, def.title) + 2 * p.scaled(kMenuTitlePad);
         g.title = {x, bar.y, tw, bar.h};
         int widest = 0;
         for (const MenuItemDef& it : def.items) {
-            int w = p.text.width(kMenuFont, it.text);
+            int w = p.text.width(kChromeFont, it.text);
             if (!it.shortcut.empty())
-                w += p.scaled(kShortcutGap) + p.text.width(kMenuFont, it.shortcut);
+                w += p.scaled(kShortcutGap) + p.text.width(kChromeFont, it.shortcut);
             widest = std::max(widest, w);
         }
         int dw = std::max(p.scaled(kMenuMinW),

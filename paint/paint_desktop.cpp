@@ -6,8 +6,6 @@
 namespace daypick::host {
 
 namespace {
-const Font kChromeFont{"System", 10};
-const Font kStatusFont{"Arial", 10};
 constexpr Color kWorkspace{128, 128, 128};
 
 void drawMenuBar(Painter::Impl& p, const Pen& pen, const DesktopGeometry& g, int open) {

@@ -6,6 +6,11 @@
 
 namespace daypick::host {
 
+// The desktop's own text: menu titles and items, window titles, message boxes; and the
+// status line's.
+inline const Font kChromeFont{"System", 10};
+inline const Font kStatusFont{"Arial", 10};
+
 struct Painter::Impl {
     Impl(const PainterOptions& o) : dpi(o.dpi), fonts(o.fontConfigFile), text(fonts, o.dpi) {}
     int dpi;
