@@ -24,6 +24,7 @@
 #include <vector>
 
 #include "daypick_version.h"  // DAYPICK_VERSION, e.g. "1.3.0"
+#include "export.h"
 #include "host/outcome.h"
 
 namespace daypick {
@@ -79,15 +80,15 @@ struct PickResult {
 };
 
 // In a window of its own; the default date is today when empty.
-PickResult pick(std::optional<std::chrono::year_month_day> defaultDate,
+DAYPICK_API PickResult pick(std::optional<std::chrono::year_month_day> defaultDate,
                 const PickOptions& options = {});
 
 // The short form: the chosen day, or empty for every other end.
-std::optional<std::chrono::year_month_day> pickDate(
+DAYPICK_API std::optional<std::chrono::year_month_day> pickDate(
     std::optional<std::chrono::year_month_day> defaultDate = {}, const std::string& prompt = {});
 
 // On the caller's own host, with whatever backend (and stop request) it runs.
-PickResult pickOn(host::Host& host, std::optional<std::chrono::year_month_day> defaultDate,
+DAYPICK_API PickResult pickOn(host::Host& host, std::optional<std::chrono::year_month_day> defaultDate,
                   const std::string& prompt);
 
 }  // namespace daypick

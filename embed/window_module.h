@@ -5,6 +5,7 @@
 #include <memory>
 #include <string>
 
+#include "embed/export.h"
 #include "host/backend.h"
 
 namespace daypick {
@@ -51,8 +52,9 @@ struct WindowModule {
                               std::string& error);
 };
 
-// The module, loaded on first use; null, with the reason, when it cannot be loaded.
-const WindowModule* windowModule(std::string& error);
+// The module, loaded on first use; null, with the reason, when it cannot be loaded. Exported
+// for daypick's own programs (their --screenshot and daypick-demo's window); not installed.
+DAYPICK_API const WindowModule* windowModule(std::string& error);
 
 }  // namespace daypick
 
