@@ -13,7 +13,7 @@
 #include "apps/cli_options.h"
 #include "apps/form_path.h"
 #include "apps/shown_value.h"
-#include "host/backends/script.h"
+#include "backends/offscreen/offscreen.h"
 #include "host/host.h"
 #include "embed/window_module.h"
 #include "backends/terminal/terminal.h"
@@ -46,9 +46,8 @@ int screenshot(const Options& o) {
         std::fprintf(stderr, "daypick-demo: cannot render the form: %s\n", why.c_str());
         return daypick::apps::kExitCannotShow;
     }
-    ScriptBackend backend;
+    OffscreenBackend backend;
     Host host(backend);
-    backend.attach(host);
     if (!o.formPath.empty()) host.settings().formPath = o.formPath;
     host.openForm(kDemoForm);
     window->screenshot(host, o.scale, o.screenshot);
@@ -85,7 +84,10 @@ int runWindow(const Options& o, std::chrono::steady_clock::time_point t0) {
     std::string error;
     const daypick::WindowModule* window = daypick::windowModule(error);
     daypick::WindowSession backend;
-    if (!window || !window->startAtFirstFrame(o.scale, backend, error)) return noDisplay(error);
+    daypick::WindowSettings settings;
+    settings.scale = o.scale;
+    settings.fastStart = true;  // this program's own environment
+    if (!window || !window->startAtFirstFrame(settings, backend, error)) return noDisplay(error);
     Host host(*backend.backend);
     backend.attach(host);
     if (!o.formPath.empty()) host.settings().formPath = o.formPath;

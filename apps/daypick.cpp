@@ -7,6 +7,7 @@
 // and the program then ends by the same signal, so that its caller sees 128 + N. SIGPIPE is
 // ignored: a broken pipe is a failed write, reported with exit code 4.
 #include "embed/daypick.h"
+#include "embed/picker_call.h"
 
 #include <fcntl.h>
 #include <unistd.h>
@@ -24,7 +25,7 @@
 #include "apps/form_path.h"
 #include "apps/output.h"
 #include "apps/shown_value.h"
-#include "host/backends/script.h"
+#include "backends/offscreen/offscreen.h"
 #include "host/host.h"
 #include "embed/window_module.h"
 
@@ -103,20 +104,12 @@ int oneLine(int exitCode, const std::string& line) {
 // The picker as it opens, rendered to a PNG with no display: a picker that cannot be painted
 // is "cannot show" (3), a file that cannot be written "cannot write" (4).
 int screenshot(const CliRequest& req) {
-    host::ScriptBackend backend;
+    host::OffscreenBackend backend;
     host::Host h(backend);
-    backend.attach(h);
     if (!req.formPath.empty()) h.settings().formPath = req.formPath;
     host::FormVar picker(h);
-    picker.declare("SetDefaults", host::Signature{{host::ValueType::Date, host::ValueType::String},
-                                                  host::ValueType::Void});
-    picker.declare("SetLabels", host::Signature{{host::ValueType::String, host::ValueType::String},
-                                                host::ValueType::Void});
-    if (!picker.open("DAYPICK"))
+    if (!openPicker(picker, PickerDefaults{req.defaultDate, req.prompt, req.okLabel, req.cancelLabel}))
         return oneLine(code(ExitCode::CannotShow), "cannot open the picker: " + h.errorMessage());
-    if (!req.okLabel.empty() || !req.cancelLabel.empty())
-        picker.call("SetLabels", {req.okLabel, req.cancelLabel});
-    picker.call("SetDefaults", {req.defaultDate, req.prompt});
     std::string why;
     const WindowModule* window = windowModule(why);
     if (!window) return oneLine(code(ExitCode::CannotShow), "cannot render the picker: " + why);
@@ -163,6 +156,8 @@ int runPicker(const CliRequest& req, bool stdoutClosed) {
     o.okLabel = req.okLabel;
     o.cancelLabel = req.cancelLabel;
     o.ui = req.ui;
+    // This program's own environment: the window may start the faster way.
+    o.fastStart = true;
     // The display is SDL's choice from the environment: this program's own, so set it here.
     if (!req.display.empty()) setenv("DISPLAY", req.display.c_str(), 1);
     TraceFile trace{req.trace};

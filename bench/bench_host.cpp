@@ -5,7 +5,7 @@
 #include <memory>
 #include <string>
 
-#include "host/backends/script.h"
+#include "backends/script/script.h"
 #include "host/host.h"
 
 namespace {

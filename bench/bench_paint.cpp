@@ -7,11 +7,12 @@
 #include <memory>
 #include <string>
 
-#include "host/backends/script.h"
+#include "backends/script/script.h"
 #include "host/host.h"
 #include "host/layout.h"
-#include "host/paint/offscreen.h"
-#include "host/paint/painter.h"
+#include "paint/offscreen.h"
+#include "paint/painter.h"
+#include "picker/protocol.h"
 
 namespace {
 
@@ -159,7 +160,7 @@ void BM_MonthChangePaint(benchmark::State& state) {
     script.attach(host);
     host.settings().formPath = {buildFormDir()};
     FormVar picker(host);
-    picker.declare("SetDefaults", Signature{{ValueType::Date, ValueType::String}, ValueType::Void});
+    picker.declare(daypick::picker::kSetDefaults, daypick::picker::setDefaultsSignature());
     if (!picker.open("DAYPICK")) {
         state.SkipWithError(host.errorMessage().c_str());
         return;

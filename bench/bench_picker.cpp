@@ -5,8 +5,9 @@
 
 #include <string>
 
-#include "host/backends/script.h"
+#include "backends/script/script.h"
 #include "host/host.h"
+#include "picker/protocol.h"
 
 namespace {
 
@@ -24,8 +25,7 @@ struct OpenPicker {
     OpenPicker() {
         script.attach(host);
         host.settings().formPath.insert(host.settings().formPath.begin(), buildFormDir());
-        picker.declare("SetDefaults",
-                       Signature{{ValueType::Date, ValueType::String}, ValueType::Void});
+        picker.declare(daypick::picker::kSetDefaults, daypick::picker::setDefaultsSignature());
         ok = picker.open("DAYPICK");
         if (ok) start();
     }

@@ -24,10 +24,9 @@ install(TARGETS ${DAYPICK_EXPORT_TARGETS} EXPORT daypickTargets
 # The painter's and the window backend's are internal.
 file(GLOB DAYPICK_HOST_PUBLIC_HEADERS ${PROJECT_SOURCE_DIR}/host/*.h)
 install(FILES ${DAYPICK_HOST_PUBLIC_HEADERS} DESTINATION ${CMAKE_INSTALL_INCLUDEDIR}/daypick/host)
-install(FILES ${PROJECT_SOURCE_DIR}/host/backends/script.h
-  DESTINATION ${CMAKE_INSTALL_INCLUDEDIR}/daypick/host/backends)
 if(EXISTS ${PROJECT_SOURCE_DIR}/embed/daypick.h)
-  install(FILES ${PROJECT_SOURCE_DIR}/embed/daypick.h ${PROJECT_BINARY_DIR}/embed/daypick_version.h DESTINATION ${CMAKE_INSTALL_INCLUDEDIR}/daypick)
+  install(FILES ${PROJECT_SOURCE_DIR}/embed/daypick.h ${PROJECT_SOURCE_DIR}/embed/export.h
+    ${PROJECT_BINARY_DIR}/embed/daypick_version.h DESTINATION ${CMAKE_INSTALL_INCLUDEDIR}/daypick)
 endif()
 install(EXPORT daypickTargets NAMESPACE daypick:: DESTINATION ${CMAKE_INSTALL_LIBDIR}/cmake/daypick)
 

@@ -7,9 +7,15 @@
 // pick() opens a window of its own; pickOn() runs the same exchange (open the form module
 // DAYPICK by name, SetDefaults, wait, close) on a host the application already runs.
 //
-// Threading: one picker at a time, on the thread that calls pick(). The library installs no
-// signal handler and changes no environment variable; a program that wants signals to end
-// the picker stores them into a StopRequest it hands over in PickOptions::stop.
+// Threading: one picker at a time in the process, from any one thread at a time (the picker
+// runs on the thread that calls pick(), which returns when it has closed). A pick() while
+// another is open, from another thread, returns CannotShow with "a picker is already open" at
+// once. pickOn() runs on the caller's host and thread, under the host's own rules.
+//
+// The library installs no signal handler, changes no environment variable or locale, and
+// puts back the X error handlers it uses while its window is open; a program that wants
+// signals to end the picker stores them into a StopRequest it hands over in
+// PickOptions::stop.
 #pragma once
 #include <chrono>
 #include <functional>
@@ -18,6 +24,7 @@
 #include <vector>
 
 #include "daypick_version.h"  // DAYPICK_VERSION, e.g. "1.3.0"
+#include "export.h"
 #include "host/outcome.h"
 
 namespace daypick {
@@ -47,6 +54,10 @@ struct PickOptions {
     // Where the picker is shown. 0: in a window when a display answers, else on the terminal
     // (/dev/tty); 1: a window only; 2: the terminal only.
     int ui = 0;
+    // For the daypick programs themselves, never needed by an application: a faster window
+    // start that changes the process environment (XCOMPOSEFILE, and LC_ALL during the
+    // start); off, the library changes none.
+    bool fastStart = false;
 };
 
 // How a pick ended.
@@ -69,15 +80,15 @@ struct PickResult {
 };
 
 // In a window of its own; the default date is today when empty.
-PickResult pick(std::optional<std::chrono::year_month_day> defaultDate,
+DAYPICK_API PickResult pick(std::optional<std::chrono::year_month_day> defaultDate,
                 const PickOptions& options = {});
 
 // The short form: the chosen day, or empty for every other end.
-std::optional<std::chrono::year_month_day> pickDate(
+DAYPICK_API std::optional<std::chrono::year_month_day> pickDate(
     std::optional<std::chrono::year_month_day> defaultDate = {}, const std::string& prompt = {});
 
 // On the caller's own host, with whatever backend (and stop request) it runs.
-PickResult pickOn(host::Host& host, std::optional<std::chrono::year_month_day> defaultDate,
+DAYPICK_API PickResult pickOn(host::Host& host, std::optional<std::chrono::year_month_day> defaultDate,
                   const std::string& prompt);
 
 }  // namespace daypick

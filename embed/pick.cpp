@@ -4,7 +4,30 @@
 #include "embed/pick_outcome.h"
 #include "host/host.h"
 
+#include <atomic>
+
 namespace daypick {
+
+namespace {
+
+// Whether a pick() is running in this process. Xlib and SDL's video are the process's, not a
+// thread's: a second window started beside the first from another thread would end the program.
+std::atomic<bool> gPickerOpen{false};
+
+// Holds the process's one picker for the life of a pick(); `held` is false when another
+// thread holds it.
+class OnePicker {
+public:
+    OnePicker() : held(!gPickerOpen.exchange(true)) {}
+    ~OnePicker() {
+        if (held) gPickerOpen = false;
+    }
+    OnePicker(const OnePicker&) = delete;
+    OnePicker& operator=(const OnePicker&) = delete;
+    const bool held;
+};
+
+}  // namespace
 
 PickResult pickOn(host::Host& h, std::optional<std::chrono::year_month_day> defaultDate,
                   const std::string& prompt) {
@@ -25,8 +48,11 @@ PickResult pick(std::optional<std::chrono::year_month_day> defaultDate,
         if (had == 0 || at < had) stop.deadlineMs = at;
     }
     if (PickResult bad; !checkDefault(defaultDate, bad)) return bad;
+    OnePicker one;
+    if (!one.held) return {PickStatus::CannotShow, std::nullopt, "a picker is already open", 0};
     try {
-        WindowSettings window{options.scale, options.title, options.minWidth, options.minHeight};
+        WindowSettings window{options.scale, options.title, options.minWidth, options.minHeight,
+                              options.fastStart};
         StartedUi ui = startUi(static_cast<Ui>(options.ui), window, &stop);
         if (!ui.backend) return resultOfInputEnd(ui.failure);
         host::Host h(*ui.backend);

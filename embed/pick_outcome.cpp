@@ -1,5 +1,6 @@
 #include "embed/pick_outcome.h"
 
+#include "embed/picker_call.h"
 #include "host/host.h"
 
 namespace daypick {
@@ -58,20 +59,12 @@ PickResult exchange(host::Host& h, const std::optional<std::chrono::year_month_d
     PickResult r;
     if (!checkDefault(defaultDate, r)) return r;
     host::FormVar fDaypick(h);
-    fDaypick.declare(
-        "SetDefaults",
-        host::Signature{{host::ValueType::Date, host::ValueType::String}, host::ValueType::Void});
-    fDaypick.declare(
-        "SetLabels",
-        host::Signature{{host::ValueType::String, host::ValueType::String}, host::ValueType::Void});
     try {
-        if (!fDaypick.open("DAYPICK"))
+        const PickerDefaults defaults{defaultDate ? Date::fromYMD(*defaultDate) : Date{},
+                                      options.prompt, options.okLabel, options.cancelLabel};
+        if (!openPicker(fDaypick, defaults))
             return {PickStatus::CannotShow, std::nullopt,
                     "Unable to open the DAYPICK window: " + h.errorMessage(), 0};
-        if (!options.okLabel.empty() || !options.cancelLabel.empty())
-            fDaypick.call("SetLabels", {options.okLabel, options.cancelLabel});
-        fDaypick.call("SetDefaults",
-                      {defaultDate ? Date::fromYMD(*defaultDate) : Date{}, options.prompt});
         r = resultOfWait(fDaypick.waitFor());
     } catch (const host::CannotShowError& e) {
         r = {PickStatus::CannotShow, std::nullopt, e.what(), 0};

@@ -5,8 +5,8 @@
 
 
 #include "host/host.h"
-#include "host/paint/offscreen.h"
-#include "host/paint/window.h"
+#include "paint/offscreen.h"
+#include "backends/window/window.h"
 
 namespace daypick {
 
@@ -35,6 +35,7 @@ std::unique_ptr<host::Backend> start(const WindowSettings& settings, const host:
     }
     wo.minWidth = settings.minWidth;
     wo.minHeight = settings.minHeight;
+    wo.fastStart = settings.fastStart;
     auto w = std::make_unique<host::WindowBackend>(wo);
     w->setStop(stop);
     std::string error;
@@ -76,8 +77,11 @@ void screenshot(host::Host& h, int scale, const std::string& path) {
     host::savePng(canvas, path);
 }
 
-bool startAtFirstFrame(int scale, WindowSession& out, std::string& error) {
-    auto w = std::make_unique<host::WindowBackend>(host::WindowOptions{scale, "Daypick"});
+bool startAtFirstFrame(const WindowSettings& settings, WindowSession& out, std::string& error) {
+    host::WindowOptions wo;
+    wo.scale = settings.scale;
+    wo.fastStart = settings.fastStart;
+    auto w = std::make_unique<host::WindowBackend>(wo);
     if (!w->startAtFirstFrame(error)) return false;
     host::WindowBackend* raw = w.get();
     out.attach = [raw](host::Host& h) { raw->attach(h); };

@@ -5,6 +5,7 @@
 #include <memory>
 #include <string>
 
+#include "embed/export.h"
 #include "host/backend.h"
 
 namespace daypick {
@@ -30,6 +31,7 @@ struct WindowSettings {
     int scale = 0;                    // 1 to 4; 0: from the display
     std::string title;                // kept as the window's title; empty: the forms' own
     int minWidth = 0, minHeight = 0;  // the window's least size in pixels
+    bool fastStart = false;           // our programs only: see WindowOptions::fastStart
 };
 
 struct WindowModule {
@@ -46,11 +48,13 @@ struct WindowModule {
     void (*screenshot)(host::Host& host, int scale, const std::string& path);
     // A window that connects to the display while its first frame is painted; false with the
     // reason when no display is named at all.
-    bool (*startAtFirstFrame)(int scale, WindowSession& out, std::string& error);
+    bool (*startAtFirstFrame)(const WindowSettings& settings, WindowSession& out,
+                              std::string& error);
 };
 
-// The module, loaded on first use; null, with the reason, when it cannot be loaded.
-const WindowModule* windowModule(std::string& error);
+// The module, loaded on first use; null, with the reason, when it cannot be loaded. Exported
+// for daypick's own programs (their --screenshot and daypick-demo's window); not installed.
+DAYPICK_API const WindowModule* windowModule(std::string& error);
 
 }  // namespace daypick
 

@@ -10,5 +10,5 @@ if(NOT TARGET daypick-fuzzcheck)
     ${_daypick_fuzz_dir}/picker_checks.cpp
     ${_daypick_fuzz_dir}/events_check.cpp)
   target_include_directories(daypick-fuzzcheck PUBLIC ${_daypick_fuzz_dir})
-  target_link_libraries(daypick-fuzzcheck PUBLIC daypick::host)
+  target_link_libraries(daypick-fuzzcheck PUBLIC daypick::host daypick::testsupport)
 endif()

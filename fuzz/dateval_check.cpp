@@ -26,12 +26,6 @@ const char* orderName(DateOrder o) {
     return "MDY";
 }
 
-// Restores the short date pattern whichever way the check ends.
-struct PatternGuard {
-    host::ShortDatePattern saved = host::shortDatePattern();
-    ~PatternGuard() { host::setShortDatePattern(saved); }
-};
-
 template <class F>
 void onlyHostError(const std::string& what, F f) {
     try {
@@ -44,9 +38,10 @@ void onlyHostError(const std::string& what, F f) {
     }
 }
 
-void roundTrip(const std::string& text, const std::string& where) {
+void roundTrip(const std::string& text, host::ShortDatePattern pattern,
+               const std::string& where) {
     onlyHostError(where, [&] {
-        const Date d = host::dateVal(text);
+        const Date d = host::dateVal(text, pattern);
         if (d.isBlank()) {
             const bool blankText =
                 std::all_of(text.begin(), text.end(), [](char c) { return c == ' ' || c == '\t'; });
@@ -56,15 +51,16 @@ void roundTrip(const std::string& text, const std::string& where) {
         if (d.year() < host::kMinYear || d.year() > host::kMaxYear || d.month() < 1 ||
             d.month() > 12 || d.day() < 1 || d.day() > host::daysInMonth(d.year(), d.month()))
             broken(where + " gave a day outside the calendar");
-        const std::string s = host::strVal(d);
+        const std::string s = host::strVal(d, pattern);
         Date back;
         try {
-            back = host::dateVal(s);
+            back = host::dateVal(s, pattern);
         } catch (const host::HostError& e) {
             broken(where + " gave " + s + ", which dateVal refuses: " + e.what());
         }
-        if (back != d) broken(where + " gave " + s + ", which reads back as " + host::strVal(back));
-        if (host::strVal(back) != s)
+        if (back != d)
+            broken(where + " gave " + s + ", which reads back as " + host::strVal(back, pattern));
+        if (host::strVal(back, pattern) != s)
             broken(where + ": strVal of " + s + " changed on a second round");
     });
 }
@@ -73,16 +69,13 @@ void roundTrip(const std::string& text, const std::string& where) {
 
 void checkDateVal(const std::uint8_t* data, std::size_t size) {
     const std::string text(reinterpret_cast<const char*>(data), size);
-    PatternGuard guard;
     for (char sep : {'/', '-', '.'}) {
         for (DateOrder order : {DateOrder::MDY, DateOrder::DMY, DateOrder::YMD}) {
-            host::setShortDatePattern({order, sep});
             const std::string where = std::string("dateVal in ") + orderName(order) + " '" + sep +
                                       "' of \"" + text + "\"";
-            roundTrip(text, where);
+            roundTrip(text, {order, sep}, where);
         }
     }
-    host::setShortDatePattern({DateOrder::MDY, '/'});
     onlyHostError("dateTime of \"" + text + "\"", [&] {
         const host::DateTime dt = host::dateTime(text);
         if (dt.date.isBlank()) broken("dateTime of \"" + text + "\" gave no date");

@@ -3,7 +3,7 @@
 #include <array>
 #include <cctype>
 
-#include "host/backends/script.h"
+#include "backends/script/script.h"
 #include "host/event.h"
 
 namespace daypick::fuzz {

@@ -6,6 +6,7 @@
 #include <optional>
 
 #include "check.h"
+#include "picker/protocol.h"
 #include "picker_events.h"
 #include "session_util.h"
 
@@ -73,9 +74,7 @@ host::Form& PickerSession::form() const {
 void PickerSession::open(Date d) {
     if (picker_) picker_->close();
     picker_ = std::make_unique<host::FormVar>(host_);
-    picker_->declare(
-        "SetDefaults",
-        host::Signature{{host::ValueType::Date, host::ValueType::String}, host::ValueType::Void});
+    picker_->declare(daypick::picker::kSetDefaults, daypick::picker::setDefaultsSignature());
     remember("open DAYPICK, SetDefaults(" + host::strVal(d) + ")");
     if (!picker_->open("DAYPICK")) fail("DAYPICK did not open: " + host_.errorMessage());
     try {
@@ -104,172 +103,220 @@ void PickerSession::open(Date d) {
         fail("the credits still cover the calendar after SetDefaults");
 }
 
+// One input: the picker as it was, what the input is to it, the input itself, then the
+// picker's state, the effect the input must have had, and the end it may have brought.
 bool PickerSession::feed(const InputEvent& in) {
-    host::Form& f = form();
-    Object* before = f.focus();
-    const bool inField = before == fldDate_;
-    const std::string typed = fldDate_->value();
-    const std::optional<Date> t = readDate(typed);
-    const bool isPointer = in.type != Type::Key && in.type != Type::Menu;
-    Object* hit = isPointer ? host_.hitTest(f, in.x, in.y) : nullptr;
-    const Object* captured = host_.captured();
-    const std::string captionBefore = caption_->value();
-    const Month shownBefore = shownMonth();
-    remember(describe(in) + (hit ? " on " + (hit->name().empty() ? "?" : hit->name()) : ""));
-
-    // What the input is to the picker.
-    const bool key = in.type == Type::Key;
-    const bool press = in.type == Type::MouseDown;
-    int step = 0;  // +1 or -1: the current date steps by a month or a year
-    bool byYear = false;
-    if (key && !in.alt && !inField && (in.vk == "VK_NEXT" || in.vk == "VK_PRIOR")) {
-        step = in.vk == "VK_NEXT" ? 1 : -1;
-        byYear = in.shift || in.ctrl;
-    } else if (press && hit && hit->cls() == host::ObjClass::Bitmap) {
-        const std::string& n = hit->name();
-        step = n == "bmpMthFwd" || n == "bmpYrFwd" ? 1 : -1;
-        byYear = n == "bmpYrFwd" || n == "bmpYrBack";
-    }
-    const bool commit = key && inField && isCommitKey(in.vk, fldDate_->fieldView);
-    const bool departure = press && inField && cellNumber(hit) > 0;
-    auto releasedOn = [&](const char* name) {
-        return in.type == Type::MouseUp && captured && captured->name() == name && hit == captured;
-    };
-    // A press is a double click when it follows the last press (not itself the end of a
-    // double click) closely in time and place; a picture button takes every press as a press.
-    const auto& hs = host_.settings();
-    const bool doublePress = press && havePress_ && hit && hit->cls() != host::ObjClass::Bitmap &&
-                             in.timeMs - pressMs_ <= static_cast<std::uint64_t>(hs.doubleClickMs) &&
-                             std::abs(in.x - pressX_) <= hs.doubleClickTwips &&
-                             std::abs(in.y - pressY_) <= hs.doubleClickTwips;
-    if (press) {
-        havePress_ = !doublePress;
-        pressMs_ = in.timeMs;
-        pressX_ = in.x;
-        pressY_ = in.y;
-    }
-    const bool dayDouble = doublePress && cellNumber(hit) > 0;
-    const bool okPushed = (key && in.alt && in.vk == "O") || releasedOn("btnOk");
-    const bool mayOk = okPushed || dayDouble;
-    const bool mayCancel = (key && in.alt && in.vk == "C") || releasedOn("btnCancel");
-    // Escape is the window's close command, but with Alt or Ctrl held it is no command at all,
-    // and in field view it only ends field view.
-    const bool escapes = key && in.vk == "VK_ESCAPE" && !in.alt && !in.ctrl && !f.fieldView();
-    // The one message box the input may bring up.
-    const Box* allowedBox = nullptr;
-    if ((commit || okPushed) && !t) allowedBox = &kPickerBoxes[0];
-    if (departure && !t) allowedBox = blankText(typed) ? &kPickerBoxes[2] : &kPickerBoxes[1];
-
+    Seen s = seeBefore(in);
+    classify(s);
     host_.process(in);
     ++stats_.events;
-
-    checkBoxes(allowedBox);
-    if (escapes) {
+    checkBoxes(s.allowedBox);
+    if (s.escapes) {
         // The form is gone with its objects: nothing of it is looked at again.
         if (picker_->isOpen()) fail("Escape left the picker open");
         ++stats_.escapes;
         return true;
     }
+    checkState(s);
+    if (s.step)
+        redraw(s, stepped(cur_, s.step, s.byYear),
+               s.byYear ? "a step by a year" : "a step by a month");
+    else if (s.commit)
+        checkCommit(s);
+    else if (s.departure)
+        checkDeparture(s);
+    else
+        checkOther(s);
+    return checkEnd(s);
+}
+
+PickerSession::Seen PickerSession::seeBefore(const InputEvent& in) {
+    host::Form& f = form();
+    Seen s(in);
+    s.before = f.focus();
+    s.inField = s.before == fldDate_;
+    s.typed = fldDate_->value();
+    s.typedDate = readDate(s.typed);
+    const bool isPointer = in.type != Type::Key && in.type != Type::Menu;
+    s.hit = isPointer ? host_.hitTest(f, in.x, in.y) : nullptr;
+    s.captured = host_.captured();
+    s.captionBefore = caption_->value();
+    s.shownBefore = shownMonth();
+    remember(describe(in) + (s.hit ? " on " + (s.hit->name().empty() ? "?" : s.hit->name()) : ""));
+    return s;
+}
+
+// What the input is to the picker: a step, a commit, a departure from fldDate, a push of OK
+// or Cancel, a double click, Escape; and the one message box it may bring up.
+void PickerSession::classify(Seen& s) {
+    const InputEvent& in = s.in;
+    const bool key = in.type == Type::Key;
+    s.key = key;
+    s.press = in.type == Type::MouseDown;
+    if (key && !in.alt && !s.inField && (in.vk == "VK_NEXT" || in.vk == "VK_PRIOR")) {
+        s.step = in.vk == "VK_NEXT" ? 1 : -1;
+        s.byYear = in.shift || in.ctrl;
+    } else if (s.press && s.hit && s.hit->cls() == host::ObjClass::Bitmap) {
+        const std::string& n = s.hit->name();
+        s.step = n == "bmpMthFwd" || n == "bmpYrFwd" ? 1 : -1;
+        s.byYear = n == "bmpYrFwd" || n == "bmpYrBack";
+    }
+    s.commit = key && s.inField && isCommitKey(in.vk, fldDate_->fieldView);
+    s.departure = s.press && s.inField && cellNumber(s.hit) > 0;
+    auto releasedOn = [&](const char* name) {
+        return in.type == Type::MouseUp && s.captured && s.captured->name() == name &&
+               s.hit == s.captured;
+    };
+    s.dayDouble = notePress(s) && cellNumber(s.hit) > 0;
+    s.okPushed = (key && in.alt && in.vk == "O") || releasedOn("btnOk");
+    s.mayOk = s.okPushed || s.dayDouble;
+    s.mayCancel = (key && in.alt && in.vk == "C") || releasedOn("btnCancel");
+    // Escape is the window's close command, but with Alt or Ctrl held it is no command at all,
+    // and in field view it only ends field view.
+    s.escapes = key && in.vk == "VK_ESCAPE" && !in.alt && !in.ctrl && !form().fieldView();
+    if ((s.commit || s.okPushed) && !s.typedDate) s.allowedBox = &kPickerBoxes[0];
+    if (s.departure && !s.typedDate)
+        s.allowedBox = blankText(s.typed) ? &kPickerBoxes[2] : &kPickerBoxes[1];
+}
+
+// A press is a double click when it follows the last press (not itself the end of a double
+// click) closely in time and place; a picture button takes every press as a press. True for
+// a double click; every press is kept as the last one.
+bool PickerSession::notePress(const Seen& s) {
+    if (!s.press) return false;
+    const InputEvent& in = s.in;
+    const auto& hs = host_.settings();
+    const bool doublePress = havePress_ && s.hit && s.hit->cls() != host::ObjClass::Bitmap &&
+                             in.timeMs - pressMs_ <= static_cast<std::uint64_t>(hs.doubleClickMs) &&
+                             std::abs(in.x - pressX_) <= hs.doubleClickTwips &&
+                             std::abs(in.y - pressY_) <= hs.doubleClickTwips;
+    havePress_ = !doublePress;
+    pressMs_ = in.timeMs;
+    pressX_ = in.x;
+    pressY_ = in.y;
+    return doublePress;
+}
+
+// After any input that left the picker open: the focus on a shown field or day cell, the
+// cells holding the caption's month.
+void PickerSession::checkState(Seen& s) {
     if (!picker_->isOpen()) fail("the picker closed");
     if (host_.screenHeld()) fail("screen updates are still held after the input");
-    Object* now = f.focus();
-    if (!now) fail("no object holds the focus");
-    if (!now->shown()) fail("the focus rests on the hidden object " + now->name());
-    const int cell = cellNumber(now);
-    if (now != fldDate_ && cell == 0)
-        fail("the focus is on " + now->name() + ", neither fldDate nor a day cell");
-    const Month shown = shownMonth();
-    checkCells(shown);
-    const bool redrawn = caption_->value() != captionBefore;
-    auto monthOf = [](const Date& d) { return Month{d.year(), d.month()}; };
-    // The date a day cell gives within a month: its day, lowered to the month's length.
-    auto dayIn = [&](Month m, int n) {
-        const int day = std::stoi(cells_[n]->value());
-        return Date::fromYMD(m.year, m.month, std::min(day, host::daysInMonth(m.year, m.month)));
-    };
-    auto expectShows = [&](const Date& d, const char* rule) {
-        if (fldDate_->value() != host::strVal(d))
-            fail(std::string(rule) + ": fldDate shows " + quoted(fldDate_->value()) + ", not " +
-                 host::strVal(d));
-    };
-    auto expectFocus = [&](const Object* o, const char* rule) {
-        if (now != o)
-            fail(std::string(rule) + ": the focus is on " + now->name() + ", not " + o->name());
-    };
-    auto expectNoRedraw = [&](const char* rule) {
-        if (redrawn) fail(std::string(rule) + ": the grid changed from " + captionBefore);
-    };
-    auto redraw = [&](const Date& d, const char* rule) {
-        ++stats_.redraws;
-        if (shown != monthOf(d))
-            fail(std::string(rule) + ": the grid does not show " + host::strVal(d));
-        expectFocus(cells_[weekdayOfFirst(d.year(), d.month()) + d.day()], rule);
-        expectShows(d, rule);
-        cur_ = d;
-        departed_ = false;
-    };
+    s.now = form().focus();
+    if (!s.now) fail("no object holds the focus");
+    if (!s.now->shown()) fail("the focus rests on the hidden object " + s.now->name());
+    s.cell = cellNumber(s.now);
+    if (s.now != fldDate_ && s.cell == 0)
+        fail("the focus is on " + s.now->name() + ", neither fldDate nor a day cell");
+    s.shown = shownMonth();
+    checkCells(s.shown);
+    s.redrawn = caption_->value() != s.captionBefore;
+}
 
-    if (step) {
-        redraw(stepped(cur_, step, byYear), byYear ? "a step by a year" : "a step by a month");
-    } else if (commit) {
-        if (!t) {
-            expectFocus(fldDate_, "a commit of no date");
-            expectNoRedraw("a commit of no date");
-        } else if (monthOf(*t) != monthOf(cur_) || monthOf(*t) != shownBefore) {
-            // Another month than the current date's, or than the grid's (which differ after a
-            // pointer departure).
-            redraw(*t, "a commit of another month");
-        } else {
-            // The month both of the current date and of the grid: a move to the typed date's
-            // cell, which always holds that date.
-            expectNoRedraw("a commit within the month");
-            expectFocus(cells_[weekdayOfFirst(t->year(), t->month()) + t->day()],
-                        "a commit within the month");
-            cur_ = *t;
-            expectShows(cur_, "a commit within the month");
-        }
-    } else if (departure) {
-        expectNoRedraw("a move out of fldDate");
-        if (!t) {
-            expectFocus(fldDate_, "a move out of fldDate holding no date");
-            if (fldDate_->value() != typed) fail("a refused move out of fldDate changed its text");
-        } else {
-            // The typed date's month and year with the day of the cell clicked.
-            expectFocus(hit, "a move out of fldDate");
-            cur_ = dayIn(monthOf(*t), cell);
-            expectShows(cur_, "a move out of fldDate");
-            departed_ = monthOf(cur_) != shown;
-            if (departed_) ++stats_.departures;
-        }
+void PickerSession::checkCommit(Seen& s) {
+    const std::optional<Date>& t = s.typedDate;
+    if (!t) {
+        expectFocus(s, fldDate_, "a commit of no date");
+        expectNoRedraw(s, "a commit of no date");
+    } else if (monthOf(*t) != monthOf(cur_) || monthOf(*t) != s.shownBefore) {
+        // Another month than the current date's, or than the grid's (which differ after a
+        // pointer departure).
+        redraw(s, *t, "a commit of another month");
     } else {
-        expectNoRedraw("an input that cannot redraw");
-        if (inField) expectFocus(fldDate_, "an input that cannot leave fldDate");
-        if (press && cellNumber(hit) > 0) expectFocus(hit, "a press on a day cell");
-        // In the grid Right and Left are Tab and Shift+Tab; Enter is Tab.
-        const bool tabKey =
-            in.vk == "VK_TAB" || in.vk == "VK_RIGHT" || in.vk == "VK_LEFT" || in.vk == "VK_RETURN";
-        if (key && !in.alt && cellNumber(before) > 0 && tabKey) {
-            const bool back = in.vk == "VK_LEFT" || (in.vk == "VK_TAB" && in.shift);
-            expectFocus(tabNeighbour(before, back), "a Tab move in the grid");
-        }
-        if (cell > 0) {
-            // Moves between day cells keep the month and year of the current date.
-            cur_ = dayIn(monthOf(cur_), cell);
-            expectShows(cur_, departed_ ? "after the pointer departure" : "on a day cell");
-        } else if (!inField && fldDate_->value() != typed) {
-            fail("arriving in fldDate changed its text from " + quoted(typed));
-        }
+        // The month both of the current date and of the grid: a move to the typed date's
+        // cell, which always holds that date.
+        expectNoRedraw(s, "a commit within the month");
+        expectFocus(s, cells_[weekdayOfFirst(t->year(), t->month()) + t->day()],
+                    "a commit within the month");
+        cur_ = *t;
+        expectShows(cur_, "a commit within the month");
     }
+}
 
-    if (f.returned()) {
-        checkReturn(mayOk, mayCancel);
+void PickerSession::checkDeparture(Seen& s) {
+    expectNoRedraw(s, "a move out of fldDate");
+    if (!s.typedDate) {
+        expectFocus(s, fldDate_, "a move out of fldDate holding no date");
+        if (fldDate_->value() != s.typed) fail("a refused move out of fldDate changed its text");
+        return;
+    }
+    // The typed date's month and year with the day of the cell clicked.
+    expectFocus(s, s.hit, "a move out of fldDate");
+    cur_ = dayIn(monthOf(*s.typedDate), s.cell);
+    expectShows(cur_, "a move out of fldDate");
+    departed_ = monthOf(cur_) != s.shown;
+    if (departed_) ++stats_.departures;
+}
+
+// Any other input: no redraw; moves between cells keep the month and year of the current date.
+void PickerSession::checkOther(Seen& s) {
+    const InputEvent& in = s.in;
+    expectNoRedraw(s, "an input that cannot redraw");
+    if (s.inField) expectFocus(s, fldDate_, "an input that cannot leave fldDate");
+    if (s.press && cellNumber(s.hit) > 0) expectFocus(s, s.hit, "a press on a day cell");
+    // In the grid Right and Left are Tab and Shift+Tab; Enter is Tab.
+    const bool tabKey =
+        in.vk == "VK_TAB" || in.vk == "VK_RIGHT" || in.vk == "VK_LEFT" || in.vk == "VK_RETURN";
+    if (s.key && !in.alt && cellNumber(s.before) > 0 && tabKey) {
+        const bool back = in.vk == "VK_LEFT" || (in.vk == "VK_TAB" && in.shift);
+        expectFocus(s, tabNeighbour(s.before, back), "a Tab move in the grid");
+    }
+    if (s.cell > 0) {
+        cur_ = dayIn(monthOf(cur_), s.cell);
+        expectShows(cur_, departed_ ? "after the pointer departure" : "on a day cell");
+    } else if (!s.inField && fldDate_->value() != s.typed) {
+        fail("arriving in fldDate changed its text from " + quoted(s.typed));
+    }
+}
+
+// The result protocol: a value handed to formReturn only on OK, a double click or Cancel; OK
+// with a date, and a double click on the focused day, never hand nothing.
+bool PickerSession::checkEnd(const Seen& s) {
+    if (form().returned()) {
+        checkReturn(s.mayOk, s.mayCancel);
         return true;
     }
-    if (okPushed && t)
-        fail("OK was pushed with " + quoted(typed) + " in fldDate and returned nothing");
-    if (dayDouble && now == hit)
-        fail("a double click on Day" + std::to_string(cell) + " returned nothing");
+    if (s.okPushed && s.typedDate)
+        fail("OK was pushed with " + quoted(s.typed) + " in fldDate and returned nothing");
+    if (s.dayDouble && s.now == s.hit)
+        fail("a double click on Day" + std::to_string(s.cell) + " returned nothing");
     return false;
+}
+
+PickerSession::Month PickerSession::monthOf(const Date& d) {
+    return Month{d.year(), d.month()};
+}
+
+// The date a day cell gives within a month: its day, lowered to the month's length.
+Date PickerSession::dayIn(Month m, int n) const {
+    const int day = std::stoi(cells_[n]->value());
+    return Date::fromYMD(m.year, m.month, std::min(day, host::daysInMonth(m.year, m.month)));
+}
+
+void PickerSession::expectShows(const Date& d, const char* rule) const {
+    if (fldDate_->value() != host::strVal(d))
+        fail(std::string(rule) + ": fldDate shows " + quoted(fldDate_->value()) + ", not " +
+             host::strVal(d));
+}
+
+void PickerSession::expectFocus(const Seen& s, const Object* o, const char* rule) const {
+    if (s.now != o)
+        fail(std::string(rule) + ": the focus is on " + s.now->name() + ", not " + o->name());
+}
+
+void PickerSession::expectNoRedraw(const Seen& s, const char* rule) const {
+    if (s.redrawn) fail(std::string(rule) + ": the grid changed from " + s.captionBefore);
+}
+
+// A redraw for `d`: the grid shows its month, the focus is on its cell, fldDate shows it.
+void PickerSession::redraw(Seen& s, const Date& d, const char* rule) {
+    ++stats_.redraws;
+    if (s.shown != monthOf(d))
+        fail(std::string(rule) + ": the grid does not show " + host::strVal(d));
+    expectFocus(s, cells_[weekdayOfFirst(d.year(), d.month()) + d.day()], rule);
+    expectShows(d, rule);
+    cur_ = d;
+    departed_ = false;
 }
 
 }  // namespace daypick::fuzz

@@ -15,9 +15,10 @@
 #include <cstdint>
 #include <deque>
 #include <memory>
+#include <optional>
 #include <string>
 
-#include "host/backends/script.h"
+#include "backends/script/script.h"
 #include "host/host.h"
 
 namespace daypick::fuzz {
@@ -62,6 +63,45 @@ class PickerSession {
         int year = 0, month = 0;
         friend bool operator==(const Month&, const Month&) = default;
     };
+    // One input as the session sees it: the picker before it, what it is to the picker, and
+    // the picker after it.
+    struct Seen {
+        explicit Seen(const host::InputEvent& e) : in(e) {}
+        const host::InputEvent& in;
+        host::Object* before = nullptr;  // the focus
+        bool inField = false;            // the focus in fldDate
+        std::string typed;               // fldDate's text
+        std::optional<host::Date> typedDate;
+        host::Object* hit = nullptr;  // the object under a pointer input
+        const host::Object* captured = nullptr;
+        std::string captionBefore;
+        Month shownBefore;
+        bool key = false, press = false;
+        int step = 0;  // +1 or -1: the current date steps by a month or a year
+        bool byYear = false;
+        bool commit = false, departure = false, okPushed = false, dayDouble = false;
+        bool mayOk = false, mayCancel = false, escapes = false;
+        const Box* allowedBox = nullptr;  // the one message box the input may bring up
+        host::Object* now = nullptr;      // the focus after it
+        int cell = 0;                     // now's day cell, 0 for none
+        Month shown;
+        bool redrawn = false;
+    };
+    Seen seeBefore(const host::InputEvent& in);
+    void classify(Seen& s);
+    bool notePress(const Seen& s);
+    void checkState(Seen& s);
+    void checkCommit(Seen& s);
+    void checkDeparture(Seen& s);
+    void checkOther(Seen& s);
+    bool checkEnd(const Seen& s);
+    static Month monthOf(const host::Date& d);
+    host::Date dayIn(Month m, int n) const;
+    void expectShows(const host::Date& d, const char* rule) const;
+    void expectFocus(const Seen& s, const host::Object* o, const char* rule) const;
+    void expectNoRedraw(const Seen& s, const char* rule) const;
+    void redraw(Seen& s, const host::Date& d, const char* rule);
+
     [[noreturn]] void fail(const std::string& what) const;
     std::string state() const;
     Month shownMonth() const;

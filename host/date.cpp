@@ -9,8 +9,6 @@ namespace chr = std::chrono;
 
 namespace {
 
-ShortDatePattern gPattern;
-
 constexpr std::array<const char*, 7> kDayNames = {"Sun", "Mon", "Tue", "Wed", "Thu", "Fri", "Sat"};
 
 bool isBlankChar(char c) {
@@ -127,16 +125,15 @@ chr::year_month_day Date::ymd() const {
     return ymd_;
 }
 
-void setShortDatePattern(ShortDatePattern pattern) {
+namespace {
+// The pattern itself, once its separator is known to be one a text can be read back with.
+ShortDatePattern checked(ShortDatePattern pattern) {
     const unsigned char c = static_cast<unsigned char>(pattern.separator);
     if (c < 0x20 || c == 0x7f || isBlankChar(pattern.separator) || isDigit(pattern.separator))
         throw HostError("A date separator must be a visible character other than a digit");
-    gPattern = pattern;
+    return pattern;
 }
-
-ShortDatePattern shortDatePattern() {
-    return gPattern;
-}
+}  // namespace
 
 Date blank() {
     return Date{};
@@ -151,14 +148,14 @@ Date today() {
 
 // Reads the three parts of the short date pattern, each checked for its digits before its
 // value, then the month, the year and the day against the calendar.
-Date dateVal(std::string_view text) {
+Date dateVal(std::string_view text, ShortDatePattern pattern) {
+    const ShortDatePattern p = checked(pattern);
     const std::string_view s = trimmed(text);
     if (s.empty()) return Date{};
     std::array<std::string_view, 3> parts;
-    if (!splitThree(s, gPattern.separator, parts))
-        badDate(text,
-                std::string("expected month, day and year joined by '") + gPattern.separator + "'");
-    const PartIndex at = partIndex(gPattern.order);
+    if (!splitThree(s, p.separator, parts))
+        badDate(text, std::string("expected month, day and year joined by '") + p.separator + "'");
+    const PartIndex at = partIndex(p.order);
     const int month = digitsValue(parts[at.month], 2);
     if (month < 0) badDate(text, "the month must be one or two digits");
     const int day = digitsValue(parts[at.day], 2);
@@ -237,14 +234,15 @@ int daysInMonth(const DateTime& dt) {
     return daysInMonth(dt.date);
 }
 
-std::string strVal(const Date& d) {
+std::string strVal(const Date& d, ShortDatePattern pattern) {
+    const ShortDatePattern p = checked(pattern);
     if (d.isBlank()) return "";
     std::array<std::string, 3> parts;
-    const PartIndex at = partIndex(gPattern.order);
+    const PartIndex at = partIndex(p.order);
     parts[at.month] = std::to_string(d.month());
     parts[at.day] = std::to_string(d.day());
     parts[at.year] = std::to_string(d.year());
-    return parts[0] + gPattern.separator + parts[1] + gPattern.separator + parts[2];
+    return parts[0] + p.separator + parts[1] + p.separator + parts[2];
 }
 
 std::string strVal(long long n) {

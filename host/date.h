@@ -51,12 +51,11 @@ struct ShortDatePattern {
     DateOrder order = DateOrder::MDY;
     char separator = '/';
 };
+// The forms' pattern, month/day/year; a reader or writer of another one is handed it.
+inline constexpr ShortDatePattern kShortDatePattern{};
 // Two-digit years: 00..29 read as 2000..2029, 30..99 as 1930..1999.
 constexpr int kTwoDigitYearPivot = 30;
 
-// HostError for a separator that is a digit, a blank or a control character.
-void setShortDatePattern(ShortDatePattern pattern);
-ShortDatePattern shortDatePattern();
 
 Date blank();
 Date today();
@@ -66,7 +65,8 @@ Date today();
 // Each part is a run of digits without sign: month and day one or two digits (leading zero
 // allowed), the year two digits (century rule above), three or four digits (taken as written,
 // so "1/1/100" is the year 100 and "1/1/0099" lies outside the supported years).
-Date dateVal(std::string_view text);
+// A pattern whose separator is a digit, a blank or a control character is a HostError.
+Date dateVal(std::string_view text, ShortDatePattern pattern = kShortDatePattern);
 // The parts, with HostError on a blank date.
 int month(const Date& d);
 int day(const Date& d);
@@ -90,7 +90,8 @@ int daysInMonth(const DateTime& dt);
 
 // Text forms: the date in the short date pattern without leading zeros ("" for blank),
 // and integers in decimal without leading zeros.
-std::string strVal(const Date& d);
+// (A pattern with a separator that cannot be read is a HostError, as for dateVal.)
+std::string strVal(const Date& d, ShortDatePattern pattern = kShortDatePattern);
 std::string strVal(long long n);
 
 }  // namespace daypick::host

@@ -2,6 +2,8 @@
 // point by which the host loads the module.
 #include "daypick.h"
 
+#include "picker/protocol.h"
+
 namespace daypick::picker {
 
 using host::EventKind;
@@ -37,13 +39,12 @@ Daypick::Daypick(Form& form) : form_(form), host_(form.host()) {
         form.on(v.name, EventKind::MouseUp, bind(&Daypick::vcr_mouseUp));
     }
 
-    form.defineMethod("SetDefaults", Signature{{ValueType::Date, ValueType::String}, ValueType::Void},
+    form.defineMethod(kSetDefaults, setDefaultsSignature(),
                       [this](const std::vector<Value>& a) {
                           SetDefaults(host::asDate(a[0]), host::asString(a[1]));
                           return Value{};
                       });
-    form.defineMethod("SetLabels",
-                      Signature{{ValueType::String, ValueType::String}, ValueType::Void},
+    form.defineMethod(kSetLabels, setLabelsSignature(),
                       [this](const std::vector<Value>& a) {
                           SetLabels(host::asString(a[0]), host::asString(a[1]));
                           return Value{};

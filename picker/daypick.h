@@ -9,6 +9,7 @@
 #include "host/form.h"
 #include "host/host.h"
 #include "host/hotkeys.h"
+#include "picker/protocol.h"
 
 namespace daypick::picker {
 
@@ -20,7 +21,6 @@ using host::Object;
 // The one-line notice shown in the status line after the picker opens and whenever the
 // pointer leaves an object.
 inline constexpr const char* kBanner = "Daypick 1.03 - pick a day with the mouse or the keys";
-inline constexpr const char* kFormName = "DAYPICK";
 
 class Daypick : public host::FormModule {
 public:

@@ -6,10 +6,11 @@
 #include <string>
 #include <vector>
 
-#include "host/backends/script.h"
+#include "backends/script/script.h"
 #include "script_records.h"
 #include "host/host.h"
 #include "picker/daypick.h"
+#include "picker/protocol.h"
 
 namespace daypick::testing {
 
@@ -28,8 +29,7 @@ class PickerTest : public ::testing::Test {
     void SetUp() override {
         script.attach(host);
         host.settings().formPath = {DAYPICK_TEST_FORM_DIR};
-        picker.declare("SetDefaults",
-                       Signature{{ValueType::Date, ValueType::String}, ValueType::Void});
+        picker.declare(daypick::picker::kSetDefaults, daypick::picker::setDefaultsSignature());
     }
     // Opens DAYPICK and hands it its defaults.
     Form& open(Date d, const std::string& prompt = "Select a date") {

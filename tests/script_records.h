@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "host/backends/script.h"
+#include "backends/script/script.h"
 
 namespace daypick::testing {
 

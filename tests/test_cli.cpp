@@ -11,6 +11,7 @@
 #include "apps/shown_value.h"
 #include "daypick_version.h"
 #include "picker_fixture.h"
+#include "picker/protocol.h"
 
 namespace {
 
@@ -435,8 +436,7 @@ class PickerLabels : public daypick::testing::PickerTest {
   protected:
     void SetUp() override {
         PickerTest::SetUp();
-        picker.declare("SetLabels",
-                       Signature{{ValueType::String, ValueType::String}, ValueType::Void});
+        picker.declare(daypick::picker::kSetLabels, daypick::picker::setLabelsSignature());
     }
     Object& caption(const std::string& button) { return *obj(button).childOfClass(ObjClass::Text); }
 };

@@ -19,18 +19,6 @@ Date ymd(int y, int m, int d) {
     return Date::fromYMD(y, m, d);
 }
 
-// Sets a short date pattern for one test and puts the old one back afterwards.
-class PatternGuard {
-  public:
-    explicit PatternGuard(ShortDatePattern p) : saved_(shortDatePattern()) {
-        setShortDatePattern(p);
-    }
-    ~PatternGuard() { setShortDatePattern(saved_); }
-
-  private:
-    ShortDatePattern saved_;
-};
-
 TEST(DateVal, ReadsGoodTexts) {
     struct Case {
         const char* text;
@@ -203,31 +191,34 @@ TEST(Date, RangeEnds) {
 }
 
 TEST(DatePattern, DayMonthYear) {
-    PatternGuard guard({DateOrder::DMY, '/'});
-    EXPECT_EQ(dateVal("9/7/1993"), ymd(1993, 7, 9));
-    EXPECT_EQ(dateVal("13/1/90"), ymd(1990, 1, 13));
-    EXPECT_EQ(strVal(ymd(1993, 7, 9)), "9/7/1993");
-    EXPECT_THROW(dateVal("1/13/1990"), HostError);
-    EXPECT_THROW(dateVal("1993/7/9"), HostError);
+    const ShortDatePattern dmy{DateOrder::DMY, '/'};
+    EXPECT_EQ(dateVal("9/7/1993", dmy), ymd(1993, 7, 9));
+    EXPECT_EQ(dateVal("13/1/90", dmy), ymd(1990, 1, 13));
+    EXPECT_EQ(strVal(ymd(1993, 7, 9), dmy), "9/7/1993");
+    EXPECT_THROW(dateVal("1/13/1990", dmy), HostError);
+    EXPECT_THROW(dateVal("1993/7/9", dmy), HostError);
+    // The forms' own pattern is untouched by another one's use.
+    EXPECT_EQ(strVal(ymd(1993, 7, 9)), "7/9/1993");
+    EXPECT_EQ(dateVal("9/7/1993"), ymd(1993, 9, 7));
 }
 
 TEST(DatePattern, YearMonthDayWithAnotherSeparator) {
-    PatternGuard guard({DateOrder::YMD, '-'});
-    EXPECT_EQ(dateVal("1993-7-9"), ymd(1993, 7, 9));
-    EXPECT_EQ(dateVal("93-07-09"), ymd(1993, 7, 9));
-    EXPECT_EQ(dateVal("100-1-1"), ymd(100, 1, 1));
-    EXPECT_EQ(strVal(ymd(1993, 7, 9)), "1993-7-9");
-    EXPECT_THROW(dateVal("7-9-1993"), HostError);
-    EXPECT_THROW(dateVal("1993/7/9"), HostError);
-    EXPECT_THROW(dateVal("1993-2-29"), HostError);
+    const ShortDatePattern ymdDash{DateOrder::YMD, '-'};
+    EXPECT_EQ(dateVal("1993-7-9", ymdDash), ymd(1993, 7, 9));
+    EXPECT_EQ(dateVal("93-07-09", ymdDash), ymd(1993, 7, 9));
+    EXPECT_EQ(dateVal("100-1-1", ymdDash), ymd(100, 1, 1));
+    EXPECT_EQ(strVal(ymd(1993, 7, 9), ymdDash), "1993-7-9");
+    EXPECT_THROW(dateVal("7-9-1993", ymdDash), HostError);
+    EXPECT_THROW(dateVal("1993/7/9", ymdDash), HostError);
+    EXPECT_THROW(dateVal("1993-2-29", ymdDash), HostError);
 }
 
 TEST(DatePattern, RefusesSeparatorsThatCannotBeRead) {
-    const ShortDatePattern before = shortDatePattern();
     for (char sep : {'5', ' ', '\t', '\0', '\n'}) {
         SCOPED_TRACE(int(sep));
-        EXPECT_THROW(setShortDatePattern({DateOrder::MDY, sep}), HostError);
-        EXPECT_EQ(shortDatePattern().separator, before.separator);
+        const ShortDatePattern bad{DateOrder::MDY, sep};
+        EXPECT_THROW(dateVal("7/9/1993", bad), HostError);
+        EXPECT_THROW(strVal(ymd(1993, 7, 9), bad), HostError);
     }
     EXPECT_EQ(strVal(ymd(1993, 7, 9)), "7/9/1993");
 }

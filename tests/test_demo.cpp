@@ -15,7 +15,7 @@
 #include <vector>
 
 #include "demo/ddaypick.h"
-#include "host/backends/script.h"
+#include "backends/script/script.h"
 #include "script_records.h"
 #include "host/host.h"
 

@@ -16,7 +16,7 @@
 #include "apps/exit_codes.h"
 #include "apps/output.h"
 #include "embed/daypick.h"
-#include "host/backends/script.h"
+#include "backends/script/script.h"
 #include "host/host.h"
 
 namespace daypick::testing {

@@ -8,16 +8,17 @@
 #include <fstream>
 #include <memory>
 
-#include "host/backends/script.h"
+#include "backends/script/script.h"
 #include "host/error.h"
 #include "host/event.h"
 #include "host/host.h"
 #include "host/layout.h"
 #include "host/outcome.h"
-#include "host/paint/menus.h"
-#include "host/paint/offscreen.h"
-#include "host/paint/painter.h"
+#include "paint/menus.h"
+#include "paint/offscreen.h"
+#include "paint/painter.h"
 #include "host/text_fit.h"
+#include "picker/protocol.h"
 
 namespace daypick::host {
 namespace {
@@ -1077,7 +1078,7 @@ TEST(PaintLiveHost, DesktopViewShowsTheOpenFormsTopmostActive) {
     EXPECT_TRUE(one.forms[0].active);
     EXPECT_EQ(one.forms[0].root, &demo.form()->root());
 
-    picker.declare("SetDefaults", Signature{{ValueType::Date, ValueType::String}, ValueType::Void});
+    picker.declare(daypick::picker::kSetDefaults, daypick::picker::setDefaultsSignature());
     ASSERT_TRUE(picker.open("DAYPICK")) << host.errorMessage();
     picker.call("SetDefaults", {Date::fromYMD(1993, 7, 4), std::string("Pick a day")});
     Form& pick = *picker.form();

@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "host/backends/script.h"
+#include "backends/script/script.h"
 #include "host/host.h"
 #include "host/input.h"
 

@@ -2,7 +2,7 @@
 // backend must name the key of a character alike.
 #include <gtest/gtest.h>
 
-#include "host/backends/script.h"
+#include "backends/script/script.h"
 #include "host/text_keys.h"
 
 using namespace daypick::host;

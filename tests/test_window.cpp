@@ -16,10 +16,10 @@
 #include <vector>
 
 #include "host/host.h"
-#include "host/paint/frame_diff.h"
-#include "host/paint/offscreen.h"
-#include "host/paint/window.h"
-#include "host/paint/window_keys.h"
+#include "backends/window/frame_diff.h"
+#include "paint/offscreen.h"
+#include "backends/window/window.h"
+#include "backends/window/window_keys.h"
 
 namespace daypick::testing {
 
@@ -678,6 +678,50 @@ TEST(WindowScale, TheScaleSetsThePaintersDpi) {
     ASSERT_TRUE(backend.start(error)) << error;
     EXPECT_EQ(backend.scale(), 2);
     EXPECT_EQ(backend.painter().dpi(), 192);
+}
+
+}  // namespace daypick::testing
+
+namespace daypick::testing {
+
+// What a start leaves of the process environment: without fastStart (the library's callers)
+// nothing; with it (our programs) XCOMPOSEFILE set when it was unset, and LC_ALL as it was.
+TEST(WindowStart, OnlyTheFastStartTouchesTheEnvironment) {
+    struct Case {
+        const char* what;
+        bool fastStart;
+        const char* composeBefore;  // XCOMPOSEFILE before the start, null for unset
+        const char* lcAllBefore;    // LC_ALL before the start
+        const char* composeAfter;
+    };
+    const Case cases[] = {
+        {"a caller's start, both unset", false, nullptr, nullptr, nullptr},
+        {"a caller's start, both set", false, "/tmp/compose", "C.UTF-8", "/tmp/compose"},
+        {"our programs' start, both unset", true, nullptr, nullptr, "/dev/null"},
+        {"our programs' start keeps the user's table", true, "/tmp/compose", "C.UTF-8",
+         "/tmp/compose"},
+    };
+    for (const Case& c : cases) {
+        EnvScope env;
+        env.set("SDL_VIDEODRIVER", "dummy");
+        env.set("XCOMPOSEFILE", c.composeBefore);
+        env.set("LC_ALL", c.lcAllBefore);
+        {
+            WindowOptions o{1, "Daypick"};
+            o.fastStart = c.fastStart;
+            WindowBackend backend{o};
+            std::string error;
+            ASSERT_TRUE(backend.start(error)) << c.what << ": " << error;
+        }
+        const char* compose = std::getenv("XCOMPOSEFILE");
+        const char* lcAll = std::getenv("LC_ALL");
+        EXPECT_EQ(compose ? std::optional<std::string>(compose) : std::nullopt,
+                  c.composeAfter ? std::optional<std::string>(c.composeAfter) : std::nullopt)
+            << c.what;
+        EXPECT_EQ(lcAll ? std::optional<std::string>(lcAll) : std::nullopt,
+                  c.lcAllBefore ? std::optional<std::string>(c.lcAllBefore) : std::nullopt)
+            << c.what;
+    }
 }
 
 }  // namespace daypick::testing

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "host/paint/offscreen.h"
+#include "paint/offscreen.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 
 #include "backends/terminal/terminal.h"
 #include "host/host.h"
-#include "host/paint/menus.h"
+#include "paint/menus.h"
 
 namespace daypick::terminal {
 

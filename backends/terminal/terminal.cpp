@@ -13,7 +13,7 @@
 #include <cstring>
 
 #include "host/host.h"
-#include "host/paint/menus.h"
+#include "paint/menus.h"
 
 namespace daypick::terminal {
 

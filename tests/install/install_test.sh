@@ -36,8 +36,30 @@ echo "README example: built with CMake"
 # Only the public headers are installed, under include/daypick/.
 inc=$(pkg-config --variable=includedir daypick)
 test -f "$inc/daypick/daypick.h" && test -f "$inc/daypick/host/host.h"
-if find "$inc" -name 'window*.h' -o -name 'x11*.h' -o -name 'painter*.h' | grep -q .; then
+if find "$inc" -name 'window*.h' -o -name 'x11*.h' -o -name 'painter*.h' -o -name 'script*.h' | grep -q .; then
   echo "internal headers installed:"; find "$inc" -name '*.h'; exit 1
+fi
+# Each installed header compiles alone, as the first include of a C++20 program.
+n=0
+while IFS= read -r h; do
+  rel=${h#"$inc"/}
+  printf '#include <%s>\n' "$rel" | g++ -std=c++20 -fsyntax-only -Wall -Wextra -I"$inc" -x c++ - \
+    || { echo "installed header does not compile alone: $rel"; exit 1; }
+  n=$((n + 1))
+done < <(find "$inc/daypick" -name '*.h' | sort)
+echo "installed headers compiling alone: $n"
+# Only the API is exported from libdaypick; the host's and the painter's libraries export
+# their own namespace only.
+lib=$(pkg-config --variable=libdir daypick)
+for so in libdaypick.so libdaypick-host.so libdaypick-paint.so libdaypick-window.so; do
+  echo "exported from $so: $(nm -D --defined-only "$lib/$so" | wc -l)"
+done
+extra=$(nm -D --defined-only -C "$lib/libdaypick.so" | awk '$2 ~ /^[TWDBRV]$/' | cut -d' ' -f3- \
+  | grep -v -e '^daypick::pick(' -e '^daypick::pickDate(' -e '^daypick::pickOn(' \
+            -e '^daypick::windowModule(' || true)
+[[ -z $extra ]] || { echo "libdaypick exports more than its API:"; echo "$extra"; exit 1; }
+if nm -D --defined-only -C "$lib/libdaypick-host.so" "$lib/libdaypick-paint.so" | grep -q ' nlohmann::'; then
+  echo "the host exports nlohmann-json's instantiations"; exit 1
 fi
 # A library folder of any depth (Debian's multiarch lib/x86_64-linux-gnu): the .pc file still
 # finds the prefix from its own place.

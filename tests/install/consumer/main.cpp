@@ -1,18 +1,43 @@
-// Picks a date through the installed library, on a scripted host: PgDn, then Alt+O.
+// Picks a date through the installed library on a host of the application's own, whose backend
+// is a few keys in a queue (as an application's own input source would be): PgDn, then Alt+O.
 #include <daypick/daypick.h>
 
 #include <cstdio>
+#include <deque>
 
-#include <daypick/host/backends/script.h>
+#include <daypick/host/backend.h>
 #include <daypick/host/host.h>
+
+namespace {
+
+class KeyQueue : public daypick::host::Backend {
+public:
+    void key(const char* vk, bool alt = false) {
+        daypick::host::InputEvent e;
+        e.type = daypick::host::InputEvent::Type::Key;
+        e.vk = vk;
+        e.alt = alt;
+        keys_.push_back(e);
+    }
+    bool nextInput(daypick::host::InputEvent& out) override {
+        if (keys_.empty()) return false;
+        out = keys_.front();
+        keys_.pop_front();
+        return true;
+    }
+
+private:
+    std::deque<daypick::host::InputEvent> keys_;
+};
+
+}  // namespace
 
 int main() {
     using namespace std::chrono;
-    daypick::host::ScriptBackend script;
-    daypick::host::Host host(script);
-    script.attach(host);
-    script.key("VK_NEXT");
-    script.key("O", daypick::host::kAlt);
+    KeyQueue keys;
+    daypick::host::Host host(keys);
+    keys.key("VK_NEXT");
+    keys.key("O", true);
     daypick::PickResult r = daypick::pickOn(host, year{2001} / January / 31, "Pick a day");
     if (r.status != daypick::PickStatus::Chosen) {
         std::fprintf(stderr, "no date: %s\n", r.error.c_str());

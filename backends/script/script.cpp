@@ -1,0 +1,220 @@
+#include "script.h"
+
+#include <cctype>
+
+#include "host/host.h"
+#include "host/text_keys.h"
+
+namespace daypick::host {
+
+std::string ScriptBackend::keyNameFor(char c) {
+    return keyNameForChar(static_cast<unsigned char>(c));
+}
+
+void ScriptBackend::key(std::string vk, Mods mods, int ch) {
+    if (ch < 0) {
+        ch = 0;
+        if (vk.size() == 1 && std::isalpha(static_cast<unsigned char>(vk[0])))
+            ch = mods.shift && !mods.alt ? vk[0] : std::tolower(static_cast<unsigned char>(vk[0]));
+        else if (vk.size() == 1 && std::isdigit(static_cast<unsigned char>(vk[0])))
+            ch = vk[0];
+        else if (vk == "VK_SPACE")
+            ch = ' ';
+        if (mods.ctrl) ch = 0;
+    }
+    push([vk, mods, ch](std::vector<InputEvent>& out) {
+        InputEvent e;
+        e.type = InputEvent::Type::Key;
+        e.vk = vk;
+        e.ch = ch;
+        e.alt = mods.alt;
+        e.shift = mods.shift;
+        e.ctrl = mods.ctrl;
+        out.push_back(e);
+    });
+}
+
+void ScriptBackend::type(std::string_view text) {
+    for (char c : text) {
+        bool shift = typedWithShift(static_cast<unsigned char>(c));
+        key(keyNameFor(c), Mods{false, shift, false}, static_cast<unsigned char>(c));
+    }
+}
+
+InputEvent ScriptBackend::pointerAt(InputEvent::Type t, int x, int y) {
+    InputEvent e;
+    e.type = t;
+    Form* f = host_ ? host_->activeForm() : nullptr;
+    e.formId = f ? f->id() : 0;
+    e.x = x;
+    e.y = y;
+    e.timeMs = clock_;
+    return e;
+}
+
+InputEvent ScriptBackend::pointer(InputEvent::Type t, const std::string& name) {
+    Form* f = host_ ? host_->activeForm() : nullptr;
+    Object* o = f ? f->find(name) : nullptr;
+    if (!o) {
+        errors.push_back("no object named '" + name + "' on the active form");
+        return pointerAt(t, -1000000, -1000000);
+    }
+    Rect r = o->pageRect();
+    return pointerAt(t, r.x + r.w / 2, r.y + r.h / 2);
+}
+
+void ScriptBackend::pointTo(std::string name) {
+    push([this, name](auto& out) {
+        clock_ += 1000;
+        out.push_back(pointer(InputEvent::Type::MouseMove, name));
+    });
+}
+
+void ScriptBackend::pointAt(int x, int y) {
+    push([this, x, y](auto& out) {
+        clock_ += 1000;
+        out.push_back(pointerAt(InputEvent::Type::MouseMove, x, y));
+    });
+}
+
+void ScriptBackend::press(std::string name) {
+    push([this, name](auto& out) {
+        clock_ += 1000;
+        out.push_back(pointer(InputEvent::Type::MouseMove, name));
+        out.push_back(pointer(InputEvent::Type::MouseDown, name));
+    });
+}
+
+void ScriptBackend::release(std::string name) {
+    push([this, name](auto& out) {
+        clock_ += 10;
+        out.push_back(pointer(InputEvent::Type::MouseMove, name));
+        out.push_back(pointer(InputEvent::Type::MouseUp, name));
+    });
+}
+
+void ScriptBackend::releaseAt(int x, int y) {
+    push([this, x, y](auto& out) {
+        clock_ += 10;
+        out.push_back(pointerAt(InputEvent::Type::MouseMove, x, y));
+        out.push_back(pointerAt(InputEvent::Type::MouseUp, x, y));
+    });
+}
+
+void ScriptBackend::click(std::string name) {
+    press(name);
+    release(name);
+}
+
+void ScriptBackend::clickAt(int x, int y) {
+    push([this, x, y](auto& out) {
+        clock_ += 1000;
+        out.push_back(pointerAt(InputEvent::Type::MouseMove, x, y));
+        out.push_back(pointerAt(InputEvent::Type::MouseDown, x, y));
+        clock_ += 10;
+        out.push_back(pointerAt(InputEvent::Type::MouseUp, x, y));
+    });
+}
+
+void ScriptBackend::doubleClick(std::string name) {
+    push([this, name](auto& out) {
+        clock_ += 1000;
+        out.push_back(pointer(InputEvent::Type::MouseMove, name));
+        out.push_back(pointer(InputEvent::Type::MouseDown, name));
+        clock_ += 10;
+        out.push_back(pointer(InputEvent::Type::MouseUp, name));
+        clock_ += 10;
+        out.push_back(pointer(InputEvent::Type::MouseDown, name));
+        clock_ += 10;
+        out.push_back(pointer(InputEvent::Type::MouseUp, name));
+    });
+}
+
+void ScriptBackend::rightClick(std::string name) {
+    push([this, name](auto& out) {
+        clock_ += 1000;
+        out.push_back(pointer(InputEvent::Type::MouseMove, name));
+        out.push_back(pointer(InputEvent::Type::RightDown, name));
+        out.push_back(pointer(InputEvent::Type::RightUp, name));
+    });
+}
+
+void ScriptBackend::closeWindow() {
+    push([this](auto& out) {
+        InputEvent e;
+        e.type = InputEvent::Type::CloseWindow;
+        Form* f = host_ ? host_->activeForm() : nullptr;
+        e.formId = f ? f->id() : 0;
+        out.push_back(e);
+    });
+}
+
+void ScriptBackend::menu(int menuId) {
+    push([menuId](auto& out) {
+        InputEvent e;
+        e.type = InputEvent::Type::Menu;
+        e.menu = menuId;
+        out.push_back(e);
+    });
+}
+
+void ScriptBackend::call(std::function<void()> fn) {
+    push([this, fn](auto& out) {
+        InputEvent e;
+        e.type = InputEvent::Type::Call;
+        e.callId = host_->addCall(fn);
+        out.push_back(e);
+    });
+}
+
+void ScriptBackend::endInput(InputEndInfo why) {
+    push([this, why](auto&) { endNow_ = why; });
+}
+
+bool ScriptBackend::nextInput(InputEvent& out) {
+    // Expand the next step only when its events are due, so names resolve on the form then active.
+    while (ready_.empty()) {
+        if (const StopRequest* s = stop()) {
+            if (InputEndInfo due = s->due(); due.why != InputEnd::None) {
+                end_ = due;
+                return false;
+            }
+        }
+        if (steps_.empty()) {
+            end_ = {InputEnd::Closed, {}, 0};
+            return false;
+        }
+        Step s = std::move(steps_.front());
+        steps_.pop_front();
+        std::vector<InputEvent> evs;
+        s(evs);
+        if (endNow_) {
+            end_ = *endNow_;
+            endNow_.reset();
+            return false;
+        }
+        for (auto& e : evs) ready_.push_back(std::move(e));
+    }
+    end_ = {};
+    out = std::move(ready_.front());
+    ready_.pop_front();
+    // Pointer events of one step re-resolve the form: a press may open another form.
+    return true;
+}
+
+void ScriptBackend::run() {
+    InputEvent in;
+    while (nextInput(in)) host_->process(in);
+}
+
+void ScriptBackend::messageBox(MsgKind kind, const std::string& title, const std::string& text) {
+    messages.push_back(MessageRecord{kind, title, text});
+}
+
+bool ScriptBackend::openMenu(char letter) {
+    if (letter != 'F' && letter != 'E') return false;
+    menusOpened.push_back(letter);
+    return true;
+}
+
+}  // namespace daypick::host

@@ -1,0 +1,99 @@
+// The script backend: headless and deterministic, for tests.
+//
+// Tests queue input steps (keys by key name with modifiers, typed text, pointer moves,
+// presses, releases, clicks and double clicks on an object by name or on a point, window and
+// menu commands, and plain function calls between events), then run them. Names are resolved
+// on the form that is active when the step is taken, so a script can reach into a form that
+// an earlier step opened. Message boxes are recorded and dismissed at once; beeps, the status
+// line and the clipboard are recorded.
+#pragma once
+#include <cstdint>
+#include <deque>
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "host/backend.h"
+
+namespace daypick::host {
+
+class Host;
+
+struct Mods {
+    bool alt = false, shift = false, ctrl = false;
+};
+constexpr Mods kAlt{true, false, false};
+constexpr Mods kShift{false, true, false};
+constexpr Mods kCtrl{false, false, true};
+
+struct MessageRecord {
+    MsgKind kind;
+    std::string title;
+    std::string text;
+    friend bool operator==(const MessageRecord&, const MessageRecord&) = default;
+};
+
+class ScriptBackend : public Backend {
+public:
+    ScriptBackend() = default;
+    void attach(Host& host) { host_ = &host; }
+
+    // Queue steps.
+    void key(std::string vk, Mods mods = {}, int ch = -1);  // ch -1: the key's own character
+    void type(std::string_view text);                      // one key per character
+    void pointTo(std::string name);                         // pointer onto an object's centre
+    void pointAt(int x, int y);                             // pointer onto a page point (twips)
+    void press(std::string name);                           // pointer onto it, left button down
+    void release(std::string name);                         // pointer onto it, left button up
+    void releaseAt(int x, int y);
+    void click(std::string name);
+    void clickAt(int x, int y);
+    void doubleClick(std::string name);
+    void rightClick(std::string name);
+    void closeWindow();                                     // the active form's close command
+    void menu(int menuId);
+    void call(std::function<void()> fn);
+    // Input ends here, for the reason given (the display went away, a signal, a timeout):
+    // nextInput returns false once, and inputEnd() says why. Steps queued after it remain.
+    void endInput(InputEndInfo why);
+
+    // Runs the queued steps at top level until none is left.
+    void run();
+    bool pending() const { return !steps_.empty() || !ready_.empty(); }
+
+    // The records.
+    std::vector<MessageRecord> messages;
+    std::vector<std::string> statusHistory;
+    int beeps = 0;
+    std::vector<char> menusOpened;
+    std::vector<MouseShape> shapes;
+    std::vector<std::string> errors;  // steps that named no object
+
+    // The key name and ANSI code for a typed character ("A" and 'a' for 'a').
+    static std::string keyNameFor(char c);
+
+    // Ends with a stop that is due (see setStop), with endInput's reason, or Closed when no
+    // step is left.
+    bool nextInput(InputEvent& out) override;
+    InputEndInfo inputEnd() const override { return end_; }
+    void messageBox(MsgKind kind, const std::string& title, const std::string& text) override;
+    void beep() override { ++beeps; }
+    bool openMenu(char letter) override;
+    void mouseShape(MouseShape s) override { shapes.push_back(s); }
+    void statusChanged(const std::string& text) override { statusHistory.push_back(text); }
+
+private:
+    using Step = std::function<void(std::vector<InputEvent>&)>;
+    void push(Step s) { steps_.push_back(std::move(s)); }
+    InputEvent pointer(InputEvent::Type t, const std::string& name);
+    InputEvent pointerAt(InputEvent::Type t, int x, int y);
+    Host* host_ = nullptr;
+    std::deque<Step> steps_;
+    std::deque<InputEvent> ready_;
+    std::uint64_t clock_ = 0;
+    InputEndInfo end_;
+    std::optional<InputEndInfo> endNow_;  // set by an endInput step as it is taken
+};
+
+}  // namespace daypick::host

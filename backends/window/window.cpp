@@ -1,0 +1,192 @@
+// The window backend's start and its services; frames are in window_frame.cpp, input in
+// window_input.cpp, menus and message boxes in window_menus.cpp.
+#include "backends/window/window.h"
+#include "backends/window/x11_direct.h"
+#include "backends/window/x11_watch.h"
+
+#include <SDL.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+#include <cstring>
+#include <exception>
+#include <optional>
+#include <string>
+#include <thread>
+
+#include "host/host.h"
+#include "paint/menus.h"
+
+namespace daypick::host {
+
+WindowBackend::WindowBackend(WindowOptions options) : options_(std::move(options)) {}
+
+// Xlib's handlers (watch_) go last. After the X connection broke, SDL's video is left as it
+// is: its teardown would talk to the dead server on a connection Xlib's exit still guards.
+WindowBackend::~WindowBackend() {
+    const bool dead = watch_ && watch_->connectionLost();
+    releaseDirect();
+    painter_.reset();
+    if (!dead) {
+        if (arrow_) SDL_FreeCursor(arrow_);
+        if (wait_) SDL_FreeCursor(wait_);
+        if (watch_) watch_->forgetWindow();
+        if (window_) SDL_DestroyWindow(window_);
+        if (videoStarted_) SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    }
+    watch_.reset();
+}
+
+bool WindowBackend::start(std::string& error) {
+    return startBoth(error, false);
+}
+
+bool WindowBackend::startAtFirstFrame(std::string& error) {
+    if (!std::getenv("DISPLAY") && !std::getenv("WAYLAND_DISPLAY") &&
+        !std::getenv("SDL_VIDEODRIVER")) {
+        error = "neither DISPLAY nor WAYLAND_DISPLAY is set";
+        endInput({InputEnd::CannotShow, error, 0});
+        return false;
+    }
+    startDeferred_ = true;
+    return true;
+}
+
+namespace {
+// A scale 1 to 4 from an environment variable; 0 when it is unset or says something else.
+int scaleFromEnv(const char* name) {
+    const char* v = std::getenv(name);
+    if (!v || v[0] < '1' || v[0] > '4' || v[1] != '\0') return 0;
+    return v[0] - '0';
+}
+}  // namespace
+
+// The scale: the one asked for, else DAYPICK_SCALE, GDK_SCALE, the display's resolution (the
+// Xft.dpi resource, the screen's physical size, what SDL says), else 1.
+int WindowBackend::displayScale() const {
+    if (options_.scale > 0) return std::clamp(options_.scale, 1, 4);
+    if (int s = scaleFromEnv("DAYPICK_SCALE")) return s;
+    if (int s = scaleFromEnv("GDK_SCALE")) return s;
+    if (!videoStarted_) return 1;
+    int dpi = displayDpi_;
+    float ddpi = 0;
+    if (dpi <= 0 && SDL_GetDisplayDPI(0, &ddpi, nullptr, nullptr) == 0 && ddpi > 0)
+        dpi = static_cast<int>(std::lround(ddpi));
+    return dpi > 0 ? std::clamp(static_cast<int>(std::lround(dpi / 96.0)), 1, 4) : 1;
+}
+
+// The display connection here, and on another thread the painter (fontconfig's configuration,
+// SDL_ttf) and, with `compose`, the first frame: the painter works at the scale known before
+// the connection, and is made anew (the frame painted again) if the display's differs. False
+// with inputEnd() set when the window cannot be shown (no display, no fonts) or a stop came
+// first. Called by start() and by the first frame; the host is left alone meanwhile.
+bool WindowBackend::startBoth(std::string& error, bool compose) {
+    std::optional<std::string> userLcAll;
+    if (options_.fastStart) {
+        // Fields take printable ASCII only, so the locale's compose table (which Xlib parses
+        // at every start, about 10 ms) serves nothing; a table the user names is kept.
+        ::setenv("XCOMPOSEFILE", "/dev/null", 0);
+        // For the same reason Xlib's input method starts in the C locale: in the user's (SDL
+        // sets it from the environment while it opens the method) Xlib loads that locale's
+        // tables, some 0.2 MiB. LC_ALL is as it was once the start is over.
+        if (const char* lcAll = std::getenv("LC_ALL")) userLcAll = lcAll;
+        ::setenv("LC_ALL", "C", 1);
+    }
+    const int guess = displayScale();
+    std::exception_ptr failed;
+    std::string noFonts;
+    std::thread painterThread([&] {
+        try {
+            painter_ = std::make_unique<Painter>(96 * guess);
+            if (compose) composeFrame();
+        } catch (const CannotShowError& e) {
+            noFonts = e.what();
+        } catch (...) {
+            failed = std::current_exception();
+        }
+    });
+    bool video = connect(error);
+    painterThread.join();
+    if (options_.fastStart) {
+        if (userLcAll)
+            ::setenv("LC_ALL", userLcAll->c_str(), 1);
+        else
+            ::unsetenv("LC_ALL");
+    }
+    if (failed) {
+        closed_ = true;
+        std::rethrow_exception(failed);
+    }
+    if (!video) return false;
+    if (!noFonts.empty()) {
+        error = noFonts;
+        endInput({InputEnd::CannotShow, error, 0});
+        return false;
+    }
+    scale_ = displayScale();
+    if (scale_ != guess) {
+        painter_ = std::make_unique<Painter>(96 * scale_);
+        for (const auto& f : host_ ? host_->forms() : std::vector<std::shared_ptr<Form>>{})
+            placed_.erase(f->id());
+        try {
+            if (compose) composeFrame();
+        } catch (const CannotShowError& e) {
+            error = e.what();
+            endInput({InputEnd::CannotShow, error, 0});
+            return false;
+        }
+    }
+    started_ = true;
+    applyCursor();
+    return true;
+}
+
+// ---- services ----
+
+bool WindowBackend::openMenu(char letter) {
+    int m = menuForLetter(letter);
+    if (m < 0 || closed_) return false;
+    openMenuAt(m, 0);
+    return true;
+}
+
+void WindowBackend::setClipboard(const std::string& text) {
+    if (!videoStarted_ || SDL_SetClipboardText(text.c_str()) != 0) Backend::setClipboard(text);
+}
+
+std::string WindowBackend::clipboard() {
+    if (!videoStarted_) return Backend::clipboard();
+    char* t = SDL_GetClipboardText();
+    std::string out = t ? t : "";
+    SDL_free(t);
+    return out;
+}
+
+void WindowBackend::mouseShape(MouseShape s) {
+    shape_ = s;
+    applyCursor();
+}
+
+void WindowBackend::applyCursor() {
+    if (!videoStarted_) return;
+    SDL_Cursor*& c = shape_ == MouseShape::Wait ? wait_ : arrow_;
+    if (!c)
+        c = SDL_CreateSystemCursor(shape_ == MouseShape::Wait ? SDL_SYSTEM_CURSOR_WAIT
+                                                              : SDL_SYSTEM_CURSOR_ARROW);
+    if (c) SDL_SetCursor(c);
+}
+
+// The last form gone closes the window for good.
+void WindowBackend::formClosed(Form& f) {
+    placed_.erase(f.id());
+    if (heldBy_ == f.id()) heldBy_ = 0;
+    if (overForm_ == f.id()) overForm_ = 0;
+    if (host_ && !host_->activeForm()) {
+        closed_ = true;
+        // Hiding waits for the server's answer: none comes once the display or window is gone.
+        if (window_ && end_.why != InputEnd::DisplayLost) SDL_HideWindow(window_);
+    }
+}
+
+}  // namespace daypick::host

@@ -1,0 +1,211 @@
+// The window backend: one SDL window showing the host's desktop (the menu bar with File and
+// Edit, the form windows with their title bars, the status line, message boxes over them), and
+// the user's keyboard and pointer turned into the host's input.
+//
+// Implements:
+//  - keys by key name with the typed character (a key's KEYDOWN joined with the TEXTINPUT that
+//    follows it) and Alt, Shift and Ctrl; the text after an Alt+letter types nothing;
+//  - pointer moves, left presses and releases, right presses and releases on form pages, in
+//    page twips with the event's time (the host decides double clicks); a press on a page holds
+//    the pointer for that form until the release;
+//  - the host's menus: opened by a press on the menu bar or by openMenu() (Alt+F, Alt+E), run by
+//    pointer or keys (arrows, Enter, Escape, the underlined letters), answered with Menu input;
+//  - the window's close command as CloseWindow for the active form;
+//  - modal message boxes with their own loop (OK by click, Enter, Escape or Space), the forms'
+//    input blocked meanwhile;
+//  - the system clipboard and the wait cursor.
+// Paints through software surfaces only: the whole desktop into a canvas, then only the parts
+// that differ from the frame on the screen are copied and updated, never while the host holds
+// screen updates. The window grows so that every open form shows whole.
+// Starts quickly: the display connection and the painter (with startAtFirstFrame, the painting
+// of the whole first frame) come up side by side on two threads, and Xlib's compose table is
+// left unread (fields take printable ASCII only).
+// Lacks: beeps (SDL has no bell), moving windows by their title bars, resizing by the user.
+#pragma once
+#include <cstdint>
+#include <deque>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "host/backend.h"
+#include "paint/painter.h"
+
+struct SDL_Window;
+struct SDL_Cursor;
+union SDL_Event;
+
+namespace daypick::host {
+
+class Host;
+namespace x11 {
+struct Target;
+class Watch;
+}  // namespace x11
+
+struct WindowOptions {
+    int scale = 0;  // 1 to 4 (the painter works at 96 x scale DPI); 0: from the display
+    std::string title = "Daypick";  // the window's title while no form is open
+    bool keepTitle = false;         // title stays, whatever form is on top
+    int minWidth = 0, minHeight = 0;  // the window's least size in pixels
+    // Our own programs' faster start, which changes the process environment: XCOMPOSEFILE is
+    // set to /dev/null for good when unset, LC_ALL is C while the display connects. Off for
+    // any other caller, whose environment the window leaves as it found it.
+    bool fastStart = false;
+};
+
+// What the window has put on the screen so far.
+struct WindowStats {
+    std::uint64_t frames = 0;  // screen updates
+    std::uint64_t rects = 0;   // rectangles updated, over all frames
+    std::uint64_t pixels = 0;  // pixels copied to the window, over all frames
+};
+
+class WindowBackend : public Backend {
+  public:
+    explicit WindowBackend(WindowOptions options = {});
+    ~WindowBackend() override;
+    WindowBackend(const WindowBackend&) = delete;
+    WindowBackend& operator=(const WindowBackend&) = delete;
+
+    // Starts now: the display connection and, meanwhile, the painter, each on a thread of its
+    // own while this one watches stop() and the time. False when the window cannot be shown or
+    // a stop came first: inputEnd() says why (CannotShow: no display named, none that
+    // answers, no fonts; Interrupted, TimedOut) and `error` holds its detail. HostError when
+    // the painter cannot start for another reason. The window appears with the first frame.
+    bool start(std::string& error);
+    // Leaves the start to the first frame, which is painted while the display connects. False,
+    // with the reason in `error` and inputEnd(), when no display is named at all; when the
+    // start fails later, input ends and inputEnd() (and startError()) say why.
+    bool startAtFirstFrame(std::string& error);
+    const std::string& startError() const { return startError_; }
+    void attach(Host& host) { host_ = &host; }
+
+    Painter& painter() { return *painter_; }
+    int scale() const { return scale_; }
+    // The frame on the screen and where its parts are.
+    const Canvas& frame() const { return frame_; }
+    const DesktopGeometry& geometry() const { return geo_; }
+    const WindowStats& stats() const { return stats_; }
+    // Called after each frame has been put on the screen.
+    std::function<void()> onPresented;
+
+    // Queues input ahead of the user's; it is taken before anything is painted.
+    void inject(const InputEvent& in) { pending_.push_back(in); }
+    // Ends input for good: nextInput returns false and message boxes return at once.
+    void quit() { closed_ = true; }
+    bool closed() const { return closed_; }
+
+    bool nextInput(InputEvent& out) override;
+    // Closed (the user closed the window, or quit()), DisplayLost (the X connection broke or
+    // another program destroyed the window), CannotShow (no display, no fonts, a display whose
+    // pixels the window cannot draw), or the stop that came (Interrupted, TimedOut).
+    InputEndInfo inputEnd() const override;
+    void messageBox(MsgKind kind, const std::string& title, const std::string& text) override;
+    bool openMenu(char letter) override;
+    void setClipboard(const std::string& text) override;
+    std::string clipboard() override;
+    void mouseShape(MouseShape s) override;
+    void formClosed(Form& f) override;
+
+  private:
+    // Starting (window.cpp, window_connect.cpp).
+    bool connect(std::string& error);
+    bool startBoth(std::string& error, bool compose);
+    int displayScale() const;
+    void applyCursor();
+
+    // Ends of input (window_input.cpp): the first reason given stays.
+    void endInput(InputEndInfo why);
+    bool inputOver();
+    bool waitEvent(SDL_Event& e);
+
+    // Frames (window_frame.cpp).
+    DesktopView view() const;
+    void placeForms();
+    void refresh();
+    void paintDesktop();
+    void composeFrame();
+    void showFrame();
+    void showBox(bool held);
+    void present(const Canvas& frame);
+    bool presentDirect(const Canvas& frame);
+    void releaseDirect();
+    void keepShown();
+    void redrawAll();
+    bool ensureWindow(int w, int h);
+
+    // Input (window_input.cpp).
+    void handle(const SDL_Event& e);
+    void key(const SDL_Event& e, const std::string& text);
+    void text(const std::string& text);
+    void pointer(const SDL_Event& e);
+    void pagePointer(InputEvent::Type type, std::uint64_t formId, int x, int y,
+                     std::uint32_t timeMs);
+    void leavePages();
+    void pointerAway(InputEvent::Type type, std::uint64_t formId);
+    std::string takeText();
+    DesktopHit hit(int x, int y) const;
+    const PixRect* pageOf(std::uint64_t formId) const;
+
+    // Menus and the message box (window_menus.cpp).
+    void menuKey(const SDL_Event& e);
+    bool menuPointer(const SDL_Event& e);
+    void openMenuAt(int menu, int item);
+    void closeMenu();
+    void chooseMenuItem();
+    bool boxEvent(const SDL_Event& e);
+
+    WindowOptions options_;
+    Host* host_ = nullptr;
+    std::unique_ptr<Painter> painter_;
+    int scale_ = 1;
+    bool videoStarted_ = false;
+    bool started_ = false;        // video and painter are up
+    bool startDeferred_ = false;  // they come up with the first frame
+    std::string startError_;
+    SDL_Window* window_ = nullptr;
+    bool windowShown_ = false;
+    std::string windowTitle_;
+    MouseShape shape_ = MouseShape::Arrow;
+    SDL_Cursor* arrow_ = nullptr;
+    SDL_Cursor* wait_ = nullptr;
+    bool closed_ = false;
+    InputEndInfo end_;
+    int displayDpi_ = 0;  // the X display's, read while connecting; 0: unknown
+    std::unique_ptr<x11::Watch> watch_;
+    std::deque<InputEvent> pending_;
+
+    // The frame: painted whole, then put on the screen where it differs from what the window
+    // shows (SDL's window surface, or `shown_` below); its geometry and the forms' ids in it.
+    Canvas frame_;
+    DesktopGeometry geo_;
+    std::vector<std::uint64_t> shownIds_;
+    std::set<std::uint64_t> placed_;  // forms whose windows have their place
+    std::uint64_t paintedSerial_ = ~std::uint64_t{0};
+    bool chromeChanged_ = false;  // menus or the message box changed
+    bool fullUpdate_ = true;      // the next frame updates the whole window
+    // On X11 the frame goes to the window straight from the canvas, so that no window surface
+    // holds a second copy of it; what the window shows is then `shown_`, or the frame itself
+    // while `shownIsFrame_` (it is copied only when the frame is about to change).
+    int direct_ = 0;  // 0: not tried yet, 1: straight to X11, -1: through SDL's window surface
+    x11::Target* x11_ = nullptr;
+    Canvas shown_;
+    bool shownIsFrame_ = false;
+    WindowStats stats_;
+
+    // Menus and the message box.
+    int openMenu_ = -1, menuItem_ = -1;
+    bool menuByPress_ = false;  // opened by a press on its title that has not been released yet
+    bool eatRelease_ = false;   // the press closed a menu: its release goes nowhere
+    std::optional<MessageBoxView> box_;
+    bool okDown_ = false, okPressed_ = false;
+
+    // The pointer: the form whose page it is over, the form holding it while a button is down.
+    std::uint64_t overForm_ = 0, heldBy_ = 0;
+};
+
+}  // namespace daypick::host

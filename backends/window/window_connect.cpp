@@ -1,0 +1,159 @@
+// The window backend's connection to the display: SDL's video comes up on a thread of its own
+// while the caller's thread watches stop() and the time, so that a display that accepts the
+// connection and never answers costs a bounded wait, and a signal or the caller's deadline
+// ends the start at once.
+#include <SDL.h>
+
+#include <atomic>
+#include <chrono>
+#include <condition_variable>
+#include <cstdlib>
+#include <cstring>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <thread>
+
+#include "backends/window/window.h"
+#include "backends/window/x11_watch.h"
+
+namespace daypick::host {
+
+namespace {
+
+constexpr int kTickMs = 50;
+// How long a display may take to accept us and make a window.
+constexpr int kConnectMs = 8000;
+
+// Shared by the caller and the connecting thread, which may outlive the caller's wait.
+struct Connection {
+    std::mutex m;
+    std::condition_variable done;
+    bool finished = false;
+    bool abandoned = false;
+    bool ok = false;
+    std::string error;
+    SDL_Window* window = nullptr;
+};
+
+// Set while a connecting thread that was given up on is still blocked: it holds Xlib's lock
+// and SDL's video, so no other window can start in this process meanwhile.
+std::atomic<bool> gStuck{false};
+
+std::string envOr(const char* name) {
+    const char* v = std::getenv(name);
+    return v ? v : "";
+}
+
+// SDL's video and a small hidden window (through which the display's properties are read
+// before the first frame). A driver that shows nothing counts only when asked for by name.
+void bringUp(const std::shared_ptr<Connection>& c, bool driverAsked) {
+    bool ok = SDL_InitSubSystem(SDL_INIT_VIDEO) == 0;
+    std::string error = ok ? "" : SDL_GetError();
+    SDL_Window* w = nullptr;
+    if (ok) {
+        const char* driver = SDL_GetCurrentVideoDriver();
+        if (!driverAsked && driver &&
+            (std::strcmp(driver, "offscreen") == 0 || std::strcmp(driver, "dummy") == 0)) {
+            ok = false;
+            error = "no display answers";
+        } else if (!(w = SDL_CreateWindow("Daypick", SDL_WINDOWPOS_UNDEFINED,
+                                          SDL_WINDOWPOS_UNDEFINED, 1, 1, SDL_WINDOW_HIDDEN))) {
+            ok = false;
+            error = std::string("cannot create a window: ") + SDL_GetError();
+        }
+        if (!ok) SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    }
+    std::lock_guard<std::mutex> lock(c->m);
+    if (c->abandoned) {
+        // Nobody waits any more: leave SDL as it was.
+        if (w) SDL_DestroyWindow(w);
+        if (ok) SDL_QuitSubSystem(SDL_INIT_VIDEO);
+        gStuck = false;
+        return;
+    }
+    c->finished = true;
+    c->ok = ok;
+    c->error = error;
+    c->window = w;
+    c->done.notify_all();
+}
+
+}  // namespace
+
+// Connects to the display named by the environment, on the software path, and makes the
+// window hidden. False with inputEnd() set: CannotShow (nothing named, an error, no answer in
+// time) or the stop that came first. Called by startBoth().
+bool WindowBackend::connect(std::string& error) {
+    const std::string asked = envOr("SDL_VIDEODRIVER");
+    const std::string display = envOr("DISPLAY");
+    const std::string wayland = envOr("WAYLAND_DISPLAY");
+    if (asked.empty() && display.empty() && wayland.empty()) {
+        error = "neither DISPLAY nor WAYLAND_DISPLAY is set";
+        endInput({InputEnd::CannotShow, error, 0});
+        return false;
+    }
+    if (gStuck) {
+        error = "an earlier connection to a display that does not answer is still waiting";
+        endInput({InputEnd::CannotShow, error, 0});
+        return false;
+    }
+    // The driver is chosen here rather than probed: a Wayland probe with no Wayland display
+    // speaks on standard error. X11 where there is an X display (XWayland too), else Wayland.
+    const bool onWayland = asked.empty() ? display.empty() : asked == "wayland";
+    if (asked.empty()) SDL_SetHint(SDL_HINT_VIDEODRIVER, onWayland ? "wayland" : "x11");
+    // The software path (the accelerated framebuffer would load the GL stack), except on
+    // Wayland, where SDL offers a window surface only through the accelerated framebuffer.
+    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, onWayland ? "1" : "0");
+    // Closing the window closes the active form, not the program.
+    SDL_SetHint(SDL_HINT_QUIT_ON_LAST_WINDOW_CLOSE, "0");
+    // Signals are the program's to handle (through stop()), never SDL's.
+    SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+    watch_ = std::make_unique<x11::Watch>();
+
+    auto c = std::make_shared<Connection>();
+    std::thread(bringUp, c, !asked.empty()).detach();
+    const auto giveUp = std::chrono::steady_clock::now() + std::chrono::milliseconds(kConnectMs);
+    std::unique_lock<std::mutex> lock(c->m);
+    for (;;) {
+        if (c->done.wait_for(lock, std::chrono::milliseconds(kTickMs), [&] { return c->finished; }))
+            break;
+        InputEndInfo due = stop() ? stop()->due() : InputEndInfo{};
+        const bool late = std::chrono::steady_clock::now() >= giveUp;
+        if (due.why == InputEnd::None && !late) continue;
+        // The thread may stay blocked in the connection for good (holding Xlib's lock, so
+        // Xlib's handlers stay ours); it holds nothing of ours and cleans up after itself if
+        // it ever returns. SDL's video cannot be started again in this process meanwhile.
+        c->abandoned = true;
+        gStuck = true;
+        watch_->keepInstalled();
+        if (late) {
+            due = {InputEnd::CannotShow,
+                   "the display " + (display.empty() ? wayland : display) + " does not answer", 0};
+        }
+        error = due.detail;
+        endInput(due);
+        return false;
+    }
+    if (!c->ok) {
+        error = c->error;
+        if (asked.empty()) {
+            const std::string named =
+                onWayland ? "the Wayland display " + wayland : "the display " + display;
+            error = named + " cannot be reached (" + error + ")";
+        }
+        endInput({InputEnd::CannotShow, error, 0});
+        return false;
+    }
+    // The hidden window only shows the display's resolution and lets Xlib's handlers watch the
+    // connection; the frame's window is made to the frame's size.
+    displayDpi_ = x11::displayDpi(c->window);
+    watch_->watch(c->window);
+    watch_->forgetWindow();
+    SDL_DestroyWindow(c->window);
+    SDL_EventState(SDL_SYSWMEVENT, SDL_ENABLE);
+    videoStarted_ = true;
+    return true;
+}
+
+}  // namespace daypick::host

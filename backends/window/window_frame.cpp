@@ -1,0 +1,293 @@
+// The window backend's frames: the desktop painted whole into the frame, then put on the
+// screen where it differs from what the window shows.
+#include <SDL.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstring>
+
+#include "host/host.h"
+#include "backends/window/frame_diff.h"
+#include "paint/offscreen.h"
+#include "backends/window/window.h"
+#include "backends/window/x11_direct.h"
+#include "backends/window/x11_watch.h"
+
+namespace daypick::host {
+
+DesktopView WindowBackend::view() const {
+    DesktopView v = desktopView(*host_, box_);
+    v.openMenu = openMenu_;
+    v.menuItem = menuItem_;
+    v.okPressed = okPressed_;
+    return v;
+}
+
+// Windows of newly opened forms go cascaded from the window below them.
+void WindowBackend::placeForms() {
+    DesktopView below;
+    for (const auto& f : host_->forms()) {
+        if (f->isClosed()) continue;
+        if (placed_.insert(f->id()).second) {
+            auto [x, y] = painter_->placeWindow(below);
+            if (below.forms.empty() && (options_.minWidth > 0 || options_.minHeight > 0)) {
+                // The first form in the middle of a window made larger than it needs.
+                PixSize s = painter_->windowSize(f->root());
+                x = std::max(x, (options_.minWidth - s.w) / 2);
+                y = std::max(y, (options_.minHeight - s.h) / 2);
+            }
+            f->windowX = x;
+            f->windowY = y;
+        }
+        FormView fv;
+        fv.root = &f->root();
+        fv.x = f->windowX;
+        fv.y = f->windowY;
+        below.forms.push_back(fv);
+    }
+}
+
+// Paints when the host or the menus changed something and updates are not held; nextInput
+// calls it before it waits for the user.
+void WindowBackend::refresh() {
+    if (!host_ || closed_ || (!started_ && !startDeferred_)) return;
+    if (host_->paintSerial() == paintedSerial_ && !chromeChanged_) return;
+    if (host_->screenHeld()) return;
+    if (!host_->activeForm() && !box_) return;
+    paintDesktop();
+}
+
+// The desktop into the frame and onto the screen; a deferred start happens here. A font the
+// desktop cannot be drawn without ends input (CannotShow).
+void WindowBackend::paintDesktop() {
+    if (!started_) {
+        if (!startBoth(startError_, true)) {
+            if (startError_.empty()) startError_ = end_.detail;
+            return;
+        }
+        showFrame();
+        return;
+    }
+    try {
+        composeFrame();
+    } catch (const CannotShowError& e) {
+        endInput({InputEnd::CannotShow, e.what(), 0});
+        return;
+    }
+    showFrame();
+}
+
+// Paints the whole desktop into the frame, which grows so that every window shows whole.
+// Touches no SDL video, so the first frame can be composed while the display connects.
+void WindowBackend::composeFrame() {
+    placeForms();
+    DesktopView v = view();
+    PixSize need = painter_->desktopSize(v);
+    int w = std::max({need.w, frame_.width, options_.minWidth});
+    int h = std::max({need.h, frame_.height, options_.minHeight});
+    keepShown();
+    if (frame_.width != w || frame_.height != h) frame_.resize(w, h, colors::kShadow);
+    painter_->paintDesktop(v, frame_);
+    geo_ = painter_->layout(v, w, h);
+    shownIds_.clear();
+    for (const auto& f : host_->forms())
+        if (!f->isClosed()) shownIds_.push_back(f->id());
+    paintedSerial_ = host_->paintSerial();
+    chromeChanged_ = false;
+}
+
+// The frame in the window, which is made or grown to its size and titled after the top form.
+void WindowBackend::showFrame() {
+    if (!ensureWindow(frame_.width, frame_.height)) return;
+    const Form* top = host_->activeForm();
+    std::string title = top && !options_.keepTitle ? top->title() : options_.title;
+    if (title != windowTitle_) {
+        windowTitle_ = title;
+        SDL_SetWindowTitle(window_, title.c_str());
+    }
+    present(frame_);
+}
+
+// The message box over the desktop. While the host holds updates, only the box's own pixels
+// go over the frame on the screen, so nothing held shows early.
+void WindowBackend::showBox(bool held) {
+    if (!held || !started_ || frame_.width <= 0) {
+        paintDesktop();
+        return;
+    }
+    DesktopView v = view();
+    PixSize need = painter_->desktopSize(v);
+    if (need.w > frame_.width || need.h > frame_.height) {
+        paintDesktop();
+        return;
+    }
+    Canvas whole;
+    whole.resize(frame_.width, frame_.height, colors::kShadow);
+    try {
+        painter_->paintDesktop(v, whole);
+    } catch (const CannotShowError& e) {
+        endInput({InputEnd::CannotShow, e.what(), 0});
+        return;
+    }
+    DesktopGeometry g = painter_->layout(v, frame_.width, frame_.height);
+    if (g.box) {
+        PixRect r = g.box->frame.intersect(frame_.bounds());
+        keepShown();
+        for (int y = r.y; y < r.y + r.h; ++y) {
+            auto at = static_cast<std::ptrdiff_t>(y) * frame_.width + r.x;
+            std::copy_n(whole.argb.begin() + at, r.w, frame_.argb.begin() + at);
+        }
+    }
+    geo_.box = g.box;
+    chromeChanged_ = false;
+    present(frame_);
+}
+
+// Makes the window, hidden until its first frame, or gives it the size w x h; false (input
+// ends: CannotShow) when it cannot be made.
+bool WindowBackend::ensureWindow(int w, int h) {
+    if (!window_) {
+        window_ = SDL_CreateWindow(options_.title.c_str(), SDL_WINDOWPOS_UNDEFINED,
+                                   SDL_WINDOWPOS_UNDEFINED, w, h, SDL_WINDOW_HIDDEN);
+        if (!window_) {
+            endInput({InputEnd::CannotShow,
+                      std::string("cannot create a window: ") + SDL_GetError(), 0});
+            return false;
+        }
+        windowTitle_ = options_.title;
+        fullUpdate_ = true;
+        if (watch_) watch_->watch(window_);
+        return true;
+    }
+    int cw = 0, ch = 0;
+    SDL_GetWindowSize(window_, &cw, &ch);
+    if (cw != w || ch != h) {
+        SDL_SetWindowSize(window_, w, h);
+        fullUpdate_ = true;
+    }
+    return true;
+}
+
+// Copies the parts of `frame` that differ from what the window shows into it (on X11 straight
+// from the canvas, else through SDL's window surface) and updates those rectangles; the whole
+// window after a resize or an exposure. `frame` becomes the frame.
+void WindowBackend::present(const Canvas& frame) {
+    if (&frame != &frame_) {
+        keepShown();
+        frame_ = frame;
+    }
+    if (!window_ || closed_) return;
+    if (!windowShown_) {
+        SDL_ShowWindow(window_);
+        windowShown_ = true;
+        fullUpdate_ = true;
+    }
+    if (presentDirect(frame_)) return;
+    SDL_Surface* s = SDL_GetWindowSurface(window_);
+    if (!s) {
+        // A display whose pixels SDL cannot draw (an 8-bit X server, say): nothing would ever
+        // show, so the window goes and input ends.
+        const char* why = SDL_GetError();
+        endInput({InputEnd::CannotShow,
+                  std::string("the window cannot be drawn on this display") +
+                      (why && *why ? std::string(": ") + why : std::string()),
+                  0});
+        SDL_HideWindow(window_);
+        return;
+    }
+    // The surface holds the pixels as the canvas has them when it is 32-bit RGB.
+    bool direct = s->format->format == SDL_PIXELFORMAT_ARGB8888 ||
+                  s->format->format == SDL_PIXELFORMAT_RGB888;
+    if (SDL_MUSTLOCK(s)) SDL_LockSurface(s);
+    std::vector<PixRect> rects;
+    if (fullUpdate_ || !direct || s->w != frame_.width || s->h != frame_.height)
+        rects.push_back(frame_.bounds().intersect({0, 0, s->w, s->h}));
+    else
+        rects = changedRects(static_cast<const std::uint32_t*>(s->pixels), s->pitch / 4, frame_);
+    fullUpdate_ = false;
+    std::vector<SDL_Rect> update;
+    for (const PixRect& r : rects) {
+        if (r.empty()) continue;
+        const std::uint32_t* src = &frame_.argb[static_cast<std::size_t>(r.y) * frame_.width + r.x];
+        auto* dst =
+            static_cast<std::uint8_t*>(s->pixels) + r.y * s->pitch + r.x * s->format->BytesPerPixel;
+        if (direct) {
+            for (int y = 0; y < r.h; ++y)
+                std::memcpy(dst + y * s->pitch, src + static_cast<std::size_t>(y) * frame_.width,
+                            static_cast<std::size_t>(r.w) * 4);
+        } else {
+            SDL_ConvertPixels(r.w, r.h, SDL_PIXELFORMAT_ARGB8888, src, frame_.width * 4,
+                              s->format->format, dst, s->pitch);
+        }
+        update.push_back({r.x, r.y, r.w, r.h});
+        stats_.pixels += static_cast<std::uint64_t>(r.w) * r.h;
+    }
+    if (SDL_MUSTLOCK(s)) SDL_UnlockSurface(s);
+    if (update.empty()) return;
+    SDL_UpdateWindowSurfaceRects(window_, update.data(), static_cast<int>(update.size()));
+    ++stats_.frames;
+    stats_.rects += update.size();
+    if (onPresented) onPresented();
+}
+
+// What the window shows, kept before the frame changes while the frame itself is all of it.
+void WindowBackend::keepShown() {
+    if (!shownIsFrame_) return;
+    shown_ = frame_;
+    shownIsFrame_ = false;
+}
+
+// Puts the parts of `frame` that differ from what the window shows into the X11 window with
+// XPutImage, straight from the canvas; false (and SDL's window surface from then on) when the
+// window is not an X11 one whose pixels are 32-bit RGB in the canvas's byte order.
+bool WindowBackend::presentDirect(const Canvas& frame) {
+    if (direct_ == 0) {
+        x11_ = x11::openTarget(window_);
+        direct_ = x11_ ? 1 : -1;
+        fullUpdate_ = true;
+    }
+    if (direct_ < 0) return false;
+    // Nothing to put while the window shows this very frame (every change to the frame keeps
+    // what the window shows aside first).
+    std::vector<PixRect> rects;
+    if (fullUpdate_ ||
+        (!shownIsFrame_ && (shown_.width != frame.width || shown_.height != frame.height)))
+        rects.push_back(frame.bounds());
+    else if (!shownIsFrame_)
+        rects = changedRects(shown_.argb.data(), shown_.width, frame);
+    fullUpdate_ = false;
+    std::vector<x11::Rect> update;
+    for (const PixRect& r : rects)
+        if (!r.empty()) update.push_back({r.x, r.y, r.w, r.h});
+    if (!update.empty() &&
+        !x11::put(x11_, frame.argb.data(), frame.width, frame.height, update.data(),
+                  update.size())) {
+        // Through SDL's window surface from now on.
+        releaseDirect();
+        direct_ = -1;
+        fullUpdate_ = true;
+        return false;
+    }
+    // What the window shows is the frame now; it is copied aside only when the frame changes.
+    shownIsFrame_ = true;
+    if (update.empty()) return true;
+    for (const auto& r : update) stats_.pixels += static_cast<std::uint64_t>(r.w) * r.h;
+    ++stats_.frames;
+    stats_.rects += update.size();
+    if (onPresented) onPresented();
+    return true;
+}
+
+void WindowBackend::releaseDirect() {
+    x11::closeTarget(x11_);
+    x11_ = nullptr;
+    shownIsFrame_ = false;
+}
+
+// The window lost its pixels (exposed) or its surface: the frame again, whole.
+void WindowBackend::redrawAll() {
+    fullUpdate_ = true;
+    present(frame_);
+}
+
+}  // namespace daypick::host

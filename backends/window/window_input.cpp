@@ -1,0 +1,280 @@
+// The window backend's input: SDL events into the host's keys, pointer, window and menu
+// commands.
+#include <SDL.h>
+
+#include <cctype>
+
+#include "host/host.h"
+#include "backends/window/window.h"
+#include "backends/window/window_keys.h"
+#include "backends/window/x11_watch.h"
+
+namespace daypick::host {
+
+namespace {
+// A page point that lies outside every object: moving there leaves them all.
+constexpr int kNowhere = -1000000;
+}  // namespace
+
+// The next input for the host: queued input first, else the frame is brought up to date and
+// the user's next event is waited for and converted. Called by the host's loops.
+bool WindowBackend::nextInput(InputEvent& out) {
+    while (!closed_) {
+        if (!pending_.empty()) {
+            out = pending_.front();
+            pending_.pop_front();
+            return true;
+        }
+        refresh();
+        SDL_Event e;
+        if (!waitEvent(e)) break;
+        handle(e);
+    }
+    return false;
+}
+
+InputEndInfo WindowBackend::inputEnd() const {
+    if (end_.why != InputEnd::None) return end_;
+    if (closed_) return {InputEnd::Closed, {}, 0};
+    return {};
+}
+
+void WindowBackend::endInput(InputEndInfo why) {
+    if (end_.why == InputEnd::None && !closed_) end_ = std::move(why);
+    closed_ = true;
+}
+
+// True when input has ended: closed, a stop is due, or the display or the window is gone.
+bool WindowBackend::inputOver() {
+    if (closed_) return true;
+    if (stop()) {
+        if (InputEndInfo due = stop()->due(); due.why != InputEnd::None) {
+            endInput(std::move(due));
+            return true;
+        }
+    }
+    if (watch_) {
+        if (std::string lost = watch_->lost(); !lost.empty()) {
+            endInput({InputEnd::DisplayLost, std::move(lost), 0});
+            return true;
+        }
+    }
+    return false;
+}
+
+// The user's next event, looking at stop() and the display between ticks of at most 50 ms;
+// false when input has ended. X events SDL passes on are only watched, never returned.
+bool WindowBackend::waitEvent(SDL_Event& e) {
+    while (!inputOver()) {
+        if (SDL_WaitEventTimeout(&e, 50) == 0) continue;
+        if (e.type == SDL_SYSWMEVENT) {
+            if (watch_) watch_->note(e.syswm.msg);
+            continue;
+        }
+        return true;
+    }
+    return false;
+}
+
+void WindowBackend::handle(const SDL_Event& e) {
+    switch (e.type) {
+        case SDL_QUIT:
+            closed_ = true;
+            break;  // the program asked SDL to quit
+        case SDL_WINDOWEVENT:
+            switch (e.window.event) {
+                case SDL_WINDOWEVENT_CLOSE: {
+                    closeMenu();
+                    InputEvent in;
+                    in.type = InputEvent::Type::CloseWindow;
+                    const Form* f = host_ ? host_->activeForm() : nullptr;
+                    in.formId = f ? f->id() : 0;
+                    pending_.push_back(in);
+                    break;
+                }
+                case SDL_WINDOWEVENT_EXPOSED:
+                case SDL_WINDOWEVENT_SIZE_CHANGED:
+                    redrawAll();
+                    break;
+                case SDL_WINDOWEVENT_LEAVE:
+                    if (!heldBy_) leavePages();
+                    break;
+                default:
+                    break;
+            }
+            break;
+        case SDL_KEYDOWN: {
+            std::string typed = takeText();
+            if (openMenu_ >= 0)
+                menuKey(e);
+            else
+                key(e, typed);
+            break;
+        }
+        case SDL_TEXTINPUT:
+            if (openMenu_ < 0) text(e.text.text);
+            break;
+        case SDL_MOUSEMOTION:
+        case SDL_MOUSEBUTTONDOWN:
+        case SDL_MOUSEBUTTONUP:
+            pointer(e);
+            break;
+        default:
+            break;
+    }
+}
+
+// The text SDL sends right after a key's KEYDOWN belongs to that key.
+std::string WindowBackend::takeText() {
+    SDL_Event next;
+    if (SDL_PeepEvents(&next, 1, SDL_PEEKEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) != 1 ||
+        next.type != SDL_TEXTINPUT)
+        return "";
+    SDL_PeepEvents(&next, 1, SDL_GETEVENT, SDL_TEXTINPUT, SDL_TEXTINPUT);
+    return next.text.text;
+}
+
+// A key with the character it typed. With Alt held the character is only the hot key's
+// letter: the host never types it.
+void WindowBackend::key(const SDL_Event& e, const std::string& typed) {
+    const SDL_Keysym& ks = e.key.keysym;
+    std::string vk = keyName(ks.sym, (ks.mod & KMOD_NUM) != 0);
+    std::vector<char32_t> chars = codePoints(typed);
+    if (vk.empty()) {
+        if (!chars.empty()) text(typed);
+        return;
+    }
+    InputEvent in;
+    in.type = InputEvent::Type::Key;
+    in.vk = std::move(vk);
+    in.alt = (ks.mod & KMOD_ALT) != 0;
+    in.shift = (ks.mod & KMOD_SHIFT) != 0;
+    in.ctrl = (ks.mod & KMOD_CTRL) != 0;
+    in.ch = chars.empty() || in.ctrl ? 0 : ansiCode(chars[0]);
+    in.timeMs = e.key.timestamp;
+    pending_.push_back(std::move(in));
+    // More than one character from one key (a composed sequence): the rest as typed text.
+    for (std::size_t i = 1; i < chars.size(); ++i) {
+        InputEvent more;
+        more.type = InputEvent::Type::Key;
+        more.vk = keyNameForChar(chars[i]);
+        more.ch = ansiCode(chars[i]);
+        pending_.push_back(std::move(more));
+    }
+}
+
+// Text that came without a key of its own, one key per character.
+void WindowBackend::text(const std::string& typed) {
+    for (char32_t c : codePoints(typed)) {
+        InputEvent in;
+        in.type = InputEvent::Type::Key;
+        in.vk = keyNameForChar(c);
+        in.ch = ansiCode(c);
+        in.shift = c < 128 && std::isupper(static_cast<int>(c));
+        pending_.push_back(std::move(in));
+    }
+}
+
+DesktopHit WindowBackend::hit(int x, int y) const {
+    DesktopView v;
+    v.openMenu = openMenu_;
+    return painter_->hitTest(geo_, v, x, y);
+}
+
+const PixRect* WindowBackend::pageOf(std::uint64_t formId) const {
+    for (std::size_t i = 0; i < shownIds_.size() && i < geo_.windows.size(); ++i)
+        if (shownIds_[i] == formId) return &geo_.windows[i].page;
+    return nullptr;
+}
+
+// A pointer event for a form's page, the window point turned into page twips.
+void WindowBackend::pagePointer(InputEvent::Type type, std::uint64_t formId, int x, int y,
+                                std::uint32_t timeMs) {
+    const PixRect* page = pageOf(formId);
+    if (!page) return;
+    InputEvent in;
+    in.type = type;
+    in.formId = formId;
+    in.x = painter_->twips(x - page->x);
+    in.y = painter_->twips(y - page->y);
+    in.timeMs = timeMs;
+    pending_.push_back(in);
+}
+
+// The pointer left the pages: the form it was over hears it move off every object.
+void WindowBackend::leavePages() {
+    if (!overForm_) return;
+    pointerAway(InputEvent::Type::MouseMove, overForm_);
+    overForm_ = 0;
+}
+
+// A pointer event for a form at a point away from all its objects.
+void WindowBackend::pointerAway(InputEvent::Type type, std::uint64_t formId) {
+    InputEvent in;
+    in.type = type;
+    in.formId = formId;
+    in.x = in.y = kNowhere;
+    pending_.push_back(in);
+}
+
+// Pointer moves, presses and releases: onto the menus, else onto the page under the pointer, or
+// to the form that holds the pointer while the left button is down.
+void WindowBackend::pointer(const SDL_Event& e) {
+    if (!painter_ || menuPointer(e)) return;
+    if (e.type == SDL_MOUSEBUTTONDOWN) eatRelease_ = false;
+    if (e.type == SDL_MOUSEBUTTONUP && eatRelease_) {
+        eatRelease_ = false;
+        return;
+    }
+    using T = InputEvent::Type;
+    if (e.type == SDL_MOUSEMOTION) {
+        int x = e.motion.x, y = e.motion.y;
+        if (heldBy_) {
+            pagePointer(T::MouseMove, heldBy_, x, y, e.motion.timestamp);
+            return;
+        }
+        DesktopHit h = hit(x, y);
+        if (h.part != DesktopHit::Part::Page || h.form < 0 ||
+            static_cast<std::size_t>(h.form) >= shownIds_.size()) {
+            leavePages();
+            return;
+        }
+        std::uint64_t id = shownIds_[static_cast<std::size_t>(h.form)];
+        if (overForm_ != id) leavePages();
+        overForm_ = id;
+        pagePointer(T::MouseMove, id, x, y, e.motion.timestamp);
+        return;
+    }
+    const SDL_MouseButtonEvent& b = e.button;
+    bool left = b.button == SDL_BUTTON_LEFT, right = b.button == SDL_BUTTON_RIGHT;
+    if (!left && !right) return;
+    if (e.type == SDL_MOUSEBUTTONUP && left && heldBy_) {
+        pagePointer(T::MouseUp, heldBy_, b.x, b.y, b.timestamp);
+        heldBy_ = 0;
+        SDL_CaptureMouse(SDL_FALSE);
+        return;
+    }
+    DesktopHit h = hit(b.x, b.y);
+    if (e.type == SDL_MOUSEBUTTONDOWN && left && h.part == DesktopHit::Part::MenuTitle) {
+        openMenuAt(h.menu, -1);
+        menuByPress_ = true;
+        return;
+    }
+    if (h.part != DesktopHit::Part::Page || h.form < 0 ||
+        static_cast<std::size_t>(h.form) >= shownIds_.size())
+        return;
+    std::uint64_t id = shownIds_[static_cast<std::size_t>(h.form)];
+    if (e.type == SDL_MOUSEBUTTONDOWN) {
+        if (overForm_ != id) leavePages();
+        overForm_ = id;
+        pagePointer(left ? T::MouseDown : T::RightDown, id, b.x, b.y, b.timestamp);
+        if (left) {
+            heldBy_ = id;
+            SDL_CaptureMouse(SDL_TRUE);
+        }
+    } else {
+        pagePointer(left ? T::MouseUp : T::RightUp, id, b.x, b.y, b.timestamp);
+    }
+}
+
+}  // namespace daypick::host

@@ -1,0 +1,69 @@
+#include "backends/window/x11_direct.h"
+
+#include <SDL.h>
+#include <SDL_syswm.h>
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
+
+namespace daypick::host::x11 {
+
+struct Target {
+    Display* display = nullptr;
+    Window window = 0;
+    GC gc = nullptr;
+    Visual* visual = nullptr;
+    int depth = 0;
+};
+
+Target* openTarget(SDL_Window* window) {
+    SDL_SysWMinfo info;
+    SDL_VERSION(&info.version);
+    if (!window || SDL_GetWindowWMInfo(window, &info) != SDL_TRUE ||
+        info.subsystem != SDL_SYSWM_X11)
+        return nullptr;
+    Display* d = info.info.x11.display;
+    XWindowAttributes attr{};
+    if (!XGetWindowAttributes(d, info.info.x11.window, &attr) || !attr.visual) return nullptr;
+    const Visual* vis = attr.visual;
+    const std::uint32_t one = 1;
+    const bool lsbHost = *reinterpret_cast<const unsigned char*>(&one) == 1;
+    if ((attr.depth != 24 && attr.depth != 32) || vis->red_mask != 0xFF0000 ||
+        vis->green_mask != 0xFF00 || vis->blue_mask != 0xFF ||
+        ImageByteOrder(d) != (lsbHost ? LSBFirst : MSBFirst))
+        return nullptr;
+    int formats = 0;
+    bool bpp32 = false;
+    if (XPixmapFormatValues* f = XListPixmapFormats(d, &formats)) {
+        for (int i = 0; i < formats; ++i)
+            if (f[i].depth == attr.depth) bpp32 = f[i].bits_per_pixel == 32;
+        XFree(f);
+    }
+    if (!bpp32) return nullptr;
+    GC gc = XCreateGC(d, info.info.x11.window, 0, nullptr);
+    if (!gc) return nullptr;
+    return new Target{d, info.info.x11.window, gc, attr.visual, attr.depth};
+}
+
+void closeTarget(Target* t) {
+    if (!t) return;
+    XFreeGC(t->display, t->gc);
+    delete t;
+}
+
+bool put(Target* t, const std::uint32_t* pixels, int width, int height, const Rect* rects,
+         std::size_t count) {
+    XImage* img = XCreateImage(t->display, t->visual, static_cast<unsigned>(t->depth), ZPixmap,
+                               0, reinterpret_cast<char*>(const_cast<std::uint32_t*>(pixels)),
+                               static_cast<unsigned>(width), static_cast<unsigned>(height), 32,
+                               width * 4);
+    if (!img) return false;
+    for (std::size_t i = 0; i < count; ++i)
+        XPutImage(t->display, t->window, t->gc, img, rects[i].x, rects[i].y, rects[i].x,
+                  rects[i].y, static_cast<unsigned>(rects[i].w), static_cast<unsigned>(rects[i].h));
+    img->data = nullptr;  // the canvas's pixels, not Xlib's to free
+    XDestroyImage(img);
+    XSync(t->display, False);
+    return true;
+}
+
+}  // namespace daypick::host::x11

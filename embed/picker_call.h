@@ -1,0 +1,24 @@
+// The one call of the picker form, shared by every caller: the demonstration form's dDaypick,
+// the command line's --screenshot and the library's pick() and pickOn(). It opens the form
+// module DAYPICK by name and calls its custom methods SetLabels (when a caption is given) and
+// SetDefaults; the caller then waits on the form and closes it.
+#pragma once
+#include <string>
+
+#include "host/form.h"
+
+namespace daypick {
+
+struct PickerDefaults {
+    host::Date date;     // blank: today
+    std::string prompt;  // empty: "Select a date"
+    // The buttons' captions; both empty: the form's own (SetLabels is not called).
+    std::string okLabel, cancelLabel;
+};
+
+// Opens the picker into `picker` and hands it `defaults`. False, with nothing called, when the
+// module cannot be opened (the host's errorMessage() says why). The methods' errors reach the
+// caller, with the picker left open for it to close.
+bool openPicker(host::FormVar& picker, const PickerDefaults& defaults);
+
+}  // namespace daypick

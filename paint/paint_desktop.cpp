@@ -1,0 +1,116 @@
+// Painting the host's desktop: the workspace with the form windows, the menu bar and its
+// drop-down, the status line, the modal message box and the mouse pointer.
+#include "paint/menus.h"
+#include "paint/painter_impl.h"
+
+namespace daypick::host {
+
+namespace {
+constexpr Color kWorkspace{128, 128, 128};
+
+void drawMenuBar(Painter::Impl& p, const Pen& pen, const DesktopGeometry& g, int open) {
+    const int one = std::max(1, p.scaled(1));
+    pen.fill(g.menuBar, colors::kWhite);
+    pen.fill({g.menuBar.x, g.menuBar.y + g.menuBar.h - one, g.menuBar.w, one}, colors::kBlack);
+    const auto& defs = hostMenus();
+    for (size_t i = 0; i < g.menus.size(); ++i) {
+        PixRect t = g.menus[i].title;
+        t.h -= one;
+        bool isOpen = static_cast<int>(i) == open;
+        if (isOpen) pen.fill(t, colors::kNavy);
+        drawLine(p, pen, t, defs[i].title, kChromeFont, isOpen ? colors::kWhite : colors::kBlack,
+                 Align::Center, defs[i].underline, 0);
+    }
+}
+
+void drawDropDown(Painter::Impl& p, const Pen& pen, const MenuGeometry& g, const MenuDef& def,
+                  int highlighted) {
+    const int one = std::max(1, p.scaled(1)), shadow = p.scaled(2);
+    const PixRect& d = g.drop;
+    pen.fill({d.x + shadow, d.y + shadow, d.w, d.h}, colors::kShadow);
+    pen.fill(d, colors::kBlack);
+    pen.fill(d.inset(one), colors::kWhite);
+    for (size_t i = 0; i < g.items.size(); ++i) {
+        PixRect r = g.items[i].rect;
+        bool hot = static_cast<int>(i) == highlighted;
+        Color ink = hot ? colors::kWhite : colors::kBlack;
+        if (hot) pen.fill(r, colors::kNavy);
+        const MenuItemDef& it = def.items[i];
+        PixRect textArea{r.x + p.scaled(16), r.y, r.w - p.scaled(16) - p.scaled(12), r.h};
+        drawLine(p, pen, textArea, it.text, kChromeFont, ink, Align::Left, it.underline, 0);
+        drawLine(p, pen, textArea, it.shortcut, kChromeFont, ink, Align::Right, -1, 0);
+    }
+}
+
+void drawStatusLine(Painter::Impl& p, const Pen& pen, const PixRect& r, const std::string& text) {
+    const int one = std::max(1, p.scaled(1));
+    pen.fill(r, colors::kFace);
+    pen.fill({r.x, r.y, r.w, one}, colors::kWhite);
+    PixRect panel = r.inset(p.scaled(2));
+    pen.edge(panel, one, colors::kShadow, colors::kWhite);
+    drawLine(p, pen, panel.inset(one), text, kStatusFont, colors::kBlack, Align::Left, -1,
+             p.scaled(4));
+}
+
+void drawMessageBox(Painter::Impl& p, const Pen& pen, const MessageBoxGeometry& g,
+                    const MessageBoxView& box, bool okPressed) {
+    WindowGeometry w{g.frame, g.titleBar, g.client};
+    drawWindowFrame(p, pen, w, box.title, true);
+    pen.fill(g.client, colors::kFace);
+    drawIcon(pen, box.kind, g.icon.x, g.icon.y, p.pictureScale());
+    int skip = p.text.metrics(kChromeFont).lineSkip, y = g.text.y;
+    std::string line;
+    auto flush = [&] {
+        drawLine(p, pen, {g.text.x, y, g.text.w, skip}, line, kChromeFont, colors::kBlack,
+                 Align::Left, -1, 0);
+        y += skip;
+        line.clear();
+    };
+    for (char c : box.text) {
+        if (c == '\n')
+            flush();
+        else if (c != '\r')
+            line += c;
+    }
+    flush();
+    drawButtonFace(p, pen, g.ok, colors::kFace, okPressed);
+    int shift = okPressed ? p.scaled(1) : 0;
+    PixRect label{g.ok.x + shift, g.ok.y + shift, g.ok.w, g.ok.h};
+    drawLine(p, pen, label, "OK", kChromeFont, colors::kBlack, Align::Center, -1, 0);
+    pen.dotted(g.ok.inset(p.scaled(4)), colors::kBlack);
+}
+}  // namespace
+
+void Painter::paintDesktop(const DesktopView& view, Canvas& out) {
+    if (out.width <= 0 || out.height <= 0) {
+        PixSize s = desktopSize(view);
+        out.resize(s.w, s.h, kWorkspace);
+    }
+    DesktopGeometry g = layout(view, out.width, out.height);
+    Pen pen(out, out.bounds());
+    Impl& p = *impl_;
+
+    Pen work = pen.clipped(g.workspace);
+    work.fill(g.workspace, kWorkspace);
+    for (size_t i = 0; i < view.forms.size(); ++i) {
+        const FormView& f = view.forms[i];
+        if (!f.root) continue;
+        const WindowGeometry& w = g.windows[i];
+        drawWindowFrame(p, work, w, f.title, f.active);
+        paintTree(*f.root, f.active ? f.focus : nullptr, out, w.page.x, w.page.y,
+                  w.page.intersect(g.workspace));
+    }
+    drawMenuBar(p, pen, g, view.openMenu);
+    drawStatusLine(p, pen, g.statusLine, view.status);
+    const auto& defs = hostMenus();
+    if (view.openMenu >= 0 && static_cast<size_t>(view.openMenu) < g.menus.size()) {
+        auto m = static_cast<size_t>(view.openMenu);
+        drawDropDown(p, pen, g.menus[m], defs[m], view.menuItem);
+    }
+    if (view.box && g.box) drawMessageBox(p, pen, *g.box, *view.box, view.okPressed);
+    if (view.pointerX >= 0 && view.pointerY >= 0)
+        drawPointer(pen, view.shape, view.pointerX, view.pointerY, p.pictureScale());
+    p.text.trim();
+}
+
+}  // namespace daypick::host

@@ -1,0 +1,105 @@
+// Text: single lines aligned in an object with the underlined hot-key letter, labels cut to
+// their width with an ellipsis, the caret's place, and rich text line by line.
+#include <algorithm>
+
+#include "paint/painter_impl.h"
+#include "host/text_fit.h"
+#include "host/text_keys.h"
+
+namespace daypick::host {
+
+namespace {
+// The underline of a span of text drawn with its top at y: one line under the baseline.
+void underlineSpan(Painter::Impl& p, const Pen& pen, int x, int w, int y, const FontMetrics& m,
+                   Color color) {
+    int thick = std::max(1, p.scaled(1));
+    pen.fill({x, y + m.ascent + thick, w, thick}, color);
+}
+}  // namespace
+
+TextSpot drawLine(Painter::Impl& p, const Pen& pen, const PixRect& area, std::string_view text,
+                  const Font& font, Color color, Align align, int underline, int pad) {
+    FontMetrics m = p.text.metrics(font);
+    int w = p.text.width(font, text);
+    // Text wider than its place shows its beginning, whatever its alignment.
+    if (w > area.w - 2 * pad) align = Align::Left;
+    TextSpot s;
+    s.x = align == Align::Left    ? area.x + pad
+          : align == Align::Right ? area.x + area.w - pad - w
+                                  : area.x + (area.w - w) / 2;
+    s.y = area.y + (area.h - m.height) / 2;
+    s.w = w;
+    s.h = m.height;
+    s.ascent = m.ascent;
+    if (text.empty()) return s;
+    Pen in = pen.clipped(area);
+    const TextImage& img = p.text.render(font, text);
+    in.mask(img.mask.data(), img.w, img.h, s.x, s.y, color);
+    if (font.underline) underlineSpan(p, in, s.x, w, s.y, m, color);
+    if (underline >= 0 && static_cast<std::size_t>(underline) < text.size()) {
+        auto at = static_cast<std::size_t>(underline);
+        int x0 = p.text.width(font, text.substr(0, at));
+        int x1 = p.text.width(font, text.substr(0, at + utf8Length(text, at)));
+        underlineSpan(p, in, s.x + x0, x1 - x0, s.y, m, color);
+    }
+    return s;
+}
+
+TextSpot drawLabel(Painter::Impl& p, const Pen& pen, const PixRect& area, std::string_view text,
+                   const Look& look) {
+    const Font& font = look.font;
+    const std::string_view ellipsis = p.text.provides(font, U'\u2026') ? "\u2026" : "...";
+    auto measure = [&](std::string_view s) { return p.text.width(font, s); };
+    const std::size_t keep = cutLine(text, area.w, ellipsis, measure);
+    if (keep == text.size())
+        return drawLine(p, pen, area, text, font, look.color, look.align, look.underline, 0);
+    std::string shown(text.substr(0, keep));
+    shown += ellipsis;
+    const bool kept = look.underline >= 0 && static_cast<std::size_t>(look.underline) < keep;
+    return drawLine(p, pen, area, shown, font, look.color, look.align, kept ? look.underline : -1,
+                    0);
+}
+
+int caretX(Painter::Impl& p, const TextSpot& spot, std::string_view text, const Font& font,
+           std::size_t caret) {
+    caret = std::min(caret, text.size());
+    return spot.x + p.text.width(font, text.substr(0, caret));
+}
+
+void drawRich(Painter::Impl& p, const Pen& pen, const PixRect& area,
+              const std::vector<TextLine>& lines, const Font& base) {
+    Pen in = pen.clipped(area);
+    const int pad = p.scaled(2);
+    int y = area.y + pad;
+    for (const TextLine& line : lines) {
+        int ascent = 0, descent = 0, skip = 0, width = 0;
+        for (const TextRun& run : line.runs) {
+            FontMetrics m = p.text.metrics(run.font);
+            ascent = std::max(ascent, m.ascent);
+            descent = std::max(descent, m.height - m.ascent);
+            skip = std::max(skip, m.lineSkip);
+            width += p.text.width(run.font, run.text);
+        }
+        if (line.runs.empty()) {
+            y += p.text.metrics(base).lineSkip;
+            continue;
+        }
+        int x = line.align == Align::Left    ? area.x + pad
+                : line.align == Align::Right ? area.x + area.w - pad - width
+                                             : area.x + (area.w - width) / 2;
+        for (const TextRun& run : line.runs) {
+            FontMetrics m = p.text.metrics(run.font);
+            int top = y + ascent - m.ascent;
+            if (!run.text.empty()) {
+                const TextImage& img = p.text.render(run.font, run.text);
+                in.mask(img.mask.data(), img.w, img.h, x, top, run.color);
+            }
+            int w = p.text.width(run.font, run.text);
+            if (run.font.underline) underlineSpan(p, in, x, w, top, m, run.color);
+            x += w;
+        }
+        y += std::max(skip, ascent + descent);
+    }
+}
+
+}  // namespace daypick::host

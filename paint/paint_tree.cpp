@@ -1,0 +1,141 @@
+// Painting a form's object tree: fills, 3D frames, text, pictures, push buttons and the focus
+// highlight. Each object paints over its container, children in the order stored; hidden
+// objects and everything in them are skipped; each object's drawing is clipped to its
+// container's rectangle.
+#include "paint/painter_impl.h"
+
+namespace daypick::host {
+
+namespace {
+
+struct Tree {
+    Painter::Impl& p;
+    const Object* focus;
+    int ox, oy;  // the page's top-left on the canvas
+};
+
+PixRect pixelRect(const Tree& t, const Object& o, int dx, int dy) {
+    Rect r = o.pageRect();
+    int x0 = t.p.px(r.x), y0 = t.p.px(r.y);
+    return {t.ox + dx + x0, t.oy + dy + y0, t.p.px(r.x + r.w) - x0, t.p.px(r.y + r.h) - y0};
+}
+
+bool isButton(const Object& o) {
+    return o.look.button || o.cls() == ObjClass::Button;
+}
+
+// The frame of an object; returns the area inside it.
+PixRect drawFrame(const Tree& t, const Pen& pen, const Object& o, const PixRect& r) {
+    if (o.look.frame == FrameStyle::None || o.look.frameWidth <= 0) return r;
+    int w = std::max(1, t.p.scaled(o.look.frameWidth));
+    if (o.look.frame == FrameStyle::Outside3D)
+        pen.edge(r, w, colors::kWhite, colors::kShadow);
+    else
+        pen.edge(r, w, colors::kShadow, colors::kWhite);
+    return r.inset(w);
+}
+
+void drawPicture(const Tree& t, const Pen& pen, const Bitmap& bmp, const PixRect& area) {
+    int s = t.p.pictureScale();
+    int x0 = area.x + (area.w - bmp.width * s) / 2, y0 = area.y + (area.h - bmp.height * s) / 2;
+    Pen in = pen.clipped(area);
+    for (int y = 0; y < bmp.height; ++y)
+        for (int x = 0; x < bmp.width; ++x) in.fill({x0 + x * s, y0 + y * s, s, s}, bmp.at(x, y));
+}
+
+// A field's value, in the field itself or in its entry box, with the focus shown.
+void drawValue(const Tree& t, const Pen& pen, const Object& shownIn, const Object& field,
+               const PixRect& area) {
+    const Look& lk = shownIn.look;
+    const bool focused = t.focus == &field;
+    const bool inBox = &shownIn != &field;
+    const int pad = t.p.scaled(2);
+    Color color = lk.color;
+    if (focused && !field.fieldView && (!inBox || field.selectAll)) {
+        // The day cell that holds the focus is filled dark blue; a selected value likewise.
+        color = colors::kWhite;
+        if (!inBox) pen.fill(area, colors::kNavy);
+    }
+    if (inBox && focused && field.selectAll && !field.fieldView && !field.value().empty()) {
+        Font f = lk.font;
+        int w = t.p.text.width(f, field.value());
+        FontMetrics m = t.p.text.metrics(f);
+        int x = lk.align == Align::Left    ? area.x + pad
+                : lk.align == Align::Right ? area.x + area.w - pad - w
+                                           : area.x + (area.w - w) / 2;
+        pen.clipped(area).fill({x - 1, area.y + (area.h - m.height) / 2, w + 2, m.height},
+                               colors::kNavy);
+    }
+    TextSpot spot = drawLine(t.p, pen, area, field.value(), lk.font, color, lk.align, -1, pad);
+    if (focused && field.fieldView) {
+        int cx = caretX(t.p, spot, field.value(), lk.font, field.caret);
+        pen.clipped(area).fill({cx, spot.y, std::max(1, t.p.scaled(1)), spot.h}, lk.color);
+    }
+    if (inBox && focused) pen.dotted(area, colors::kBlack);
+}
+
+void paintObject(const Tree& t, const Object& o, const Pen& pen, int dx, int dy) {
+    if (!o.visible()) return;
+    const bool isForm = o.cls() == ObjClass::Form;
+    PixRect r = pixelRect(t, o, dx, dy);
+    const Object* parent = o.parent();
+
+    if (!isForm) {
+        if (isButton(o)) {
+            drawButtonFace(t.p, pen, r, o.look.fill.value_or(colors::kFace), o.pressed);
+            if (o.children().empty())
+                drawLine(t.p, pen, r, o.value(), o.look.font, o.look.color, Align::Center,
+                         o.look.underline, 0);
+        } else {
+            if (o.look.fill)
+                pen.fill(r, *o.look.fill);
+            else if (o.cls() == ObjClass::Page)
+                pen.fill(r, colors::kWhite);
+            PixRect in = drawFrame(t, pen, o, r);
+            switch (o.cls()) {
+                case ObjClass::Text:
+                    if (!o.rich.empty())
+                        drawRich(t.p, pen, in, o.rich, o.look.font);
+                    else
+                        drawLabel(t.p, pen, in, o.value(), o.look);
+                    break;
+                case ObjClass::Bitmap:
+                    if (o.bitmap) drawPicture(t, pen, *o.bitmap, in);
+                    break;
+                case ObjClass::Field:
+                    if (!o.childOfClass(ObjClass::EditRegion)) drawValue(t, pen, o, o, in);
+                    break;
+                case ObjClass::EditRegion:
+                    if (parent && parent->cls() == ObjClass::Field)
+                        drawValue(t, pen, o, *parent, in);
+                    else
+                        drawLine(t.p, pen, in, o.value(), o.look.font, o.look.color, o.look.align,
+                                 -1, t.p.scaled(2));
+                    break;
+                default:
+                    break;
+            }
+        }
+    }
+
+    // A pressed button's label moves down and right with its face.
+    int cdx = dx, cdy = dy;
+    if (isButton(o) && o.pressed) cdx += t.p.scaled(1), cdy += t.p.scaled(1);
+    Pen inner = isForm ? pen : pen.clipped(r);
+    for (const auto& ch : o.children()) paintObject(t, *ch, inner, cdx, cdy);
+    if (isButton(o) && t.focus == &o) pen.dotted(r.inset(t.p.scaled(4)), colors::kBlack);
+}
+
+}  // namespace
+
+void Painter::paintTree(const Object& root, const Object* focus, Canvas& out, int x, int y,
+                        const PixRect& clip) {
+    Tree t{*impl_, focus, x, y};
+    Pen pen(out, clip);
+    const Object* page = pageOf(root);
+    PixRect pr{x, y, px(page->rect.w), px(page->rect.h)};
+    paintObject(t, root, pen.clipped(pr), 0, 0);
+    impl_->text.trim();
+}
+
+}  // namespace daypick::host

@@ -1,0 +1,57 @@
+// The painter's inner parts, shared by its source files.
+#pragma once
+#include <string_view>
+
+#include "paint/painter.h"
+
+namespace daypick::host {
+
+// The desktop's own text: menu titles and items, window titles, message boxes; and the
+// status line's.
+inline const Font kChromeFont{"System", 10};
+inline const Font kStatusFont{"Arial", 10};
+
+struct Painter::Impl {
+    Impl(const PainterOptions& o) : dpi(o.dpi), fonts(o.fontConfigFile), text(fonts, o.dpi) {}
+    int dpi;
+    FontSource fonts;
+    TextCache text;
+
+    int px(int twips) const;
+    int scaled(int px96) const;
+    int pictureScale() const { return dpi >= 192 ? dpi / 96 : 1; }
+};
+
+// Where a line of text went.
+struct TextSpot {
+    int x = 0, y = 0, w = 0, h = 0;
+    int ascent = 0;
+};
+
+// One line of text in `area`, aligned left, centred or right (`pad` pixels from a side) and
+// centred vertically; `underline` is the byte index of a letter to underline, -1 none.
+TextSpot drawLine(Painter::Impl& p, const Pen& pen, const PixRect& area, std::string_view text,
+                  const Font& font, Color color, Align align, int underline, int pad);
+// A label's one line, in its look: text wider than `area` is cut after its last whole word
+// that fits, with an ellipsis ("\u2026", or "..." when the font lacks it), or inside a first
+// word too long for the line; a hot-key letter cut off is not underlined.
+TextSpot drawLabel(Painter::Impl& p, const Pen& pen, const PixRect& area, std::string_view text,
+                   const Look& look);
+// The x of the caret at byte offset `caret` of a line drawn at `spot`.
+int caretX(Painter::Impl& p, const TextSpot& spot, std::string_view text, const Font& font,
+           std::size_t caret);
+// Rich text, line by line from the top of `area`; empty lines take `base`'s line height.
+void drawRich(Painter::Impl& p, const Pen& pen, const PixRect& area,
+              const std::vector<TextLine>& lines, const Font& base);
+
+// A push button's face, border and 3D edge (pressed or not) in `r`.
+void drawButtonFace(const Painter::Impl& p, const Pen& pen, const PixRect& r, Color face,
+                    bool pressed);
+// The message box icons (32 x 32 at 96 DPI) and the mouse pointers.
+void drawIcon(const Pen& pen, MsgKind kind, int x, int y, int scale);
+void drawPointer(const Pen& pen, MouseShape shape, int x, int y, int scale);
+// Window frame with title bar and control-menu box; the page area is left alone.
+void drawWindowFrame(Painter::Impl& p, const Pen& pen, const WindowGeometry& g,
+                     const std::string& title, bool active);
+
+}  // namespace daypick::host

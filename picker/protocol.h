@@ -1,0 +1,23 @@
+// What callers of DAYPICK know of it: its form name and its custom methods, with their
+// signatures. The form defines the methods with these, its callers declare them with these.
+#pragma once
+#include "host/form.h"
+
+namespace daypick::picker {
+
+inline constexpr const char* kFormName = "DAYPICK";
+
+// SetDefaults(dDate As Date, aPrompt As String): the default day (blank: today) and the prompt.
+inline constexpr const char* kSetDefaults = "SetDefaults";
+inline host::Signature setDefaultsSignature() {
+    return host::Signature{{host::ValueType::Date, host::ValueType::String}, host::ValueType::Void};
+}
+
+// SetLabels(aOk As String, aCancel As String): the OK and Cancel captions.
+inline constexpr const char* kSetLabels = "SetLabels";
+inline host::Signature setLabelsSignature() {
+    return host::Signature{{host::ValueType::String, host::ValueType::String},
+                           host::ValueType::Void};
+}
+
+}  // namespace daypick::picker

@@ -1,0 +1,145 @@
+// A C++ caller of the library under a display, checking what a pick leaves of its process:
+//   caller_env FORM_DIR env      the environment, the locale and the X error handlers before
+//                                and after a pick that times out; they must be the same
+//   caller_env FORM_DIR threads  a second pick() from another thread while the first is open
+//                                returns CannotShow with "a picker is already open"
+// Prints what it sees; exits 0 when all is as it should be.
+#include <clocale>
+#include <condition_variable>
+#include <csignal>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <mutex>
+#include <string>
+#include <thread>
+
+#include "embed/daypick.h"
+#include "host/outcome.h"
+
+// Last: Xlib's macros (None, Status) would clash with the names above.
+#include <X11/Xlib.h>
+
+namespace {
+
+using namespace std::chrono;
+
+int callersError(Display*, XErrorEvent*) {
+    return 0;
+}
+int callersIOError(Display*) {
+    return 0;
+}
+
+// What a caller's process looks like from inside: its environment, its locale, its handlers.
+std::string snapshot() {
+    std::string s;
+    for (const char* name : {"XCOMPOSEFILE", "LC_ALL"}) {
+        const char* v = std::getenv(name);
+        s += std::string(name) + "=" + (v ? v : "(unset)") + "\n";
+    }
+    s += std::string("locale=") + std::setlocale(LC_ALL, nullptr) + "\n";
+    // Reading a handler means setting one: each is put straight back.
+    XErrorHandler e = XSetErrorHandler(nullptr);
+    XSetErrorHandler(e);
+    XIOErrorHandler io = XSetIOErrorHandler(nullptr);
+    XSetIOErrorHandler(io);
+    s += std::string("X error handler=") + (e == &callersError ? "the caller's" : "another") + "\n";
+    s += std::string("X IO error handler=") + (io == &callersIOError ? "the caller's" : "another") +
+         "\n";
+    return s;
+}
+
+const char* statusName(daypick::PickStatus s) {
+    switch (s) {
+        case daypick::PickStatus::Chosen:
+            return "Chosen";
+        case daypick::PickStatus::Cancelled:
+            return "Cancelled";
+        case daypick::PickStatus::TimedOut:
+            return "TimedOut";
+        case daypick::PickStatus::CannotShow:
+            return "CannotShow";
+        case daypick::PickStatus::Interrupted:
+            return "Interrupted";
+        case daypick::PickStatus::BadDefault:
+            return "BadDefault";
+        case daypick::PickStatus::Failed:
+            return "Failed";
+    }
+    return "?";
+}
+
+daypick::PickOptions windowPick(const char* formDir) {
+    daypick::PickOptions o;
+    o.formPath = {formDir};
+    o.ui = 1;  // the window only
+    return o;
+}
+
+int environment(const char* formDir) {
+    ::unsetenv("XCOMPOSEFILE");
+    ::setenv("LC_ALL", "C.UTF-8", 1);
+    XSetErrorHandler(&callersError);
+    XSetIOErrorHandler(&callersIOError);
+    const std::string before = snapshot();
+    daypick::PickOptions o = windowPick(formDir);
+    o.timeoutSeconds = 1;
+    daypick::PickResult r = daypick::pick(year{2027} / March / 8, o);
+    const std::string after = snapshot();
+    std::printf("before pick():\n%safter pick() (%s%s%s):\n%s", before.c_str(),
+                statusName(r.status), r.error.empty() ? "" : ": ", r.error.c_str(), after.c_str());
+    if (r.status != daypick::PickStatus::TimedOut) return 1;
+    return before == after ? 0 : 1;
+}
+
+int twoThreads(const char* formDir) {
+    std::mutex m;
+    std::condition_variable cv;
+    bool open = false;
+    daypick::StopRequest stop;
+    daypick::PickOptions o = windowPick(formDir);
+    o.stop = &stop;
+    // The picker's first status-line text: it is on the screen.
+    o.trace = [&](const std::string&) {
+        std::lock_guard<std::mutex> lock(m);
+        open = true;
+        cv.notify_all();
+    };
+    daypick::PickResult first;
+    std::thread a([&] { first = daypick::pick(year{2027} / March / 8, o); });
+    {
+        std::unique_lock<std::mutex> lock(m);
+        cv.wait(lock, [&] { return open; });
+    }
+    daypick::PickResult second;
+    std::thread b([&] { second = daypick::pick(year{2001} / January / 1, windowPick(formDir)); });
+    b.join();
+    std::printf("second pick() while the first is open: %s: %s\n", statusName(second.status),
+                second.error.c_str());
+    stop.signal = SIGTERM;
+    a.join();
+    std::printf("first pick(), stopped: %s\n", statusName(first.status));
+    // Once the first has closed, the next is no longer refused as a second one.
+    daypick::PickOptions none = windowPick(formDir);
+    none.ui = 2;  // the terminal, which this test runs without
+    daypick::PickResult third = daypick::pick(year{2001} / January / 1, none);
+    std::printf("a pick() after it: %s: %s\n", statusName(third.status), third.error.c_str());
+    const bool ok = second.status == daypick::PickStatus::CannotShow &&
+                    second.error == "a picker is already open" &&
+                    first.status == daypick::PickStatus::Interrupted &&
+                    third.error != "a picker is already open";
+    return ok ? 0 : 1;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (argc != 3) {
+        std::fprintf(stderr, "usage: caller_env FORM_DIR env|threads\n");
+        return 2;
+    }
+    if (std::strcmp(argv[2], "env") == 0) return environment(argv[1]);
+    if (std::strcmp(argv[2], "threads") == 0) return twoThreads(argv[1]);
+    return 2;
+}
