@@ -21,8 +21,8 @@ std::string buildFormDir() { return DAYPICK_BENCH_FORM_DIR; }
 
 Object& add(Object& parent, ObjClass cls, std::string name, Rect r, Look look) {
     auto o = std::make_unique<Object>(cls, std::move(name));
-    o->rect = r;
-    o->look = look;
+    o->setRect(r);
+    o->setLook(look);
     return parent.add(std::move(o));
 }
 

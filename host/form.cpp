@@ -23,6 +23,8 @@ Form::~Form() {
     module_.reset();
 }
 
+void Form::changed() { host_.invalidate(); }
+
 void Form::dropModule() { module_.reset(); }
 
 Object* Form::page() const { return root_ ? root_->childOfClass(ObjClass::Page) : nullptr; }

@@ -41,6 +41,8 @@ public:
     std::uint64_t id() const { return id_; }
     const std::string& moduleName() const { return moduleName_; }
     const std::string& title() const { return title_; }
+    // Something visible in the form changed: its host repaints.
+    void changed();
 
     // The object tree: the form object, holding the page.
     Object& root() const { return *root_; }

@@ -11,8 +11,6 @@
 namespace daypick::host {
 
 namespace {
-void objectChanged(Form* f) { f->host().invalidate(); }
-
 bool fileExists(const std::string& p) {
     struct stat st {};
     return ::stat(p.c_str(), &st) == 0 && S_ISREG(st.st_mode);
@@ -54,7 +52,7 @@ bool isValidFormName(const std::string& name) {
 // The installed form folder beside this library (lib/daypick/forms), wherever it was installed.
 static std::string formDirBesideLibrary() {
     Dl_info info{};
-    if (!::dladdr(reinterpret_cast<void*>(&objectChanged), &info) || !info.dli_fname) return {};
+    if (!::dladdr(reinterpret_cast<void*>(&isValidFormName), &info) || !info.dli_fname) return {};
     std::string lib = info.dli_fname;
     auto slash = lib.rfind('/');
     if (slash == std::string::npos) return {};
@@ -62,7 +60,6 @@ static std::string formDirBesideLibrary() {
 }
 
 Host::Host(Backend& backend) : backend_(backend) {
-    setObjectChangedHook(&objectChanged);
     if (std::string beside = formDirBesideLibrary(); !beside.empty()) settings_.formPath.push_back(beside);
 #ifdef DAYPICK_DEFAULT_FORM_DIR
     settings_.formPath.push_back(DAYPICK_DEFAULT_FORM_DIR);

@@ -215,7 +215,10 @@ void Host::menuBuiltin(Form& f, Event& e) {
         default:
             return;
     }
-    t->selectAll = false;
+    if (t->selectAll) {
+        t->selectAll = false;
+        invalidate();
+    }
 }
 
 }  // namespace daypick::host

@@ -95,18 +95,14 @@ void Host::handleMouse(Form& f, const InputEvent& in) {
             lastDownForm_ = f.id();
             // A press whose release never came is abandoned: its button no longer looks held
             // down, so no later release can push it.
-            if (captured_ && captured_->pressed) {
-                captured_->pressed = false;
-                invalidate();
-            }
+            if (captured_) captured_->setPressed(false);
             captured_ = hit;
             capturedForm_ = &f;
             Event ev(isDouble ? EventKind::MouseDouble : EventKind::MouseDown, &f, hit);
             ev.setPoint(in.x, in.y);
             route(ev, [this, &f, hit, isDouble](Event&) {
                 if (hit->cls() == ObjClass::Button) {
-                    hit->pressed = true;
-                    invalidate();
+                    hit->setPressed(true);
                     return;
                 }
                 bool canFocus = false;
@@ -125,9 +121,8 @@ void Host::handleMouse(Form& f, const InputEvent& in) {
             Event ev(EventKind::MouseUp, &f, target);
             ev.setPoint(in.x, in.y);
             route(ev, [this, &f, target, hit](Event&) {
-                if (target->cls() == ObjClass::Button && target->pressed) {
-                    target->pressed = false;
-                    invalidate();
+                if (target->cls() == ObjClass::Button && target->pressed()) {
+                    target->setPressed(false);
                     if (hit == target) pushButton(f, *target);
                 }
             });

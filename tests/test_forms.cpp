@@ -820,6 +820,65 @@ TEST(MenuCommands, CutCopyPasteAndDelete) {
     }
 }
 
+// Copy leaves the value in place but ends its selection: the screen must show that at once,
+// for the next key then adds to the value rather than replacing it.
+TEST(MenuCommands, CopyEndsTheSelectionOnScreen) {
+    for (bool byKey : {false, true}) {
+        SCOPED_TRACE(byKey ? "Ctrl+C" : "Edit menu Copy");
+        Fixture fx;
+        fx.add("Plain");
+        auto form = fx.host.openForm("Plain");
+        fx.script.type("abc");
+        fx.script.key("VK_TAB");
+        fx.script.key("VK_TAB", kShift);  // back on fld11: its value is selected
+        fx.script.run();
+        const int repaints = fx.script.repaints;
+        const std::uint64_t serial = fx.host.paintSerial();
+        if (byKey)
+            fx.script.key("C", kCtrl);
+        else
+            fx.script.menu(MenuEditCopy);
+        fx.script.run();
+        EXPECT_GT(fx.script.repaints, repaints);
+        EXPECT_GT(fx.host.paintSerial(), serial);
+        fx.script.type("d");
+        fx.script.run();
+        EXPECT_EQ(form->attach("fld11").value(), "abcd");
+    }
+}
+
+// Every visible property of an object, set to something new, repaints its form.
+TEST(ScreenUpdates, EveryVisiblePropertyRepaintsWhenSet) {
+    struct Case {
+        const char* what;
+        std::function<void(Object&)> set;
+    };
+    const Case cases[] = {
+        {"rect", [](Object& o) { o.setRect({1, 2, 3, 4}); }},
+        {"look", [](Object& o) {
+             Look l = o.look();
+             l.underline = 0;
+             o.setLook(l);
+         }},
+        {"frame style", [](Object& o) { o.setFrameStyle(FrameStyle::Inside3D); }},
+        {"rich text", [](Object& o) { o.setRich({TextLine{}}); }},
+        {"picture", [](Object& o) { o.setBitmap("x.bmp", std::make_shared<const Bitmap>()); }},
+        {"format", [](Object& o) { o.setFormat("Windows Short"); }},
+        {"pressed", [](Object& o) { o.setPressed(true); }},
+        {"visible", [](Object& o) { o.setVisible(false); }},
+        {"value", [](Object& o) { o.setValue("new"); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Fixture fx;
+        fx.add("Plain");
+        auto form = fx.host.openForm("Plain");
+        const int repaints = fx.script.repaints;
+        c.set(form->attach("btnOK"));
+        EXPECT_EQ(fx.script.repaints, repaints + 1);
+    }
+}
+
 TEST(ArrowKeys, MoveToTheNearestFieldInThatDirection) {
     struct Case {
         const char* from;

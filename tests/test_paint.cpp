@@ -35,16 +35,18 @@ struct Tree {
 Tree makeTree(int w, int h, std::optional<Color> fill = kWhite) {
     Tree t{std::make_unique<Object>(ObjClass::Form, "frmTest"), nullptr};
     auto page = std::make_unique<Object>(ObjClass::Page, "pgTest");
-    page->rect = {0, 0, w, h};
-    page->look.fill = fill;
+    page->setRect({0, 0, w, h});
+    Look look;
+    look.fill = fill;
+    page->setLook(look);
     t.page = &t.root->add(std::move(page));
     return t;
 }
 
 Object& add(Object& parent, ObjClass cls, std::string name, Rect r, Look look = {}) {
     auto o = std::make_unique<Object>(cls, std::move(name));
-    o->rect = r;
-    o->look = look;
+    o->setRect(r);
+    o->setLook(look);
     return parent.add(std::move(o));
 }
 
@@ -271,7 +273,7 @@ TEST(PaintPictures, PixelExactInsideATwoPixelFrameRaisedOrSunken) {
         Tree t = makeTree(600, 600, kWhite);
         Object& bmp = add(*t.page, ObjClass::Bitmap, "bmpA", {150, 150, k.twipsW, 195},
                           filled(kGrey, FrameStyle::Outside3D, 2));
-        bmp.bitmap = pattern(k.pictureW, 9);
+        bmp.setBitmap("", pattern(k.pictureW, 9));
         bmp.setFrameStyle(k.style);
         Canvas c = paint(t, nullptr, k.dpi);
         const int s = k.dpi / 96;
@@ -280,7 +282,7 @@ TEST(PaintPictures, PixelExactInsideATwoPixelFrameRaisedOrSunken) {
         expectFrame(c, r, 2 * s, raised ? kWhite : kDark, raised ? kDark : kWhite);
         for (int y = 0; y < 9 * s; ++y)
             for (int x = 0; x < k.pictureW * s; ++x)
-                EXPECT_PIXEL(c, r.x + 2 * s + x, r.y + 2 * s + y, bmp.bitmap->at(x / s, y / s));
+                EXPECT_PIXEL(c, r.x + 2 * s + x, r.y + 2 * s + y, bmp.bitmap()->at(x / s, y / s));
     }
 }
 
@@ -288,11 +290,11 @@ TEST(PaintPictures, SmallerPictureIsCentredInTheFrame) {
     Tree t = makeTree(600, 600);
     Object& bmp = add(*t.page, ObjClass::Bitmap, "bmpA", {150, 150, 255, 195},
                       filled(kGrey, FrameStyle::Outside3D, 2));
-    bmp.bitmap = pattern(9, 5);
+    bmp.setBitmap("", pattern(9, 5));
     Canvas c = paint(t);
     // Inside the frame 13 x 9 pixels: the 9 x 5 picture starts 2 columns and 2 rows in.
-    EXPECT_PIXEL(c, 12 + 2, 12 + 2, bmp.bitmap->at(0, 0));
-    EXPECT_PIXEL(c, 12 + 2 + 8, 12 + 2 + 4, bmp.bitmap->at(8, 4));
+    EXPECT_PIXEL(c, 12 + 2, 12 + 2, bmp.bitmap()->at(0, 0));
+    EXPECT_PIXEL(c, 12 + 2 + 8, 12 + 2 + 4, bmp.bitmap()->at(8, 4));
     EXPECT_PIXEL(c, 12 + 1, 12 + 2, kGrey);
     EXPECT_PIXEL(c, 12 + 2, 12 + 1, kGrey);
 }
@@ -514,9 +516,9 @@ TEST(PaintText, RichTextLineByLine) {
     TextLine body{Align::Left,
                   {{"M", Font{"Arial", 12, true, true}, kBlue}, {"aker", Font{"Arial", 10}, kRed}}};
     TextLine star{Align::Left, {{"*", Font{"Arial", 10}, kBlack}}};
-    txt.rich = {title, body, TextLine{}, TextLine{}, star};
+    txt.setRich({title, body, TextLine{}, TextLine{}, star});
     Canvas c = paint(t);
-    PixRect r = painter().px(txt.rect);
+    PixRect r = painter().px(txt.rect());
     Ink blue = inkOf(c, r, kBlue), red = inkOf(c, r, kRed), black = inkOf(c, r, kBlack);
     ASSERT_GT(blue.count, 0);
     ASSERT_GT(red.count, 0);
@@ -665,7 +667,7 @@ TEST(PaintButtons, RestingAndPressedLooks) {
     Object& btn = add(*t.page, ObjClass::Button, "btnOk", {150, 150, 780, 360}, bl);
     Look ll = textLook("System", 10, kBlack, Align::Center);
     add(btn, ObjClass::Text, "", {262, 60, 255, 240}, ll).setValue(std::string("Ok"));
-    PixRect r = painter().px(btn.rect);  // 10, 10, 52 x 24
+    PixRect r = painter().px(btn.rect());  // 10, 10, 52 x 24
 
     Canvas rest = paint(t);
     EXPECT_PIXEL(rest, r.x, r.y, kWhite);  // the corners are left out
@@ -675,7 +677,7 @@ TEST(PaintButtons, RestingAndPressedLooks) {
     expectFrame(rest, r.inset(1), 2, kWhite, kDark);
     EXPECT_PIXEL(rest, r.x + 3, r.y + 3, kGrey);
 
-    btn.pressed = true;
+    btn.setPressed(true);
     Canvas down = paint(t);
     EXPECT_PIXEL(down, r.x + 1, r.y + 1, kDark);
     EXPECT_PIXEL(down, r.x + r.w - 2, r.y + r.h - 2, kGrey);
@@ -1276,7 +1278,7 @@ TEST_F(PickerLayout, LabelsUnderlineExactlyTheirHotKeyLetters) {
         Object* label = get(k.owner).childOfClass(ObjClass::Text);
         ASSERT_NE(label, nullptr);
         EXPECT_EQ(label->value(), k.text);
-        EXPECT_EQ(label->look.underline, k.underline);
+        EXPECT_EQ(label->look().underline, k.underline);
     }
 }
 

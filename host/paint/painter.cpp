@@ -67,7 +67,7 @@ const Object* Painter::pageOf(const Object& root) {
 
 PixSize Painter::pageSize(const Object& root) const {
     const Object* page = pageOf(root);
-    return {px(page->rect.w), px(page->rect.h)};
+    return {px(page->rect().w), px(page->rect().h)};
 }
 
 void Painter::paintPage(const Object& root, const Object* focus, Canvas& out) {
