@@ -122,7 +122,7 @@ void BM_PaintPickerDesktop(benchmark::State& state) {
     Picker picker;
     Painter painter(96);
     DesktopView view;
-    view.forms.push_back({picker.root.get(), "Daypick 1.03", picker.focus, true, 8, 8});
+    view.forms.push_back({picker.root.get(), "Daypick 1.03", picker.focus, true, 8, 8, {}});
     view.status = "Choose a day, then OK";
     Canvas canvas;
     painter.paintDesktop(view, canvas);

@@ -130,7 +130,7 @@ bool PickerSession::feed(const InputEvent& in) {
         step = n == "bmpMthFwd" || n == "bmpYrFwd" ? 1 : -1;
         byYear = n == "bmpYrFwd" || n == "bmpYrBack";
     }
-    const bool commit = key && inField && isCommitKey(in.vk, fldDate_->fieldView);
+    const bool commit = key && inField && isCommitKey(in.vk, host_.fieldState(*fldDate_).view);
     const bool departure = press && inField && cellNumber(hit) > 0;
     auto releasedOn = [&](const char* name) {
         return in.type == Type::MouseUp && captured && captured->name() == name && hit == captured;

@@ -43,6 +43,8 @@ public:
     const std::string& title() const { return title_; }
     // Something visible in the form changed: its host repaints.
     void changed();
+    // An object's value changed (after changed()).
+    void valueChanged(const Object& o);
 
     // The object tree: the form object, holding the page.
     Object& root() const { return *root_; }
@@ -84,6 +86,11 @@ public:
     void setFocus(Object* o) { focus_ = o; }
     void markClosed() { closed_ = true; }
     void dropModule();
+    // Methods running on the form now (see RunningOn).
+    int runningMethods() const { return running_; }
+    void enterMethod() { ++running_; }
+    // True when the last running method returned from a closed form.
+    bool leaveMethod() { return --running_ == 0 && closed_; }
 
 private:
     void index(Object& o);
@@ -98,6 +105,7 @@ private:
     Object* focus_ = nullptr;
     bool editMode_ = false;
     bool closed_ = false;
+    int running_ = 0;
     std::optional<Value> returned_;
     std::map<std::pair<std::string, EventKind>, Handler> methods_;
     struct Custom {
@@ -121,7 +129,10 @@ struct WaitResult {
 class FormVar {
 public:
     explicit FormVar(Host& host) : host_(host) {}
+    // Closes the form it opened, if still open (not one it attached to).
     ~FormVar();
+    FormVar(const FormVar&) = delete;
+    FormVar& operator=(const FormVar&) = delete;
     // Opens the form module by name; false on failure (Host::errorMessage() says why).
     bool open(std::string_view name);
     // Binds to an open form by its window title; false when none has it.
@@ -144,6 +155,7 @@ public:
 private:
     Host& host_;
     std::weak_ptr<Form> form_;
+    bool opened_ = false;  // form_ was opened here, not attached to
     std::map<std::string, Signature> declared_;
 };
 

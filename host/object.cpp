@@ -88,8 +88,8 @@ bool Object::shown() const {
 void Object::setValue(std::string text) {
     if (value_ == text) return;
     value_ = std::move(text);
-    if (caret > value_.size()) caret = value_.size();
     changed();
+    if (form_) form_->valueChanged(*this);
 }
 
 void Object::setValue(const Value& v) { setValue(asString(v)); }

@@ -77,10 +77,6 @@ public:
     FrameStyle frameStyle() const { return look_.frame; }
     void setFrameStyle(FrameStyle s);
 
-    // Editing state of a field (owned by the host's field behaviour).
-    bool fieldView = false;     // the user edits inside the field, with a caret
-    std::size_t caret = 0;      // byte offset of the caret in field view
-    bool selectAll = false;     // the whole value is selected (after arrival)
     // Push buttons: held down by the mouse.
     bool pressed() const { return pressed_; }
     void setPressed(bool p);

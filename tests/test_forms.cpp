@@ -750,7 +750,7 @@ TEST(FieldEditing, TypingBackspaceDeleteAndFieldView) {
         EXPECT_EQ(fld.value(), s.value);
         EXPECT_EQ(form->fieldView(), s.fieldView);
         if (s.fieldView) {
-            EXPECT_EQ(fld.caret, s.caret);
+            EXPECT_EQ(fx.host.fieldState(fld).caret, s.caret);
         }
     }
 }

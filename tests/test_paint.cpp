@@ -107,9 +107,9 @@ Painter& painter(int dpi = 96) {
     return dpi == 192 ? p192 : p96;
 }
 
-Canvas paint(const Tree& t, const Object* focus = nullptr, int dpi = 96) {
+Canvas paint(const Tree& t, const Object* focus = nullptr, int dpi = 96, FieldState edit = {}) {
     Canvas c;
-    painter(dpi).paintPage(*t.root, focus, c);
+    painter(dpi).paintPage(*t.root, focus, c, edit);
     return c;
 }
 
@@ -567,15 +567,16 @@ TEST(PaintFocus, FocusedDayCellIsDarkBlueWithWhiteText) {
 
 TEST(PaintFocus, FieldViewShowsTheCaretInsteadOfTheHighlight) {
     DayCell d;
-    d.cell->fieldView = true;
+    FieldState edit;
+    edit.view = true;
     struct Case {
         std::size_t caret;
     } cases[] = {{0}, {1}, {2}};
     int lastX = -1;
     Canvas rest = paint(d.t);
     for (const Case& k : cases) {
-        d.cell->caret = k.caret;
-        Canvas c = paint(d.t, d.cell);
+        edit.caret = k.caret;
+        Canvas c = paint(d.t, d.cell, 96, edit);
         EXPECT_EQ(inkOf(c, c.bounds(), kNavy).count, 0);
         // The caret: a column of ink that the resting cell does not have.
         Ink added;
@@ -638,10 +639,11 @@ TEST(PaintFocus, FocusedDateFieldShowsFocusRectangleSelectionAndCaret) {
     for (const Case& k : cases) {
         SCOPED_TRACE("selectAll " + std::to_string(k.selectAll) + ", field view " +
                      std::to_string(k.fieldView));
-        f.field->selectAll = k.selectAll;
-        f.field->fieldView = k.fieldView;
-        f.field->caret = 3;
-        Canvas c = paint(f.t, f.field);
+        FieldState edit;
+        edit.selectAll = k.selectAll;
+        edit.view = k.fieldView;
+        edit.caret = 3;
+        Canvas c = paint(f.t, f.field, 96, edit);
         // A dotted rectangle just inside the entry box's frame.
         for (int x = in.x; x < in.x + in.w - 1; ++x)
             EXPECT_PIXEL(c, x, in.y, (x - in.x) % 2 ? kWhite : kBlack);
@@ -784,8 +786,8 @@ struct Desk {
     Tree a = makeTree(3000, 1500, kGrey), b = makeTree(1500, 1500, kYellow);
     DesktopView view;
     Desk() {
-        view.forms.push_back({a.root.get(), "Daypick Demonstration 1.02", nullptr, false, 8, 8});
-        view.forms.push_back({b.root.get(), "Daypick 1.03", nullptr, true, 150, 40});
+        view.forms.push_back({a.root.get(), "Daypick Demonstration 1.02", nullptr, false, 8, 8, {}});
+        view.forms.push_back({b.root.get(), "Daypick 1.03", nullptr, true, 150, 40, {}});
         view.status = "Ready";
     }
 };

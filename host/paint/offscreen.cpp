@@ -241,6 +241,7 @@ DesktopView desktopView(const Host& host, std::optional<MessageBoxView> box) {
         fv.root = &f->root();
         fv.title = f->title();
         fv.focus = f->focus();
+        if (fv.focus) fv.edit = host.fieldState(*fv.focus);
         fv.active = f.get() == active;
         fv.x = f->windowX;
         fv.y = f->windowY;
@@ -259,14 +260,16 @@ void renderDesktopPng(Painter& painter, const DesktopView& view, const std::stri
 }
 
 void renderFormPng(Painter& painter, const Object& root, const Object* focus,
-                   const std::string& path) {
+                   const std::string& path, FieldState edit) {
     Canvas c;
-    painter.paintPage(root, focus, c);
+    painter.paintPage(root, focus, c, edit);
     savePng(c, path);
 }
 
 void renderFormPng(Painter& painter, const Form& form, const std::string& path) {
-    renderFormPng(painter, form.root(), form.focus(), path);
+    const Object* focus = form.focus();
+    renderFormPng(painter, form.root(), focus, path,
+                  focus ? form.host().fieldState(*focus) : FieldState{});
 }
 
 }  // namespace daypick::host

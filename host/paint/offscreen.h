@@ -23,7 +23,7 @@ DesktopView desktopView(const Host& host, std::optional<MessageBoxView> box = {}
 // Paints and saves in one step.
 void renderDesktopPng(Painter& painter, const DesktopView& view, const std::string& path);
 void renderFormPng(Painter& painter, const Object& root, const Object* focus,
-                   const std::string& path);
+                   const std::string& path, FieldState edit = {});
 void renderFormPng(Painter& painter, const Form& form, const std::string& path);
 
 }  // namespace daypick::host

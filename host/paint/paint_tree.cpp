@@ -11,6 +11,7 @@ namespace {
 struct Tree {
     Painter::Impl& p;
     const Object* focus;
+    FieldState edit;  // of the focused field
     int ox, oy;  // the page's top-left on the canvas
 };
 
@@ -51,12 +52,12 @@ void drawValue(const Tree& t, const Pen& pen, const Object& shownIn, const Objec
     const bool inBox = &shownIn != &field;
     const int pad = t.p.scaled(2);
     Color color = lk.color;
-    if (focused && !field.fieldView && (!inBox || field.selectAll)) {
+    if (focused && !t.edit.view && (!inBox || t.edit.selectAll)) {
         // The day cell that holds the focus is filled dark blue; a selected value likewise.
         color = colors::kWhite;
         if (!inBox) pen.fill(area, colors::kNavy);
     }
-    if (inBox && focused && field.selectAll && !field.fieldView && !field.value().empty()) {
+    if (inBox && focused && t.edit.selectAll && !t.edit.view && !field.value().empty()) {
         Font f = lk.font;
         int w = t.p.text.width(f, field.value());
         FontMetrics m = t.p.text.metrics(f);
@@ -67,8 +68,8 @@ void drawValue(const Tree& t, const Pen& pen, const Object& shownIn, const Objec
                                colors::kNavy);
     }
     TextSpot spot = drawLine(t.p, pen, area, field.value(), lk.font, color, lk.align, -1, pad);
-    if (focused && field.fieldView) {
-        int cx = caretX(t.p, spot, field.value(), lk.font, field.caret);
+    if (focused && t.edit.view) {
+        int cx = caretX(t.p, spot, field.value(), lk.font, t.edit.caret);
         pen.clipped(area).fill({cx, spot.y, std::max(1, t.p.scaled(1)), spot.h}, lk.color);
     }
     if (inBox && focused) pen.dotted(area, colors::kBlack);
@@ -128,9 +129,9 @@ void paintObject(const Tree& t, const Object& o, const Pen& pen, int dx, int dy)
 
 }  // namespace
 
-void Painter::paintTree(const Object& root, const Object* focus, Canvas& out, int x, int y,
-                        const PixRect& clip) {
-    Tree t{*impl_, focus, x, y};
+void Painter::paintTree(const Object& root, const Object* focus, FieldState edit, Canvas& out,
+                        int x, int y, const PixRect& clip) {
+    Tree t{*impl_, focus, edit, x, y};
     Pen pen(out, clip);
     const Object* page = pageOf(root);
     PixRect pr{x, y, px(page->rect().w), px(page->rect().h)};

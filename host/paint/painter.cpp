@@ -70,10 +70,10 @@ PixSize Painter::pageSize(const Object& root) const {
     return {px(page->rect().w), px(page->rect().h)};
 }
 
-void Painter::paintPage(const Object& root, const Object* focus, Canvas& out) {
+void Painter::paintPage(const Object& root, const Object* focus, Canvas& out, FieldState edit) {
     PixSize s = pageSize(root);
     out.resize(s.w, s.h, colors::kWhite);
-    paintTree(root, focus, out, 0, 0, out.bounds());
+    paintTree(root, focus, edit, out, 0, 0, out.bounds());
 }
 
 }  // namespace daypick::host
