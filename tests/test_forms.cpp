@@ -620,6 +620,135 @@ TEST(Close, AMethodThatClosesItsOwnFormEndsTheRouting) {
     EXPECT_TRUE(fx.script.messages.empty());
 }
 
+// ---- lifetimes ----
+
+// A method of Caller that opens and closes `count` Plain forms, noting at the end of each close
+// how many of the forms it opened are still alive and how many wait to be freed.
+struct OpenCloseMany : FormModule {
+    OpenCloseMany(Form& f, Host& h) {
+        f.defineMethod("aOpenMany", Signature{{ValueType::Integer}, ValueType::Void},
+                       [this, &h](const std::vector<Value>& args) {
+                           const auto count = static_cast<int>(std::get<long long>(args[0]));
+                           std::vector<std::weak_ptr<Form>> opened;
+                           for (int i = 0; i < count; ++i) {
+                               FormVar plain(h);
+                               if (!plain.open("Plain")) continue;
+                               opened.push_back(h.formByTitle("Plain window"));
+                               plain.close();
+                               int alive = 0;
+                               for (auto& w : opened) alive += !w.expired();
+                               mostAlive = std::max(mostAlive, alive);
+                               mostPending = std::max(mostPending, h.pendingForms());
+                           }
+                           openedCount = static_cast<int>(opened.size());
+                           return Value{};
+                       });
+    }
+    int openedCount = 0;
+    int mostAlive = 0;
+    std::size_t mostPending = 0;
+};
+
+TEST(Lifetimes, FormsOpenedAndClosedInsideOneMethodAreFreedAtEachClose) {
+    Fixture fx;
+    OpenCloseMany* many = nullptr;
+    fx.host.registerModule({"Caller", "", gridLayout("Caller"), [&](Form& f) {
+                                auto m = std::make_unique<OpenCloseMany>(f, fx.host);
+                                many = m.get();
+                                return m;
+                            }});
+    fx.add("Plain");
+    FormVar caller(fx.host);
+    ASSERT_TRUE(caller.open("Caller"));
+    caller.declare("aOpenMany", Signature{{ValueType::Integer}, ValueType::Void});
+    fx.asMethod([&] { caller.call("aOpenMany", {Value{2000LL}}); });
+    ASSERT_NE(many, nullptr);
+    EXPECT_EQ(many->openedCount, 2000);
+    EXPECT_EQ(many->mostAlive, 0);
+    EXPECT_EQ(many->mostPending, 0u);
+    EXPECT_EQ(fx.host.forms().size(), 1u);
+}
+
+TEST(Lifetimes, AFormVariableClosesTheFormItOpenedWhenItGoes) {
+    Fixture fx;
+    bool gone = false;
+    fx.add("Plain", {}, &gone);
+    std::weak_ptr<Form> weak;
+    {
+        FormVar v(fx.host);
+        ASSERT_TRUE(v.open("Plain"));
+        weak = fx.host.formByTitle("Plain window");
+        {
+            // Bound by title only: its going leaves the form open.
+            FormVar attached(fx.host);
+            ASSERT_TRUE(attached.attach("Plain window"));
+        }
+        EXPECT_TRUE(v.isOpen());
+        EXPECT_FALSE(gone);
+    }
+    EXPECT_TRUE(gone);
+    EXPECT_TRUE(weak.expired());
+    EXPECT_TRUE(fx.host.forms().empty());
+}
+
+// A method that closes its own form goes on to its end with the form's objects still there;
+// the form goes when the method returns.
+TEST(Lifetimes, AMethodThatClosesItsFormRunsToItsEnd) {
+    Fixture fx;
+    bool gone = false;
+    std::size_t pendingInside = 0;
+    fx.add(
+        "Self",
+        [&](Form& f) {
+            f.on("btnOK", EventKind::PushButton, [&](Event& e) {
+                f.close();
+                pendingInside = fx.host.pendingForms();
+                f.attach("fld11").setValue("after close");
+                fx.log.push_back(f.attach("fld11").value() + " " + e.getTarget()->name());
+            });
+        },
+        &gone);
+    std::weak_ptr<Form> weak = fx.host.openForm("Self");
+    fx.script.click("btnOK");
+    fx.script.run();
+    EXPECT_EQ(fx.log, (std::vector<std::string>{"after close btnOK"}));
+    EXPECT_EQ(pendingInside, 1u);
+    EXPECT_EQ(fx.host.pendingForms(), 0u);
+    EXPECT_TRUE(gone);
+    EXPECT_TRUE(weak.expired());
+}
+
+// The pointer's hover and capture name nothing of a form that closed, and later pointer input
+// goes to the form that is left.
+TEST(Lifetimes, HoverAndCaptureForgetAClosedForm) {
+    Fixture fx;
+    fx.add("Under");
+    fx.add("Over", [&fx](Form& f) {
+        f.on("fld11", EventKind::MouseExit, [&fx](Event&) { fx.log.push_back("exit"); });
+    });
+    auto under = fx.host.openForm("Under");
+    std::weak_ptr<Form> over = fx.host.openForm("Over");
+    fx.script.pointTo("fld11");
+    fx.script.press("btnOK");
+    fx.script.run();
+    ASSERT_NE(fx.host.captured(), nullptr);
+    ASSERT_NE(fx.host.hovered(), nullptr);
+    EXPECT_EQ(fx.host.hovered()->form(), over.lock().get());
+    fx.asMethod([&] { over.lock()->close(); });
+    EXPECT_TRUE(over.expired());
+    EXPECT_EQ(fx.host.hovered(), nullptr);
+    EXPECT_EQ(fx.host.captured(), nullptr);
+    // The release and moves that follow reach the form underneath only.
+    fx.script.release("btnOK");
+    fx.script.pointTo("fld12");
+    fx.script.run();
+    ASSERT_NE(fx.host.hovered(), nullptr);
+    EXPECT_EQ(fx.host.hovered()->form(), under.get());
+    EXPECT_EQ(fx.host.hovered()->name(), "fld12");
+    EXPECT_EQ(fx.host.captured(), nullptr);
+    EXPECT_FALSE(under->attach("btnOK").pressed());
+}
+
 // ---- services ----
 
 TEST(ScreenUpdates, HoldsNestAndAFailingMethodLetsThemGo) {
