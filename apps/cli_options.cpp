@@ -35,6 +35,15 @@ constexpr const char* kDemoExamples =
 
 constexpr const char* kIgnored = "Accepted and ignored";
 
+// "auto" 0, "window" 1, "terminal" 2; false for any other name.
+bool uiFromText(const std::string& name, int& out) {
+    if (name == "auto") out = 0;
+    else if (name == "window") out = 1;
+    else if (name == "terminal") out = 2;
+    else return false;
+    return true;
+}
+
 // A decimal number of at most 5 digits ("08" is 8); false for anything else.
 bool decimal(const std::string& s, int& out) {
     if (s.empty() || s.size() > 5) return false;
@@ -289,6 +298,11 @@ int parseCli(int argc, const char* const* argv, CliRequest& out, std::string& te
     app.add_option("--form-path", formPath,
                    "Folders to find the form modules in (repeat or separate with ':')")
         ->type_name("DIR");
+    std::string ui;
+    app.add_option("--ui", ui,
+                   "window or terminal: where the picker is shown; by default the window when a "
+                   "display answers, else the terminal (/dev/tty)")
+        ->type_name("UI");
     app.add_flag("--modal", flag, "The window has no parent to be modal for")->group(kIgnored);
     app.add_option("--attach", ignored, "The window stands on its own")
         ->type_name("WINDOW")
@@ -368,6 +382,8 @@ int parseCli(int argc, const char* const* argv, CliRequest& out, std::string& te
     if (!okLabel.empty()) out.okLabel = ampersandLabel(cleanPrompt(okLabel));
     if (!cancelLabel.empty()) out.cancelLabel = ampersandLabel(cleanPrompt(cancelLabel));
     out.formPath = splitFormPath(formPath);
+    if (!ui.empty() && !uiFromText(ui, out.ui))
+        return fail("--ui " + shownValue(ui) + " must be window or terminal");
     out.prompt = cleanPrompt(out.prompt);
     out.title = cleanPrompt(out.title);
     return -1;
@@ -393,6 +409,11 @@ int parseDemoCli(int argc, const char* const* argv, DemoRequest& out, std::strin
     app.add_option("--screenshot", out.screenshot,
                    "Render the demonstration form to the PNG FILE and exit (no display needed)")
         ->type_name("FILE");
+    std::string ui;
+    app.add_option("--ui", ui,
+                   "window or terminal: where the form is shown; by default the window when a "
+                   "display is named, else the terminal (/dev/tty)")
+        ->type_name("UI");
     app.add_flag("--first-frame-exit", out.firstFrameExit,
                  "Open the picker at once, print the milliseconds to its first frame on the "
                  "screen, and exit");
@@ -403,6 +424,10 @@ int parseDemoCli(int argc, const char* const* argv, DemoRequest& out, std::strin
         code >= 0)
         return code;
     out.formPath = splitFormPath(formPath);
+    if (!ui.empty() && !uiFromText(ui, out.ui)) {
+        text = "daypick-demo: --ui " + shownValue(ui) + " must be window or terminal";
+        return kExitUsage;
+    }
     return -1;
 }
 

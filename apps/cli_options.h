@@ -30,6 +30,7 @@ struct CliRequest {
     int scale = 0;                     // 0: from the display
     std::string trace;                 // write the status line and message boxes to this file
     std::vector<std::string> formPath;
+    int ui = 0;  // 0: the window when a display answers, else the terminal; 1: window; 2: terminal
 };
 
 // Parses daypick's arguments into `out`. Returns -1 to go on, or the exit code to end with
@@ -45,6 +46,7 @@ struct DemoRequest {
     std::string trace;
     std::string screenshot;
     bool firstFrameExit = false;
+    int ui = 0;  // 0: the window when a display is named, else the terminal; 1: window; 2: terminal
 };
 
 // The same for daypick-demo, with the same exit codes.

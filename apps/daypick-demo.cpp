@@ -15,8 +15,8 @@
 #include "apps/shown_value.h"
 #include "host/backends/script.h"
 #include "host/host.h"
-#include "host/paint/offscreen.h"
-#include "host/paint/window.h"
+#include "embed/window_module.h"
+#include "backends/terminal/terminal.h"
 
 namespace {
 
@@ -40,17 +40,34 @@ std::function<void(const std::string&)> traceTo(std::FILE* f) {
 
 // The demonstration form as it opens, on the desktop, into a PNG file; no display needed.
 int screenshot(const Options& o) {
+    std::string why;
+    const daypick::WindowModule* window = daypick::windowModule(why);
+    if (!window) {
+        std::fprintf(stderr, "daypick-demo: cannot render the form: %s\n", why.c_str());
+        return daypick::apps::kExitCannotShow;
+    }
     ScriptBackend backend;
     Host host(backend);
     backend.attach(host);
     if (!o.formPath.empty()) host.settings().formPath = o.formPath;
-    Painter painter(96 * (o.scale > 0 ? o.scale : 1));
-    auto form = host.openForm(kDemoForm);
-    auto [x, y] = painter.placeWindow(DesktopView{});
-    form->windowX = x;
-    form->windowY = y;
-    renderDesktopPng(painter, desktopView(host), o.screenshot);
+    host.openForm(kDemoForm);
+    window->screenshot(host, o.scale, o.screenshot);
     return 0;
+}
+
+// How a run of the form ended, as the exit code: the form closed, input ended by the user or
+// a stop is 0 (a signal: 128 + it); a display or terminal lost, or one that cannot show the
+// form, is 3 with one line.
+int endOfRun(const InputEndInfo& end) {
+    switch (end.why) {
+        case InputEnd::DisplayLost:
+        case InputEnd::CannotShow:
+            std::fprintf(stderr, "daypick-demo: %s\n",
+                         end.detail.empty() ? "the form cannot be shown" : end.detail.c_str());
+            return daypick::apps::kExitCannotShow;
+        case InputEnd::Interrupted: return 128 + end.signal;
+        default: return 0;
+    }
 }
 
 int noDisplay(const std::string& why) {
@@ -65,10 +82,11 @@ int noDisplay(const std::string& why) {
 // first frame is painted. With firstFrameExit the picker is opened over it at once, and the
 // program ends when the picker's first frame is on the screen.
 int runWindow(const Options& o, std::chrono::steady_clock::time_point t0) {
-    WindowBackend backend(WindowOptions{o.scale, "Daypick"});
     std::string error;
-    if (!backend.startAtFirstFrame(error)) return noDisplay(error);
-    Host host(backend);
+    const daypick::WindowModule* window = daypick::windowModule(error);
+    daypick::WindowSession backend;
+    if (!window || !window->startAtFirstFrame(o.scale, backend, error)) return noDisplay(error);
+    Host host(*backend.backend);
     backend.attach(host);
     if (!o.formPath.empty()) host.settings().formPath = o.formPath;
     std::unique_ptr<std::FILE, int (*)(std::FILE*)> trace(nullptr, &std::fclose);
@@ -83,7 +101,7 @@ int runWindow(const Options& o, std::chrono::steady_clock::time_point t0) {
     }
     host.openForm(kDemoForm);
     if (o.firstFrameExit) {
-        backend.onPresented = [&] {
+        backend.onPresented([&] {
             const Form* top = host.activeForm();
             if (!top || top->moduleName() != kPickerForm || backend.closed()) return;
             auto ms =
@@ -92,16 +110,51 @@ int runWindow(const Options& o, std::chrono::steady_clock::time_point t0) {
             std::fflush(stdout);
             host.trace = nullptr;
             backend.quit();
-        };
+        });
         InputEvent altC;  // the demonstration form's hot key for Calendar
         altC.vk = "C";
         altC.ch = 'c';
         altC.alt = true;
         backend.inject(altC);
     }
-    host.run();
-    if (!backend.startError().empty()) return noDisplay(backend.startError());
-    return 0;
+    InputEndInfo end = host.run();
+    if (std::string e = backend.startError(); !e.empty()) return noDisplay(e);
+    return endOfRun(end);
+}
+
+// The demonstration form on the terminal until it closes.
+int runTerminal(const Options& o) {
+    daypick::terminal::TerminalBackend backend;
+    std::string error;
+    if (!backend.start(error)) {
+        std::fprintf(stderr, "daypick-demo: %s\n", error.c_str());
+        return daypick::apps::kExitCannotShow;
+    }
+    Host host(backend);
+    backend.attach(host);
+    if (!o.formPath.empty()) host.settings().formPath = o.formPath;
+    std::unique_ptr<std::FILE, int (*)(std::FILE*)> trace(nullptr, &std::fclose);
+    if (!o.trace.empty()) {
+        trace.reset(std::fopen(o.trace.c_str(), "w"));
+        if (!trace) {
+            std::fprintf(stderr, "daypick-demo: --trace %s: cannot write the file\n",
+                         daypick::apps::shownValue(o.trace).c_str());
+            return daypick::apps::kExitUsage;
+        }
+        host.trace = traceTo(trace.get());
+    }
+    host.openForm(kDemoForm);
+    InputEndInfo end = host.run();
+    host.trace = nullptr;
+    backend.restore();
+    return endOfRun(end);
+}
+
+// Whether a display is named for the window; without one the terminal is used.
+bool displayNamed() {
+    for (const char* v : {"DISPLAY", "WAYLAND_DISPLAY"})
+        if (const char* d = std::getenv(v); d && *d) return true;
+    return false;
 }
 
 }  // namespace
@@ -121,7 +174,9 @@ int main(int argc, char** argv) {
     if (o.formPath.empty())
         o.formPath = daypick::apps::defaultFormPath(DAYPICK_DEMO_BUILD_DIR, DAYPICK_BUILD_FORM_DIR);
     try {
-        return o.screenshot.empty() ? runWindow(o, t0) : screenshot(o);
+        if (!o.screenshot.empty()) return screenshot(o);
+        if (o.ui == 2 || (o.ui == 0 && !displayNamed())) return runTerminal(o);
+        return runWindow(o, t0);
     } catch (const std::exception& e) {
         std::fprintf(stderr, "daypick-demo: %s\n", e.what());
         return daypick::apps::kExitCannotShow;

@@ -26,7 +26,7 @@
 #include "apps/shown_value.h"
 #include "host/backends/script.h"
 #include "host/host.h"
-#include "host/paint/offscreen.h"
+#include "embed/window_module.h"
 
 namespace {
 
@@ -117,22 +117,17 @@ int screenshot(const CliRequest& req) {
     if (!req.okLabel.empty() || !req.cancelLabel.empty())
         picker.call("SetLabels", {req.okLabel, req.cancelLabel});
     picker.call("SetDefaults", {req.defaultDate, req.prompt});
-    host::Canvas canvas;
+    std::string why;
+    const WindowModule* window = windowModule(why);
+    if (!window) return oneLine(code(ExitCode::CannotShow), "cannot render the picker: " + why);
     try {
-        host::Painter painter(96 * (req.scale > 0 ? req.scale : 1));
-        auto [x, y] = painter.placeWindow(host::DesktopView{});
-        picker.form()->windowX = x;
-        picker.form()->windowY = y;
-        painter.paintDesktop(host::desktopView(h), canvas);
-    } catch (const host::HostError& e) {
+        window->screenshot(h, req.scale, req.screenshot);
+    } catch (const host::CannotShowError& e) {
         return oneLine(code(ExitCode::CannotShow), e.what());
-    }
-    picker.close();
-    try {
-        host::savePng(canvas, req.screenshot);
     } catch (const host::HostError& e) {
         return oneLine(code(ExitCode::WriteFailed), e.what());
     }
+    picker.close();
     return code(ExitCode::Chosen);
 }
 
@@ -167,6 +162,7 @@ int runPicker(const CliRequest& req, bool stdoutClosed) {
     o.minHeight = req.height;
     o.okLabel = req.okLabel;
     o.cancelLabel = req.cancelLabel;
+    o.ui = req.ui;
     // The display is SDL's choice from the environment: this program's own, so set it here.
     if (!req.display.empty()) setenv("DISPLAY", req.display.c_str(), 1);
     TraceFile trace{req.trace};

@@ -7,8 +7,9 @@ const std::vector<ExitRow>& exitTable() {
         {"a date chosen and written", "0", "the date", "nothing"},
         {"Cancel, Alt+C, Escape or the window closed by the user", "1", "nothing", "nothing"},
         {"usage error or bad input", "2", "nothing", "one line"},
-        {"the picker cannot be shown or stops being shown: no display, display lost while open, "
-         "fonts or form module missing at any point, a window destroyed by another client; "
+        {"the picker cannot be shown or stops being shown: no display (and no terminal), display "
+         "or terminal lost while open, fonts or form module missing at any point, a window "
+         "destroyed by another client; "
          "also an internal error",
          "3", "nothing", "one line naming the cause"},
         {"the chosen date could not be written (stdout full, closed, a broken pipe); also "

@@ -24,6 +24,7 @@ namespace daypick {
 
 namespace host {
 class Host;
+struct StopRequest;
 }
 using host::StopRequest;
 
@@ -43,6 +44,9 @@ struct PickOptions {
     // The buttons' captions; '&' marks the Alt key ("&&" for '&'); empty: "Ok" and "Cancel"
     // with Alt+O and Alt+C.
     std::string okLabel, cancelLabel;
+    // Where the picker is shown. 0: in a window when a display answers, else on the terminal
+    // (/dev/tty); 1: a window only; 2: the terminal only.
+    int ui = 0;
 };
 
 // How a pick ended.

@@ -1,0 +1,46 @@
+// Bytes from a terminal into keys and pointer reports: the escape sequences of xterm-like
+// terminals (cursor and function keys with their modifiers, SGR 1006 mouse reports), Alt as an
+// ESC prefix, control characters, UTF-8 text. Key names are those the host expects ("VK_NEXT",
+// upper-case letters). A pure decoder: it neither reads nor waits.
+#pragma once
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "host/input.h"
+
+namespace daypick::terminal {
+
+struct TermMouse {
+    enum class Kind { Press, Release, Motion };
+    Kind kind = Kind::Press;
+    int button = 0;        // 0 left, 1 middle, 2 right; motion: the button held, 3 none
+    int col = 0, row = 0;  // 0-based cells of the screen
+    bool shift = false, alt = false, ctrl = false;
+};
+
+struct TermInput {
+    enum class Type { None, Key, Mouse };
+    Type type = Type::None;
+    host::InputEvent key;  // Type::Key
+    TermMouse mouse;       // Type::Mouse
+};
+
+class InputDecoder {
+  public:
+    void feed(std::string_view bytes) { buf_.append(bytes); }
+    // The next complete input; `flush` decides a sequence that has stopped short (a lone ESC
+    // is Escape once no byte has followed it for a while). False when none is complete.
+    bool next(TermInput& out, bool flush);
+    bool pending() const { return !buf_.empty(); }
+
+  private:
+    // Decodes from the start of buf_: bytes used, 0 when more are needed.
+    std::size_t decode(TermInput& out, bool flush) const;
+    std::string buf_;
+};
+
+// The host's key for a printable character (ASCII or Latin-1), as a US keyboard types it.
+host::InputEvent charKey(char32_t c);
+
+}  // namespace daypick::terminal

@@ -1,0 +1,231 @@
+// The terminal backend's life: taking the terminal over and giving it back, waiting for input
+// while a stop may come, the message box's own loop.
+#include "backends/terminal/terminal.h"
+
+#include <curses.h>
+#include <poll.h>
+#include <sys/ioctl.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <csignal>
+#include <cstdio>
+#include <cstring>
+
+#include "host/host.h"
+#include "host/paint/menus.h"
+
+namespace daypick::terminal {
+
+namespace {
+// SGR 1006 mouse reports: presses, releases, drags and every move.
+constexpr const char* kMouseOn = "\033[?1000h\033[?1002h\033[?1003h\033[?1006h";
+constexpr const char* kMouseOff = "\033[?1006l\033[?1003l\033[?1002l\033[?1000l";
+
+void writeAll(int fd, const char* s) {
+    std::size_t n = std::strlen(s);
+    while (n > 0) {
+        ssize_t w = ::write(fd, s, n);
+        if (w < 0 && errno == EINTR) continue;
+        if (w <= 0) return;
+        s += w;
+        n -= static_cast<std::size_t>(w);
+    }
+}
+}  // namespace
+
+TerminalBackend::TerminalBackend(TerminalOptions options) : options_(std::move(options)) {}
+
+TerminalBackend::~TerminalBackend() {
+    restore();
+}
+
+bool TerminalBackend::start(std::string& error) {
+    if (started_) return true;
+    std::FILE* f = std::fopen(options_.tty.c_str(), "r+e");
+    if (!f) {
+        error = "no terminal (" + options_.tty + ": " + std::strerror(errno) + ")";
+        return false;
+    }
+    fd_ = fileno(f);
+    if (!isatty(fd_)) {
+        std::fclose(f);
+        error = options_.tty + " is not a terminal";
+        return false;
+    }
+    const char* term = std::getenv("TERM");
+    // ncurses puts handlers of its own on the signals a caller left at their defaults; they stay
+    // the caller's (a program catches SIGINT and SIGTERM into its StopRequest; the size is
+    // polled).
+    constexpr int kSignals[] = {SIGINT, SIGTERM, SIGTSTP, SIGWINCH};
+    struct sigaction saved[4];
+    for (int i = 0; i < 4; ++i) sigaction(kSignals[i], nullptr, &saved[i]);
+    screen_ = newterm(term && *term ? term : "xterm", f, f);
+    for (int i = 0; i < 4; ++i) sigaction(kSignals[i], &saved[i], nullptr);
+    if (!screen_) {
+        std::fclose(f);
+        error = std::string("the terminal type '") + (term ? term : "") + "' is unknown";
+        return false;
+    }
+    tty_ = f;
+    started_ = true;
+    set_term(screen_);
+    cbreak();
+    noecho();
+    nonl();
+    intrflush(stdscr, FALSE);
+    typeahead(-1);
+    curs_set(0);
+    colors_ = has_colors();
+    if (colors_) {
+        start_color();
+        use_default_colors();
+        init_pair(1, COLOR_WHITE, COLOR_BLUE);   // the focus
+        init_pair(2, COLOR_BLACK, COLOR_CYAN);   // menu bar and status line
+        init_pair(3, COLOR_WHITE, COLOR_BLACK);  // the weekday headers
+    }
+    writeAll(fd_, kMouseOn);
+    getmaxyx(stdscr, rows_, cols_);
+    dirty_ = true;
+    return true;
+}
+
+void TerminalBackend::restore() {
+    if (!started_) return;
+    started_ = false;
+    writeAll(fd_, kMouseOff);
+    curs_set(1);
+    endwin();
+    delscreen(screen_);
+    screen_ = nullptr;
+    std::fclose(static_cast<std::FILE*>(tty_));
+    tty_ = nullptr;
+    fd_ = -1;
+}
+
+bool TerminalBackend::stopDue() {
+    if (end_.why != host::InputEnd::None) return true;
+    if (const host::StopRequest* s = stop()) {
+        host::InputEndInfo d = s->due();
+        if (d.why != host::InputEnd::None) {
+            end_ = d;
+            return true;
+        }
+    }
+    return false;
+}
+
+// Waits up to timeoutMs for bytes and feeds them to the decoder; false when input has ended.
+bool TerminalBackend::waitInput(int timeoutMs) {
+    if (!started_) {
+        if (end_.why == host::InputEnd::None) end_ = {host::InputEnd::Closed, {}, 0};
+        return false;
+    }
+    pollfd p{fd_, POLLIN, 0};
+    int r = ::poll(&p, 1, timeoutMs);
+    if (r < 0 && errno != EINTR) {
+        end_ = {host::InputEnd::DisplayLost, "the terminal went away", 0};
+        return false;
+    }
+    if (r > 0) {
+        char buf[512];
+        ssize_t n = ::read(fd_, buf, sizeof buf);
+        if (n == 0 || (n < 0 && errno != EINTR && errno != EAGAIN)) {
+            end_ = {host::InputEnd::DisplayLost, "the terminal went away", 0};
+            return false;
+        }
+        if (n > 0) {
+            decoder_.feed({buf, static_cast<std::size_t>(n)});
+            lastByteMs_ = host::StopRequest::nowMs();
+        }
+    }
+    // A new size: ncurses is told, and everything is drawn again.
+    winsize ws{};
+    if (::ioctl(fd_, TIOCGWINSZ, &ws) == 0 && ws.ws_row > 0 &&
+        (ws.ws_row != rows_ || ws.ws_col != cols_)) {
+        rows_ = ws.ws_row;
+        cols_ = ws.ws_col;
+        resizeterm(rows_, cols_);
+        clearok(stdscr, TRUE);
+        dirty_ = true;
+    }
+    return true;
+}
+
+// Turns the bytes read so far into input; a sequence cut short is decided once no byte has
+// followed it for kEscapeWaitMs.
+void TerminalBackend::pump() {
+    TermInput in;
+    while (decoder_.next(in, false)) dispatch(in);
+    if (decoder_.pending() && host::StopRequest::nowMs() - lastByteMs_ >= kEscapeWaitMs)
+        while (decoder_.next(in, true)) dispatch(in);
+}
+
+bool TerminalBackend::nextInput(host::InputEvent& out) {
+    for (;;) {
+        if (!pending_.empty()) {
+            out = pending_.front();
+            pending_.pop_front();
+            return true;
+        }
+        if (stopDue()) return false;
+        if (host_ && !host_->screenHeld() && (dirty_ || host_->paintSerial() != drawnSerial_))
+            draw();
+        if (!waitInput(decoder_.pending() ? kEscapeWaitMs : kPollMs)) return false;
+        pump();
+    }
+}
+
+void TerminalBackend::messageBox(host::MsgKind kind, const std::string& title,
+                                 const std::string& text) {
+    if (!started_ || end_.why != host::InputEnd::None) return;
+    openMenu_ = menuItem_ = -1;
+    if (heldBy_) {
+        pointerAway(host::InputEvent::Type::MouseUp, heldBy_);
+        heldBy_ = 0;
+    }
+    box_.assign(1, Box{kind, title, text, {}, {}, false});
+    boxDone_ = false;
+    dirty_ = true;
+    // The box takes the keys and the pointer until it is dismissed; what it does not take is
+    // dropped, and input queued before it stays queued for the forms.
+    std::deque<host::InputEvent> kept;
+    kept.swap(pending_);
+    bool done = false;
+    while (!done && !stopDue()) {
+        if (dirty_) draw();
+        if (!waitInput(decoder_.pending() ? kEscapeWaitMs : kPollMs)) break;
+        pump();
+        for (const host::InputEvent& e : pending_)
+            if (e.type == host::InputEvent::Type::Key &&
+                (e.vk == "VK_RETURN" || e.vk == "VK_ESCAPE" || e.vk == "VK_SPACE"))
+                done = true;
+        pending_.clear();
+        if (boxDone_) done = true;
+    }
+    box_.clear();
+    pending_.swap(kept);
+    dirty_ = true;
+}
+
+void TerminalBackend::beep() {
+    if (started_) ::beep();
+}
+
+bool TerminalBackend::openMenu(char letter) {
+    int m = host::menuForLetter(letter);
+    if (m < 0) return false;
+    openMenu_ = m;
+    menuItem_ = 0;
+    dirty_ = true;
+    return true;
+}
+
+void TerminalBackend::mouseShape(host::MouseShape s) {
+    if (s == shape_) return;
+    shape_ = s;
+    dirty_ = true;
+    if (started_ && host_ && !host_->screenHeld()) draw();
+}
+
+}  // namespace daypick::terminal

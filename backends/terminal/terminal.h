@@ -1,0 +1,131 @@
+// The terminal backend: the host's desktop in character cells on the controlling terminal
+// (ncursesw on /dev/tty, so that standard output stays the caller's): the menu bar with File and
+// Edit, the form windows with their titles, the status line, message boxes over them; the
+// terminal's keys and SGR mouse reports turned into the host's input.
+//
+// Implements:
+//  - keys with Alt (also as an ESC prefix; a lone ESC is Escape after kEscapeWaitMs), Shift and
+//    Ctrl as the terminal reports them, by the host's key names;
+//  - pointer presses, releases and moves on form pages (SGR 1006 reports with motion), sent
+//    as page twips with the time in milliseconds (the host decides double clicks); a press on a
+//    page holds the pointer for that form until the release; right presses and releases;
+//  - the menus: a click on the menu bar, openMenu() (Alt+F, Alt+E), or F10; run by arrows,
+//    Enter, Escape and the underlined letters, answered with Menu input;
+//  - CloseWindow from the [x] at the right of the active window's title;
+//  - modal message boxes (OK by Enter, Escape, Space or a click);
+//  - the clipboard inside the program, the wait shape as a busy mark on the menu bar, the beep
+//    as the terminal's bell;
+//  - a redraw on resize, and a line saying what size is needed when the terminal is smaller.
+// Draws the whole desktop into ncurses' screen and refreshes, so only changed cells are sent.
+// Input ends when the terminal goes away (EOF or EIO: DisplayLost) or a stop is due; the
+// terminal is left as it was found when the backend goes (also when an exception unwinds).
+#pragma once
+#include <cstdint>
+#include <deque>
+#include <string>
+#include <vector>
+
+#include "backends/terminal/cell_layout.h"
+#include "backends/terminal/term_input.h"
+#include "host/backend.h"
+
+struct screen;
+
+namespace daypick::host {
+class Host;
+}
+
+namespace daypick::terminal {
+
+constexpr int kEscapeWaitMs = 25;
+constexpr int kPollMs = 50;
+
+struct TerminalOptions {
+    std::string tty = "/dev/tty";
+};
+
+// A form window on the terminal.
+struct TermWindow {
+    std::uint64_t formId = 0;
+    std::string title;
+    CellRect frame, page;
+    CellMap map;
+    bool active = false;
+};
+
+class TerminalBackend : public host::Backend {
+  public:
+    explicit TerminalBackend(TerminalOptions options = {});
+    ~TerminalBackend() override;
+    TerminalBackend(const TerminalBackend&) = delete;
+    TerminalBackend& operator=(const TerminalBackend&) = delete;
+
+    // Takes over the terminal; false, with the reason, when there is none.
+    bool start(std::string& error);
+    void attach(host::Host& host) { host_ = &host; }
+    // Gives the terminal back as it was found; done by the destructor too.
+    void restore();
+
+    bool nextInput(host::InputEvent& out) override;
+    host::InputEndInfo inputEnd() const override { return end_; }
+    void messageBox(host::MsgKind kind, const std::string& title, const std::string& text) override;
+    void beep() override;
+    bool openMenu(char letter) override;
+    void mouseShape(host::MouseShape s) override;
+    void screenChanged() override { dirty_ = true; }
+    void statusChanged(const std::string&) override { dirty_ = true; }
+    void formClosed(host::Form&) override { dirty_ = true; }
+
+  private:
+    // Waiting and reading (terminal.cpp).
+    bool stopDue();
+    bool waitInput(int timeoutMs);
+    void pump();
+    // Input (term_events.cpp).
+    void dispatch(const TermInput& in);
+    void key(const host::InputEvent& k);
+    void menuKey(const host::InputEvent& k);
+    void pointer(const TermMouse& m);
+    bool menuPointer(const TermMouse& m);
+    void pagePointer(host::InputEvent::Type type, const TermWindow& w, int col, int row);
+    void pointerAway(host::InputEvent::Type type, std::uint64_t formId);
+    const TermWindow* windowById(std::uint64_t id) const;
+    void chooseMenuItem();
+    // Drawing (term_draw.cpp).
+    void layout();
+    void draw();
+    void drawWindow(const TermWindow& w);
+    void drawItem(const TermWindow& w, const CellItem& it);
+    void drawMenus();
+    void drawBox();
+
+    TerminalOptions options_;
+    host::Host* host_ = nullptr;
+    void* tty_ = nullptr;  // the FILE of the terminal
+    int fd_ = -1;
+    screen* screen_ = nullptr;
+    bool started_ = false;
+    bool colors_ = false;
+    host::InputEndInfo end_;
+    InputDecoder decoder_;
+    std::int64_t lastByteMs_ = 0;
+    std::deque<host::InputEvent> pending_;
+    bool dirty_ = true;
+    std::uint64_t drawnSerial_ = ~std::uint64_t{0};
+    int cols_ = 0, rows_ = 0;
+    bool tooSmall_ = false;
+    std::vector<TermWindow> windows_;  // bottom to top
+    host::MouseShape shape_ = host::MouseShape::Arrow;
+    int openMenu_ = -1, menuItem_ = -1;
+    struct Box {
+        host::MsgKind kind;
+        std::string title, text;
+        CellRect frame, ok;
+        bool okDown = false;
+    };
+    std::vector<Box> box_;  // the one open message box, if any
+    bool boxDone_ = false;
+    std::uint64_t overForm_ = 0, heldBy_ = 0;
+};
+
+}  // namespace daypick::terminal

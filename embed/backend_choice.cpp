@@ -1,0 +1,67 @@
+#include "embed/backend_choice.h"
+
+#include <cstdlib>
+
+#include "backends/terminal/terminal.h"
+#include "embed/window_module.h"
+
+namespace daypick {
+
+bool uiFromName(const std::string& name, Ui& out) {
+    if (name == "auto")
+        out = Ui::Auto;
+    else if (name == "window")
+        out = Ui::Window;
+    else if (name == "terminal")
+        out = Ui::Terminal;
+    else
+        return false;
+    return true;
+}
+
+namespace {
+// Whether the environment names a display at all; without one no window is tried.
+bool displayNamed() {
+    for (const char* v : {"DISPLAY", "WAYLAND_DISPLAY"})
+        if (const char* d = std::getenv(v); d && *d) return true;
+    return false;
+}
+}  // namespace
+
+StartedUi startUi(Ui ui, const WindowSettings& window, const host::StopRequest* stop) {
+    StartedUi s;
+    // Why the window is not there, when it is not: its own words once a display was named.
+    std::string windowError =
+        "no display to open a window on (neither DISPLAY nor WAYLAND_DISPLAY is set)";
+    if (ui == Ui::Window || (ui == Ui::Auto && displayNamed())) {
+        std::string loadError;
+        if (const WindowModule* m = windowModule(loadError)) {
+            s.backend = m->start(window, stop, s.attach, s.failure);
+            if (s.backend) {
+                s.window = true;
+                return s;
+            }
+            windowError = s.failure.detail;
+        } else {
+            windowError = "no display to open a window on (" + loadError + ")";
+            s.failure = {host::InputEnd::CannotShow, windowError, 0};
+        }
+        // A stop ends the start; so does any failure when the window was asked for by name.
+        if (ui == Ui::Window || s.failure.why != host::InputEnd::CannotShow) return s;
+    }
+    auto t = std::make_unique<terminal::TerminalBackend>();
+    t->setStop(stop);
+    std::string termError;
+    if (!t->start(termError)) {
+        std::string why = ui == Ui::Terminal ? termError : windowError + ", and " + termError;
+        s.failure = {host::InputEnd::CannotShow, why, 0};
+        return s;
+    }
+    s.failure = {};
+    terminal::TerminalBackend* raw = t.get();
+    s.attach = [raw](host::Host& h) { raw->attach(h); };
+    s.backend = std::move(t);
+    return s;
+}
+
+}  // namespace daypick

@@ -1,0 +1,34 @@
+// Which backend shows the picker: the window when a display answers, else the terminal when
+// there is one; or the one the caller names.
+#pragma once
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "embed/window_module.h"
+#include "host/backend.h"
+
+namespace daypick {
+
+namespace host {
+class Host;
+}
+
+enum class Ui { Auto, Window, Terminal };
+
+// "window", "terminal" or "auto"; false for any other name.
+bool uiFromName(const std::string& name, Ui& out);
+
+struct StartedUi {
+    std::unique_ptr<host::Backend> backend;  // null when none could start
+    std::function<void(host::Host&)> attach;
+    bool window = false;
+    // Why none started: CannotShow with one line, or the stop that came first.
+    host::InputEndInfo failure;
+};
+
+// Starts the backend chosen by `ui`, honouring `stop` from the first instant (its signal and
+// its deadline end the start too).
+StartedUi startUi(Ui ui, const WindowSettings& window, const host::StopRequest* stop);
+
+}  // namespace daypick

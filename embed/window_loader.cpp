@@ -1,0 +1,44 @@
+// Loads the window module from the folder of this library (libdaypick), once.
+#include <dlfcn.h>
+
+#include <filesystem>
+#include <mutex>
+
+#include "embed/window_module.h"
+
+namespace daypick {
+
+namespace {
+constexpr const char* kModuleFile = "libdaypick-window.so";
+}
+
+const WindowModule* windowModule(std::string& error) {
+    static std::once_flag once;
+    static const WindowModule* module = nullptr;
+    static std::string why;
+    std::call_once(once, [] {
+        Dl_info self{};
+        if (!dladdr(reinterpret_cast<void*>(&windowModule), &self) || !self.dli_fname) {
+            why = "cannot find the folder of libdaypick";
+            return;
+        }
+        std::string path =
+            (std::filesystem::path(self.dli_fname).parent_path() / kModuleFile).string();
+        void* lib = dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
+        if (!lib) {
+            why = std::string("the window module cannot be loaded: ") + dlerror();
+            return;
+        }
+        auto entry =
+            reinterpret_cast<const WindowModule* (*)()>(dlsym(lib, "daypick_window_module"));
+        if (!entry) {
+            why = path + " is no window module";
+            return;
+        }
+        module = entry();  // kept loaded for the life of the process
+    });
+    if (!module) error = why;
+    return module;
+}
+
+}  // namespace daypick

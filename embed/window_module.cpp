@@ -1,0 +1,102 @@
+// The window module: the window backend and the offscreen PNG output behind one table of
+// functions, built as libdaypick-window.so.
+#include "embed/window_module.h"
+
+
+
+#include "host/host.h"
+#include "host/paint/offscreen.h"
+#include "host/paint/window.h"
+
+namespace daypick {
+
+namespace {
+
+// Why the window could not start: the stop that came first, the backend's own word, or SDL's.
+host::InputEndInfo startFailure(const host::Backend& backend, const host::StopRequest* stop,
+                                const std::string& error) {
+    host::InputEndInfo why = stop ? stop->due() : host::InputEndInfo{};
+    if (why.why == host::InputEnd::None) why = backend.inputEnd();
+    if (why.why == host::InputEnd::None || why.why == host::InputEnd::Closed)
+        why = {host::InputEnd::CannotShow, "no display to open a window on (" + error + ")", 0};
+    else if (why.detail.empty())
+        why.detail = "no display to open a window on (" + error + ")";
+    return why;
+}
+
+std::unique_ptr<host::Backend> start(const WindowSettings& settings, const host::StopRequest* stop,
+                                     std::function<void(host::Host&)>& attach,
+                                     host::InputEndInfo& failure) {
+    host::WindowOptions wo;
+    wo.scale = settings.scale;
+    if (!settings.title.empty()) {
+        wo.title = settings.title;
+        wo.keepTitle = true;
+    }
+    wo.minWidth = settings.minWidth;
+    wo.minHeight = settings.minHeight;
+    auto w = std::make_unique<host::WindowBackend>(wo);
+    w->setStop(stop);
+    std::string error;
+    bool started = false;
+    try {
+        started = w->start(error);
+    } catch (const host::HostError& e) {
+        // The painter could not start: a font, most likely.
+        failure = {host::InputEnd::CannotShow, e.what(), 0};
+        return nullptr;
+    } catch (const host::CannotShowError& e) {
+        failure = {host::InputEnd::CannotShow, e.what(), 0};
+        return nullptr;
+    }
+    if (!started) {
+        failure = startFailure(*w, stop, error);
+        return nullptr;
+    }
+    host::WindowBackend* raw = w.get();
+    attach = [raw](host::Host& h) { raw->attach(h); };
+    return w;
+}
+
+void screenshot(host::Host& h, int scale, const std::string& path) {
+    host::Canvas canvas;
+    try {
+        host::Painter painter(96 * (scale > 0 ? scale : 1));
+        host::DesktopView placed;
+        for (const auto& f : h.forms()) {
+            auto [x, y] = painter.placeWindow(placed);
+            f->windowX = x;
+            f->windowY = y;
+            placed = host::desktopView(h);
+        }
+        painter.paintDesktop(host::desktopView(h), canvas);
+    } catch (const host::HostError& e) {
+        throw host::CannotShowError(e.what());
+    }
+    host::savePng(canvas, path);
+}
+
+bool startAtFirstFrame(int scale, WindowSession& out, std::string& error) {
+    auto w = std::make_unique<host::WindowBackend>(host::WindowOptions{scale, "Daypick"});
+    if (!w->startAtFirstFrame(error)) return false;
+    host::WindowBackend* raw = w.get();
+    out.attach = [raw](host::Host& h) { raw->attach(h); };
+    out.onPresented = [raw](std::function<void()> f) { raw->onPresented = std::move(f); };
+    out.inject = [raw](const host::InputEvent& in) { raw->inject(in); };
+    out.quit = [raw] { raw->quit(); };
+    out.closed = [raw] { return raw->closed(); };
+    out.startError = [raw] { return raw->startError(); };
+    out.backend = std::move(w);
+    return true;
+}
+
+const WindowModule kModule{&start, &screenshot, &startAtFirstFrame};
+
+}  // namespace
+
+}  // namespace daypick
+
+extern "C" __attribute__((visibility("default"))) const daypick::WindowModule*
+daypick_window_module() {
+    return &daypick::kModule;
+}

@@ -1,0 +1,136 @@
+#!/usr/bin/env bash
+# End to end: daypick on a terminal (tmux, 80 x 24), driven by tmux's keys and raw SGR mouse
+# reports; the date goes to a file, the screen is read back from the pane.
+#   e2e_terminal.sh DAYPICK SOURCE_DIR
+# Exits 77 (skipped) when tmux is missing.
+set -euo pipefail
+daypick=$1
+src=$2
+command -v tmux >/dev/null || { echo "tmux is missing: skipped"; exit 77; }
+work=$(mktemp -d)
+sock="$work/sock"
+trap 'tmux -S "$sock" kill-server 2>/dev/null || true; rm -rf "$work"' EXIT
+fail() { echo "FAIL: $*" >&2; exit 1; }
+wait_for() {  # seconds what command...
+  local n=$(($1 * 20)) what=$2
+  shift 2
+  for ((i = 0; i < n; i++)); do "$@" && return 0; sleep 0.05; done
+  fail "timed out waiting for $what"
+}
+screen() { tmux -S "$sock" capture-pane -p; }
+flags() { tmux -S "$sock" display -p '#{mouse_any_flag}#{mouse_sgr_flag}#{alternate_on}'; }
+
+# Starts daypick in a new pane with the arguments given; waits for the picker's banner.
+start_picker() {
+  tmux -S "$sock" kill-server 2>/dev/null || true
+  rm -f "$work"/{out,err,rc,pid,trace,stty.before,stty.after}
+  local args
+  args=$(printf '%q ' "$@")
+  cat >"$work/run.sh" <<RUN
+stty -a >"$work/stty.before"
+sh -c 'echo \$\$ >"$work/pid"; exec "\$@"' sh "$daypick" --ui terminal --trace "$work/trace" $args >"$work/out" 2>"$work/err"
+echo \$? >"$work/rc"
+stty -a >"$work/stty.after"
+RUN
+  tmux -S "$sock" new-session -d -x 80 -y 24 "bash $work/run.sh; sleep 600"
+  wait_for 10 "the picker's banner" eval 'grep -qs "^status: Daypick 1.03" "$work/trace"'
+  wait_for 10 "the picker on the screen" eval 'screen | grep -q "Daypick 1.03 (dp)"'
+}
+
+# Sends tmux key names one by one, then waits for daypick to end; $rc is its exit code.
+finish() {
+  for k in "$@"; do tmux -S "$sock" send-keys "$k"; sleep 0.05; done
+  wait_for 10 "daypick to exit" test -s "$work/rc"
+  wait_for 5 "the shell after daypick" test -e "$work/stty.after"
+  rc=$(cat "$work/rc")
+}
+
+expect() {  # what code output
+  [[ $rc == "$2" && $(cat "$work/out") == "$3" ]] ||
+    fail "$1: exit $rc, output '$(cat "$work/out")' ($(cat "$work/err")); expected exit $2, output '$3'"
+  # The terminal as it was found: the same modes, no mouse reporting, the main screen.
+  diff "$work/stty.before" "$work/stty.after" >/dev/null || fail "$1: stty modes changed"
+  [[ $(flags) == 000 ]] || fail "$1: mouse or alternate screen left on ($(flags))"
+  echo "ok: $1: exit $rc, output '$3', terminal restored"
+}
+
+# Where a text shows on the screen: "col row", 1-based, for SGR reports.
+cell_of() {
+  screen | awk -v pat="$1" '{ i = index($0, pat); if (i) { print i, NR; exit } }'
+}
+click() {  # col row
+  tmux -S "$sock" send-keys -l $'\e[<0;'"$1;$2M"
+  tmux -S "$sock" send-keys -l $'\e[<0;'"$1;$2m"
+}
+
+# The command-line cases, as under a window.
+start_picker --date 1/31/2001
+finish NPage NPage M-o
+expect "PgDn, PgDn, Alt+O from 1/31/2001" 0 "3/28/2001"
+
+start_picker --date 1/31/2001
+finish M-c
+expect "Alt+C" 1 ""
+
+start_picker --date 1/31/2001 --date-format %Y-%m-%d
+finish M-o
+expect "--date-format %Y-%m-%d" 0 "2001-01-31"
+
+start_picker --calendar --text "Pick a day" --day 08 --month 3 --year 2027
+finish NPage M-o
+expect "--day 08 --month 3 --year 2027, PgDn" 0 "4/8/2027"
+
+start_picker --date 1/31/2001
+finish S-NPage C-NPage Left S-Tab Tab Up Down Right M-o
+expect "Shift+PgDn, Ctrl+PgDn, arrows, Tab, Shift+Tab" 0 "1/31/2003"
+
+start_picker --date 1/31/2001 --timeout 1
+finish
+expect "--timeout 1" 5 ""
+
+# The picker's screen on 12/25/1994.
+start_picker --date 12/25/1994
+expected="$src/tests/terminal/picker-1994-12-25.txt"
+if ! screen | diff -u "$expected" - >/dev/null; then
+  screen >"${expected%.txt}_err.txt"
+  fail "the screen differs from $expected (the actual one is in ${expected%.txt}_err.txt)"
+fi
+echo "ok: the screen of 12/25/1994"
+
+# The terminal path maps no window-system library.
+maps=$(cat "/proc/$(cat "$work/pid")/maps")
+if grep -Eq 'libSDL2|libX11|libxcb|libwayland' <<<"$maps"; then
+  fail "the picker on a terminal maps $(grep -Eo 'lib(SDL2|X11|xcb|wayland)[^ ]*' <<<"$maps" | sort -u | tr '\n' ' ')"
+fi
+grep -q libncursesw <<<"$maps" || fail "the picker on a terminal maps no libncursesw (wrong process?)"
+echo "ok: no SDL, X11 or Wayland library mapped"
+
+# A click on a day moves there; Alt+O chooses it. A double click chooses at once.
+read -r col row < <(cell_of " 27 ")
+click $((col + 1)) "$row"
+finish M-o
+expect "a click on 27, Alt+O" 0 "12/27/1994"
+
+start_picker --date 12/25/1994
+read -r col row < <(cell_of " 14 ")
+click $((col + 1)) "$row"
+click $((col + 1)) "$row"
+finish
+expect "a double click on 14" 0 "12/14/1994"
+
+# A message box: a date that is no date, committed with Enter; Enter dismisses the box.
+start_picker --date 12/25/1994
+for k in M-a 2 / 3 0 / 9 3 Enter; do tmux -S "$sock" send-keys "$k"; done
+wait_for 5 "the message box" eval 'screen | grep -q "Problem With Date Field"'
+screen | grep -q "You must enter a valid date." || fail "the message box lacks its text"
+tmux -S "$sock" send-keys Enter
+wait_for 5 "the box to go" eval '! screen | grep -q "Problem With Date Field"'
+finish M-c
+expect "a bad date's message box, then Alt+C" 1 ""
+
+# A signal: the picker ends the normal way and gives the terminal back.
+start_picker --date 12/25/1994
+kill -TERM "$(cat "$work/pid")"
+finish
+expect "SIGTERM" 143 ""
+echo "e2e_terminal passed"

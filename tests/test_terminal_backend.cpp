@@ -1,0 +1,94 @@
+// The terminal backend on a pseudo-terminal of its own: keys in, and how input ends (a stop
+// asked for, a deadline, the terminal going away).
+#include <gtest/gtest.h>
+#include <pty.h>
+#include <unistd.h>
+
+#include <string>
+
+#include "backends/terminal/terminal.h"
+
+namespace daypick::testing {
+
+using host::InputEnd;
+using host::InputEvent;
+
+class TerminalBackendTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        char name[256] = {};
+        winsize ws{24, 80, 0, 0};
+        ASSERT_EQ(openpty(&master_, &slave_, name, nullptr, &ws), 0);
+        backend_ = std::make_unique<terminal::TerminalBackend>(terminal::TerminalOptions{name});
+        std::string error;
+        ASSERT_TRUE(backend_->start(error)) << error;
+        backend_->setStop(&stop_);
+    }
+    void TearDown() override {
+        backend_.reset();
+        if (slave_ >= 0) close(slave_);
+        if (master_ >= 0) close(master_);
+    }
+    void type(const std::string& bytes) {
+        ASSERT_EQ(write(master_, bytes.data(), bytes.size()), static_cast<ssize_t>(bytes.size()));
+    }
+
+    int master_ = -1, slave_ = -1;
+    host::StopRequest stop_;
+    std::unique_ptr<terminal::TerminalBackend> backend_;
+};
+
+TEST_F(TerminalBackendTest, KeysArriveByTheirNames) {
+    type(
+        "\x1b[6;5~"
+        "\x1bo"
+        "7");
+    InputEvent in;
+    ASSERT_TRUE(backend_->nextInput(in));
+    EXPECT_EQ(in.vk, "VK_NEXT");
+    EXPECT_TRUE(in.ctrl);
+    ASSERT_TRUE(backend_->nextInput(in));
+    EXPECT_EQ(in.vk, "O");
+    EXPECT_TRUE(in.alt);
+    ASSERT_TRUE(backend_->nextInput(in));
+    EXPECT_EQ(in.vk, "7");
+    EXPECT_EQ(in.ch, '7');
+    EXPECT_EQ(backend_->inputEnd().why, InputEnd::None);
+}
+
+TEST_F(TerminalBackendTest, ASignalEndsInputAsInterrupted) {
+    stop_.signal = 15;
+    InputEvent in;
+    EXPECT_FALSE(backend_->nextInput(in));
+    EXPECT_EQ(backend_->inputEnd().why, InputEnd::Interrupted);
+    EXPECT_EQ(backend_->inputEnd().signal, 15);
+}
+
+TEST_F(TerminalBackendTest, APassedDeadlineEndsInputAsTimedOut) {
+    stop_.deadlineMs = host::StopRequest::nowMs() - 1;
+    InputEvent in;
+    EXPECT_FALSE(backend_->nextInput(in));
+    EXPECT_EQ(backend_->inputEnd().why, InputEnd::TimedOut);
+}
+
+// The other side of the terminal closes: reads fail, and input ends as DisplayLost.
+TEST_F(TerminalBackendTest, TheTerminalGoingAwayEndsInputAsDisplayLost) {
+    close(master_);
+    master_ = -1;
+    InputEvent in;
+    EXPECT_FALSE(backend_->nextInput(in));
+    EXPECT_EQ(backend_->inputEnd().why, InputEnd::DisplayLost);
+    EXPECT_FALSE(backend_->inputEnd().detail.empty());
+}
+
+TEST(TerminalBackendStart, NoTerminalIsAnError) {
+    terminal::TerminalBackend b(terminal::TerminalOptions{"/nonexistent/tty"});
+    std::string error;
+    EXPECT_FALSE(b.start(error));
+    EXPECT_NE(error.find("/nonexistent/tty"), std::string::npos) << error;
+    terminal::TerminalBackend notTty(terminal::TerminalOptions{"/dev/null"});
+    EXPECT_FALSE(notTty.start(error));
+    EXPECT_NE(error.find("not a terminal"), std::string::npos) << error;
+}
+
+}  // namespace daypick::testing

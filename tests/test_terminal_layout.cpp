@@ -1,0 +1,329 @@
+// The terminal backend's pure parts: forms' layouts in character cells, and terminal bytes
+// into the host's keys and pointer reports.
+#include <gtest/gtest.h>
+
+#include <set>
+
+#include "backends/terminal/cell_layout.h"
+#include "backends/terminal/term_input.h"
+#include "picker_fixture.h"
+
+namespace daypick::testing {
+
+using terminal::CellItem;
+using terminal::CellKind;
+using terminal::CellMap;
+
+namespace {
+
+struct Painterless {
+    static const Object* page(Form& f) { return f.page(); }
+};
+
+bool related(const Object* a, const Object* b) {
+    for (const Object* p = b->parent(); p; p = p->parent())
+        if (p == a) return true;
+    for (const Object* p = a->parent(); p; p = p->parent())
+        if (p == b) return true;
+    return false;
+}
+
+// The objects a terminal shows a part for.
+bool drawn(const Object& o) {
+    switch (o.cls()) {
+        case ObjClass::Text:
+        case ObjClass::Button:
+        case ObjClass::Bitmap:
+        case ObjClass::EditRegion:
+            return true;
+        case ObjClass::Field:
+            return !o.childOfClass(ObjClass::EditRegion);
+        default:
+            return false;
+    }
+}
+
+void collect(const Object& o, std::vector<const Object*>& out) {
+    if (!o.visible()) return;
+    if (drawn(o)) out.push_back(&o);
+    for (const auto& c : o.children()) collect(*c, out);
+}
+
+// Every shown object has cells of its own; no two shown parts overlap unless one holds the
+// other; no text is cut; rich lines are all placed, away from the panel's own objects; the
+// page and its window frame fit 80 x 24 with the menu bar and the status line.
+::testing::AssertionResult wellPlaced(Form& f, const std::set<std::string>& mayBeCovered = {}) {
+    CellMap map = terminal::mapToCells(f.root());
+    if (map.cols + 2 > 80 || map.rows + 2 + 2 > 24)
+        return ::testing::AssertionFailure()
+               << "page of " << map.cols << "x" << map.rows << " cells";
+    std::vector<const Object*> shown;
+    collect(*Painterless::page(f), shown);
+    for (const Object* o : shown) {
+        const CellItem* it = nullptr;
+        for (const CellItem& i : map.items)
+            if (i.object == o) it = &i;
+        if (!it)
+            return ::testing::AssertionFailure()
+                   << "no cells for " << o->name() << " '" << o->value() << "'";
+        if (it->cells.w < 1 || it->cells.h < 1)
+            return ::testing::AssertionFailure() << o->name() << " has no cell";
+        const Object* named = const_cast<Object*>(o)->namedSelfOrAncestor();
+        std::string owner = named ? named->name() : "";
+        bool covered = false;
+        for (const Object* p = o; p; p = p->parent())
+            if (mayBeCovered.count(p->name())) covered = true;
+        if (it->occluded != covered)
+            return ::testing::AssertionFailure()
+                   << owner << (it->occluded ? " covered" : " not covered");
+        if ((it->kind == CellKind::Text || it->kind == CellKind::Value ||
+             it->kind == CellKind::Picture) &&
+            terminal::textCells(it->text) > it->cells.w)
+            return ::testing::AssertionFailure()
+                   << "'" << it->text << "' of " << owner << " cut to " << it->cells.w << " cells";
+    }
+    for (std::size_t i = 0; i < map.items.size(); ++i)
+        for (std::size_t j = i + 1; j < map.items.size(); ++j) {
+            const CellItem &a = map.items[i], &b = map.items[j];
+            if (a.occluded || b.occluded || related(a.object, b.object)) continue;
+            if (a.cells.intersects(b.cells))
+                return ::testing::AssertionFailure()
+                       << "'" << a.text << "' (" << a.object->name() << ") overlaps '" << b.text
+                       << "' (" << b.object->name() << ")";
+        }
+    for (const CellItem& it : map.items) {
+        if (it.kind != CellKind::Rich || it.occluded) continue;
+        std::size_t nonEmpty = 0;
+        for (const TextLine& l : it.object->rich) {
+            std::string t;
+            for (const TextRun& r : l.runs) t += r.text;
+            if (t.find_first_not_of(' ') != std::string::npos) ++nonEmpty;
+        }
+        if (it.lines.size() != nonEmpty)
+            return ::testing::AssertionFailure()
+                   << it.lines.size() << " of " << nonEmpty << " rich lines placed";
+        for (const terminal::CellLine& l : it.lines) {
+            if (terminal::textCells(l.text) > l.cells.w || !it.cells.covers(l.cells))
+                return ::testing::AssertionFailure() << "rich line '" << l.text << "' cut";
+            for (const CellItem& o : map.items)
+                if (o.object != it.object && related(it.object, o.object) &&
+                    o.cells.intersects(l.cells))
+                    return ::testing::AssertionFailure()
+                           << "rich line '" << l.text << "' under " << o.object->name();
+        }
+    }
+    return ::testing::AssertionSuccess();
+}
+
+}  // namespace
+
+class TerminalLayout : public PickerTest {};
+
+// Months of every shape: four, five and six weeks, the longest month name, the first and the
+// last supported months.
+TEST_F(TerminalLayout, PickerMonthsAreWellPlaced) {
+    const Date dates[] = {D(12, 25, 1994), D(2, 1, 2015), D(8, 31, 2026), D(9, 30, 2026),
+                          D(5, 31, 2026),  D(1, 1, 100),  D(12, 31, 9999)};
+    for (Date d : dates) {
+        if (picker.isOpen()) picker.close();
+        Form& f = open(d, "Select a date");
+        EXPECT_TRUE(wellPlaced(f)) << strVal(d);
+    }
+}
+
+TEST_F(TerminalLayout, CreditsPanelCoversTheCalendarWhole) {
+    Form& f = open(D(12, 25, 1994));
+    obj("txtCredits").setVisible(true);
+    EXPECT_TRUE(wellPlaced(f, {"boxCal"}));
+}
+
+// The day cells keep the window's order: seven columns, Day1 to Day7 left to right in the
+// first row, each week one row below the last.
+TEST_F(TerminalLayout, DayCellsFormSevenColumns) {
+    Form& f = open(D(12, 25, 1994));
+    for (int n = 1; n <= 37; ++n) obj(cell(n)).setVisible(true);
+    CellMap map = terminal::mapToCells(f.root());
+    auto at = [&](int n) {
+        for (const CellItem& it : map.items)
+            if (it.object == &obj(cell(n))) return it.cells;
+        ADD_FAILURE() << cell(n) << " has no cells";
+        return terminal::CellRect{};
+    };
+    for (int n = 1; n <= 37; ++n) {
+        if (n % 7 != 1) {
+            EXPECT_GT(at(n).col, at(n - 1).col + at(n - 1).w - 1) << cell(n);
+            EXPECT_EQ(at(n).row, at(n - 1).row) << cell(n);
+        }
+        if (n > 7) {
+            EXPECT_EQ(at(n).col, at(n - 7).col) << cell(n);
+            EXPECT_GE(at(n).row, at(n - 7).row + at(n - 7).h) << cell(n);
+        }
+    }
+    // The headers sit over the columns.
+    const char* heads[] = {"txtSun", "txtMon", "txtTue", "txtWed", "txtThu", "txtFri", "txtSat"};
+    for (int k = 0; k < 7; ++k)
+        for (const CellItem& it : map.items)
+            if (it.object == &obj(heads[k])) {
+                EXPECT_EQ(it.cells.col, at(k + 1).col) << heads[k];
+                EXPECT_LT(it.cells.row, at(k + 1).row) << heads[k];
+            }
+}
+
+// Hidden day cells get no cells; shown ones do.
+TEST_F(TerminalLayout, HiddenDayCellsAreLeftOut) {
+    Form& f = open(D(2, 1, 2015));  // 28 days from a Sunday: Day29 to Day37 hidden
+    CellMap map = terminal::mapToCells(f.root());
+    for (int n = 1; n <= 37; ++n) {
+        bool has = false;
+        for (const CellItem& it : map.items) has = has || it.object == &obj(cell(n));
+        EXPECT_EQ(has, obj(cell(n)).shown()) << cell(n);
+    }
+}
+
+// A click on any cell of a part reaches that part's object in the host's hit test.
+TEST_F(TerminalLayout, EveryCellPointsAtItsObject) {
+    Form& f = open(D(12, 25, 1994));
+    CellMap map = terminal::mapToCells(f.root());
+    for (const CellItem& it : map.items) {
+        Object* want = const_cast<Object*>(it.object)->namedSelfOrAncestor();
+        if (it.kind == CellKind::Text && !it.object->name().empty() &&
+            it.object->parent() == f.page())
+            continue;
+        for (int r = it.cells.row; r < it.cells.row + it.cells.h; ++r)
+            for (int c = it.cells.col; c < it.cells.col + it.cells.w; ++c) {
+                if (terminal::itemAt(map, c, r) != &it) continue;
+                auto [x, y] = terminal::pagePoint(map, c, r);
+                Object* got = host.hitTest(f, x, y);
+                EXPECT_EQ(got, want)
+                    << "cell " << c << "," << r << " of " << (want ? want->name() : "?") << " hits "
+                    << (got ? got->name() : "nothing");
+            }
+    }
+}
+
+TEST_F(TerminalLayout, DemonstrationFormIsWellPlaced) {
+    FormVar demo(host);
+    ASSERT_TRUE(demo.open("DaypickDemo")) << host.errorMessage();
+    EXPECT_TRUE(wellPlaced(*demo.form()));
+}
+
+// ---- terminal bytes ----
+
+struct KeyCase {
+    const char* bytes;
+    const char* vk;
+    int ch;
+    bool alt, shift, ctrl;
+};
+
+TEST(TerminalInput, KeysOfTheContract) {
+    const KeyCase cases[] = {
+        {"\x1b[A", "VK_UP", 0, false, false, false},
+        {"\x1bOB", "VK_DOWN", 0, false, false, false},
+        {"\x1b[C", "VK_RIGHT", 0, false, false, false},
+        {"\x1b[D", "VK_LEFT", 0, false, false, false},
+        {"\t", "VK_TAB", 0, false, false, false},
+        {"\x1b[Z", "VK_TAB", 0, false, true, false},
+        {"\x1b[5~", "VK_PRIOR", 0, false, false, false},
+        {"\x1b[6~", "VK_NEXT", 0, false, false, false},
+        {"\x1b[6;2~", "VK_NEXT", 0, false, true, false},
+        {"\x1b[5;5~", "VK_PRIOR", 0, false, false, true},
+        {"\x1b[1;5C", "VK_RIGHT", 0, false, false, true},
+        {"\x1bOQ", "VK_F2", 0, false, false, false},
+        {"\x1b[12~", "VK_F2", 0, false, false, false},
+        {"\x1b[21~", "VK_F10", 0, false, false, false},
+        {"\x1b[H", "VK_HOME", 0, false, false, false},
+        {"\x1b[4~", "VK_END", 0, false, false, false},
+        {"\x1bOF", "VK_END", 0, false, false, false},
+        {"\x1b[3~", "VK_DELETE", 0, false, false, false},
+        {"\x7f", "VK_BACK", 0, false, false, false},
+        {"\r", "VK_RETURN", 0, false, false, false},
+        {"\x1bo", "O", 'o', true, false, false},
+        {"\x1bO", "O", 'o', true, true, false},
+        {"\x1b\x1b[6~", "VK_NEXT", 0, true, false, false},
+        {"\x18", "X", 0, false, false, true},
+        {"a", "A", 'a', false, false, false},
+        {"A", "A", 'A', false, true, false},
+        {"/", "VK_OEM_2", '/', false, false, false},
+        {"?", "VK_OEM_2", '?', false, true, false},
+        {"7", "7", '7', false, false, false},
+        {" ", "VK_SPACE", ' ', false, false, false},
+        {"\xc3\xa9", "VK_PACKET", 0xE9, false, false, false},
+    };
+    for (const KeyCase& k : cases) {
+        terminal::InputDecoder d;
+        d.feed(k.bytes);
+        terminal::TermInput in;
+        // "ESC O" alone waits for more; once nothing follows it is Alt+Shift+O.
+        bool got = d.next(in, false) || d.next(in, true);
+        ASSERT_TRUE(got) << k.vk;
+        ASSERT_EQ(in.type, terminal::TermInput::Type::Key) << k.vk;
+        EXPECT_EQ(in.key.vk, k.vk) << "bytes for " << k.vk;
+        EXPECT_EQ(in.key.ch, k.ch) << k.vk;
+        EXPECT_EQ(in.key.alt, k.alt) << k.vk;
+        EXPECT_EQ(in.key.shift, k.shift) << k.vk;
+        EXPECT_EQ(in.key.ctrl, k.ctrl) << k.vk;
+        EXPECT_FALSE(d.pending()) << k.vk;
+    }
+}
+
+TEST(TerminalInput, LoneEscapeWaitsThenIsEscape) {
+    terminal::InputDecoder d;
+    terminal::TermInput in;
+    d.feed("\x1b");
+    EXPECT_FALSE(d.next(in, false));  // more may follow
+    ASSERT_TRUE(d.next(in, true));
+    EXPECT_EQ(in.key.vk, "VK_ESCAPE");
+    EXPECT_FALSE(in.key.alt);
+    // A sequence split between two reads is one key.
+    d.feed("\x1b[6");
+    EXPECT_FALSE(d.next(in, false));
+    d.feed(";5~");
+    ASSERT_TRUE(d.next(in, false));
+    EXPECT_EQ(in.key.vk, "VK_NEXT");
+    EXPECT_TRUE(in.key.ctrl);
+}
+
+TEST(TerminalInput, SgrMouseReports) {
+    using K = terminal::TermMouse::Kind;
+    struct Case {
+        const char* bytes;
+        K kind;
+        int button, col, row;
+    } cases[] = {
+        {"\x1b[<0;10;5M", K::Press, 0, 9, 4},      {"\x1b[<0;10;5m", K::Release, 0, 9, 4},
+        {"\x1b[<2;1;1M", K::Press, 2, 0, 0},       {"\x1b[<2;1;1m", K::Release, 2, 0, 0},
+        {"\x1b[<35;80;24M", K::Motion, 3, 79, 23}, {"\x1b[<32;3;4M", K::Motion, 0, 2, 3},
+    };
+    for (const Case& c : cases) {
+        terminal::InputDecoder d;
+        d.feed(c.bytes);
+        terminal::TermInput in;
+        ASSERT_TRUE(d.next(in, false)) << c.bytes + 1;
+        ASSERT_EQ(in.type, terminal::TermInput::Type::Mouse) << c.bytes + 1;
+        EXPECT_EQ(in.mouse.kind, c.kind) << c.bytes + 1;
+        EXPECT_EQ(in.mouse.button, c.button) << c.bytes + 1;
+        EXPECT_EQ(in.mouse.col, c.col) << c.bytes + 1;
+        EXPECT_EQ(in.mouse.row, c.row) << c.bytes + 1;
+    }
+    // An Escape right before a report stays an Escape.
+    {
+        terminal::InputDecoder d;
+        d.feed("\x1b\x1b[<0;10;5M");
+        terminal::TermInput in;
+        ASSERT_TRUE(d.next(in, false));
+        EXPECT_EQ(in.key.vk, "VK_ESCAPE");
+        ASSERT_TRUE(d.next(in, false));
+        EXPECT_EQ(in.type, terminal::TermInput::Type::Mouse);
+    }
+    // The wheel and a malformed report give nothing, and what follows them still comes.
+    terminal::InputDecoder d;
+    d.feed(
+        "\x1b[<64;1;1M\x1b[<1;2M"
+        "a");
+    terminal::TermInput in;
+    ASSERT_TRUE(d.next(in, false));
+    EXPECT_EQ(in.key.vk, "A");
+}
+
+}  // namespace daypick::testing
