@@ -133,13 +133,13 @@ void TerminalBackend::draw() {
     // The caret of a field in field view is the terminal's cursor.
     int caretRow = -1, caretCol = -1;
     if (box_.empty() && openMenu_ < 0 && host_)
-        if (const host::Form* f = host_->activeForm(); f && f->focus() && f->focus()->fieldView)
+        if (const host::Form* f = host_->activeForm(); f && f->focus() && host_->fieldState(*f->focus()).view)
             for (const TermWindow& w : windows_)
                 if (w.formId == f->id())
                     for (const CellItem& it : w.map.items)
                         if (it.kind == CellKind::Value && it.field == f->focus() && !it.occluded) {
                             int c = static_cast<int>(
-                                std::min<std::size_t>(f->focus()->caret, it.text.size()));
+                                std::min<std::size_t>(host_->fieldState(*f->focus()).caret, it.text.size()));
                             caretCol = w.page.col + it.cells.col + std::min(c, it.cells.w - 1);
                             caretRow = w.page.row + it.cells.row + (it.cells.h - 1) / 2;
                         }
@@ -175,18 +175,18 @@ void TerminalBackend::drawItem(const TermWindow& w, const CellItem& it) {
     const host::Object* button =
         o.parent() && o.parent()->cls() == host::ObjClass::Button ? o.parent() : nullptr;
     attr_t attr = A_NORMAL;
-    if (button && button->pressed)
+    if (button && button->pressed())
         attr = A_REVERSE;
     else if (button && button == focus)
         attr = focusAttr;
     switch (it.kind) {
         case CellKind::Text: {
-            if (o.look.fill && dark(*o.look.fill)) {
+            if (o.look().fill && dark(*o.look().fill)) {
                 attr = colors_ ? COLOR_PAIR(3) | A_BOLD : A_REVERSE;
                 fill(r, attr);
             }
             int tw = std::min(textCells(it.text), r.w);
-            put(mid, alignedCol(r, tw, o.look.align), it.text, tw, attr, o.look.underline);
+            put(mid, alignedCol(r, tw, o.look().align), it.text, tw, attr, o.look().underline);
             break;
         }
         case CellKind::Rich:
@@ -198,14 +198,14 @@ void TerminalBackend::drawItem(const TermWindow& w, const CellItem& it) {
             const bool focused = focus && focus == it.field;
             const bool box = it.object != it.field;  // an entry box, not a day cell
             attr_t a = box ? A_UNDERLINE : A_NORMAL;
-            if (focused && !it.field->fieldView) a = focusAttr;
+            if (focused && !(host_ && host_->fieldState(*it.field).view)) a = focusAttr;
             fill(r, a);
             int tw = std::min(textCells(it.text), r.w);
-            put(mid, box ? r.col : alignedCol(r, tw, o.look.align), it.text, tw, a);
+            put(mid, box ? r.col : alignedCol(r, tw, o.look().align), it.text, tw, a);
             break;
         }
         case CellKind::Button: {
-            attr_t a = o.pressed ? A_REVERSE : &o == focus ? focusAttr : A_NORMAL;
+            attr_t a = o.pressed() ? A_REVERSE : &o == focus ? focusAttr : A_NORMAL;
             fill(r, a);
             // The brackets go on the row of the label.
             int row = mid;
