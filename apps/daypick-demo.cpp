@@ -48,7 +48,6 @@ int screenshot(const Options& o) {
     }
     ScriptBackend backend;
     Host host(backend);
-    backend.attach(host);
     if (!o.formPath.empty()) host.settings().formPath = o.formPath;
     host.openForm(kDemoForm);
     window->screenshot(host, o.scale, o.screenshot);
@@ -87,7 +86,6 @@ int runWindow(const Options& o, std::chrono::steady_clock::time_point t0) {
     daypick::WindowSession backend;
     if (!window || !window->startAtFirstFrame(o.scale, backend, error)) return noDisplay(error);
     Host host(*backend.backend);
-    backend.attach(host);
     if (!o.formPath.empty()) host.settings().formPath = o.formPath;
     std::unique_ptr<std::FILE, int (*)(std::FILE*)> trace(nullptr, &std::fclose);
     if (!o.trace.empty()) {
@@ -131,7 +129,6 @@ int runTerminal(const Options& o) {
         return daypick::apps::kExitCannotShow;
     }
     Host host(backend);
-    backend.attach(host);
     if (!o.formPath.empty()) host.settings().formPath = o.formPath;
     std::unique_ptr<std::FILE, int (*)(std::FILE*)> trace(nullptr, &std::fclose);
     if (!o.trace.empty()) {

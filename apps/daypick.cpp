@@ -105,7 +105,6 @@ int oneLine(int exitCode, const std::string& line) {
 int screenshot(const CliRequest& req) {
     host::ScriptBackend backend;
     host::Host h(backend);
-    backend.attach(h);
     if (!req.formPath.empty()) h.settings().formPath = req.formPath;
     host::FormVar picker(h);
     picker.declare("SetDefaults", host::Signature{{host::ValueType::Date, host::ValueType::String},

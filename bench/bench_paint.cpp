@@ -156,7 +156,6 @@ BENCHMARK(BM_PaintPickerFirstFrame)
 void BM_MonthChangePaint(benchmark::State& state) {
     ScriptBackend script;
     Host host(script);
-    script.attach(host);
     host.settings().formPath = {buildFormDir()};
     FormVar picker(host);
     picker.declare("SetDefaults", Signature{{ValueType::Date, ValueType::String}, ValueType::Void});
@@ -167,7 +166,7 @@ void BM_MonthChangePaint(benchmark::State& state) {
     picker.call("SetDefaults", {Date::fromYMD(1993, 7, 4), std::string("Select a date")});
     Painter painter(96);
     Canvas canvas;
-    painter.paintDesktop(desktopView(host), canvas);
+    painter.paintDesktop(desktopView(host, {}), canvas);
     InputEvent pgDn;
     pgDn.vk = "VK_NEXT";
     int steps = 0;
@@ -178,7 +177,7 @@ void BM_MonthChangePaint(benchmark::State& state) {
             state.ResumeTiming();
         }
         host.process(pgDn);
-        painter.paintDesktop(desktopView(host), canvas);
+        painter.paintDesktop(desktopView(host, {}), canvas);
         benchmark::DoNotOptimize(canvas.argb.data());
     }
 }

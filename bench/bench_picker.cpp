@@ -22,7 +22,6 @@ struct OpenPicker {
     bool ok = false;
 
     OpenPicker() {
-        script.attach(host);
         host.settings().formPath.insert(host.settings().formPath.begin(), buildFormDir());
         picker.declare("SetDefaults",
                        Signature{{ValueType::Date, ValueType::String}, ValueType::Void});

@@ -58,7 +58,6 @@ Date stepped(const Date& d, int dir, bool byYear) {
 }  // namespace
 
 PickerSession::PickerSession(const std::string& formDir) {
-    script_.attach(host_);
     host_.settings().formPath = {formDir};
 }
 

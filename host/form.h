@@ -77,9 +77,6 @@ public:
     const std::optional<Value>& returned() const { return returned_; }
     std::optional<Value> takeReturned();
 
-    // Place of the window on the backend's desktop (pixels); the backend sets it.
-    int windowX = 0, windowY = 0;
-
     // Used by the host while it opens and runs the form.
     void adopt(std::unique_ptr<Object> root, std::string title, const std::vector<std::string>& tabOrder);
     void setModule(std::unique_ptr<FormModule> m) { module_ = std::move(m); }

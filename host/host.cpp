@@ -6,6 +6,8 @@
 namespace daypick::host {
 
 Host::Host(Backend& backend) : trace(screen_.trace), backend_(backend) {
+    if (backend_.host_) throw MisuseError("The backend already serves another host");
+    backend_.host_ = this;
     if (std::string beside = Modules::formDirBesideLibrary(); !beside.empty())
         settings_.formPath.push_back(beside);
 #ifdef DAYPICK_DEFAULT_FORM_DIR
@@ -16,6 +18,7 @@ Host::Host(Backend& backend) : trace(screen_.trace), backend_(backend) {
 Host::~Host() {
     // Close what is still open; the methods go before the objects they refer to.
     forms_.closeAll();
+    backend_.host_ = nullptr;
 }
 
 // ---- opening and closing ----

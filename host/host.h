@@ -17,6 +17,7 @@
 #include "focus.h"
 #include "form.h"
 #include "form_set.h"
+#include "host_view.h"
 #include "input.h"
 #include "layout.h"
 #include "module.h"
@@ -37,8 +38,9 @@ struct HostSettings {
 // The front of the host: the forms and the backends talk to it; it hands each concern to the
 // part that owns it (modules, open forms, routing, focus moves, field editing, the pointer,
 // the screen).
-class Host {
+class Host final : public HostView {
 public:
+    // Connects the backend to this host (Backend::host()) until the host goes.
     explicit Host(Backend& backend);
     ~Host();
     Host(const Host&) = delete;
@@ -57,9 +59,9 @@ public:
     // while it opened); FormVar::open turns that into false and errorMessage(). A module
     // registered under a name that is no form name is a MisuseError.
     std::shared_ptr<Form> openForm(std::string_view name);
-    const std::vector<std::shared_ptr<Form>>& forms() const { return forms_.open(); }
-    Form* activeForm() const { return forms_.active(); }
-    Form* formById(std::uint64_t id) const { return forms_.byId(id); }
+    const std::vector<std::shared_ptr<Form>>& forms() const override { return forms_.open(); }
+    Form* activeForm() const override { return forms_.active(); }
+    Form* formById(std::uint64_t id) const override { return forms_.byId(id); }
     std::shared_ptr<Form> formByTitle(std::string_view title) const { return forms_.byTitle(title); }
     void closeForm(Form& f);
     const std::string& errorMessage() const { return errorMessage_; }
@@ -68,7 +70,7 @@ public:
     // Input. process() handles one input event; runOnce() takes the next from the backend.
     // A method that fails with a HostError is reported to the user in a message box and the
     // input goes on; a MisuseError or CannotShowError leaves process() for the caller.
-    void process(const InputEvent& in);
+    void process(const InputEvent& in) override;
     bool runOnce();
     // Runs until no form is open (InputEnd::None) or input ends (the backend's reason).
     InputEndInfo run();
@@ -76,11 +78,11 @@ public:
     // (the backend's reason; a stop that is due counts before the backend's own word).
     InputEndInfo runModal(Form& f);
     // A script step for the script backend: a function run between input events.
-    std::uint64_t addCall(std::function<void()> fn);
+    std::uint64_t addCall(std::function<void()> fn) override;
 
     // Services.
     void message(std::string text) { screen_.message(std::move(text)); }
-    const std::string& status() const { return screen_.status(); }
+    const std::string& status() const override { return screen_.status(); }
     void msgStop(const std::string& title, const std::string& text) {
         screen_.msgBox(MsgKind::Stop, title, text);
     }
@@ -89,12 +91,12 @@ public:
     }
     void beep() { screen_.beep(); }
     void setMouseShape(MouseShape s) { screen_.setMouseShape(s); }
-    MouseShape mouseShape() const { return screen_.mouseShape(); }
+    MouseShape mouseShape() const override { return screen_.mouseShape(); }
     void delayScreenUpdates(bool hold) { screen_.hold(hold); }
-    bool screenHeld() const { return screen_.held(); }
+    bool screenHeld() const override { return screen_.held(); }
     // Something visible changed; the backend repaints when updates are not held.
     void invalidate() { screen_.invalidate(); }
-    std::uint64_t paintSerial() const { return screen_.paintSerial(); }
+    std::uint64_t paintSerial() const override { return screen_.paintSerial(); }
     // A record of what the user was shown: "status: ...", "msgStop: title / text", "beep".
     std::function<void(const std::string&)>& trace;
 
@@ -117,7 +119,7 @@ public:
     Object* hovered() const { return pointer_.hovered(); }
     Object* captured() const { return pointer_.captured(); }
     // The caret, selection and field view of a field (all off unless it is being edited).
-    FieldState fieldState(const Object& field) const { return editor_.state(field); }
+    FieldState fieldState(const Object& field) const override { return editor_.state(field); }
 
     // How many closed forms wait for the methods running on them to return.
     std::size_t pendingForms() const { return forms_.closing(); }

@@ -26,7 +26,6 @@ class CountingScript : public ScriptBackend {
 class PickerTest : public ::testing::Test {
   protected:
     void SetUp() override {
-        script.attach(host);
         host.settings().formPath = {DAYPICK_TEST_FORM_DIR};
         picker.declare("SetDefaults",
                        Signature{{ValueType::Date, ValueType::String}, ValueType::Void});

@@ -54,7 +54,6 @@ struct Fixture {
     Host host{script};
     std::vector<std::string> log;
 
-    Fixture() { script.attach(host); }
     // Registers a grid form whose methods `install` attaches.
     void add(const std::string& name, std::function<void(Form&)> install = {},
              bool* gone = nullptr) {
@@ -618,6 +617,28 @@ TEST(Close, AMethodThatClosesItsOwnFormEndsTheRouting) {
     EXPECT_TRUE(weak.expired());
     EXPECT_EQ(fx.script.beeps, 0);
     EXPECT_TRUE(fx.script.messages.empty());
+}
+
+// ---- the backend's view ----
+
+TEST(BackendView, TheHostConnectsItsBackendForItsWholeLife) {
+    ScriptBackend script;
+    EXPECT_EQ(script.host(), nullptr);
+    {
+        Host host(script);
+        ASSERT_EQ(script.host(), static_cast<HostView*>(&host));
+        // A second host on a backend already serving one is a programmer's mistake.
+        EXPECT_THROW(Host other(script), MisuseError);
+        EXPECT_EQ(script.host(), static_cast<HostView*>(&host));
+        host.registerModule({"Plain", "", gridLayout("Plain"),
+                             [](Form&) { return std::make_unique<FormModule>(); }});
+        script.type("ab");  // reaches the form with no step but building the host
+        auto form = host.openForm("Plain");
+        script.run();
+        EXPECT_EQ(form->attach("fld11").value(), "ab");
+        EXPECT_EQ(script.host()->activeForm(), form.get());
+    }
+    EXPECT_EQ(script.host(), nullptr);
 }
 
 // ---- lifetimes ----

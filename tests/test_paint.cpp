@@ -1071,11 +1071,10 @@ TEST(PaintPng, ForgedHeaderSizeIsRefusedWithoutAllocatingIt) {
 TEST(PaintLiveHost, DesktopViewShowsTheOpenFormsTopmostActive) {
     ScriptBackend script;
     Host host(script);
-    script.attach(host);
     host.settings().formPath = {DAYPICK_TEST_FORM_DIR};
     FormVar demo(host), picker(host);
     ASSERT_TRUE(demo.open("DaypickDemo")) << host.errorMessage();
-    DesktopView one = desktopView(host);
+    DesktopView one = desktopView(host, {});
     ASSERT_EQ(one.forms.size(), 1u);
     EXPECT_EQ(one.forms[0].title, "Daypick Demonstration 1.02");
     EXPECT_TRUE(one.forms[0].active);
@@ -1085,9 +1084,8 @@ TEST(PaintLiveHost, DesktopViewShowsTheOpenFormsTopmostActive) {
     ASSERT_TRUE(picker.open("DAYPICK")) << host.errorMessage();
     picker.call("SetDefaults", {Date::fromYMD(1993, 7, 4), std::string("Pick a day")});
     Form& pick = *picker.form();
-    pick.windowX = 40;
-    pick.windowY = 30;
-    DesktopView two = desktopView(host, MessageBoxView{MsgKind::Info, "Daypick", "Hello"});
+    const WindowPlaces places{{pick.id(), {40, 30}}};
+    DesktopView two = desktopView(host, places, MessageBoxView{MsgKind::Info, "Daypick", "Hello"});
     ASSERT_EQ(two.forms.size(), 2u);
     EXPECT_FALSE(two.forms[0].active);
     EXPECT_TRUE(two.forms[1].active);

@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <memory>
+#include <tuple>
 #include <vector>
 
 #include "host/error.h"
@@ -232,7 +233,8 @@ Canvas loadPng(const std::string& path) {
     return c;
 }
 
-DesktopView desktopView(const Host& host, std::optional<MessageBoxView> box) {
+DesktopView desktopView(const HostView& host, const WindowPlaces& places,
+                        std::optional<MessageBoxView> box) {
     DesktopView v;
     const Form* active = host.activeForm();
     for (const auto& f : host.forms()) {
@@ -243,14 +245,28 @@ DesktopView desktopView(const Host& host, std::optional<MessageBoxView> box) {
         fv.focus = f->focus();
         if (fv.focus) fv.edit = host.fieldState(*fv.focus);
         fv.active = f.get() == active;
-        fv.x = f->windowX;
-        fv.y = f->windowY;
+        if (auto at = places.find(f->id()); at != places.end()) std::tie(fv.x, fv.y) = at->second;
         v.forms.push_back(std::move(fv));
     }
     v.status = host.status();
     v.shape = host.mouseShape();
     v.box = std::move(box);
     return v;
+}
+
+WindowPlaces cascadeWindows(const Painter& painter, const HostView& host) {
+    WindowPlaces places;
+    DesktopView below;
+    for (const auto& f : host.forms()) {
+        if (f->isClosed()) continue;
+        auto at = painter.placeWindow(below);
+        places[f->id()] = at;
+        FormView fv;
+        fv.root = &f->root();
+        std::tie(fv.x, fv.y) = at;
+        below.forms.push_back(fv);
+    }
+    return places;
 }
 
 void renderDesktopPng(Painter& painter, const DesktopView& view, const std::string& path) {

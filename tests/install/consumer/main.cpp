@@ -10,7 +10,6 @@ int main() {
     using namespace std::chrono;
     daypick::host::ScriptBackend script;
     daypick::host::Host host(script);
-    script.attach(host);
     script.key("VK_NEXT");
     script.key("O", daypick::host::kAlt);
     daypick::PickResult r = daypick::pickOn(host, year{2001} / January / 31, "Pick a day");
