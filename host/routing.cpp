@@ -63,7 +63,6 @@ void Routing::key(Form& f, const InputEvent& in) {
 void Routing::keyBuiltin(Form& f, Event& e) {
     if (e.isAltKeyDown()) return;  // the menu-key event follows
     const Key k = keyFromName(e.vChar());
-    const char letter = letterKey(e.vChar());
     const bool shift = e.isShiftKeyDown(), ctrl = e.isControlKeyDown();
     switch (k) {
         case Key::Tab:
@@ -79,12 +78,7 @@ void Routing::keyBuiltin(Form& f, Event& e) {
             break;
     }
     if (ctrl || (shift && (k == Key::Delete || k == Key::Insert))) {
-        if (letter == 'X' || (k == Key::Delete && shift))
-            raiseMenu(f, MenuEditCut, 0);
-        else if (letter == 'C' || (k == Key::Insert && ctrl))
-            raiseMenu(f, MenuEditCopy, 0);
-        else if (letter == 'V' || (k == Key::Insert && shift))
-            raiseMenu(f, MenuEditPaste, 0);
+        clipboardKey(f, k, letterKey(e.vChar()), shift, ctrl);
         return;
     }
     Object* field = f.focus();
@@ -113,6 +107,16 @@ void Routing::keyBuiltin(Form& f, Event& e) {
             break;
     }
     if (Object* t = focusedField(f)) host_.editor().type(*t, e);
+}
+
+// Ctrl+X, Shift+Delete cut; Ctrl+C, Ctrl+Insert copy; Ctrl+V, Shift+Insert paste.
+void Routing::clipboardKey(Form& f, Key k, char letter, bool shift, bool ctrl) {
+    if (letter == 'X' || (k == Key::Delete && shift))
+        raiseMenu(f, MenuEditCut, 0);
+    else if (letter == 'C' || (k == Key::Insert && ctrl))
+        raiseMenu(f, MenuEditCopy, 0);
+    else if (letter == 'V' || (k == Key::Insert && shift))
+        raiseMenu(f, MenuEditPaste, 0);
 }
 
 void Routing::raiseAction(Form& f, int actionId) {

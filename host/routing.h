@@ -4,6 +4,8 @@
 #pragma once
 #include <functional>
 
+#include "key_names.h"
+
 namespace daypick::host {
 
 class Event;
@@ -28,6 +30,7 @@ class Routing {
 
   private:
     void keyBuiltin(Form& f, Event& e);
+    void clipboardKey(Form& f, Key k, char letter, bool shift, bool ctrl);
     void actionBuiltin(Form& f, Event& e);
     void menuBuiltin(Form& f, Event& e);
 
