@@ -26,20 +26,31 @@ std::string cleanText(const std::string& in) {
 }
 }  // namespace
 
-FieldState FieldEditor::state(const Object& field) const {
+const FieldEditor::Edit* FieldEditor::find(const Object& field) const {
     const Form* f = field.form();
-    if (!f) return {};
-    auto it = edits_.find(f->id());
-    if (it == edits_.end() || it->second.field != &field) return {};
-    FieldState s = it->second.state;
+    if (!f) return nullptr;
+    for (const Edit& e : edits_)
+        if (e.form == f->id()) return e.field == &field ? &e : nullptr;
+    return nullptr;
+}
+
+FieldState FieldEditor::state(const Object& field) const {
+    const Edit* e = find(field);
+    if (!e) return {};
+    FieldState s = e->state;
     s.caret = std::min(s.caret, field.value().size());
     return s;
 }
 
+FieldEditor::Edit& FieldEditor::editOf(const Form& f) {
+    for (Edit& e : edits_)
+        if (e.form == f.id()) return e;
+    return edits_.emplace_back(Edit{f.id(), nullptr, {}});
+}
+
 bool FieldEditor::store(const Object& field, FieldState s) {
-    const Form* f = field.form();
-    if (!f) return false;
-    Edit& e = edits_[f->id()];
+    if (!field.form()) return false;
+    Edit& e = editOf(*field.form());
     if (e.field == &field && e.state == s) return false;
     e.field = &field;
     e.state = s;
@@ -51,26 +62,25 @@ void FieldEditor::set(const Object& field, FieldState s) {
 }
 
 void FieldEditor::arrived(Object& field) {
-    set(field, {false, field.value().size(), true});
+    // The focus move that calls this repaints.
+    store(field, {false, field.value().size(), true});
 }
 
-void FieldEditor::leaving(Object& field) {
-    FieldState s = state(field);
-    s.view = false;
-    s.selectAll = false;
-    set(field, s);
+bool FieldEditor::leaving(Object& field) {
+    Edit* e = const_cast<Edit*>(find(field));
+    if (!e || (!e->state.view && !e->state.selectAll)) return false;
+    e->state.view = false;
+    e->state.selectAll = false;
+    return true;
 }
 
 void FieldEditor::forget(const Form& f) {
-    edits_.erase(f.id());
+    std::erase_if(edits_, [&](const Edit& e) { return e.form == f.id(); });
 }
 
 void FieldEditor::valueChanged(const Object& field) {
-    const Form* f = field.form();
-    if (!f) return;
-    auto it = edits_.find(f->id());
-    if (it != edits_.end() && it->second.field == &field)
-        it->second.state.caret = std::min(it->second.state.caret, field.value().size());
+    if (Edit* e = const_cast<Edit*>(find(field)))
+        e->state.caret = std::min(e->state.caret, field.value().size());
 }
 
 bool FieldEditor::moveCaret(Object& field, Key k) {

@@ -5,7 +5,7 @@
 #pragma once
 #include <cstddef>
 #include <cstdint>
-#include <map>
+#include <vector>
 
 #include "event.h"
 #include "key_names.h"
@@ -32,10 +32,12 @@ class FieldEditor {
 
     // The editing state of a field; all off for a field no edit is on.
     FieldState state(const Object& field) const;
-    // The focus arrived on `field`: its value is selected, the caret at its end.
+    // The focus arrived on `field`: its value is selected, the caret at its end (the focus
+    // move repaints).
     void arrived(Object& field);
-    // The focus is leaving `field`: field view and the selection end.
-    void leaving(Object& field);
+    // The focus is leaving `field`: field view and the selection end. True when that changed
+    // what shows: the focus move then repaints.
+    bool leaving(Object& field);
     // The form closed: its edit goes.
     void forget(const Form& f);
     // The field's value changed: the caret stays inside it.
@@ -54,9 +56,12 @@ class FieldEditor {
 
   private:
     struct Edit {
+        std::uint64_t form = 0;
         const Object* field = nullptr;
         FieldState state;
     };
+    const Edit* find(const Object& field) const;
+    Edit& editOf(const Form& f);
     // Keeps the state; true when it changed. set() also repaints then.
     bool store(const Object& field, FieldState s);
     void set(const Object& field, FieldState s);
@@ -64,7 +69,7 @@ class FieldEditor {
     void putText(Object& field, FieldState s, std::string v, std::size_t caret);
 
     Screen& screen_;
-    std::map<std::uint64_t, Edit> edits_;  // by form id
+    std::vector<Edit> edits_;  // one per form at most; few forms are open at once
 };
 
 }  // namespace daypick::host

@@ -1,10 +1,10 @@
 // Moving the focus: canDepart on the object left, arrive on the one reached; Tab order and the
 // arrow keys' movement between fields.
+#include "focus.h"
+
 #include <algorithm>
 #include <climits>
 #include <cstdlib>
-
-#include "focus.h"
 
 #include "form.h"
 #include "host.h"
@@ -23,24 +23,35 @@ bool FocusMoves::move(Form& f, Object* target, int reason) {
     if (target == f.focus()) return true;  // already there: no move takes place
     if (!target->shown()) return false;    // hidden objects never take the focus
     Object* from = f.focus();
+    bool leftChanged = false;
     if (from) {
         Event dep(EventKind::CanDepart, &f, from);
         dep.setReason(reason);
         host_.route(dep);
         if (f.isClosed() || dep.errorCode() != 0) return false;
         if (f.focus() != from) return f.focus() == target;  // the method moved the focus itself
-        host_.editor().leaving(*from);
+        leftChanged = host_.editor().leaving(*from);
     }
     Event arr(EventKind::Arrive, &f, target);
     arr.setReason(reason);
-    host_.route(arr, [this, &f, from, target](Event&) {
+    // The move as one pointer, so the built-in behaviour needs no allocation.
+    struct Move {
+        Host& host;
+        Form& f;
+        Object* from;
+        Object* target;
+    } m{host_, f, from, target};
+    host_.route(arr, [&m](Event&) {
         // The arrive method moved the focus elsewhere by code: that move stands.
-        if (f.focus() != from) return;
-        f.setFocus(target);
-        host_.editor().arrived(*target);
-        host_.invalidate();
+        if (m.f.focus() != m.from) return;
+        m.f.setFocus(m.target);
+        m.host.editor().arrived(*m.target);
+        m.host.invalidate();
     });
-    return !f.isClosed() && f.focus() == target;
+    if (f.isClosed()) return false;
+    // Refused or redirected, the arrival did not repaint what the leaving changed.
+    if (leftChanged && f.focus() != target) host_.invalidate();
+    return f.focus() == target;
 }
 
 // Tab and Shift+Tab: the next or previous shown object of the focus order, wrapping round.
