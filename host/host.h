@@ -39,7 +39,7 @@ struct HostSettings {
 // part that owns it (modules, open forms, routing, focus moves, field editing, the pointer,
 // the screen).
 class Host final : public HostView {
-public:
+  public:
     // Connects the backend to this host (Backend::host()) until the host goes.
     explicit Host(Backend& backend);
     ~Host();
@@ -62,7 +62,9 @@ public:
     const std::vector<std::shared_ptr<Form>>& forms() const override { return forms_.open(); }
     Form* activeForm() const override { return forms_.active(); }
     Form* formById(std::uint64_t id) const override { return forms_.byId(id); }
-    std::shared_ptr<Form> formByTitle(std::string_view title) const { return forms_.byTitle(title); }
+    std::shared_ptr<Form> formByTitle(std::string_view title) const {
+        return forms_.byTitle(title);
+    }
     void closeForm(Form& f);
     const std::string& errorMessage() const { return errorMessage_; }
     void setErrorMessage(std::string m) { errorMessage_ = std::move(m); }
@@ -129,7 +131,7 @@ public:
     FieldEditor& editor() { return editor_; }
     FocusMoves& focusMoves() { return focus_; }
 
-private:
+  private:
     // Why the backend's input ended: a due stop first, else the backend's reason.
     InputEndInfo inputEnd() const;
     void runCall(std::uint64_t id);
@@ -156,13 +158,13 @@ private:
 // Routes held screen updates: holds on construction, lets go on destruction (also when
 // an exception leaves the scope).
 class ScreenUpdateHold {
-public:
+  public:
     explicit ScreenUpdateHold(Host& h) : h_(h) { h_.delayScreenUpdates(true); }
     ~ScreenUpdateHold() { h_.delayScreenUpdates(false); }
     ScreenUpdateHold(const ScreenUpdateHold&) = delete;
     ScreenUpdateHold& operator=(const ScreenUpdateHold&) = delete;
 
-private:
+  private:
     Host& h_;
 };
 

@@ -1004,8 +1004,12 @@ TEST(ScreenUpdates, EveryVisiblePropertyRepaintsWhenSet) {
         std::function<void(Object&)> set;
     };
     const Case cases[] = {
-        {"rect", [](Object& o) { o.setRect({1, 2, 3, 4}); }},
-        {"look", [](Object& o) {
+        {"rect",
+         [](Object& o) {
+             o.setRect({1, 2, 3, 4});
+         }},
+        {"look",
+         [](Object& o) {
              Look l = o.look();
              l.underline = 0;
              o.setLook(l);
