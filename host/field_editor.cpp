@@ -130,9 +130,10 @@ void FieldEditor::type(Object& field, const Event& e) {
 
 void FieldEditor::putText(Object& field, FieldState s, std::string v, std::size_t caret) {
     if (v.size() > kMaxFieldText) v.resize(kMaxFieldText);
-    field.setValue(std::move(v));
+    const bool sameText = v == field.value();
+    field.setValue(std::move(v));  // repaints when the text changed
     s.caret = std::min(caret, field.value().size());
-    set(field, s);
+    if (store(field, s) && sameText) screen_.invalidate();
 }
 
 void FieldEditor::setView(Object& field, int actionId) {

@@ -69,12 +69,12 @@ void Form::on(std::string_view objectName, EventKind kind, Handler h) {
 }
 
 const Handler* Form::method(const Object* target, EventKind kind) const {
-    std::string key;
+    std::string_view key;
     if (target && target != root_.get()) {
         if (target->name().empty()) return nullptr;
         key = target->name();
     }
-    auto it = methods_.find({key, kind});
+    auto it = methods_.find(std::pair<std::string_view, EventKind>{key, kind});
     return it == methods_.end() ? nullptr : &it->second;
 }
 

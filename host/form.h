@@ -104,7 +104,16 @@ private:
     bool closed_ = false;
     int running_ = 0;
     std::optional<Value> returned_;
-    std::map<std::pair<std::string, EventKind>, Handler> methods_;
+    // By object name (empty for the form) and event; looked up without copying the name.
+    struct MethodOrder {
+        using is_transparent = void;
+        template <class A, class B>
+        bool operator()(const A& a, const B& b) const {
+            int c = std::string_view(a.first).compare(std::string_view(b.first));
+            return c < 0 || (c == 0 && a.second < b.second);
+        }
+    };
+    std::map<std::pair<std::string, EventKind>, Handler, MethodOrder> methods_;
     struct Custom {
         Signature sig;
         CustomMethod fn;

@@ -9,9 +9,10 @@
 #include <string_view>
 #include <vector>
 
+#include "form.h"
+
 namespace daypick::host {
 
-class Form;
 class Host;
 
 class FormSet {
@@ -56,6 +57,7 @@ class RunningOn {
     RunningOn& operator=(const RunningOn&) = delete;
 
   private:
+    void lastReturned();
     Form& f_;
 };
 
