@@ -34,6 +34,10 @@ fail() {
 }
 # A clean environment: no X display, so nothing can fall back to XWayland or X11.
 wenv=(env -i PATH=/usr/bin:/bin HOME="$run" XDG_RUNTIME_DIR="$run")
+# Under the sanitizers: the GL and Wayland libraries that SDL loads and unloads on this path
+# leave allocations that no suppression can name once they are unloaded; leaks are looked for
+# everywhere else.
+[[ -n ${ASAN_OPTIONS:-} ]] && wenv+=(ASAN_OPTIONS="$ASAN_OPTIONS:detect_leaks=0")
 "${as[@]}" "${wenv[@]}" WLR_BACKENDS=headless WLR_LIBINPUT_NO_DEVICES=1 WLR_RENDERER=pixman \
   sway -c /dev/null >"$run/sway.log" 2>&1 &
 pids="$pids $!"

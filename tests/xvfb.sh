@@ -43,3 +43,8 @@ Xvfb -displayfd 3 -screen 0 800x600x24 -nolisten tcp -fbdir "$work/fb" \
 pids="$pids $!"
 wait_for 10 "Xvfb to start" test -s "$work/display"
 export DISPLAY=":$(head -n1 "$work/display")"
+# No session bus here: D-Bus would otherwise fork a helper to start one at each window's start
+# (SDL asks for the bus while it connects), and under AddressSanitizer a child forked while
+# the painter's thread allocates can hang for good in the sanitizer's allocator. An address
+# that does not exist makes the bus simply absent, as on a machine without one.
+export DBUS_SESSION_BUS_ADDRESS="unix:path=$work/no-session-bus"

@@ -119,8 +119,18 @@ void TerminalBackend::draw() {
         std::string say = "The terminal is " + std::to_string(cols_) + "x" + std::to_string(rows_) +
                           "; it needs at least " + std::to_string(needCols) + "x" +
                           std::to_string(needRows) + ".";
-        for (int k = 0, row = 0; k < static_cast<int>(say.size()) && row < rows_; k += cols_, ++row)
-            put(row, 0, say.substr(static_cast<std::size_t>(k)), cols_);
+        // Line by line at the blanks; a word longer than a line is cut.
+        std::size_t at = 0;
+        for (int row = 0; at < say.size() && row < rows_; ++row) {
+            std::size_t end = std::min(say.size(), at + static_cast<std::size_t>(cols_));
+            if (end < say.size()) {
+                std::size_t blank = say.rfind(' ', end);
+                if (blank != std::string::npos && blank > at) end = blank;
+            }
+            put(row, 0, say.substr(at, end - at), cols_);
+            at = end;
+            while (at < say.size() && say[at] == ' ') ++at;
+        }
         refresh();
         return;
     }
