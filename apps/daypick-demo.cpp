@@ -89,7 +89,6 @@ int runWindow(const Options& o, std::chrono::steady_clock::time_point t0) {
     settings.fastStart = true;  // this program's own environment
     if (!window || !window->startAtFirstFrame(settings, backend, error)) return noDisplay(error);
     Host host(*backend.backend);
-    backend.attach(host);
     if (!o.formPath.empty()) host.settings().formPath = o.formPath;
     std::unique_ptr<std::FILE, int (*)(std::FILE*)> trace(nullptr, &std::fclose);
     if (!o.trace.empty()) {
@@ -133,7 +132,6 @@ int runTerminal(const Options& o) {
         return daypick::apps::kExitCannotShow;
     }
     Host host(backend);
-    backend.attach(host);
     if (!o.formPath.empty()) host.settings().formPath = o.formPath;
     std::unique_ptr<std::FILE, int (*)(std::FILE*)> trace(nullptr, &std::fclose);
     if (!o.trace.empty()) {

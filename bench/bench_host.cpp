@@ -29,7 +29,6 @@ struct Bench {
     long seen = 0;
 
     Bench() {
-        script.attach(host);
         host.registerModule({"Bench", "", kLayout, [this](Form& f) {
                                  f.on("", EventKind::KeyPhysical, [this](Event& e) {
                                      if (e.isPreFilter() && !e.isAltKeyDown()) ++seen;

@@ -22,8 +22,8 @@ std::string buildFormDir() { return DAYPICK_BENCH_FORM_DIR; }
 
 Object& add(Object& parent, ObjClass cls, std::string name, Rect r, Look look) {
     auto o = std::make_unique<Object>(cls, std::move(name));
-    o->rect = r;
-    o->look = look;
+    o->setRect(r);
+    o->setLook(look);
     return parent.add(std::move(o));
 }
 
@@ -123,7 +123,7 @@ void BM_PaintPickerDesktop(benchmark::State& state) {
     Picker picker;
     Painter painter(96);
     DesktopView view;
-    view.forms.push_back({picker.root.get(), "Daypick 1.03", picker.focus, true, 8, 8});
+    view.forms.push_back({picker.root.get(), "Daypick 1.03", picker.focus, true, 8, 8, {}});
     view.status = "Choose a day, then OK";
     Canvas canvas;
     painter.paintDesktop(view, canvas);
@@ -157,7 +157,6 @@ BENCHMARK(BM_PaintPickerFirstFrame)
 void BM_MonthChangePaint(benchmark::State& state) {
     ScriptBackend script;
     Host host(script);
-    script.attach(host);
     host.settings().formPath = {buildFormDir()};
     FormVar picker(host);
     picker.declare(daypick::picker::kSetDefaults, daypick::picker::setDefaultsSignature());
@@ -168,7 +167,7 @@ void BM_MonthChangePaint(benchmark::State& state) {
     picker.call("SetDefaults", {Date::fromYMD(1993, 7, 4), std::string("Select a date")});
     Painter painter(96);
     Canvas canvas;
-    painter.paintDesktop(desktopView(host), canvas);
+    painter.paintDesktop(desktopView(host, {}), canvas);
     InputEvent pgDn;
     pgDn.vk = "VK_NEXT";
     int steps = 0;
@@ -179,7 +178,7 @@ void BM_MonthChangePaint(benchmark::State& state) {
             state.ResumeTiming();
         }
         host.process(pgDn);
-        painter.paintDesktop(desktopView(host), canvas);
+        painter.paintDesktop(desktopView(host, {}), canvas);
         benchmark::DoNotOptimize(canvas.argb.data());
     }
 }

@@ -23,7 +23,6 @@ struct OpenPicker {
     bool ok = false;
 
     OpenPicker() {
-        script.attach(host);
         host.settings().formPath.insert(host.settings().formPath.begin(), buildFormDir());
         picker.declare(daypick::picker::kSetDefaults, daypick::picker::setDefaultsSignature());
         ok = picker.open("DAYPICK");

@@ -36,7 +36,7 @@ StartedUi startUi(Ui ui, const WindowSettings& window, const host::StopRequest* 
     if (ui == Ui::Window || (ui == Ui::Auto && displayNamed())) {
         std::string loadError;
         if (const WindowModule* m = windowModule(loadError)) {
-            s.backend = m->start(window, stop, s.attach, s.failure);
+            s.backend = m->start(window, stop, s.failure);
             if (s.backend) {
                 s.window = true;
                 return s;
@@ -58,8 +58,6 @@ StartedUi startUi(Ui ui, const WindowSettings& window, const host::StopRequest* 
         return s;
     }
     s.failure = {};
-    terminal::TerminalBackend* raw = t.get();
-    s.attach = [raw](host::Host& h) { raw->attach(h); };
     s.backend = std::move(t);
     return s;
 }

@@ -21,7 +21,6 @@ bool uiFromName(const std::string& name, Ui& out);
 
 struct StartedUi {
     std::unique_ptr<host::Backend> backend;  // null when none could start
-    std::function<void(host::Host&)> attach;
     bool window = false;
     // Why none started: CannotShow with one line, or the stop that came first.
     host::InputEndInfo failure;

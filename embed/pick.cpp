@@ -56,7 +56,6 @@ PickResult pick(std::optional<std::chrono::year_month_day> defaultDate,
         StartedUi ui = startUi(static_cast<Ui>(options.ui), window, &stop);
         if (!ui.backend) return resultOfInputEnd(ui.failure);
         host::Host h(*ui.backend);
-        ui.attach(h);
         if (!options.formPath.empty()) h.settings().formPath = options.formPath;
         if (options.trace) h.trace = options.trace;
         PickResult r = exchange(h, defaultDate, options);

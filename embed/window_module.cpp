@@ -25,7 +25,6 @@ host::InputEndInfo startFailure(const host::Backend& backend, const host::StopRe
 }
 
 std::unique_ptr<host::Backend> start(const WindowSettings& settings, const host::StopRequest* stop,
-                                     std::function<void(host::Host&)>& attach,
                                      host::InputEndInfo& failure) {
     host::WindowOptions wo;
     wo.scale = settings.scale;
@@ -54,8 +53,6 @@ std::unique_ptr<host::Backend> start(const WindowSettings& settings, const host:
         failure = startFailure(*w, stop, error);
         return nullptr;
     }
-    host::WindowBackend* raw = w.get();
-    attach = [raw](host::Host& h) { raw->attach(h); };
     return w;
 }
 
@@ -63,14 +60,7 @@ void screenshot(host::Host& h, int scale, const std::string& path) {
     host::Canvas canvas;
     try {
         host::Painter painter(96 * (scale > 0 ? scale : 1));
-        host::DesktopView placed;
-        for (const auto& f : h.forms()) {
-            auto [x, y] = painter.placeWindow(placed);
-            f->windowX = x;
-            f->windowY = y;
-            placed = host::desktopView(h);
-        }
-        painter.paintDesktop(host::desktopView(h), canvas);
+        painter.paintDesktop(host::desktopView(h, host::cascadeWindows(painter, h)), canvas);
     } catch (const host::HostError& e) {
         throw host::CannotShowError(e.what());
     }
@@ -84,7 +74,6 @@ bool startAtFirstFrame(const WindowSettings& settings, WindowSession& out, std::
     auto w = std::make_unique<host::WindowBackend>(wo);
     if (!w->startAtFirstFrame(error)) return false;
     host::WindowBackend* raw = w.get();
-    out.attach = [raw](host::Host& h) { raw->attach(h); };
     out.onPresented = [raw](std::function<void()> f) { raw->onPresented = std::move(f); };
     out.inject = [raw](const host::InputEvent& in) { raw->inject(in); };
     out.quit = [raw] { raw->quit(); };

@@ -18,7 +18,6 @@ class Host;
 // controls of it that such a program uses.
 struct WindowSession {
     std::unique_ptr<host::Backend> backend;
-    std::function<void(host::Host&)> attach;
     std::function<void(std::function<void()>)> onPresented;  // after each frame on the screen
     std::function<void(const host::InputEvent&)> inject;     // input ahead of the user's
     std::function<void()> quit;                              // ends input for good
@@ -40,7 +39,6 @@ struct WindowModule {
     // (Interrupted, TimedOut) that came first.
     std::unique_ptr<host::Backend> (*start)(const WindowSettings& settings,
                                             const host::StopRequest* stop,
-                                            std::function<void(host::Host&)>& attach,
                                             host::InputEndInfo& failure);
     // The desktop of `host`, its forms placed as a window places them, into a PNG file (no
     // display needed). CannotShowError when it cannot be painted (a font missing), HostError

@@ -21,9 +21,9 @@ void walk(const host::Object& o, int depth, Walk& w) {
     if (depth > w.deepest) w.deepest = depth;
     if (!o.name().empty() && !w.names.insert(o.name()).second)
         broken("the layout read holds the name " + o.name() + " twice");
-    if (o.cls() == host::ObjClass::Bitmap && !o.bitmap)
+    if (o.cls() == host::ObjClass::Bitmap && !o.bitmap())
         broken("the bitmap object " + o.name() + " has no picture");
-    if (o.rect.w < 0 || o.rect.h < 0) broken("an object of negative size");
+    if (o.rect().w < 0 || o.rect().h < 0) broken("an object of negative size");
     for (auto& ch : o.children()) {
         if (ch->parent() != &o) broken("a child whose parent is another object");
         walk(*ch, depth + 1, w);

@@ -59,7 +59,6 @@ Date stepped(const Date& d, int dir, bool byYear) {
 }  // namespace
 
 PickerSession::PickerSession(const std::string& formDir) {
-    script_.attach(host_);
     host_.settings().formPath = {formDir};
 }
 
@@ -161,7 +160,7 @@ void PickerSession::classify(Seen& s) {
         s.step = n == "bmpMthFwd" || n == "bmpYrFwd" ? 1 : -1;
         s.byYear = n == "bmpYrFwd" || n == "bmpYrBack";
     }
-    s.commit = key && s.inField && isCommitKey(in.vk, fldDate_->fieldView);
+    s.commit = key && s.inField && isCommitKey(in.vk, host_.fieldState(*fldDate_).view);
     s.departure = s.press && s.inField && cellNumber(s.hit) > 0;
     auto releasedOn = [&](const char* name) {
         return in.type == Type::MouseUp && s.captured && s.captured->name() == name &&

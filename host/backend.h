@@ -9,13 +9,19 @@
 namespace daypick::host {
 
 class Form;
+class Host;
+class HostView;
 
 enum class MsgKind { Stop, Info };
 enum class MouseShape { Arrow, Wait };
 
+// A backend serves one host at a time: the host's constructor connects them and its destructor
+// parts them, so a backend never waits to be told which host it serves.
 class Backend {
 public:
     virtual ~Backend() = default;
+    // The host this backend serves; null while no host is built on it.
+    HostView* host() const { return host_; }
     // The next input, waiting for it if need be. False when input has ended for good;
     // inputEnd() then says why.
     virtual bool nextInput(InputEvent& out) = 0;
@@ -38,8 +44,10 @@ public:
     virtual void formClosed(Form&) {}
 
 private:
+    friend class Host;
     std::string clipboard_;
     const StopRequest* stop_ = nullptr;
+    HostView* host_ = nullptr;
 };
 
 }  // namespace daypick::host

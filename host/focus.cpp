@@ -1,50 +1,61 @@
 // Moving the focus: canDepart on the object left, arrive on the one reached; Tab order and the
 // arrow keys' movement between fields.
+#include "focus.h"
+
 #include <algorithm>
 #include <climits>
 #include <cstdlib>
 
+#include "form.h"
 #include "host.h"
 
 namespace daypick::host {
 
-std::vector<Object*> Host::focusable(Form& f) const {
+std::vector<Object*> FocusMoves::focusable(Form& f) const {
     std::vector<Object*> out;
     for (Object* o : f.tabOrder())
         if (o->shown()) out.push_back(o);
     return out;
 }
 
-bool Host::moveFocus(Form& f, Object* target, int reason) {
+bool FocusMoves::move(Form& f, Object* target, int reason) {
     if (!target || f.isClosed() || target->form() != &f) return false;
     if (target == f.focus()) return true;  // already there: no move takes place
     if (!target->shown()) return false;    // hidden objects never take the focus
     Object* from = f.focus();
+    bool leftChanged = false;
     if (from) {
         Event dep(EventKind::CanDepart, &f, from);
         dep.setReason(reason);
-        route(dep);
+        host_.route(dep);
         if (f.isClosed() || dep.errorCode() != 0) return false;
         if (f.focus() != from) return f.focus() == target;  // the method moved the focus itself
-        from->fieldView = false;
-        from->selectAll = false;
+        leftChanged = host_.editor().leaving(*from);
     }
     Event arr(EventKind::Arrive, &f, target);
     arr.setReason(reason);
-    route(arr, [this, &f, from, target](Event&) {
+    // The move as one pointer, so the built-in behaviour needs no allocation.
+    struct Move {
+        Host& host;
+        Form& f;
+        Object* from;
+        Object* target;
+    } m{host_, f, from, target};
+    host_.route(arr, [&m](Event&) {
         // The arrive method moved the focus elsewhere by code: that move stands.
-        if (f.focus() != from) return;
-        f.setFocus(target);
-        target->fieldView = false;
-        target->selectAll = true;
-        target->caret = target->value().size();
-        invalidate();
+        if (m.f.focus() != m.from) return;
+        m.f.setFocus(m.target);
+        m.host.editor().arrived(*m.target);
+        m.host.invalidate();
     });
-    return !f.isClosed() && f.focus() == target;
+    if (f.isClosed()) return false;
+    // Refused or redirected, the arrival did not repaint what the leaving changed.
+    if (leftChanged && f.focus() != target) host_.invalidate();
+    return f.focus() == target;
 }
 
 // Tab and Shift+Tab: the next or previous shown object of the focus order, wrapping round.
-bool Host::tabMove(Form& f, bool back) {
+bool FocusMoves::tab(Form& f, bool back) {
     const auto& order = f.tabOrder();
     if (order.empty()) return false;
     int n = static_cast<int>(order.size());
@@ -52,14 +63,14 @@ bool Host::tabMove(Form& f, bool back) {
     int start = it == order.end() ? (back ? 0 : n - 1) : static_cast<int>(it - order.begin());
     for (int step = 1; step <= n; ++step) {
         int i = ((start + (back ? -step : step)) % n + n) % n;
-        if (order[i]->shown()) return moveFocus(f, order[i], UserMove);
+        if (order[i]->shown()) return move(f, order[i], UserMove);
     }
     return false;
 }
 
 // The arrow keys: the nearest shown field in that direction. Left and Right stay within the
 // row (they stop at its end); Up and Down take the nearest row, then the nearest column.
-bool Host::arrowMove(Form& f, const std::string& vk) {
+bool FocusMoves::arrow(Form& f, Key k) {
     Object* cur = f.focus();
     if (!cur) return false;
     Rect c = cur->pageRect();
@@ -72,17 +83,17 @@ bool Host::arrowMove(Form& f, const std::string& vk) {
         int cx = r.x + r.w / 2;
         long main = 0, cross = 0;
         bool rowOverlap = r.y < c.y + c.h && r.y + r.h > c.y;
-        if (vk == "VK_RIGHT") {
+        if (k == Key::Right) {
             if (!rowOverlap || cx <= ccx) continue;
             main = cx - ccx;
-        } else if (vk == "VK_LEFT") {
+        } else if (k == Key::Left) {
             if (!rowOverlap || cx >= ccx) continue;
             main = ccx - cx;
-        } else if (vk == "VK_DOWN") {
+        } else if (k == Key::Down) {
             if (r.y < c.y + c.h) continue;
             main = r.y - (c.y + c.h);
             cross = std::labs(static_cast<long>(cx - ccx));
-        } else if (vk == "VK_UP") {
+        } else if (k == Key::Up) {
             if (r.y + r.h > c.y) continue;
             main = c.y - (r.y + r.h);
             cross = std::labs(static_cast<long>(cx - ccx));
@@ -95,7 +106,7 @@ bool Host::arrowMove(Form& f, const std::string& vk) {
             bestCross = cross;
         }
     }
-    return best ? moveFocus(f, best, UserMove) : false;
+    return best ? move(f, best, UserMove) : false;
 }
 
 }  // namespace daypick::host

@@ -23,6 +23,10 @@ Form::~Form() {
     module_.reset();
 }
 
+void Form::changed() { host_.invalidate(); }
+
+void Form::valueChanged(const Object& o) { host_.editor().valueChanged(o); }
+
 void Form::dropModule() { module_.reset(); }
 
 Object* Form::page() const { return root_ ? root_->childOfClass(ObjClass::Page) : nullptr; }
@@ -65,12 +69,12 @@ void Form::on(std::string_view objectName, EventKind kind, Handler h) {
 }
 
 const Handler* Form::method(const Object* target, EventKind kind) const {
-    std::string key;
+    std::string_view key;
     if (target && target != root_.get()) {
         if (target->name().empty()) return nullptr;
         key = target->name();
     }
-    auto it = methods_.find({key, kind});
+    auto it = methods_.find(std::pair<std::string_view, EventKind>{key, kind});
     return it == methods_.end() ? nullptr : &it->second;
 }
 
@@ -102,13 +106,7 @@ Value Form::callMethod(const std::string& name, const std::vector<Value>& args) 
     CustomMethod fn = it->second.fn;  // the method may close the form
     // Called from outside any event, the method still counts as running: a form it closes
     // keeps its methods until it returns.
-    struct Running {
-        Host& h;
-        explicit Running(Host& host) : h(host) { ++h.depth_; }
-        ~Running() {
-            if (--h.depth_ == 0) h.flushGraveyard();
-        }
-    } running{host_};
+    RunningOn running(*this);
     return fn(args);
 }
 
@@ -116,7 +114,7 @@ bool Form::moveTo(Object& target) { return host_.moveFocus(*this, &target, CodeM
 void Form::pushButton(Object& target) { host_.pushButton(*this, target); }
 void Form::action(int actionId) { host_.raiseAction(*this, actionId); }
 
-bool Form::fieldView() const { return focus_ && focus_->fieldView; }
+bool Form::fieldView() const { return focus_ && host_.fieldState(*focus_).view; }
 
 bool Form::edit() {
     if (closed_ || host_.settings().failEditMode) return false;
@@ -136,11 +134,15 @@ std::optional<Value> Form::takeReturned() {
 
 // ---- FormVar ----
 
-FormVar::~FormVar() = default;
+FormVar::~FormVar() {
+    if (opened_) close();
+}
 
 bool FormVar::open(std::string_view name) {
+    opened_ = false;
     try {
         form_ = host_.openForm(name);
+        opened_ = true;
         return true;
     } catch (const HostError& e) {
         // A missing module, a bad layout or picture, an open method that failed.
@@ -157,6 +159,7 @@ bool FormVar::open(std::string_view name) {
 bool FormVar::attach(std::string_view title) {
     auto f = host_.formByTitle(title);
     form_ = f;
+    opened_ = false;
     return f != nullptr;
 }
 
@@ -195,6 +198,7 @@ void FormVar::close() {
         if (!f->isClosed()) f->close();
     }
     form_.reset();
+    opened_ = false;
 }
 
 bool FormVar::isOpen() const {

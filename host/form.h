@@ -41,6 +41,10 @@ public:
     std::uint64_t id() const { return id_; }
     const std::string& moduleName() const { return moduleName_; }
     const std::string& title() const { return title_; }
+    // Something visible in the form changed: its host repaints.
+    void changed();
+    // An object's value changed (after changed()).
+    void valueChanged(const Object& o);
 
     // The object tree: the form object, holding the page.
     Object& root() const { return *root_; }
@@ -73,15 +77,17 @@ public:
     const std::optional<Value>& returned() const { return returned_; }
     std::optional<Value> takeReturned();
 
-    // Place of the window on the backend's desktop (pixels); the backend sets it.
-    int windowX = 0, windowY = 0;
-
     // Used by the host while it opens and runs the form.
     void adopt(std::unique_ptr<Object> root, std::string title, const std::vector<std::string>& tabOrder);
     void setModule(std::unique_ptr<FormModule> m) { module_ = std::move(m); }
     void setFocus(Object* o) { focus_ = o; }
     void markClosed() { closed_ = true; }
     void dropModule();
+    // Methods running on the form now (see RunningOn).
+    int runningMethods() const { return running_; }
+    void enterMethod() { ++running_; }
+    // True when the last running method returned from a closed form.
+    bool leaveMethod() { return --running_ == 0 && closed_; }
 
 private:
     void index(Object& o);
@@ -96,8 +102,18 @@ private:
     Object* focus_ = nullptr;
     bool editMode_ = false;
     bool closed_ = false;
+    int running_ = 0;
     std::optional<Value> returned_;
-    std::map<std::pair<std::string, EventKind>, Handler> methods_;
+    // By object name (empty for the form) and event; looked up without copying the name.
+    struct MethodOrder {
+        using is_transparent = void;
+        template <class A, class B>
+        bool operator()(const A& a, const B& b) const {
+            int c = std::string_view(a.first).compare(std::string_view(b.first));
+            return c < 0 || (c == 0 && a.second < b.second);
+        }
+    };
+    std::map<std::pair<std::string, EventKind>, Handler, MethodOrder> methods_;
     struct Custom {
         Signature sig;
         CustomMethod fn;
@@ -119,7 +135,10 @@ struct WaitResult {
 class FormVar {
 public:
     explicit FormVar(Host& host) : host_(host) {}
+    // Closes the form it opened, if still open (not one it attached to).
     ~FormVar();
+    FormVar(const FormVar&) = delete;
+    FormVar& operator=(const FormVar&) = delete;
     // Opens the form module by name; false on failure (Host::errorMessage() says why).
     bool open(std::string_view name);
     // Binds to an open form by its window title; false when none has it.
@@ -142,6 +161,7 @@ public:
 private:
     Host& host_;
     std::weak_ptr<Form> form_;
+    bool opened_ = false;  // form_ was opened here, not attached to
     std::map<std::string, Signature> declared_;
 };
 

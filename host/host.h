@@ -13,10 +13,18 @@
 
 #include "backend.h"
 #include "event.h"
+#include "field_editor.h"
+#include "focus.h"
 #include "form.h"
+#include "form_set.h"
+#include "host_view.h"
 #include "input.h"
 #include "layout.h"
 #include "module.h"
+#include "modules.h"
+#include "pointer.h"
+#include "routing.h"
+#include "screen.h"
 
 namespace daypick::host {
 
@@ -27,29 +35,36 @@ struct HostSettings {
     int doubleClickTwips = 4 * 15;
 };
 
-class Host {
-public:
+// The front of the host: the forms and the backends talk to it; it hands each concern to the
+// part that owns it (modules, open forms, routing, focus moves, field editing, the pointer,
+// the screen).
+class Host final : public HostView {
+  public:
+    // Connects the backend to this host (Backend::host()) until the host goes.
     explicit Host(Backend& backend);
     ~Host();
     Host(const Host&) = delete;
     Host& operator=(const Host&) = delete;
 
     HostSettings& settings() { return settings_; }
+    const HostSettings& settings() const { return settings_; }
     Backend& backend() { return backend_; }
 
     // Modules.
-    void registerModule(ModuleInfo info);
+    void registerModule(ModuleInfo info) { modules_.add(std::move(info)); }
     // How many plug-in files are loaded.
-    std::size_t loadedPlugins() const { return plugins_.size(); }
+    std::size_t loadedPlugins() const { return modules_.loadedPlugins(); }
 
     // Forms. openForm throws HostError (missing module, bad layout, a form that closed itself
     // while it opened); FormVar::open turns that into false and errorMessage(). A module
     // registered under a name that is no form name is a MisuseError.
     std::shared_ptr<Form> openForm(std::string_view name);
-    const std::vector<std::shared_ptr<Form>>& forms() const { return forms_; }
-    Form* activeForm() const;
-    Form* formById(std::uint64_t id) const;
-    std::shared_ptr<Form> formByTitle(std::string_view title) const;
+    const std::vector<std::shared_ptr<Form>>& forms() const override { return forms_.open(); }
+    Form* activeForm() const override { return forms_.active(); }
+    Form* formById(std::uint64_t id) const override { return forms_.byId(id); }
+    std::shared_ptr<Form> formByTitle(std::string_view title) const {
+        return forms_.byTitle(title);
+    }
     void closeForm(Form& f);
     const std::string& errorMessage() const { return errorMessage_; }
     void setErrorMessage(std::string m) { errorMessage_ = std::move(m); }
@@ -57,7 +72,7 @@ public:
     // Input. process() handles one input event; runOnce() takes the next from the backend.
     // A method that fails with a HostError is reported to the user in a message box and the
     // input goes on; a MisuseError or CannotShowError leaves process() for the caller.
-    void process(const InputEvent& in);
+    void process(const InputEvent& in) override;
     bool runOnce();
     // Runs until no form is open (InputEnd::None) or input ends (the backend's reason).
     InputEndInfo run();
@@ -65,87 +80,77 @@ public:
     // (the backend's reason; a stop that is due counts before the backend's own word).
     InputEndInfo runModal(Form& f);
     // A script step for the script backend: a function run between input events.
-    std::uint64_t addCall(std::function<void()> fn);
+    std::uint64_t addCall(std::function<void()> fn) override;
 
     // Services.
-    void message(std::string text);
-    const std::string& status() const { return status_; }
-    void msgStop(const std::string& title, const std::string& text);
-    void msgInfo(const std::string& title, const std::string& text);
-    void beep();
-    void setMouseShape(MouseShape s);
-    MouseShape mouseShape() const { return mouseShape_; }
-    void delayScreenUpdates(bool hold);
-    bool screenHeld() const { return holds_ > 0; }
+    void message(std::string text) { screen_.message(std::move(text)); }
+    const std::string& status() const override { return screen_.status(); }
+    void msgStop(const std::string& title, const std::string& text) {
+        screen_.msgBox(MsgKind::Stop, title, text);
+    }
+    void msgInfo(const std::string& title, const std::string& text) {
+        screen_.msgBox(MsgKind::Info, title, text);
+    }
+    void beep() { screen_.beep(); }
+    void setMouseShape(MouseShape s) { screen_.setMouseShape(s); }
+    MouseShape mouseShape() const override { return screen_.mouseShape(); }
+    void delayScreenUpdates(bool hold) { screen_.hold(hold); }
+    bool screenHeld() const override { return screen_.held(); }
     // Something visible changed; the backend repaints when updates are not held.
-    void invalidate();
-    std::uint64_t paintSerial() const { return paintSerial_; }
+    void invalidate() { screen_.invalidate(); }
+    std::uint64_t paintSerial() const override { return screen_.paintSerial(); }
     // A record of what the user was shown: "status: ...", "msgStop: title / text", "beep".
-    std::function<void(const std::string&)> trace;
+    std::function<void(const std::string&)>& trace;
 
     // Routing: the form's pre-filter pass, then the target's own method, then `builtin`
     // unless the event's default was refused or already run.
-    void route(Event& ev, std::function<void(Event&)> builtin = {});
+    void route(Event& ev, std::function<void(Event&)> builtin = {}) {
+        routing_.route(ev, std::move(builtin));
+    }
 
     // Built-in behaviour, used by Form and by the routing.
-    bool moveFocus(Form& f, Object* target, int reason);
-    void pushButton(Form& f, Object& target);
-    void raiseAction(Form& f, int actionId);
-    void raiseMenu(Form& f, int menuId, long data);
+    bool moveFocus(Form& f, Object* target, int reason) { return focus_.move(f, target, reason); }
+    void pushButton(Form& f, Object& target) { routing_.pushButton(f, target); }
+    void raiseAction(Form& f, int actionId) { routing_.raiseAction(f, actionId); }
+    void raiseMenu(Form& f, int menuId, long data) { routing_.raiseMenu(f, menuId, data); }
     // The topmost shown named object under a point of the page, or the page/form.
-    Object* hitTest(Form& f, int x, int y) const;
+    Object* hitTest(Form& f, int x, int y) const { return pointer_.hitTest(f, x, y); }
     // Fields and buttons that can take the focus now, in tab order.
-    std::vector<Object*> focusable(Form& f) const;
+    std::vector<Object*> focusable(Form& f) const { return focus_.focusable(f); }
     // The object the pointer is over (innermost of the hover chain), if any.
-    Object* hovered() const { return hover_.empty() ? nullptr : hover_.back(); }
-    Object* captured() const { return captured_; }
+    Object* hovered() const { return pointer_.hovered(); }
+    Object* captured() const { return pointer_.captured(); }
+    // The caret, selection and field view of a field (all off unless it is being edited).
+    FieldState fieldState(const Object& field) const override { return editor_.state(field); }
 
-    // How many forms wait for release (closed while their methods ran).
-    std::size_t pendingForms() const { return graveyard_.size(); }
+    // How many closed forms wait for the methods running on them to return.
+    std::size_t pendingForms() const { return forms_.closing(); }
 
-private:
-    friend class Form;
-    void handleKey(Form& f, const InputEvent& in);
-    void keyBuiltin(Form& f, Event& ev);
-    void editKey(Object& field, Event& ev);
-    void menuBuiltin(Form& f, Event& ev);
-    void actionBuiltin(Form& f, Event& ev);
-    void handleMouse(Form& f, const InputEvent& in);
-    void updateHover(Form* f, int x, int y);
-    bool tabMove(Form& f, bool back);
-    bool arrowMove(Form& f, const std::string& vk);
-    void forgetForm(Form& f);
-    void flushGraveyard();
-    void releaseHolds(int to);
+    // The parts, for each other.
+    FormSet& formSet() { return forms_; }
+    FieldEditor& editor() { return editor_; }
+    FocusMoves& focusMoves() { return focus_; }
+
+  private:
     // Why the backend's input ended: a due stop first, else the backend's reason.
     InputEndInfo inputEnd() const;
-    const ModuleInfo* findModule(const std::string& name, std::string& dir);
+    void runCall(std::uint64_t id);
+    // The steps of openForm.
+    const ModuleInfo& moduleFor(const std::string& name, std::string& dir);
+    std::shared_ptr<Form> createForm(const std::string& name, const ModuleInfo& info,
+                                     const std::string& dir);
+    void runOpenEvents(Form& f);
 
     Backend& backend_;
     HostSettings settings_;
-    std::vector<std::shared_ptr<Form>> forms_;
-    std::vector<std::shared_ptr<Form>> graveyard_;
-    std::map<std::string, ModuleInfo> modules_;
-    std::map<std::string, std::string> moduleDirs_;
-    // Layouts read so far, by file: each open takes a copy of the stored tree.
-    std::map<std::string, std::shared_ptr<const Layout>> layouts_;
-    std::vector<void*> plugins_;
-    std::uint64_t nextFormId_ = 1;
+    Modules modules_{settings_.formPath};
+    Screen screen_{backend_};
+    FormSet forms_;
+    Routing routing_{*this};
+    FocusMoves focus_{*this};
+    FieldEditor editor_{screen_};
+    Pointer pointer_{*this};
     std::string errorMessage_;
-    std::string status_;
-    MouseShape mouseShape_ = MouseShape::Arrow;
-    int holds_ = 0;
-    bool changedWhileHeld_ = false;
-    std::uint64_t paintSerial_ = 0;
-    int depth_ = 0;
-    std::vector<Object*> hover_;
-    Form* hoverForm_ = nullptr;
-    Object* captured_ = nullptr;
-    Form* capturedForm_ = nullptr;
-    std::uint64_t lastDownMs_ = 0;
-    int lastDownX_ = 0, lastDownY_ = 0;
-    std::uint64_t lastDownForm_ = 0;
-    bool haveLastDown_ = false;
     std::map<std::uint64_t, std::function<void()>> calls_;
     std::uint64_t nextCall_ = 1;
 };
@@ -153,13 +158,13 @@ private:
 // Routes held screen updates: holds on construction, lets go on destruction (also when
 // an exception leaves the scope).
 class ScreenUpdateHold {
-public:
+  public:
     explicit ScreenUpdateHold(Host& h) : h_(h) { h_.delayScreenUpdates(true); }
     ~ScreenUpdateHold() { h_.delayScreenUpdates(false); }
     ScreenUpdateHold(const ScreenUpdateHold&) = delete;
     ScreenUpdateHold& operator=(const ScreenUpdateHold&) = delete;
 
-private:
+  private:
     Host& h_;
 };
 

@@ -355,7 +355,7 @@ Layout Reader::read(const json& doc) {
     layout.root = std::make_unique<Object>(ObjClass::Form, layout.objectName);
     claimName(layout.objectName, w, layout.root.get());
     auto page = object(doc["page"], layout.objectName, 1);
-    layout.root->rect = Rect{0, 0, page->rect.w, page->rect.h};
+    layout.root->setRect(Rect{0, 0, page->rect().w, page->rect().h});
     layout.root->add(std::move(page));
 
     if (auto it = doc.find("tabOrder"); it != doc.end()) {
@@ -429,14 +429,16 @@ void Reader::properties(const json& j, Object& o, const Where& w, const std::str
     };
     for (const char* key : {"width", "height"})
         if (!get(key)) w.fail("missing property " + inQuotes(key));
-    if (auto v = get("x")) o.rect.x = integer(w, *v, "x", -kMaxTwips, kMaxTwips);
-    if (auto v = get("y")) o.rect.y = integer(w, *v, "y", -kMaxTwips, kMaxTwips);
-    o.rect.w = integer(w, *get("width"), "width", 0, kMaxTwips);
-    o.rect.h = integer(w, *get("height"), "height", 0, kMaxTwips);
+    Rect rect;
+    if (auto v = get("x")) rect.x = integer(w, *v, "x", -kMaxTwips, kMaxTwips);
+    if (auto v = get("y")) rect.y = integer(w, *v, "y", -kMaxTwips, kMaxTwips);
+    rect.w = integer(w, *get("width"), "width", 0, kMaxTwips);
+    rect.h = integer(w, *get("height"), "height", 0, kMaxTwips);
+    o.setRect(rect);
     if (auto v = get("comment")) str(w, *v, "comment");
     if (auto v = get("visible")) o.setVisible(boolean(w, *v, "visible"));
 
-    Look& look = o.look;
+    Look look = o.look();
     look.button = o.cls() == ObjClass::Button;
     if (auto v = get("fill")) look.fill = color(w, *v, "fill");
     if (auto v = get("frame")) look.frame = frame(w, *v);
@@ -450,12 +452,12 @@ void Reader::properties(const json& j, Object& o, const Where& w, const std::str
     if (auto v = get("text")) o.setValue(str(w, *v, "text"));
     if (auto v = get("rich")) {
         if (get("text")) w.fail("give either 'text' or 'rich', not both");
-        o.rich = rich(w, *v, look);
+        o.setRich(rich(w, *v, look));
         // The plain value of rich text: its lines, CR LF between them.
         std::string plain;
-        for (std::size_t i = 0; i < o.rich.size(); ++i) {
+        for (std::size_t i = 0; i < o.rich().size(); ++i) {
             if (i) plain += "\r\n";
-            for (const TextRun& r : o.rich[i].runs) plain += r.text;
+            for (const TextRun& r : o.rich()[i].runs) plain += r.text;
         }
         o.setValue(std::move(plain));
     }
@@ -467,7 +469,8 @@ void Reader::properties(const json& j, Object& o, const Where& w, const std::str
         if ((static_cast<unsigned char>(o.value()[look.underline]) & 0xC0) == 0x80)
             w.fail("property 'underline' points inside a letter");
     }
-    if (auto v = get("format")) o.format = str(w, *v, "format");
+    o.setLook(look);
+    if (auto v = get("format")) o.setFormat(str(w, *v, "format"));
     if (auto v = get("bitmap")) {
         loadBitmap(*v, o, w);
     } else if (o.cls() == ObjClass::Bitmap) {
@@ -485,25 +488,26 @@ void Reader::properties(const json& j, Object& o, const Where& w, const std::str
 void Reader::loadBitmap(const json& v, Object& o, const Where& w) {
     const std::string& file = str(w, v, "bitmap");
     if (!plainFileName(file)) w.fail("bitmap " + inQuotes(file) + " must be a plain file name");
-    o.bitmapFile = file;
     if (auto it = bitmaps_.find(file); it != bitmaps_.end()) {
-        o.bitmap = it->second;
+        o.setBitmap(file, it->second);
         return;
     }
     const std::string full = baseDir_ + "/" + file;
     std::error_code ec;
     if (!std::filesystem::is_regular_file(full, ec))
         w.fail("bitmap file " + inQuotes(file) + " not found in " + baseDir_);
+    std::shared_ptr<const Bitmap> picture;
     try {
-        o.bitmap = std::make_shared<const Bitmap>(loadBmp(full));
+        picture = std::make_shared<const Bitmap>(loadBmp(full));
     } catch (const std::exception& e) {
         w.fail("bitmap " + inQuotes(file) + " refused: " + e.what());
     }
-    pixels_ += static_cast<long long>(o.bitmap->width) * o.bitmap->height;
+    o.setBitmap(file, picture);
+    pixels_ += static_cast<long long>(picture->width) * picture->height;
     if (pixels_ > kMaxLayoutPixels)
         w.fail("bitmap " + inQuotes(file) + " refused: the layout's pictures would hold more than " +
                std::to_string(kMaxLayoutPixels) + " pixels");
-    bitmaps_.emplace(file, o.bitmap);
+    bitmaps_.emplace(file, std::move(picture));
 }
 
 }  // namespace

@@ -2,18 +2,14 @@
 
 #include <array>
 
+#include "form.h"
+
 namespace daypick::host {
 
 namespace {
-ObjectChangedHook gChanged = nullptr;
-void changed(Form* f) {
-    if (gChanged && f) gChanged(f);
-}
 constexpr std::array<std::string_view, 9> kClassNames = {
     "Form", "Page", "Field", "EditRegion", "Button", "Text", "Box", "Bitmap", "Group"};
 }  // namespace
-
-void setObjectChangedHook(ObjectChangedHook hook) { gChanged = hook; }
 
 std::string_view className(ObjClass c) { return kClassNames[static_cast<size_t>(c)]; }
 
@@ -28,21 +24,59 @@ bool classFromName(std::string_view name, ObjClass& out) {
 }
 
 Rect Object::pageRect() const {
-    Rect r = rect;
+    Rect r = rect_;
     // The page and the form object are the origin of page coordinates.
     for (const Object* p = parent_; p && p->cls_ != ObjClass::Page && p->cls_ != ObjClass::Form;
          p = p->parent_) {
-        r.x += p->rect.x;
-        r.y += p->rect.y;
+        r.x += p->rect_.x;
+        r.y += p->rect_.y;
     }
     if (cls_ == ObjClass::Page || cls_ == ObjClass::Form) r.x = r.y = 0;
     return r;
 }
 
+void Object::changed() const {
+    if (form_) form_->changed();
+}
+
+void Object::setRect(const Rect& r) {
+    if (rect_ == r) return;
+    rect_ = r;
+    changed();
+}
+
+void Object::setLook(const Look& l) {
+    look_ = l;
+    changed();
+}
+
+void Object::setRich(std::vector<TextLine> lines) {
+    rich_ = std::move(lines);
+    changed();
+}
+
+void Object::setBitmap(std::string file, std::shared_ptr<const Bitmap> picture) {
+    bitmapFile_ = std::move(file);
+    bitmap_ = std::move(picture);
+    changed();
+}
+
+void Object::setFormat(std::string f) {
+    if (format_ == f) return;
+    format_ = std::move(f);
+    changed();
+}
+
+void Object::setPressed(bool p) {
+    if (pressed_ == p) return;
+    pressed_ = p;
+    changed();
+}
+
 void Object::setVisible(bool v) {
     if (visible_ == v) return;
     visible_ = v;
-    changed(form_);
+    changed();
 }
 
 bool Object::shown() const {
@@ -54,16 +88,16 @@ bool Object::shown() const {
 void Object::setValue(std::string text) {
     if (value_ == text) return;
     value_ = std::move(text);
-    if (caret > value_.size()) caret = value_.size();
-    changed(form_);
+    changed();
+    if (form_) form_->valueChanged(*this);
 }
 
 void Object::setValue(const Value& v) { setValue(asString(v)); }
 
 void Object::setFrameStyle(FrameStyle s) {
-    if (look.frame == s) return;
-    look.frame = s;
-    changed(form_);
+    if (look_.frame == s) return;
+    look_.frame = s;
+    changed();
 }
 
 Object& Object::add(std::unique_ptr<Object> child) {
@@ -87,14 +121,14 @@ Object* Object::namedSelfOrAncestor() {
 
 std::unique_ptr<Object> Object::clone() const {
     auto c = std::make_unique<Object>(cls_, name_);
-    c->rect = rect;
-    c->look = look;
+    c->rect_ = rect_;
+    c->look_ = look_;
     c->visible_ = visible_;
     c->value_ = value_;
-    c->rich = rich;
-    c->bitmapFile = bitmapFile;
-    c->bitmap = bitmap;  // pictures are shared, never changed
-    c->format = format;
+    c->rich_ = rich_;
+    c->bitmapFile_ = bitmapFile_;
+    c->bitmap_ = bitmap_;  // pictures are shared, never changed
+    c->format_ = format_;
     for (auto& ch : children_) c->add(ch->clone());
     return c;
 }

@@ -14,10 +14,6 @@ namespace daypick::host {
 
 class Form;
 
-// Called when a visible property of an object changes; the host sets it to repaint.
-using ObjectChangedHook = void (*)(Form*);
-void setObjectChangedHook(ObjectChangedHook hook);
-
 enum class ObjClass { Form, Page, Field, EditRegion, Button, Text, Box, Bitmap, Group };
 
 // "Form", "Page", "Field", ... as the forms compare them.
@@ -41,12 +37,17 @@ public:
     std::string_view className() const { return host::className(cls_); }
     const std::string& name() const { return name_; }  // empty for unnamed parts (labels)
 
+    // Every setter of a visible property marks the object's form changed, so the screen
+    // follows without the writer asking for a repaint.
+
     // Geometry, relative to the container, in twips.
-    Rect rect;
+    const Rect& rect() const { return rect_; }
+    void setRect(const Rect& r);
     // The rectangle in page coordinates (twips).
     Rect pageRect() const;
 
-    Look look;
+    const Look& look() const { return look_; }
+    void setLook(const Look& l);
 
     // Own visibility; shown() also needs every container shown.
     bool visible() const { return visible_; }
@@ -60,25 +61,25 @@ public:
     void setValue(const char* text) { setValue(std::string(text)); }
 
     // Rich text (the credits panel); empty for plain text objects.
-    std::vector<TextLine> rich;
+    const std::vector<TextLine>& rich() const { return rich_; }
+    void setRich(std::vector<TextLine> lines);
 
-    // Picture of a Bitmap object.
-    std::string bitmapFile;
-    std::shared_ptr<const Bitmap> bitmap;
+    // Picture of a Bitmap object, and the file it came from.
+    const std::string& bitmapFile() const { return bitmapFile_; }
+    const std::shared_ptr<const Bitmap>& bitmap() const { return bitmap_; }
+    void setBitmap(std::string file, std::shared_ptr<const Bitmap> picture);
 
     // Display format of a field ("Windows Short" for dates), empty for none.
-    std::string format;
+    const std::string& format() const { return format_; }
+    void setFormat(std::string f);
 
     // Frame style, changed at run time by some forms.
-    FrameStyle frameStyle() const { return look.frame; }
+    FrameStyle frameStyle() const { return look_.frame; }
     void setFrameStyle(FrameStyle s);
 
-    // Editing state of a field (owned by the host's field behaviour).
-    bool fieldView = false;     // the user edits inside the field, with a caret
-    std::size_t caret = 0;      // byte offset of the caret in field view
-    bool selectAll = false;     // the whole value is selected (after arrival)
     // Push buttons: held down by the mouse.
-    bool pressed = false;
+    bool pressed() const { return pressed_; }
+    void setPressed(bool p);
 
     // Containment.
     Object* parent() const { return parent_; }
@@ -97,10 +98,19 @@ public:
     void setForm(Form* f);
 
 private:
+    void changed() const;
+
     ObjClass cls_;
     std::string name_;
+    Rect rect_;
+    Look look_;
     bool visible_ = true;
     std::string value_;
+    std::vector<TextLine> rich_;
+    std::string bitmapFile_;
+    std::shared_ptr<const Bitmap> bitmap_;
+    std::string format_;
+    bool pressed_ = false;
     Object* parent_ = nullptr;
     Form* form_ = nullptr;
     std::vector<std::unique_ptr<Object>> children_;

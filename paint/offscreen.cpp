@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <memory>
+#include <tuple>
 #include <vector>
 
 #include "host/error.h"
@@ -232,7 +233,8 @@ Canvas loadPng(const std::string& path) {
     return c;
 }
 
-DesktopView desktopView(const Host& host, std::optional<MessageBoxView> box) {
+DesktopView desktopView(const HostView& host, const WindowPlaces& places,
+                        std::optional<MessageBoxView> box) {
     DesktopView v;
     const Form* active = host.activeForm();
     for (const auto& f : host.forms()) {
@@ -241,15 +243,30 @@ DesktopView desktopView(const Host& host, std::optional<MessageBoxView> box) {
         fv.root = &f->root();
         fv.title = f->title();
         fv.focus = f->focus();
+        if (fv.focus) fv.edit = host.fieldState(*fv.focus);
         fv.active = f.get() == active;
-        fv.x = f->windowX;
-        fv.y = f->windowY;
+        if (auto at = places.find(f->id()); at != places.end()) std::tie(fv.x, fv.y) = at->second;
         v.forms.push_back(std::move(fv));
     }
     v.status = host.status();
     v.shape = host.mouseShape();
     v.box = std::move(box);
     return v;
+}
+
+WindowPlaces cascadeWindows(const Painter& painter, const HostView& host) {
+    WindowPlaces places;
+    DesktopView below;
+    for (const auto& f : host.forms()) {
+        if (f->isClosed()) continue;
+        auto at = painter.placeWindow(below);
+        places[f->id()] = at;
+        FormView fv;
+        fv.root = &f->root();
+        std::tie(fv.x, fv.y) = at;
+        below.forms.push_back(fv);
+    }
+    return places;
 }
 
 void renderDesktopPng(Painter& painter, const DesktopView& view, const std::string& path) {
@@ -259,14 +276,16 @@ void renderDesktopPng(Painter& painter, const DesktopView& view, const std::stri
 }
 
 void renderFormPng(Painter& painter, const Object& root, const Object* focus,
-                   const std::string& path) {
+                   const std::string& path, FieldState edit) {
     Canvas c;
-    painter.paintPage(root, focus, c);
+    painter.paintPage(root, focus, c, edit);
     savePng(c, path);
 }
 
 void renderFormPng(Painter& painter, const Form& form, const std::string& path) {
-    renderFormPng(painter, form.root(), form.focus(), path);
+    const Object* focus = form.focus();
+    renderFormPng(painter, form.root(), focus, path,
+                  focus ? form.host().fieldState(*focus) : FieldState{});
 }
 
 }  // namespace daypick::host

@@ -97,7 +97,7 @@ void Painter::paintDesktop(const DesktopView& view, Canvas& out) {
         if (!f.root) continue;
         const WindowGeometry& w = g.windows[i];
         drawWindowFrame(p, work, w, f.title, f.active);
-        paintTree(*f.root, f.active ? f.focus : nullptr, out, w.page.x, w.page.y,
+        paintTree(*f.root, f.active ? f.focus : nullptr, f.edit, out, w.page.x, w.page.y,
                   w.page.intersect(g.workspace));
     }
     drawMenuBar(p, pen, g, view.openMenu);

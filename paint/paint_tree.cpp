@@ -11,6 +11,7 @@ namespace {
 struct Tree {
     Painter::Impl& p;
     const Object* focus;
+    FieldState edit;  // of the focused field
     int ox, oy;  // the page's top-left on the canvas
 };
 
@@ -21,14 +22,14 @@ PixRect pixelRect(const Tree& t, const Object& o, int dx, int dy) {
 }
 
 bool isButton(const Object& o) {
-    return o.look.button || o.cls() == ObjClass::Button;
+    return o.look().button || o.cls() == ObjClass::Button;
 }
 
 // The frame of an object; returns the area inside it.
 PixRect drawFrame(const Tree& t, const Pen& pen, const Object& o, const PixRect& r) {
-    if (o.look.frame == FrameStyle::None || o.look.frameWidth <= 0) return r;
-    int w = std::max(1, t.p.scaled(o.look.frameWidth));
-    if (o.look.frame == FrameStyle::Outside3D)
+    if (o.look().frame == FrameStyle::None || o.look().frameWidth <= 0) return r;
+    int w = std::max(1, t.p.scaled(o.look().frameWidth));
+    if (o.look().frame == FrameStyle::Outside3D)
         pen.edge(r, w, colors::kWhite, colors::kShadow);
     else
         pen.edge(r, w, colors::kShadow, colors::kWhite);
@@ -46,17 +47,17 @@ void drawPicture(const Tree& t, const Pen& pen, const Bitmap& bmp, const PixRect
 // A field's value, in the field itself or in its entry box, with the focus shown.
 void drawValue(const Tree& t, const Pen& pen, const Object& shownIn, const Object& field,
                const PixRect& area) {
-    const Look& lk = shownIn.look;
+    const Look& lk = shownIn.look();
     const bool focused = t.focus == &field;
     const bool inBox = &shownIn != &field;
     const int pad = t.p.scaled(2);
     Color color = lk.color;
-    if (focused && !field.fieldView && (!inBox || field.selectAll)) {
+    if (focused && !t.edit.view && (!inBox || t.edit.selectAll)) {
         // The day cell that holds the focus is filled dark blue; a selected value likewise.
         color = colors::kWhite;
         if (!inBox) pen.fill(area, colors::kNavy);
     }
-    if (inBox && focused && field.selectAll && !field.fieldView && !field.value().empty()) {
+    if (inBox && focused && t.edit.selectAll && !t.edit.view && !field.value().empty()) {
         Font f = lk.font;
         int w = t.p.text.width(f, field.value());
         FontMetrics m = t.p.text.metrics(f);
@@ -67,8 +68,8 @@ void drawValue(const Tree& t, const Pen& pen, const Object& shownIn, const Objec
                                colors::kNavy);
     }
     TextSpot spot = drawLine(t.p, pen, area, field.value(), lk.font, color, lk.align, -1, pad);
-    if (focused && field.fieldView) {
-        int cx = caretX(t.p, spot, field.value(), lk.font, field.caret);
+    if (focused && t.edit.view) {
+        int cx = caretX(t.p, spot, field.value(), lk.font, t.edit.caret);
         pen.clipped(area).fill({cx, spot.y, std::max(1, t.p.scaled(1)), spot.h}, lk.color);
     }
     if (inBox && focused) pen.dotted(area, colors::kBlack);
@@ -82,25 +83,25 @@ void paintObject(const Tree& t, const Object& o, const Pen& pen, int dx, int dy)
 
     if (!isForm) {
         if (isButton(o)) {
-            drawButtonFace(t.p, pen, r, o.look.fill.value_or(colors::kFace), o.pressed);
+            drawButtonFace(t.p, pen, r, o.look().fill.value_or(colors::kFace), o.pressed());
             if (o.children().empty())
-                drawLine(t.p, pen, r, o.value(), o.look.font, o.look.color, Align::Center,
-                         o.look.underline, 0);
+                drawLine(t.p, pen, r, o.value(), o.look().font, o.look().color, Align::Center,
+                         o.look().underline, 0);
         } else {
-            if (o.look.fill)
-                pen.fill(r, *o.look.fill);
+            if (o.look().fill)
+                pen.fill(r, *o.look().fill);
             else if (o.cls() == ObjClass::Page)
                 pen.fill(r, colors::kWhite);
             PixRect in = drawFrame(t, pen, o, r);
             switch (o.cls()) {
                 case ObjClass::Text:
-                    if (!o.rich.empty())
-                        drawRich(t.p, pen, in, o.rich, o.look.font);
+                    if (!o.rich().empty())
+                        drawRich(t.p, pen, in, o.rich(), o.look().font);
                     else
-                        drawLabel(t.p, pen, in, o.value(), o.look);
+                        drawLabel(t.p, pen, in, o.value(), o.look());
                     break;
                 case ObjClass::Bitmap:
-                    if (o.bitmap) drawPicture(t, pen, *o.bitmap, in);
+                    if (o.bitmap()) drawPicture(t, pen, *o.bitmap(), in);
                     break;
                 case ObjClass::Field:
                     if (!o.childOfClass(ObjClass::EditRegion)) drawValue(t, pen, o, o, in);
@@ -109,7 +110,7 @@ void paintObject(const Tree& t, const Object& o, const Pen& pen, int dx, int dy)
                     if (parent && parent->cls() == ObjClass::Field)
                         drawValue(t, pen, o, *parent, in);
                     else
-                        drawLine(t.p, pen, in, o.value(), o.look.font, o.look.color, o.look.align,
+                        drawLine(t.p, pen, in, o.value(), o.look().font, o.look().color, o.look().align,
                                  -1, t.p.scaled(2));
                     break;
                 default:
@@ -120,7 +121,7 @@ void paintObject(const Tree& t, const Object& o, const Pen& pen, int dx, int dy)
 
     // A pressed button's label moves down and right with its face.
     int cdx = dx, cdy = dy;
-    if (isButton(o) && o.pressed) cdx += t.p.scaled(1), cdy += t.p.scaled(1);
+    if (isButton(o) && o.pressed()) cdx += t.p.scaled(1), cdy += t.p.scaled(1);
     Pen inner = isForm ? pen : pen.clipped(r);
     for (const auto& ch : o.children()) paintObject(t, *ch, inner, cdx, cdy);
     if (isButton(o) && t.focus == &o) pen.dotted(r.inset(t.p.scaled(4)), colors::kBlack);
@@ -128,12 +129,12 @@ void paintObject(const Tree& t, const Object& o, const Pen& pen, int dx, int dy)
 
 }  // namespace
 
-void Painter::paintTree(const Object& root, const Object* focus, Canvas& out, int x, int y,
-                        const PixRect& clip) {
-    Tree t{*impl_, focus, x, y};
+void Painter::paintTree(const Object& root, const Object* focus, FieldState edit, Canvas& out,
+                        int x, int y, const PixRect& clip) {
+    Tree t{*impl_, focus, edit, x, y};
     Pen pen(out, clip);
     const Object* page = pageOf(root);
-    PixRect pr{x, y, px(page->rect.w), px(page->rect.h)};
+    PixRect pr{x, y, px(page->rect().w), px(page->rect().h)};
     paintObject(t, root, pen.clipped(pr), 0, 0);
     impl_->text.trim();
 }

@@ -67,13 +67,13 @@ const Object* Painter::pageOf(const Object& root) {
 
 PixSize Painter::pageSize(const Object& root) const {
     const Object* page = pageOf(root);
-    return {px(page->rect.w), px(page->rect.h)};
+    return {px(page->rect().w), px(page->rect().h)};
 }
 
-void Painter::paintPage(const Object& root, const Object* focus, Canvas& out) {
+void Painter::paintPage(const Object& root, const Object* focus, Canvas& out, FieldState edit) {
     PixSize s = pageSize(root);
     out.resize(s.w, s.h, colors::kWhite);
-    paintTree(root, focus, out, 0, 0, out.bounds());
+    paintTree(root, focus, edit, out, 0, 0, out.bounds());
 }
 
 }  // namespace daypick::host

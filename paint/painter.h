@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "host/backend.h"
+#include "host/field_editor.h"
 #include "host/object.h"
 #include "paint/canvas.h"
 #include "paint/fonts.h"
@@ -33,6 +34,7 @@ struct FormView {
     const Object* focus = nullptr;  // the focused object; highlighted while the form is active
     bool active = false;
     int x = 0, y = 0;  // the window's top-left corner on the workspace, in pixels
+    FieldState edit;   // the focused field's caret, selection and field view
 };
 
 struct MessageBoxView {
@@ -129,10 +131,11 @@ class Painter {
     static const Object* pageOf(const Object& root);
     PixSize pageSize(const Object& root) const;
     // Paints a form's page alone into `out`, sized to the page.
-    void paintPage(const Object& root, const Object* focus, Canvas& out);
+    // `edit` is the focused field's editing state.
+    void paintPage(const Object& root, const Object* focus, Canvas& out, FieldState edit = {});
     // Paints a form's page with its top-left at x, y of `out`, clipped to `clip`.
-    void paintTree(const Object& root, const Object* focus, Canvas& out, int x, int y,
-                   const PixRect& clip);
+    void paintTree(const Object& root, const Object* focus, FieldState edit, Canvas& out, int x,
+                   int y, const PixRect& clip);
 
     // The outer size of a form's window: frame, title bar and the page.
     PixSize windowSize(const Object& root) const;

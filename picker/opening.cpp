@@ -125,15 +125,16 @@ void Daypick::SetLabel(const std::string& aButton, const std::string& aLabel,
         text += aLabel[i];
     }
     // The caption gets the button's whole face, inside its bevel.
-    txt->rect.x = 60;
-    txt->rect.w = std::max(0, btn.rect.w - 120);
+    host::Rect place = txt->rect();
+    place.x = 60;
+    place.w = std::max(0, btn.rect().w - 120);
+    txt->setRect(place);
     txt->setValue(text);
     unsigned char mark = underline >= 0 ? static_cast<unsigned char>(text[underline]) : 0;
-    if (!std::isalnum(mark)) {
-        txt->look.underline = -1;
-        return;
-    }
-    txt->look.underline = underline;
+    host::Look look = txt->look();
+    look.underline = std::isalnum(mark) ? underline : -1;
+    txt->setLook(look);
+    if (look.underline < 0) return;
     dyAltKeys.erase(aKey);
     dyAltKeys[std::string(1, static_cast<char>(std::toupper(mark)))] = aButton;
 }

@@ -27,7 +27,6 @@ class CountingScript : public ScriptBackend {
 class PickerTest : public ::testing::Test {
   protected:
     void SetUp() override {
-        script.attach(host);
         host.settings().formPath = {DAYPICK_TEST_FORM_DIR};
         picker.declare(daypick::picker::kSetDefaults, daypick::picker::setDefaultsSignature());
     }

@@ -445,9 +445,9 @@ TEST_F(PickerLabels, AMarkedLetterBecomesTheAltKeyAndIsUnderlined) {
     open(D(3, 8, 2027));
     picker.call("SetLabels", {std::string("&Yes"), std::string("N&o way")});
     EXPECT_EQ(caption("btnOk").value(), "Yes");
-    EXPECT_EQ(caption("btnOk").look.underline, 0);
+    EXPECT_EQ(caption("btnOk").look().underline, 0);
     EXPECT_EQ(caption("btnCancel").value(), "No way");
-    EXPECT_EQ(caption("btnCancel").look.underline, 1);
+    EXPECT_EQ(caption("btnCancel").look().underline, 1);
     script.key("O", kAlt);  // O now belongs to Cancel's caption
     script.run();
     EXPECT_EQ(returned(), "returned ");
@@ -466,7 +466,7 @@ TEST_F(PickerLabels, UnmarkedCaptionsKeepAltOAndAltC) {
     open(D(3, 8, 2027));
     picker.call("SetLabels", {std::string("Accept && go"), std::string("Back")});
     EXPECT_EQ(caption("btnOk").value(), "Accept & go");
-    EXPECT_EQ(caption("btnOk").look.underline, -1);
+    EXPECT_EQ(caption("btnOk").look().underline, -1);
     script.key("O", kAlt);
     script.run();
     EXPECT_EQ(returned(), "returned 3/8/2027");

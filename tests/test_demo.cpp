@@ -59,7 +59,6 @@ PickerView viewOf(Date d, const std::string& prompt) {
 class DemoTest : public ::testing::Test {
   protected:
     void SetUp() override {
-        script.attach(host);
         host.settings().formPath = {DAYPICK_TEST_FORM_DIR};
     }
     void openDemo() { ASSERT_TRUE(demo.open("DaypickDemo")) << host.errorMessage(); }

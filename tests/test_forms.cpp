@@ -54,7 +54,6 @@ struct Fixture {
     Host host{script};
     std::vector<std::string> log;
 
-    Fixture() { script.attach(host); }
     // Registers a grid form whose methods `install` attaches.
     void add(const std::string& name, std::function<void(Form&)> install = {},
              bool* gone = nullptr) {
@@ -620,6 +619,157 @@ TEST(Close, AMethodThatClosesItsOwnFormEndsTheRouting) {
     EXPECT_TRUE(fx.script.messages.empty());
 }
 
+// ---- the backend's view ----
+
+TEST(BackendView, TheHostConnectsItsBackendForItsWholeLife) {
+    ScriptBackend script;
+    EXPECT_EQ(script.host(), nullptr);
+    {
+        Host host(script);
+        ASSERT_EQ(script.host(), static_cast<HostView*>(&host));
+        // A second host on a backend already serving one is a programmer's mistake.
+        EXPECT_THROW(Host other(script), MisuseError);
+        EXPECT_EQ(script.host(), static_cast<HostView*>(&host));
+        host.registerModule({"Plain", "", gridLayout("Plain"),
+                             [](Form&) { return std::make_unique<FormModule>(); }});
+        script.type("ab");  // reaches the form with no step but building the host
+        auto form = host.openForm("Plain");
+        script.run();
+        EXPECT_EQ(form->attach("fld11").value(), "ab");
+        EXPECT_EQ(script.host()->activeForm(), form.get());
+    }
+    EXPECT_EQ(script.host(), nullptr);
+}
+
+// ---- lifetimes ----
+
+// A method of Caller that opens and closes `count` Plain forms, noting at the end of each close
+// how many of the forms it opened are still alive and how many wait to be freed.
+struct OpenCloseMany : FormModule {
+    OpenCloseMany(Form& f, Host& h) {
+        f.defineMethod("aOpenMany", Signature{{ValueType::Integer}, ValueType::Void},
+                       [this, &h](const std::vector<Value>& args) {
+                           const auto count = static_cast<int>(std::get<long long>(args[0]));
+                           std::vector<std::weak_ptr<Form>> opened;
+                           for (int i = 0; i < count; ++i) {
+                               FormVar plain(h);
+                               if (!plain.open("Plain")) continue;
+                               opened.push_back(h.formByTitle("Plain window"));
+                               plain.close();
+                               int alive = 0;
+                               for (auto& w : opened) alive += !w.expired();
+                               mostAlive = std::max(mostAlive, alive);
+                               mostPending = std::max(mostPending, h.pendingForms());
+                           }
+                           openedCount = static_cast<int>(opened.size());
+                           return Value{};
+                       });
+    }
+    int openedCount = 0;
+    int mostAlive = 0;
+    std::size_t mostPending = 0;
+};
+
+TEST(Lifetimes, FormsOpenedAndClosedInsideOneMethodAreFreedAtEachClose) {
+    Fixture fx;
+    OpenCloseMany* many = nullptr;
+    fx.host.registerModule({"Caller", "", gridLayout("Caller"), [&](Form& f) {
+                                auto m = std::make_unique<OpenCloseMany>(f, fx.host);
+                                many = m.get();
+                                return m;
+                            }});
+    fx.add("Plain");
+    FormVar caller(fx.host);
+    ASSERT_TRUE(caller.open("Caller"));
+    caller.declare("aOpenMany", Signature{{ValueType::Integer}, ValueType::Void});
+    fx.asMethod([&] { caller.call("aOpenMany", {Value{2000LL}}); });
+    ASSERT_NE(many, nullptr);
+    EXPECT_EQ(many->openedCount, 2000);
+    EXPECT_EQ(many->mostAlive, 0);
+    EXPECT_EQ(many->mostPending, 0u);
+    EXPECT_EQ(fx.host.forms().size(), 1u);
+}
+
+TEST(Lifetimes, AFormVariableClosesTheFormItOpenedWhenItGoes) {
+    Fixture fx;
+    bool gone = false;
+    fx.add("Plain", {}, &gone);
+    std::weak_ptr<Form> weak;
+    {
+        FormVar v(fx.host);
+        ASSERT_TRUE(v.open("Plain"));
+        weak = fx.host.formByTitle("Plain window");
+        {
+            // Bound by title only: its going leaves the form open.
+            FormVar attached(fx.host);
+            ASSERT_TRUE(attached.attach("Plain window"));
+        }
+        EXPECT_TRUE(v.isOpen());
+        EXPECT_FALSE(gone);
+    }
+    EXPECT_TRUE(gone);
+    EXPECT_TRUE(weak.expired());
+    EXPECT_TRUE(fx.host.forms().empty());
+}
+
+// A method that closes its own form goes on to its end with the form's objects still there;
+// the form goes when the method returns.
+TEST(Lifetimes, AMethodThatClosesItsFormRunsToItsEnd) {
+    Fixture fx;
+    bool gone = false;
+    std::size_t pendingInside = 0;
+    fx.add(
+        "Self",
+        [&](Form& f) {
+            f.on("btnOK", EventKind::PushButton, [&](Event& e) {
+                f.close();
+                pendingInside = fx.host.pendingForms();
+                f.attach("fld11").setValue("after close");
+                fx.log.push_back(f.attach("fld11").value() + " " + e.getTarget()->name());
+            });
+        },
+        &gone);
+    std::weak_ptr<Form> weak = fx.host.openForm("Self");
+    fx.script.click("btnOK");
+    fx.script.run();
+    EXPECT_EQ(fx.log, (std::vector<std::string>{"after close btnOK"}));
+    EXPECT_EQ(pendingInside, 1u);
+    EXPECT_EQ(fx.host.pendingForms(), 0u);
+    EXPECT_TRUE(gone);
+    EXPECT_TRUE(weak.expired());
+}
+
+// The pointer's hover and capture name nothing of a form that closed, and later pointer input
+// goes to the form that is left.
+TEST(Lifetimes, HoverAndCaptureForgetAClosedForm) {
+    Fixture fx;
+    fx.add("Under");
+    fx.add("Over", [&fx](Form& f) {
+        f.on("fld11", EventKind::MouseExit, [&fx](Event&) { fx.log.push_back("exit"); });
+    });
+    auto under = fx.host.openForm("Under");
+    std::weak_ptr<Form> over = fx.host.openForm("Over");
+    fx.script.pointTo("fld11");
+    fx.script.press("btnOK");
+    fx.script.run();
+    ASSERT_NE(fx.host.captured(), nullptr);
+    ASSERT_NE(fx.host.hovered(), nullptr);
+    EXPECT_EQ(fx.host.hovered()->form(), over.lock().get());
+    fx.asMethod([&] { over.lock()->close(); });
+    EXPECT_TRUE(over.expired());
+    EXPECT_EQ(fx.host.hovered(), nullptr);
+    EXPECT_EQ(fx.host.captured(), nullptr);
+    // The release and moves that follow reach the form underneath only.
+    fx.script.release("btnOK");
+    fx.script.pointTo("fld12");
+    fx.script.run();
+    ASSERT_NE(fx.host.hovered(), nullptr);
+    EXPECT_EQ(fx.host.hovered()->form(), under.get());
+    EXPECT_EQ(fx.host.hovered()->name(), "fld12");
+    EXPECT_EQ(fx.host.captured(), nullptr);
+    EXPECT_FALSE(under->attach("btnOK").pressed());
+}
+
 // ---- services ----
 
 TEST(ScreenUpdates, HoldsNestAndAFailingMethodLetsThemGo) {
@@ -750,7 +900,7 @@ TEST(FieldEditing, TypingBackspaceDeleteAndFieldView) {
         EXPECT_EQ(fld.value(), s.value);
         EXPECT_EQ(form->fieldView(), s.fieldView);
         if (s.fieldView) {
-            EXPECT_EQ(fld.caret, s.caret);
+            EXPECT_EQ(fx.host.fieldState(fld).caret, s.caret);
         }
     }
 }
@@ -817,6 +967,69 @@ TEST(MenuCommands, CutCopyPasteAndDelete) {
         fx.script.run();
         EXPECT_EQ(fld.value(), c.value);
         EXPECT_EQ(fx.script.clipboard(), c.clipboard);
+    }
+}
+
+// Copy leaves the value in place but ends its selection: the screen must show that at once,
+// for the next key then adds to the value rather than replacing it.
+TEST(MenuCommands, CopyEndsTheSelectionOnScreen) {
+    for (bool byKey : {false, true}) {
+        SCOPED_TRACE(byKey ? "Ctrl+C" : "Edit menu Copy");
+        Fixture fx;
+        fx.add("Plain");
+        auto form = fx.host.openForm("Plain");
+        fx.script.type("abc");
+        fx.script.key("VK_TAB");
+        fx.script.key("VK_TAB", kShift);  // back on fld11: its value is selected
+        fx.script.run();
+        const int repaints = fx.script.repaints;
+        const std::uint64_t serial = fx.host.paintSerial();
+        if (byKey)
+            fx.script.key("C", kCtrl);
+        else
+            fx.script.menu(MenuEditCopy);
+        fx.script.run();
+        EXPECT_GT(fx.script.repaints, repaints);
+        EXPECT_GT(fx.host.paintSerial(), serial);
+        fx.script.type("d");
+        fx.script.run();
+        EXPECT_EQ(form->attach("fld11").value(), "abcd");
+    }
+}
+
+// Every visible property of an object, set to something new, repaints its form.
+TEST(ScreenUpdates, EveryVisiblePropertyRepaintsWhenSet) {
+    struct Case {
+        const char* what;
+        std::function<void(Object&)> set;
+    };
+    const Case cases[] = {
+        {"rect",
+         [](Object& o) {
+             o.setRect({1, 2, 3, 4});
+         }},
+        {"look",
+         [](Object& o) {
+             Look l = o.look();
+             l.underline = 0;
+             o.setLook(l);
+         }},
+        {"frame style", [](Object& o) { o.setFrameStyle(FrameStyle::Inside3D); }},
+        {"rich text", [](Object& o) { o.setRich({TextLine{}}); }},
+        {"picture", [](Object& o) { o.setBitmap("x.bmp", std::make_shared<const Bitmap>()); }},
+        {"format", [](Object& o) { o.setFormat("Windows Short"); }},
+        {"pressed", [](Object& o) { o.setPressed(true); }},
+        {"visible", [](Object& o) { o.setVisible(false); }},
+        {"value", [](Object& o) { o.setValue("new"); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Fixture fx;
+        fx.add("Plain");
+        auto form = fx.host.openForm("Plain");
+        const int repaints = fx.script.repaints;
+        c.set(form->attach("btnOK"));
+        EXPECT_EQ(fx.script.repaints, repaints + 1);
     }
 }
 

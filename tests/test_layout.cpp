@@ -238,7 +238,7 @@ TEST_F(LayoutFiles, BuildsTheTreeUnderAFormObject) {
     ASSERT_TRUE(l.root);
     EXPECT_EQ(l.root->cls(), ObjClass::Form);
     EXPECT_EQ(l.root->name(), "frmT");
-    EXPECT_EQ(l.root->rect, (Rect{0, 0, 100, 100}));
+    EXPECT_EQ(l.root->rect(), (Rect{0, 0, 100, 100}));
     ASSERT_EQ(l.root->children().size(), 1u);
     const Object& page = *l.root->children()[0];
     EXPECT_EQ(page.cls(), ObjClass::Page);
@@ -246,44 +246,44 @@ TEST_F(LayoutFiles, BuildsTheTreeUnderAFormObject) {
 
     const Object* f = find(*l.root, "f");
     ASSERT_TRUE(f);
-    EXPECT_EQ(f->rect, (Rect{5, -7, 10, 10}));
+    EXPECT_EQ(f->rect(), (Rect{5, -7, 10, 10}));
     EXPECT_FALSE(f->visible());
-    EXPECT_EQ(f->format, "Windows Short");
-    EXPECT_FALSE(f->look.button);
+    EXPECT_EQ(f->format(), "Windows Short");
+    EXPECT_FALSE(f->look().button);
     const Object* label = f->childOfClass(ObjClass::Text);
     ASSERT_TRUE(label);
     EXPECT_TRUE(label->name().empty());
     EXPECT_EQ(label->value(), "Date:");
-    EXPECT_EQ(label->look.underline, 1);
-    EXPECT_EQ(label->look.font, (Font{"Arial", 10}));  // keys not given keep their defaults
-    EXPECT_FALSE(label->look.fill);
+    EXPECT_EQ(label->look().underline, 1);
+    EXPECT_EQ(label->look().font, (Font{"Arial", 10}));  // keys not given keep their defaults
+    EXPECT_FALSE(label->look().fill);
     const Object* entry = f->childOfClass(ObjClass::EditRegion);
     ASSERT_TRUE(entry);
-    EXPECT_EQ(entry->look.fill, (Color{1, 2, 3}));
-    EXPECT_EQ(entry->look.frame, FrameStyle::Outside3D);
-    EXPECT_EQ(entry->look.underline, -1);
+    EXPECT_EQ(entry->look().fill, (Color{1, 2, 3}));
+    EXPECT_EQ(entry->look().frame, FrameStyle::Outside3D);
+    EXPECT_EQ(entry->look().underline, -1);
 
-    EXPECT_TRUE(find(*l.root, "b")->look.button);
+    EXPECT_TRUE(find(*l.root, "b")->look().button);
 
     const Object* p = find(*l.root, "p");
-    ASSERT_TRUE(p && p->bitmap);
-    EXPECT_EQ(p->bitmapFile, "good.bmp");
-    EXPECT_EQ(p->bitmap->width, 2);
-    EXPECT_EQ(p->bitmap->height, 1);
-    EXPECT_EQ(p->bitmap->at(0, 0), (Color{255, 0, 0}));
+    ASSERT_TRUE(p && p->bitmap());
+    EXPECT_EQ(p->bitmapFile(), "good.bmp");
+    EXPECT_EQ(p->bitmap()->width, 2);
+    EXPECT_EQ(p->bitmap()->height, 1);
+    EXPECT_EQ(p->bitmap()->at(0, 0), (Color{255, 0, 0}));
 
     // Rich runs take the object's font and colour where they give none.
     const Object* r = find(*l.root, "r");
     ASSERT_TRUE(r);
     EXPECT_EQ(r->value(), "abc\r\n\r\nd");
-    ASSERT_EQ(r->rich.size(), 3u);
-    EXPECT_EQ(r->rich[0].align, Align::Center);
-    EXPECT_EQ(r->rich[1].align, Align::Left);
-    ASSERT_EQ(r->rich[0].runs.size(), 2u);
-    EXPECT_EQ(r->rich[0].runs[0].font, (Font{"Arial", 12}));
-    EXPECT_EQ(r->rich[0].runs[0].color, (Color{9, 9, 9}));
-    EXPECT_EQ(r->rich[0].runs[1].color, (Color{1, 1, 1}));
-    EXPECT_EQ(r->rich[2].runs.at(0).font, (Font{"Arial", 12, true}));
+    ASSERT_EQ(r->rich().size(), 3u);
+    EXPECT_EQ(r->rich()[0].align, Align::Center);
+    EXPECT_EQ(r->rich()[1].align, Align::Left);
+    ASSERT_EQ(r->rich()[0].runs.size(), 2u);
+    EXPECT_EQ(r->rich()[0].runs[0].font, (Font{"Arial", 12}));
+    EXPECT_EQ(r->rich()[0].runs[0].color, (Color{9, 9, 9}));
+    EXPECT_EQ(r->rich()[0].runs[1].color, (Color{1, 1, 1}));
+    EXPECT_EQ(r->rich()[2].runs.at(0).font, (Font{"Arial", 12, true}));
 }
 
 TEST_F(LayoutFiles, BoundsObjectCountAndDepth) {
@@ -319,7 +319,7 @@ TEST_F(LayoutFiles, ReadsAFileWithItsBitmapsBesideIt) {
     writeFile(dir / "f.json", doc(obj("Bitmap", "p", R"("bitmap": "good.bmp")")));
     const Layout l = readLayout((dir / "f.json").string());
     ASSERT_TRUE(find(*l.root, "p"));
-    EXPECT_TRUE(find(*l.root, "p")->bitmap);
+    EXPECT_TRUE(find(*l.root, "p")->bitmap());
 
     const std::string missing = (dir / "none.json").string();
     EXPECT_NE(errorOf([&] { readLayout(missing); }).find(missing + ": cannot open"),
@@ -338,12 +338,12 @@ TEST_F(LayoutFiles, APictureIsDecodedOncePerLayoutAndAllItsPicturesAreBounded) {
     };
     const Layout shared = parse(objects(200, "big.bmp"));
     const Object* first = find(*shared.root, "b1");
-    ASSERT_TRUE(first && first->bitmap);
-    EXPECT_EQ(first->bitmap->width, 4096);
+    ASSERT_TRUE(first && first->bitmap());
+    EXPECT_EQ(first->bitmap()->width, 4096);
     for (int i = 2; i <= 200; ++i) {
         const Object* o = find(*shared.root, "b" + std::to_string(i));
         ASSERT_TRUE(o) << i;
-        EXPECT_EQ(o->bitmap.get(), first->bitmap.get()) << "b" << i << " holds a copy of its own";
+        EXPECT_EQ(o->bitmap().get(), first->bitmap().get()) << "b" << i << " holds a copy of its own";
     }
     // Any other picture beside it goes over the bound; the error names the file.
     EXPECT_NE(errorOf([&] { parse(objects(3, "good.bmp")); })
@@ -381,8 +381,8 @@ TEST(PickerLayout, FormPageAndFocusOrder) {
     const Object& page = named(l, "pgCal");
     EXPECT_EQ(page.cls(), ObjClass::Page);
     EXPECT_EQ(page.parent(), l.root.get());
-    EXPECT_EQ(page.rect, (Rect{0, 0, 2859, 4215}));
-    EXPECT_EQ(page.look.fill, (Color{255, 255, 255}));
+    EXPECT_EQ(page.rect(), (Rect{0, 0, 2859, 4215}));
+    EXPECT_EQ(page.look().fill, (Color{255, 255, 255}));
     std::vector<std::string> order{"fldDate"};
     for (int n = 1; n <= 37; ++n) order.push_back("Day" + std::to_string(n));
     EXPECT_EQ(l.tabOrder, order);
@@ -415,18 +415,18 @@ TEST(PickerLayout, PlacesTheNamedObjects) {
         const Object& o = named(picker(), c.name);
         EXPECT_EQ(o.cls(), c.cls);
         EXPECT_EQ(parentName(o), c.parent);
-        EXPECT_EQ(o.rect, c.rect);
-        EXPECT_EQ(o.look.button, c.cls == ObjClass::Button);
+        EXPECT_EQ(o.rect(), c.rect);
+        EXPECT_EQ(o.look().button, c.cls == ObjClass::Button);
     }
     const Object& cap = named(picker(), "txtMthYr");
     EXPECT_EQ(cap.value(), "January 1909");
-    EXPECT_EQ(cap.look.font, (Font{"Arial", 10}));
-    EXPECT_FALSE(cap.look.fill);
+    EXPECT_EQ(cap.look().font, (Font{"Arial", 10}));
+    EXPECT_FALSE(cap.look().fill);
     // The credits panel lies one pixel left of and below the calendar box.
-    Rect box = named(picker(), "boxCal").rect;
+    Rect box = named(picker(), "boxCal").rect();
     box.x -= 15;
     box.y += 15;
-    EXPECT_EQ(named(picker(), "txtCredits").rect, box);
+    EXPECT_EQ(named(picker(), "txtCredits").rect(), box);
     // txtCredits comes after boxCal on the page, so it lies over it.
     const auto& onPage = named(picker(), "pgCal").children();
     EXPECT_EQ(onPage.back()->name(), "txtCredits");
@@ -436,13 +436,13 @@ TEST(PickerLayout, VcrButtonsAreRaisedPicturesOfTheirSize) {
     for (const char* name : {"bmpYrBack", "bmpMthBack", "bmpMthFwd", "bmpYrFwd"}) {
         SCOPED_TRACE(name);
         const Object& o = named(picker(), name);
-        EXPECT_EQ(o.look.frame, FrameStyle::Outside3D);
-        EXPECT_EQ(o.look.frameWidth, 2);
-        EXPECT_EQ(o.bitmapFile, std::string(name) + ".bmp");
-        ASSERT_TRUE(o.bitmap);
+        EXPECT_EQ(o.look().frame, FrameStyle::Outside3D);
+        EXPECT_EQ(o.look().frameWidth, 2);
+        EXPECT_EQ(o.bitmapFile(), std::string(name) + ".bmp");
+        ASSERT_TRUE(o.bitmap());
         // Picture pixels plus two frames of 2 pixels fill the object, 15 twips a pixel.
-        EXPECT_EQ((o.bitmap->width + 4) * 15, o.rect.w);
-        EXPECT_EQ((o.bitmap->height + 4) * 15, o.rect.h);
+        EXPECT_EQ((o.bitmap()->width + 4) * 15, o.rect().w);
+        EXPECT_EQ((o.bitmap()->height + 4) * 15, o.rect().h);
     }
 }
 
@@ -455,15 +455,15 @@ TEST(PickerLayout, DayCellsFollowTheRowAndColumnRule) {
         const Object& d = named(picker(), "Day" + std::to_string(n));
         EXPECT_EQ(d.cls(), ObjClass::Field);
         EXPECT_EQ(parentName(d), "grpDays");
-        EXPECT_EQ(d.rect, (Rect{x, 330 * row, 330, 300}));
+        EXPECT_EQ(d.rect(), (Rect{x, 330 * row, 330, 300}));
         EXPECT_EQ(d.visible(), n >= 6 && n <= 36);
-        EXPECT_FALSE(d.look.fill);
-        EXPECT_EQ(d.look.frame, FrameStyle::Outside3D);
-        EXPECT_EQ(d.look.frameWidth, 1);
-        EXPECT_EQ(d.look.font, (Font{"System", 10}));
-        EXPECT_EQ(d.look.align, Align::Center);
+        EXPECT_FALSE(d.look().fill);
+        EXPECT_EQ(d.look().frame, FrameStyle::Outside3D);
+        EXPECT_EQ(d.look().frameWidth, 1);
+        EXPECT_EQ(d.look().font, (Font{"System", 10}));
+        EXPECT_EQ(d.look().align, Align::Center);
         EXPECT_TRUE(d.value().empty());
-        EXPECT_TRUE(d.format.empty());
+        EXPECT_TRUE(d.format().empty());
     }
     EXPECT_EQ(named(picker(), "grpDays").children().size(), 37u);
 }
@@ -476,11 +476,11 @@ TEST(PickerLayout, HeadersStandOverTheirColumns) {
         const Object& h = named(picker(), names[col]);
         const Object& cell = named(picker(), "Day" + std::to_string(col + 1));
         EXPECT_EQ(parentName(h), "boxCal");
-        EXPECT_EQ(h.rect, (Rect{grp.rect.x + cell.rect.x, 75, cell.rect.w, 300}));
+        EXPECT_EQ(h.rect(), (Rect{grp.rect().x + cell.rect().x, 75, cell.rect().w, 300}));
         EXPECT_EQ(h.value(), std::string(1, "SMTWTFS"[col]));
-        EXPECT_EQ(h.look.fill, (Color{0, 0, 0}));
-        EXPECT_EQ(h.look.color, (Color{255, 255, 255}));
-        EXPECT_EQ(h.look.frame, FrameStyle::Outside3D);
+        EXPECT_EQ(h.look().fill, (Color{0, 0, 0}));
+        EXPECT_EQ(h.look().color, (Color{255, 255, 255}));
+        EXPECT_EQ(h.look().frame, FrameStyle::Outside3D);
     }
 }
 
@@ -513,25 +513,25 @@ TEST(PickerLayout, LabelsUnderlineTheirHotKeys) {
         ASSERT_TRUE(label);
         EXPECT_TRUE(label->name().empty());
         EXPECT_EQ(label->value(), c.text);
-        EXPECT_EQ(label->look.underline, c.underline);
-        EXPECT_EQ(label->rect, c.rect);
-        EXPECT_EQ(label->look.font, (Font{"System", 10}));
-        EXPECT_FALSE(label->look.fill);
+        EXPECT_EQ(label->look().underline, c.underline);
+        EXPECT_EQ(label->rect(), c.rect);
+        EXPECT_EQ(label->look().font, (Font{"System", 10}));
+        EXPECT_FALSE(label->look().fill);
     }
     const Object& fld = named(picker(), "fldDate");
-    EXPECT_EQ(fld.format, "Windows Short");
+    EXPECT_EQ(fld.format(), "Windows Short");
     const Object* entry = fld.childOfClass(ObjClass::EditRegion);
     ASSERT_TRUE(entry);
-    EXPECT_EQ(entry->rect, (Rect{1065, 65, 1223, 300}));
-    EXPECT_EQ(entry->look.fill, (Color{255, 255, 255}));
-    EXPECT_EQ(entry->look.frame, FrameStyle::Outside3D);
-    EXPECT_EQ(entry->look.frameWidth, 1);
+    EXPECT_EQ(entry->rect(), (Rect{1065, 65, 1223, 300}));
+    EXPECT_EQ(entry->look().fill, (Color{255, 255, 255}));
+    EXPECT_EQ(entry->look().frame, FrameStyle::Outside3D);
+    EXPECT_EQ(entry->look().frameWidth, 1);
 }
 
 TEST(PickerLayout, CreditsTextHasNineLines) {
     const Font arial10{"Arial", 10}, arial12bi{"Arial", 12, true, true};
     const Color red{255, 0, 0}, blue{0, 0, 255};
-    const auto& lines = named(picker(), "txtCredits").rich;
+    const auto& lines = named(picker(), "txtCredits").rich();
     ASSERT_EQ(lines.size(), 9u);
     auto text = [&](int i) {
         std::string s;
@@ -604,18 +604,18 @@ TEST(DemoLayout, FormPageAndHeading) {
     ASSERT_EQ(l.root->children().size(), 1u);
     const Object& page = *l.root->children()[0];
     EXPECT_TRUE(page.name().empty());
-    EXPECT_EQ(page.rect, (Rect{0, 0, 5040, 2445}));
-    EXPECT_FALSE(page.look.fill);
+    EXPECT_EQ(page.rect(), (Rect{0, 0, 5040, 2445}));
+    EXPECT_FALSE(page.look().fill);
     const Object& heading = *page.children().at(0);
     EXPECT_TRUE(heading.name().empty());
-    EXPECT_EQ(heading.rect, (Rect{90, 105, 4815, 450}));
+    EXPECT_EQ(heading.rect(), (Rect{90, 105, 4815, 450}));
     EXPECT_EQ(heading.value(), "Daypick Demonstration Form");
-    EXPECT_EQ(heading.look.fill, (Color{0, 0, 128}));
-    EXPECT_EQ(heading.look.color, (Color{255, 255, 0}));
-    EXPECT_EQ(heading.look.font, (Font{"Arial", 18}));
-    EXPECT_EQ(heading.look.frame, FrameStyle::Outside3D);
-    EXPECT_EQ(heading.look.frameWidth, 2);
-    EXPECT_EQ(heading.look.align, Align::Center);
+    EXPECT_EQ(heading.look().fill, (Color{0, 0, 128}));
+    EXPECT_EQ(heading.look().color, (Color{255, 255, 0}));
+    EXPECT_EQ(heading.look().font, (Font{"Arial", 18}));
+    EXPECT_EQ(heading.look().frame, FrameStyle::Outside3D);
+    EXPECT_EQ(heading.look().frameWidth, 2);
+    EXPECT_EQ(heading.look().align, Align::Center);
 }
 
 TEST(DemoLayout, FieldsAndButtonsWithTheirLabels) {
@@ -662,25 +662,25 @@ TEST(DemoLayout, FieldsAndButtonsWithTheirLabels) {
         SCOPED_TRACE(c.name);
         const Object& o = named(demo(), c.name);
         EXPECT_EQ(o.cls(), c.cls);
-        EXPECT_EQ(o.rect, c.rect);
+        EXPECT_EQ(o.rect(), c.rect);
         const Object* label = o.childOfClass(ObjClass::Text);
         ASSERT_TRUE(label);
         EXPECT_EQ(label->value(), c.label);
-        ASSERT_GE(label->look.underline, 0);
-        EXPECT_EQ(label->value().at(label->look.underline), c.hotKey);
-        EXPECT_EQ(label->rect, c.labelRect);
-        EXPECT_EQ(label->look.font, (Font{"Arial", 10}));
+        ASSERT_GE(label->look().underline, 0);
+        EXPECT_EQ(label->value().at(label->look().underline), c.hotKey);
+        EXPECT_EQ(label->rect(), c.labelRect);
+        EXPECT_EQ(label->look().font, (Font{"Arial", 10}));
         if (c.cls == ObjClass::Field) {
-            EXPECT_EQ(o.look.fill, (Color{192, 192, 192}));
-            EXPECT_TRUE(o.format.empty());
+            EXPECT_EQ(o.look().fill, (Color{192, 192, 192}));
+            EXPECT_TRUE(o.format().empty());
             const Object* entry = o.childOfClass(ObjClass::EditRegion);
             ASSERT_TRUE(entry);
-            EXPECT_EQ(entry->rect, c.entryRect);
-            EXPECT_EQ(entry->look.fill, (Color{255, 255, 255}));
-            EXPECT_EQ(entry->look.frame, FrameStyle::Outside3D);
-            EXPECT_EQ(entry->look.font, kDefaultFieldFont);  // no font of its own
+            EXPECT_EQ(entry->rect(), c.entryRect);
+            EXPECT_EQ(entry->look().fill, (Color{255, 255, 255}));
+            EXPECT_EQ(entry->look().frame, FrameStyle::Outside3D);
+            EXPECT_EQ(entry->look().font, kDefaultFieldFont);  // no font of its own
         } else {
-            EXPECT_TRUE(o.look.button);
+            EXPECT_TRUE(o.look().button);
         }
     }
 }

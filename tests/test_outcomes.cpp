@@ -34,7 +34,6 @@ struct Rig {
     Host host{script};
     StopRequest stop;
     Rig() {
-        script.attach(host);
         script.setStop(&stop);
         host.settings().formPath = {DAYPICK_TEST_FORM_DIR};
     }

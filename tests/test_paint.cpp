@@ -36,16 +36,18 @@ struct Tree {
 Tree makeTree(int w, int h, std::optional<Color> fill = kWhite) {
     Tree t{std::make_unique<Object>(ObjClass::Form, "frmTest"), nullptr};
     auto page = std::make_unique<Object>(ObjClass::Page, "pgTest");
-    page->rect = {0, 0, w, h};
-    page->look.fill = fill;
+    page->setRect({0, 0, w, h});
+    Look look;
+    look.fill = fill;
+    page->setLook(look);
     t.page = &t.root->add(std::move(page));
     return t;
 }
 
 Object& add(Object& parent, ObjClass cls, std::string name, Rect r, Look look = {}) {
     auto o = std::make_unique<Object>(cls, std::move(name));
-    o->rect = r;
-    o->look = look;
+    o->setRect(r);
+    o->setLook(look);
     return parent.add(std::move(o));
 }
 
@@ -106,9 +108,9 @@ Painter& painter(int dpi = 96) {
     return dpi == 192 ? p192 : p96;
 }
 
-Canvas paint(const Tree& t, const Object* focus = nullptr, int dpi = 96) {
+Canvas paint(const Tree& t, const Object* focus = nullptr, int dpi = 96, FieldState edit = {}) {
     Canvas c;
-    painter(dpi).paintPage(*t.root, focus, c);
+    painter(dpi).paintPage(*t.root, focus, c, edit);
     return c;
 }
 
@@ -272,7 +274,7 @@ TEST(PaintPictures, PixelExactInsideATwoPixelFrameRaisedOrSunken) {
         Tree t = makeTree(600, 600, kWhite);
         Object& bmp = add(*t.page, ObjClass::Bitmap, "bmpA", {150, 150, k.twipsW, 195},
                           filled(kGrey, FrameStyle::Outside3D, 2));
-        bmp.bitmap = pattern(k.pictureW, 9);
+        bmp.setBitmap("", pattern(k.pictureW, 9));
         bmp.setFrameStyle(k.style);
         Canvas c = paint(t, nullptr, k.dpi);
         const int s = k.dpi / 96;
@@ -281,7 +283,7 @@ TEST(PaintPictures, PixelExactInsideATwoPixelFrameRaisedOrSunken) {
         expectFrame(c, r, 2 * s, raised ? kWhite : kDark, raised ? kDark : kWhite);
         for (int y = 0; y < 9 * s; ++y)
             for (int x = 0; x < k.pictureW * s; ++x)
-                EXPECT_PIXEL(c, r.x + 2 * s + x, r.y + 2 * s + y, bmp.bitmap->at(x / s, y / s));
+                EXPECT_PIXEL(c, r.x + 2 * s + x, r.y + 2 * s + y, bmp.bitmap()->at(x / s, y / s));
     }
 }
 
@@ -289,11 +291,11 @@ TEST(PaintPictures, SmallerPictureIsCentredInTheFrame) {
     Tree t = makeTree(600, 600);
     Object& bmp = add(*t.page, ObjClass::Bitmap, "bmpA", {150, 150, 255, 195},
                       filled(kGrey, FrameStyle::Outside3D, 2));
-    bmp.bitmap = pattern(9, 5);
+    bmp.setBitmap("", pattern(9, 5));
     Canvas c = paint(t);
     // Inside the frame 13 x 9 pixels: the 9 x 5 picture starts 2 columns and 2 rows in.
-    EXPECT_PIXEL(c, 12 + 2, 12 + 2, bmp.bitmap->at(0, 0));
-    EXPECT_PIXEL(c, 12 + 2 + 8, 12 + 2 + 4, bmp.bitmap->at(8, 4));
+    EXPECT_PIXEL(c, 12 + 2, 12 + 2, bmp.bitmap()->at(0, 0));
+    EXPECT_PIXEL(c, 12 + 2 + 8, 12 + 2 + 4, bmp.bitmap()->at(8, 4));
     EXPECT_PIXEL(c, 12 + 1, 12 + 2, kGrey);
     EXPECT_PIXEL(c, 12 + 2, 12 + 1, kGrey);
 }
@@ -515,9 +517,9 @@ TEST(PaintText, RichTextLineByLine) {
     TextLine body{Align::Left,
                   {{"M", Font{"Arial", 12, true, true}, kBlue}, {"aker", Font{"Arial", 10}, kRed}}};
     TextLine star{Align::Left, {{"*", Font{"Arial", 10}, kBlack}}};
-    txt.rich = {title, body, TextLine{}, TextLine{}, star};
+    txt.setRich({title, body, TextLine{}, TextLine{}, star});
     Canvas c = paint(t);
-    PixRect r = painter().px(txt.rect);
+    PixRect r = painter().px(txt.rect());
     Ink blue = inkOf(c, r, kBlue), red = inkOf(c, r, kRed), black = inkOf(c, r, kBlack);
     ASSERT_GT(blue.count, 0);
     ASSERT_GT(red.count, 0);
@@ -566,15 +568,16 @@ TEST(PaintFocus, FocusedDayCellIsDarkBlueWithWhiteText) {
 
 TEST(PaintFocus, FieldViewShowsTheCaretInsteadOfTheHighlight) {
     DayCell d;
-    d.cell->fieldView = true;
+    FieldState edit;
+    edit.view = true;
     struct Case {
         std::size_t caret;
     } cases[] = {{0}, {1}, {2}};
     int lastX = -1;
     Canvas rest = paint(d.t);
     for (const Case& k : cases) {
-        d.cell->caret = k.caret;
-        Canvas c = paint(d.t, d.cell);
+        edit.caret = k.caret;
+        Canvas c = paint(d.t, d.cell, 96, edit);
         EXPECT_EQ(inkOf(c, c.bounds(), kNavy).count, 0);
         // The caret: a column of ink that the resting cell does not have.
         Ink added;
@@ -637,10 +640,11 @@ TEST(PaintFocus, FocusedDateFieldShowsFocusRectangleSelectionAndCaret) {
     for (const Case& k : cases) {
         SCOPED_TRACE("selectAll " + std::to_string(k.selectAll) + ", field view " +
                      std::to_string(k.fieldView));
-        f.field->selectAll = k.selectAll;
-        f.field->fieldView = k.fieldView;
-        f.field->caret = 3;
-        Canvas c = paint(f.t, f.field);
+        FieldState edit;
+        edit.selectAll = k.selectAll;
+        edit.view = k.fieldView;
+        edit.caret = 3;
+        Canvas c = paint(f.t, f.field, 96, edit);
         // A dotted rectangle just inside the entry box's frame.
         for (int x = in.x; x < in.x + in.w - 1; ++x)
             EXPECT_PIXEL(c, x, in.y, (x - in.x) % 2 ? kWhite : kBlack);
@@ -666,7 +670,7 @@ TEST(PaintButtons, RestingAndPressedLooks) {
     Object& btn = add(*t.page, ObjClass::Button, "btnOk", {150, 150, 780, 360}, bl);
     Look ll = textLook("System", 10, kBlack, Align::Center);
     add(btn, ObjClass::Text, "", {262, 60, 255, 240}, ll).setValue(std::string("Ok"));
-    PixRect r = painter().px(btn.rect);  // 10, 10, 52 x 24
+    PixRect r = painter().px(btn.rect());  // 10, 10, 52 x 24
 
     Canvas rest = paint(t);
     EXPECT_PIXEL(rest, r.x, r.y, kWhite);  // the corners are left out
@@ -676,7 +680,7 @@ TEST(PaintButtons, RestingAndPressedLooks) {
     expectFrame(rest, r.inset(1), 2, kWhite, kDark);
     EXPECT_PIXEL(rest, r.x + 3, r.y + 3, kGrey);
 
-    btn.pressed = true;
+    btn.setPressed(true);
     Canvas down = paint(t);
     EXPECT_PIXEL(down, r.x + 1, r.y + 1, kDark);
     EXPECT_PIXEL(down, r.x + r.w - 2, r.y + r.h - 2, kGrey);
@@ -783,8 +787,8 @@ struct Desk {
     Tree a = makeTree(3000, 1500, kGrey), b = makeTree(1500, 1500, kYellow);
     DesktopView view;
     Desk() {
-        view.forms.push_back({a.root.get(), "Daypick Demonstration 1.02", nullptr, false, 8, 8});
-        view.forms.push_back({b.root.get(), "Daypick 1.03", nullptr, true, 150, 40});
+        view.forms.push_back({a.root.get(), "Daypick Demonstration 1.02", nullptr, false, 8, 8, {}});
+        view.forms.push_back({b.root.get(), "Daypick 1.03", nullptr, true, 150, 40, {}});
         view.status = "Ready";
     }
 };
@@ -1068,11 +1072,10 @@ TEST(PaintPng, ForgedHeaderSizeIsRefusedWithoutAllocatingIt) {
 TEST(PaintLiveHost, DesktopViewShowsTheOpenFormsTopmostActive) {
     ScriptBackend script;
     Host host(script);
-    script.attach(host);
     host.settings().formPath = {DAYPICK_TEST_FORM_DIR};
     FormVar demo(host), picker(host);
     ASSERT_TRUE(demo.open("DaypickDemo")) << host.errorMessage();
-    DesktopView one = desktopView(host);
+    DesktopView one = desktopView(host, {});
     ASSERT_EQ(one.forms.size(), 1u);
     EXPECT_EQ(one.forms[0].title, "Daypick Demonstration 1.02");
     EXPECT_TRUE(one.forms[0].active);
@@ -1082,9 +1085,8 @@ TEST(PaintLiveHost, DesktopViewShowsTheOpenFormsTopmostActive) {
     ASSERT_TRUE(picker.open("DAYPICK")) << host.errorMessage();
     picker.call("SetDefaults", {Date::fromYMD(1993, 7, 4), std::string("Pick a day")});
     Form& pick = *picker.form();
-    pick.windowX = 40;
-    pick.windowY = 30;
-    DesktopView two = desktopView(host, MessageBoxView{MsgKind::Info, "Daypick", "Hello"});
+    const WindowPlaces places{{pick.id(), {40, 30}}};
+    DesktopView two = desktopView(host, places, MessageBoxView{MsgKind::Info, "Daypick", "Hello"});
     ASSERT_EQ(two.forms.size(), 2u);
     EXPECT_FALSE(two.forms[0].active);
     EXPECT_TRUE(two.forms[1].active);
@@ -1277,7 +1279,7 @@ TEST_F(PickerLayout, LabelsUnderlineExactlyTheirHotKeyLetters) {
         Object* label = get(k.owner).childOfClass(ObjClass::Text);
         ASSERT_NE(label, nullptr);
         EXPECT_EQ(label->value(), k.text);
-        EXPECT_EQ(label->look.underline, k.underline);
+        EXPECT_EQ(label->look().underline, k.underline);
     }
 }
 

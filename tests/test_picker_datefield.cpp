@@ -83,11 +83,11 @@ TEST_P(ViewKey, CommitsOrEdits) {
     script.run();
     if (c.commits) {
         EXPECT_TRUE(showsMonthOf(D(12, 25, 1994)));
-        EXPECT_FALSE(obj("fldDate").fieldView);
+        EXPECT_FALSE(host.fieldState(obj("fldDate")).view);
     } else {
         EXPECT_EQ(focus(), "fldDate");
         EXPECT_TRUE(form().fieldView());
-        EXPECT_EQ(obj("fldDate").caret, std::string(c.key) == "VK_LEFT" ? 8u : 10u);
+        EXPECT_EQ(host.fieldState(obj("fldDate")).caret, std::string(c.key) == "VK_LEFT" ? 8u : 10u);
         EXPECT_EQ(val("fldDate"), "12/25/1994");
         EXPECT_EQ(val("txtMthYr"), "July 1993");
     }
@@ -178,11 +178,11 @@ TEST_F(PickerTest, AFullFieldRefusesTypingInTheMiddle) {
     for (int i = 0; i < 128; ++i) script.key("VK_LEFT");
     script.run();
     ASSERT_TRUE(form().fieldView());
-    ASSERT_EQ(obj("fldDate").caret, 127u);
+    ASSERT_EQ(host.fieldState(obj("fldDate")).caret, 127u);
     script.type("7x");
     script.run();
     EXPECT_EQ(val("fldDate"), full);
-    EXPECT_EQ(obj("fldDate").caret, 127u);
+    EXPECT_EQ(host.fieldState(obj("fldDate")).caret, 127u);
     EXPECT_EQ(focus(), "fldDate");
 }
 

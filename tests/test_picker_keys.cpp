@@ -247,7 +247,7 @@ TEST_P(FieldView, OnlyFldDateEntersIt) {
     }
     script.run();
     EXPECT_EQ(focus(), c.target);
-    EXPECT_EQ(obj(c.target).fieldView, c.view);
+    EXPECT_EQ(host.fieldState(obj(c.target)).view, c.view);
     EXPECT_EQ(form().fieldView(), c.view);
 }
 

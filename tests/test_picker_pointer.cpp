@@ -96,7 +96,7 @@ TEST_F(PickerTest, DoubleClickOnADayChoosesIt) {
     script.run();
     EXPECT_EQ(returned(), "returned 7/15/1993");
     EXPECT_EQ(focus(), "Day19");
-    EXPECT_FALSE(obj("Day19").fieldView);
+    EXPECT_FALSE(host.fieldState(obj("Day19")).view);
 }
 
 TEST_F(PickerTest, DoubleClickOnFldDateChoosesNothing) {

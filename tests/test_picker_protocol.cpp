@@ -2,7 +2,9 @@
 // release over the Wed header, the blank defaults, the results of OK and Cancel, the failed
 // edit mode, and the hot-key and month-name tables. The help texts are checked verbatim
 // where they are shown, in the pointer suite.
+#include <algorithm>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -230,6 +232,40 @@ INSTANTIATE_TEST_SUITE_P(KeptOpen, AfterCancel, ::testing::ValuesIn(kAfterCancel
                          [](const auto& i) { return std::string(i.param.name); });
 
 // wait() hands the caller what OK passed, and then the caller closes the picker.
+// A caller that opens and closes the picker 2,000 times inside one of its methods: each picker
+// is freed when it closes, not when the method returns.
+TEST_F(PickerTest, PickersClosedInsideOneMethodAreFreedAtEachClose) {
+    const char* layout = R"({"form": "Caller", "name": "frmCaller", "title": "Caller",
+      "page": {"class": "Page", "name": "pgMain", "x": 0, "y": 0, "width": 900, "height": 900}})";
+    int opened = 0, mostAlive = 0;
+    host.registerModule({"Caller", "", layout, [&](Form& f) {
+                             f.defineMethod(
+                                 "aOpenMany", Signature{{}, ValueType::Void},
+                                 [&](const std::vector<Value>&) {
+                                     std::vector<std::weak_ptr<Form>> all;
+                                     for (int i = 0; i < 2000; ++i) {
+                                         FormVar p(host);
+                                         if (!p.open("DAYPICK")) break;
+                                         all.push_back(host.formByTitle(p.form()->title()));
+                                         p.close();
+                                         int alive = 0;
+                                         for (auto& w : all) alive += !w.expired();
+                                         mostAlive = std::max(mostAlive, alive);
+                                     }
+                                     opened = static_cast<int>(all.size());
+                                     return Value{};
+                                 });
+                             return std::make_unique<FormModule>();
+                         }});
+    FormVar caller(host);
+    ASSERT_TRUE(caller.open("Caller")) << host.errorMessage();
+    caller.declare("aOpenMany", Signature{{}, ValueType::Void});
+    caller.call("aOpenMany", {});
+    EXPECT_EQ(opened, 2000);
+    EXPECT_EQ(mostAlive, 0);
+    EXPECT_EQ(host.pendingForms(), 0u);
+}
+
 TEST_F(PickerTest, WaitReturnsTheChosenDate) {
     open(D(7, 9, 1993));
     script.key("VK_NEXT");

@@ -91,7 +91,6 @@ struct Ctx {
     Form* form = nullptr;
     std::vector<std::string> trace;
 
-    Ctx() { script.attach(host); }
     Object& obj(const char* name) { return form->attach(name); }
     void note(std::string s) { trace.push_back(std::move(s)); }
 

@@ -94,7 +94,7 @@ void collect(const Object& o, std::vector<const Object*>& out) {
     for (const CellItem& it : map.items) {
         if (it.kind != CellKind::Rich || it.occluded) continue;
         std::size_t nonEmpty = 0;
-        for (const TextLine& l : it.object->rich) {
+        for (const TextLine& l : it.object->rich()) {
             std::string t;
             for (const TextRun& r : l.runs) t += r.text;
             if (t.find_first_not_of(' ') != std::string::npos) ++nonEmpty;

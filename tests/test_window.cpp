@@ -141,7 +141,6 @@ class WindowTest : public ::testing::Test {
         ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_TIMER), 0) << SDL_GetError();
         std::string error;
         ASSERT_TRUE(backend.start(error)) << error;
-        backend.attach(host);
         host.settings().formPath = {DAYPICK_TEST_FORM_DIR};
         demo = host.openForm("DaypickDemo").get();
         // Input that never comes would hang a test: end it after a while.
@@ -417,7 +416,7 @@ TEST_F(WindowTest, TheBoxsKeysCloseOnlyTheBox) {
 }
 
 TEST_F(WindowTest, TheBoxsOkButtonByPointer) {
-    DesktopView v = desktopView(host, MessageBoxView{MsgKind::Stop, "Error", "Bad date"});
+    DesktopView v = desktopView(host, backend.places(), MessageBoxView{MsgKind::Stop, "Error", "Bad date"});
     DesktopGeometry g = backend.painter().layout(v, backend.frame().width, backend.frame().height);
     ASSERT_TRUE(g.box.has_value());
     auto [ox, oy] = centre(g.box->ok);
@@ -435,7 +434,7 @@ TEST_F(WindowTest, TheBoxsOkButtonByPointer) {
 
 TEST_F(WindowTest, FramesUpdateOnlyWhatChangedAndNothingWhileHeld) {
     Canvas whole;
-    backend.painter().paintDesktop(desktopView(host), whole);
+    backend.painter().paintDesktop(desktopView(host, backend.places()), whole);
     ASSERT_EQ(backend.frame().argb, whole.argb);  // the first frame is the desktop
 
     WindowStats before = backend.stats();
@@ -451,7 +450,7 @@ TEST_F(WindowTest, FramesUpdateOnlyWhatChangedAndNothingWhileHeld) {
     EXPECT_GT(copied, 0u);
     EXPECT_LT(copied, static_cast<std::uint64_t>(whole.width) * whole.height / 4);
     Canvas fresh;
-    backend.painter().paintDesktop(desktopView(host), fresh);
+    backend.painter().paintDesktop(desktopView(host, backend.places()), fresh);
     EXPECT_EQ(backend.frame().argb, fresh.argb);
 
     untilMarker();  // nothing changed: no frame
@@ -500,7 +499,6 @@ TEST_F(WindowTest, AStopEndsTheWaitWithItsReason) {
         std::string error;
         ASSERT_TRUE(b.start(error)) << error;
         Host h(b);
-        b.attach(h);
         h.settings().formPath = {DAYPICK_TEST_FORM_DIR};
         h.openForm("DaypickDemo");
         StopRequest stop;
@@ -527,7 +525,6 @@ TEST(WindowStart, AtTheFirstFrameTheDesktopIsPaintedWhileTheDisplayConnects) {
     std::string error;
     ASSERT_TRUE(backend.startAtFirstFrame(error)) << error;
     Host host(backend);
-    backend.attach(host);
     host.settings().formPath = {DAYPICK_TEST_FORM_DIR};
     host.openForm("DaypickDemo");
     InputEvent marker;
@@ -544,10 +541,11 @@ TEST(WindowStart, AtTheFirstFrameTheDesktopIsPaintedWhileTheDisplayConnects) {
     EXPECT_EQ(in.vk, "VK_F24");
     EXPECT_EQ(backend.stats().frames, 1u);
     Canvas whole;
-    backend.painter().paintDesktop(desktopView(host), whole);
+    backend.painter().paintDesktop(desktopView(host, backend.places()), whole);
     EXPECT_EQ(backend.frame().argb, whole.argb);
     ASSERT_EQ(backend.geometry().windows.size(), 1u);
-    EXPECT_EQ(host.activeForm()->windowX, backend.painter().placeWindow(DesktopView{}).first);
+    EXPECT_EQ(backend.places().at(host.activeForm()->id()).first,
+              backend.painter().placeWindow(DesktopView{}).first);
 }
 
 // Sets environment variables for a scope and puts the old values back.
@@ -595,7 +593,6 @@ TEST(WindowStart, ADisplayThatCannotBeReachedEndsInput) {
         std::string error;
         ASSERT_TRUE(backend.startAtFirstFrame(error)) << c.what << ": " << error;
         Host host(backend);
-        backend.attach(host);
         host.settings().formPath = {DAYPICK_TEST_FORM_DIR};
         host.openForm("DaypickDemo");
         InputEvent in;

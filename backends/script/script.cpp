@@ -44,7 +44,7 @@ void ScriptBackend::type(std::string_view text) {
 InputEvent ScriptBackend::pointerAt(InputEvent::Type t, int x, int y) {
     InputEvent e;
     e.type = t;
-    Form* f = host_ ? host_->activeForm() : nullptr;
+    Form* f = host() ? host()->activeForm() : nullptr;
     e.formId = f ? f->id() : 0;
     e.x = x;
     e.y = y;
@@ -53,7 +53,7 @@ InputEvent ScriptBackend::pointerAt(InputEvent::Type t, int x, int y) {
 }
 
 InputEvent ScriptBackend::pointer(InputEvent::Type t, const std::string& name) {
-    Form* f = host_ ? host_->activeForm() : nullptr;
+    Form* f = host() ? host()->activeForm() : nullptr;
     Object* o = f ? f->find(name) : nullptr;
     if (!o) {
         errors.push_back("no object named '" + name + "' on the active form");
@@ -143,7 +143,7 @@ void ScriptBackend::closeWindow() {
     push([this](auto& out) {
         InputEvent e;
         e.type = InputEvent::Type::CloseWindow;
-        Form* f = host_ ? host_->activeForm() : nullptr;
+        Form* f = host() ? host()->activeForm() : nullptr;
         e.formId = f ? f->id() : 0;
         out.push_back(e);
     });
@@ -162,7 +162,7 @@ void ScriptBackend::call(std::function<void()> fn) {
     push([this, fn](auto& out) {
         InputEvent e;
         e.type = InputEvent::Type::Call;
-        e.callId = host_->addCall(fn);
+        e.callId = host()->addCall(fn);
         out.push_back(e);
     });
 }
@@ -204,7 +204,7 @@ bool ScriptBackend::nextInput(InputEvent& out) {
 
 void ScriptBackend::run() {
     InputEvent in;
-    while (nextInput(in)) host_->process(in);
+    while (nextInput(in)) host()->process(in);
 }
 
 void ScriptBackend::messageBox(MsgKind kind, const std::string& title, const std::string& text) {

@@ -37,7 +37,6 @@ struct MessageRecord {
 class ScriptBackend : public Backend {
 public:
     ScriptBackend() = default;
-    void attach(Host& host) { host_ = &host; }
 
     // Queue steps.
     void key(std::string vk, Mods mods = {}, int ch = -1);  // ch -1: the key's own character
@@ -88,7 +87,6 @@ private:
     void push(Step s) { steps_.push_back(std::move(s)); }
     InputEvent pointer(InputEvent::Type t, const std::string& name);
     InputEvent pointerAt(InputEvent::Type t, int x, int y);
-    Host* host_ = nullptr;
     std::deque<Step> steps_;
     std::deque<InputEvent> ready_;
     std::uint64_t clock_ = 0;

@@ -47,7 +47,7 @@ struct Builder {
             case ObjClass::Text: {
                 CellItem it{&o,
                             nullptr,
-                            o.rich.empty() ? CellKind::Text : CellKind::Rich,
+                            o.rich().empty() ? CellKind::Text : CellKind::Rich,
                             cellsOf(o.pageRect()),
                             trimRight(o.value()),
                             {},
@@ -99,7 +99,7 @@ struct Builder {
     void widen(std::size_t i) {
         CellItem& it = map.items[i];
         const int need = textCells(it.text);
-        const host::Align a = it.object->look.align;
+        const host::Align a = it.object->look().align;
         bool grew = true;
         while (map.items[i].cells.w < need && grew) {
             grew = false;
@@ -129,7 +129,7 @@ struct Builder {
                     taken = true;
             if (!taken) rows.push_back(r);
         }
-        const auto& src = it.object->rich;
+        const auto& src = it.object->rich();
         std::vector<std::pair<host::Align, std::string>> lines;
         for (const auto& l : src) {
             std::string t;
@@ -160,7 +160,7 @@ int textCells(const std::string& s) {
 }
 
 std::string pictureText(const Object& o) {
-    const std::string& n = o.bitmapFile.empty() ? o.name() : o.bitmapFile;
+    const std::string& n = o.bitmapFile().empty() ? o.name() : o.bitmapFile();
     if (n.find("YrBack") != std::string::npos) return "<<";
     if (n.find("MthBack") != std::string::npos) return "<";
     if (n.find("MthFwd") != std::string::npos) return ">";
@@ -174,7 +174,7 @@ CellMap mapToCells(const Object& root) {
         for (const auto& ch : root.children())
             if (ch->cls() == ObjClass::Page) page = ch.get();
     Builder b;
-    CellRect pr = cellsOf({0, 0, page->rect.w, page->rect.h});
+    CellRect pr = cellsOf({0, 0, page->rect().w, page->rect().h});
     b.map.cols = pr.w;
     b.map.rows = pr.h;
     for (const auto& ch : page->children()) b.add(*ch);
@@ -190,7 +190,7 @@ CellMap mapToCells(const Object& root) {
     for (std::size_t i = 0; i < b.map.items.size(); ++i)
         for (std::size_t j = i + 1; j < b.map.items.size(); ++j) {
             const CellItem& top = b.map.items[j];
-            if (top.object->look.fill && !related(top, b.map.items[i]) &&
+            if (top.object->look().fill && !related(top, b.map.items[i]) &&
                 top.cells.covers(b.map.items[i].cells))
                 b.map.items[i].occluded = true;
         }

@@ -82,10 +82,10 @@ std::vector<std::string> splitLines(const std::string& text) {
 // Where each open form's window goes: cascaded from the top-left, kept on the screen.
 void TerminalBackend::layout() {
     windows_.clear();
-    if (!host_) return;
-    const host::Form* active = host_->activeForm();
+    if (!host()) return;
+    const host::Form* active = host()->activeForm();
     int i = 0;
-    for (const auto& f : host_->forms()) {
+    for (const auto& f : host()->forms()) {
         if (f->isClosed()) continue;
         TermWindow w;
         w.formId = f->id();
@@ -104,7 +104,7 @@ void TerminalBackend::layout() {
 
 void TerminalBackend::draw() {
     if (!started_) return;
-    if (host_) drawnSerial_ = host_->paintSerial();
+    if (host()) drawnSerial_ = host()->paintSerial();
     dirty_ = false;
     layout();
     erase();
@@ -138,18 +138,18 @@ void TerminalBackend::draw() {
     drawMenus();
     const attr_t bar = colors_ ? COLOR_PAIR(2) : A_REVERSE;
     fill({0, rows_ - 1, cols_, 1}, bar);
-    if (host_) put(rows_ - 1, 1, host_->status(), cols_ - 2, bar);
+    if (host()) put(rows_ - 1, 1, host()->status(), cols_ - 2, bar);
     drawBox();
     // The caret of a field in field view is the terminal's cursor.
     int caretRow = -1, caretCol = -1;
-    if (box_.empty() && openMenu_ < 0 && host_)
-        if (const host::Form* f = host_->activeForm(); f && f->focus() && f->focus()->fieldView)
+    if (box_.empty() && openMenu_ < 0 && host())
+        if (const host::Form* f = host()->activeForm(); f && f->focus() && host()->fieldState(*f->focus()).view)
             for (const TermWindow& w : windows_)
                 if (w.formId == f->id())
                     for (const CellItem& it : w.map.items)
                         if (it.kind == CellKind::Value && it.field == f->focus() && !it.occluded) {
                             int c = static_cast<int>(
-                                std::min<std::size_t>(f->focus()->caret, it.text.size()));
+                                std::min<std::size_t>(host()->fieldState(*f->focus()).caret, it.text.size()));
                             caretCol = w.page.col + it.cells.col + std::min(c, it.cells.w - 1);
                             caretRow = w.page.row + it.cells.row + (it.cells.h - 1) / 2;
                         }
@@ -173,7 +173,7 @@ void TerminalBackend::drawWindow(const TermWindow& w) {
 }
 
 void TerminalBackend::drawItem(const TermWindow& w, const CellItem& it) {
-    const host::Form* form = host_ ? host_->formById(w.formId) : nullptr;
+    const host::Form* form = host() ? host()->formById(w.formId) : nullptr;
     const host::Object* focus = form && w.active ? form->focus() : nullptr;
     const attr_t focusAttr = colors_ ? COLOR_PAIR(1) | A_BOLD : A_REVERSE;
     CellRect r = it.cells;
@@ -185,18 +185,18 @@ void TerminalBackend::drawItem(const TermWindow& w, const CellItem& it) {
     const host::Object* button =
         o.parent() && o.parent()->cls() == host::ObjClass::Button ? o.parent() : nullptr;
     attr_t attr = A_NORMAL;
-    if (button && button->pressed)
+    if (button && button->pressed())
         attr = A_REVERSE;
     else if (button && button == focus)
         attr = focusAttr;
     switch (it.kind) {
         case CellKind::Text: {
-            if (o.look.fill && dark(*o.look.fill)) {
+            if (o.look().fill && dark(*o.look().fill)) {
                 attr = colors_ ? COLOR_PAIR(3) | A_BOLD : A_REVERSE;
                 fill(r, attr);
             }
             int tw = std::min(textCells(it.text), r.w);
-            put(mid, alignedCol(r, tw, o.look.align), it.text, tw, attr, o.look.underline);
+            put(mid, alignedCol(r, tw, o.look().align), it.text, tw, attr, o.look().underline);
             break;
         }
         case CellKind::Rich:
@@ -208,14 +208,14 @@ void TerminalBackend::drawItem(const TermWindow& w, const CellItem& it) {
             const bool focused = focus && focus == it.field;
             const bool box = it.object != it.field;  // an entry box, not a day cell
             attr_t a = box ? A_UNDERLINE : A_NORMAL;
-            if (focused && !it.field->fieldView) a = focusAttr;
+            if (focused && !(host() && host()->fieldState(*it.field).view)) a = focusAttr;
             fill(r, a);
             int tw = std::min(textCells(it.text), r.w);
-            put(mid, box ? r.col : alignedCol(r, tw, o.look.align), it.text, tw, a);
+            put(mid, box ? r.col : alignedCol(r, tw, o.look().align), it.text, tw, a);
             break;
         }
         case CellKind::Button: {
-            attr_t a = o.pressed ? A_REVERSE : &o == focus ? focusAttr : A_NORMAL;
+            attr_t a = o.pressed() ? A_REVERSE : &o == focus ? focusAttr : A_NORMAL;
             fill(r, a);
             // The brackets go on the row of the label.
             int row = mid;

@@ -169,7 +169,7 @@ bool TerminalBackend::nextInput(host::InputEvent& out) {
             return true;
         }
         if (stopDue()) return false;
-        if (host_ && !host_->screenHeld() && (dirty_ || host_->paintSerial() != drawnSerial_))
+        if (host() && !host()->screenHeld() && (dirty_ || host()->paintSerial() != drawnSerial_))
             draw();
         if (!waitInput(decoder_.pending() ? kEscapeWaitMs : kPollMs)) return false;
         pump();
@@ -225,7 +225,7 @@ void TerminalBackend::mouseShape(host::MouseShape s) {
     if (s == shape_) return;
     shape_ = s;
     dirty_ = true;
-    if (started_ && host_ && !host_->screenHeld()) draw();
+    if (started_ && host() && !host()->screenHeld()) draw();
 }
 
 }  // namespace daypick::terminal

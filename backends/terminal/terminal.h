@@ -62,7 +62,6 @@ class TerminalBackend : public host::Backend {
 
     // Takes over the terminal; false, with the reason, when there is none.
     bool start(std::string& error);
-    void attach(host::Host& host) { host_ = &host; }
     // Gives the terminal back as it was found; done by the destructor too.
     void restore();
 
@@ -100,7 +99,6 @@ class TerminalBackend : public host::Backend {
     void drawBox();
 
     TerminalOptions options_;
-    host::Host* host_ = nullptr;
     void* tty_ = nullptr;  // the FILE of the terminal
     int fd_ = -1;
     screen* screen_ = nullptr;

@@ -127,8 +127,8 @@ bool WindowBackend::startBoth(std::string& error, bool compose) {
     scale_ = displayScale();
     if (scale_ != guess) {
         painter_ = std::make_unique<Painter>(96 * scale_);
-        for (const auto& f : host_ ? host_->forms() : std::vector<std::shared_ptr<Form>>{})
-            placed_.erase(f->id());
+        for (const auto& f : host() ? host()->forms() : std::vector<std::shared_ptr<Form>>{})
+            places_.erase(f->id());
         try {
             if (compose) composeFrame();
         } catch (const CannotShowError& e) {
@@ -179,10 +179,10 @@ void WindowBackend::applyCursor() {
 
 // The last form gone closes the window for good.
 void WindowBackend::formClosed(Form& f) {
-    placed_.erase(f.id());
+    places_.erase(f.id());
     if (heldBy_ == f.id()) heldBy_ = 0;
     if (overForm_ == f.id()) overForm_ = 0;
-    if (host_ && !host_->activeForm()) {
+    if (host() && !host()->activeForm()) {
         closed_ = true;
         // Hiding waits for the server's answer: none comes once the display or window is gone.
         if (window_ && end_.why != InputEnd::DisplayLost) SDL_HideWindow(window_);

@@ -32,6 +32,7 @@
 #include <vector>
 
 #include "host/backend.h"
+#include "paint/offscreen.h"
 #include "paint/painter.h"
 
 struct SDL_Window;
@@ -82,13 +83,14 @@ class WindowBackend : public Backend {
     // start fails later, input ends and inputEnd() (and startError()) say why.
     bool startAtFirstFrame(std::string& error);
     const std::string& startError() const { return startError_; }
-    void attach(Host& host) { host_ = &host; }
 
     Painter& painter() { return *painter_; }
     int scale() const { return scale_; }
     // The frame on the screen and where its parts are.
     const Canvas& frame() const { return frame_; }
     const DesktopGeometry& geometry() const { return geo_; }
+    // Where each open form's window stands.
+    const WindowPlaces& places() const { return places_; }
     const WindowStats& stats() const { return stats_; }
     // Called after each frame has been put on the screen.
     std::function<void()> onPresented;
@@ -160,7 +162,6 @@ class WindowBackend : public Backend {
     bool boxEvent(const SDL_Event& e);
 
     WindowOptions options_;
-    Host* host_ = nullptr;
     std::unique_ptr<Painter> painter_;
     int scale_ = 1;
     bool videoStarted_ = false;
@@ -184,7 +185,7 @@ class WindowBackend : public Backend {
     Canvas frame_;
     DesktopGeometry geo_;
     std::vector<std::uint64_t> shownIds_;
-    std::set<std::uint64_t> placed_;  // forms whose windows have their place
+    WindowPlaces places_;  // where each form's window stands
     std::uint64_t paintedSerial_ = ~std::uint64_t{0};
     bool chromeChanged_ = false;  // menus or the message box changed
     bool fullUpdate_ = true;      // the next frame updates the whole window

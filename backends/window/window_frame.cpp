@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
+#include <tuple>
 
 #include "host/host.h"
 #include "backends/window/frame_diff.h"
@@ -16,7 +17,7 @@
 namespace daypick::host {
 
 DesktopView WindowBackend::view() const {
-    DesktopView v = desktopView(*host_, box_);
+    DesktopView v = desktopView(*host(), places_, box_);
     v.openMenu = openMenu_;
     v.menuItem = menuItem_;
     v.okPressed = okPressed_;
@@ -26,9 +27,10 @@ DesktopView WindowBackend::view() const {
 // Windows of newly opened forms go cascaded from the window below them.
 void WindowBackend::placeForms() {
     DesktopView below;
-    for (const auto& f : host_->forms()) {
+    for (const auto& f : host()->forms()) {
         if (f->isClosed()) continue;
-        if (placed_.insert(f->id()).second) {
+        auto place = places_.find(f->id());
+        if (place == places_.end()) {
             auto [x, y] = painter_->placeWindow(below);
             if (below.forms.empty() && (options_.minWidth > 0 || options_.minHeight > 0)) {
                 // The first form in the middle of a window made larger than it needs.
@@ -36,13 +38,11 @@ void WindowBackend::placeForms() {
                 x = std::max(x, (options_.minWidth - s.w) / 2);
                 y = std::max(y, (options_.minHeight - s.h) / 2);
             }
-            f->windowX = x;
-            f->windowY = y;
+            place = places_.emplace(f->id(), std::make_pair(x, y)).first;
         }
         FormView fv;
         fv.root = &f->root();
-        fv.x = f->windowX;
-        fv.y = f->windowY;
+        std::tie(fv.x, fv.y) = place->second;
         below.forms.push_back(fv);
     }
 }
@@ -50,10 +50,10 @@ void WindowBackend::placeForms() {
 // Paints when the host or the menus changed something and updates are not held; nextInput
 // calls it before it waits for the user.
 void WindowBackend::refresh() {
-    if (!host_ || closed_ || (!started_ && !startDeferred_)) return;
-    if (host_->paintSerial() == paintedSerial_ && !chromeChanged_) return;
-    if (host_->screenHeld()) return;
-    if (!host_->activeForm() && !box_) return;
+    if (!host() || closed_ || (!started_ && !startDeferred_)) return;
+    if (host()->paintSerial() == paintedSerial_ && !chromeChanged_) return;
+    if (host()->screenHeld()) return;
+    if (!host()->activeForm() && !box_) return;
     paintDesktop();
 }
 
@@ -90,16 +90,16 @@ void WindowBackend::composeFrame() {
     painter_->paintDesktop(v, frame_);
     geo_ = painter_->layout(v, w, h);
     shownIds_.clear();
-    for (const auto& f : host_->forms())
+    for (const auto& f : host()->forms())
         if (!f->isClosed()) shownIds_.push_back(f->id());
-    paintedSerial_ = host_->paintSerial();
+    paintedSerial_ = host()->paintSerial();
     chromeChanged_ = false;
 }
 
 // The frame in the window, which is made or grown to its size and titled after the top form.
 void WindowBackend::showFrame() {
     if (!ensureWindow(frame_.width, frame_.height)) return;
-    const Form* top = host_->activeForm();
+    const Form* top = host()->activeForm();
     std::string title = top && !options_.keepTitle ? top->title() : options_.title;
     if (title != windowTitle_) {
         windowTitle_ = title;

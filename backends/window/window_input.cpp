@@ -87,7 +87,7 @@ void WindowBackend::handle(const SDL_Event& e) {
                     closeMenu();
                     InputEvent in;
                     in.type = InputEvent::Type::CloseWindow;
-                    const Form* f = host_ ? host_->activeForm() : nullptr;
+                    const Form* f = host() ? host()->activeForm() : nullptr;
                     in.formId = f ? f->id() : 0;
                     pending_.push_back(in);
                     break;

@@ -144,7 +144,7 @@ void WindowBackend::menuKey(const SDL_Event& e) {
 // Shows the box over the desktop and runs its own loop until OK; the forms get no input
 // meanwhile. Called by the host's msgStop and msgInfo.
 void WindowBackend::messageBox(MsgKind kind, const std::string& title, const std::string& text) {
-    if (closed_ || !host_ || (!started_ && !startDeferred_)) return;
+    if (closed_ || !host() || (!started_ && !startDeferred_)) return;
     closeMenu();
     // A press a form holds ends with the box: the form hears the release away from its objects.
     if (heldBy_) {
@@ -152,7 +152,7 @@ void WindowBackend::messageBox(MsgKind kind, const std::string& title, const std
         heldBy_ = 0;
         SDL_CaptureMouse(SDL_FALSE);
     }
-    const bool held = host_->screenHeld();
+    const bool held = host()->screenHeld();
     Canvas under = frame_;
     box_ = MessageBoxView{kind, title, text};
     okDown_ = okPressed_ = false;

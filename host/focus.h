@@ -1,0 +1,33 @@
+// Focus moves: canDepart on the object left, arrive on the one reached; the Tab order and the
+// arrow keys' movement between fields.
+#pragma once
+#include <vector>
+
+#include "key_names.h"
+
+namespace daypick::host {
+
+class Form;
+class Host;
+class Object;
+
+class FocusMoves {
+  public:
+    explicit FocusMoves(Host& host) : host_(host) {}
+    FocusMoves(const FocusMoves&) = delete;
+    FocusMoves& operator=(const FocusMoves&) = delete;
+
+    // Fields and buttons that can take the focus now, in tab order.
+    std::vector<Object*> focusable(Form& f) const;
+    // Moves the focus for `reason` (a MoveReason); false when refused or not possible.
+    bool move(Form& f, Object* target, int reason);
+    // The next (or previous) shown object in tab order.
+    bool tab(Form& f, bool back);
+    // The nearest shown field in the direction of an arrow key.
+    bool arrow(Form& f, Key k);
+
+  private:
+    Host& host_;
+};
+
+}  // namespace daypick::host

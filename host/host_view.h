@@ -1,0 +1,42 @@
+// What a backend sees of the host it serves: the forms to show, the status line, the mouse
+// shape, whether and what to repaint, the editing state of a field. The host hands it to its
+// backend when it is built and takes it back when it goes (Backend::host()).
+#pragma once
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "field_editor.h"
+#include "input.h"
+
+namespace daypick::host {
+
+class Form;
+class Object;
+enum class MouseShape;
+
+class HostView {
+  public:
+    // The open forms, from the bottom window to the top one.
+    virtual const std::vector<std::shared_ptr<Form>>& forms() const = 0;
+    virtual Form* activeForm() const = 0;
+    virtual Form* formById(std::uint64_t id) const = 0;
+    virtual const std::string& status() const = 0;
+    virtual MouseShape mouseShape() const = 0;
+    // Repaints wait while updates are held; the serial grows with every change.
+    virtual bool screenHeld() const = 0;
+    virtual std::uint64_t paintSerial() const = 0;
+    // The caret, selection and field view of a field.
+    virtual FieldState fieldState(const Object& field) const = 0;
+    // For a backend that runs the input itself (the script backend): one input event now, and
+    // a function to run as an input event.
+    virtual void process(const InputEvent& in) = 0;
+    virtual std::uint64_t addCall(std::function<void()> fn) = 0;
+
+  protected:
+    ~HostView() = default;
+};
+
+}  // namespace daypick::host

@@ -1,0 +1,119 @@
+#include "modules.h"
+
+#include <dlfcn.h>
+#include <sys/stat.h>
+
+#include <algorithm>
+
+#include "error.h"
+#include "outcome.h"
+
+namespace daypick::host {
+
+namespace {
+bool fileExists(const std::string& p) {
+    struct stat st {};
+    return ::stat(p.c_str(), &st) == 0 && S_ISREG(st.st_mode);
+}
+
+// Collects what a plug-in registers, remembering the folder it came from.
+class Registrar : public ModuleRegistrar {
+  public:
+    Registrar(std::map<std::string, ModuleInfo>& mods, std::map<std::string, std::string>& dirs,
+              std::string dir)
+        : mods_(mods), dirs_(dirs), dir_(std::move(dir)) {}
+    void add(ModuleInfo info) override {
+        if (!isValidFormName(info.name)) return;
+        dirs_[info.name] = dir_;
+        mods_[info.name] = std::move(info);
+    }
+
+  private:
+    std::map<std::string, ModuleInfo>& mods_;
+    std::map<std::string, std::string>& dirs_;
+    std::string dir_;
+};
+}  // namespace
+
+bool isValidFormName(const std::string& name) {
+    if (name.empty() || name.size() > 64) return false;
+    return std::all_of(name.begin(), name.end(), [](unsigned char c) {
+        return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') ||
+               c == '_';
+    });
+}
+
+std::string Modules::formDirBesideLibrary() {
+    Dl_info info{};
+    if (!::dladdr(reinterpret_cast<void*>(&isValidFormName), &info) || !info.dli_fname) return {};
+    std::string lib = info.dli_fname;
+    auto slash = lib.rfind('/');
+    if (slash == std::string::npos) return {};
+    return lib.substr(0, slash) + "/daypick/forms";
+}
+
+void Modules::add(ModuleInfo info) {
+    if (!isValidFormName(info.name))
+        throw MisuseError("'" + info.name + "' is not a valid form name");
+    dirs_[info.name] = "";
+    modules_[info.name] = std::move(info);
+}
+
+const ModuleInfo* Modules::find(const std::string& name, std::string& dir) {
+    auto it = modules_.find(name);
+    const ModuleInfo* found = it != modules_.end() ? &it->second : loadFromPath(name);
+    if (found) dir = dirs_[name];
+    return found;
+}
+
+// Loads NAME.so from the first folder of the form path that has it.
+const ModuleInfo* Modules::loadFromPath(const std::string& name) {
+    for (const std::string& d : formPath_) {
+        std::string file = d + "/" + name + ".so";
+        if (!fileExists(file)) continue;
+        void* h = ::dlopen(file.c_str(), RTLD_NOW | RTLD_LOCAL);
+        if (!h) {
+            const char* err = ::dlerror();
+            throw HostError("Cannot load the form module " + file + ": " +
+                            (err ? err : "unknown error"));
+        }
+        auto entry =
+            reinterpret_cast<void (*)(ModuleRegistrar*)>(::dlsym(h, DAYPICK_FORM_ENTRY_NAME));
+        if (!entry) {
+            ::dlclose(h);
+            throw HostError("The file " + file +
+                            " is no form module (it has no " DAYPICK_FORM_ENTRY_NAME ")");
+        }
+        plugins_.push_back(h);
+        Registrar r(modules_, dirs_, d);
+        entry(&r);
+        if (auto it = modules_.find(name); it != modules_.end()) return &it->second;
+    }
+    return nullptr;
+}
+
+Layout Modules::layoutFor(const ModuleInfo& info, const std::string& dir) {
+    std::string layoutPath = info.layoutFile;
+    if (!layoutPath.empty() && layoutPath[0] != '/' && !dir.empty())
+        layoutPath = dir + "/" + layoutPath;
+    std::string key = info.layoutText.empty() ? "file:" + layoutPath : "text:" + info.name;
+    auto cached = layouts_.find(key);
+    if (cached == layouts_.end()) {
+        auto read = std::make_shared<Layout>(
+            info.layoutText.empty()
+                ? readLayout(layoutPath)
+                : parseLayout(info.layoutText, info.name + " layout", dir.empty() ? "." : dir));
+        cached = layouts_.emplace(key, std::move(read)).first;
+    }
+    const Layout& stored = *cached->second;
+    return Layout{stored.formName, stored.objectName, stored.title, stored.root->clone(),
+                  stored.tabOrder};
+}
+
+std::string Modules::pathText() const {
+    std::string where;
+    for (auto& d : formPath_) where += (where.empty() ? "" : ":") + d;
+    return where;
+}
+
+}  // namespace daypick::host

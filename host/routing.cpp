@@ -1,0 +1,177 @@
+#include "routing.h"
+
+#include <cctype>
+
+#include "form.h"
+#include "form_set.h"
+#include "host.h"
+#include "key_names.h"
+
+namespace daypick::host {
+
+namespace {
+bool isLetterOrDigitKey(const std::string& vk) {
+    return vk.size() == 1 && std::isalnum(static_cast<unsigned char>(vk[0]));
+}
+
+Object& targetOf(Form& f) {
+    return f.focus() ? *f.focus() : f.root();
+}
+
+Object* focusedField(Form& f) {
+    Object* t = f.focus();
+    return t && t->cls() == ObjClass::Field ? t : nullptr;
+}
+}  // namespace
+
+void Routing::route(Event& ev, std::function<void(Event&)> builtin) {
+    Form* f = ev.form();
+    if (!f || f->isClosed()) return;
+    RunningOn running(*f);
+    ev.setBuiltin(std::move(builtin));
+    Object* t = ev.getTarget();
+    bool formIsTarget = !t || t == &f->root();
+    const Handler* formMethod = f->method(nullptr, ev.kind());
+    if (formIsTarget) {
+        if (formMethod) (*formMethod)(ev);
+    } else {
+        if (formMethod) {
+            ev.setPreFilter(true);
+            (*formMethod)(ev);
+            ev.setPreFilter(false);
+        }
+        if (f->isClosed()) return;
+        if (const Handler* own = f->method(t, ev.kind())) (*own)(ev);
+    }
+    if (f->isClosed()) return;
+    if (!ev.defaultDisabled()) ev.doDefault();
+}
+
+void Routing::key(Form& f, const InputEvent& in) {
+    RunningOn running(f);
+    Event ev(EventKind::KeyPhysical, &f, &targetOf(f));
+    ev.setKey(in.vk, in.ch, in.alt, in.shift, in.ctrl);
+    route(ev, [this, &f](Event& e) { keyBuiltin(f, e); });
+    // An Alt+letter also raises the menu-key event, whatever the key's methods did.
+    if (in.alt && isLetterOrDigitKey(in.vk) && !f.isClosed()) {
+        long code = in.ch ? in.ch : static_cast<unsigned char>(in.vk[0]);
+        raiseMenu(f, MenuControlKeyMenu, code);
+    }
+}
+
+// The built-in behaviour of a key, after the methods (and any change they made to the key).
+void Routing::keyBuiltin(Form& f, Event& e) {
+    if (e.isAltKeyDown()) return;  // the menu-key event follows
+    const Key k = keyFromName(e.vChar());
+    const bool shift = e.isShiftKeyDown(), ctrl = e.isControlKeyDown();
+    switch (k) {
+        case Key::Tab:
+            host_.focusMoves().tab(f, shift);
+            return;
+        case Key::Return:
+            host_.focusMoves().tab(f, false);
+            return;
+        case Key::F2:
+            raiseAction(f, EditToggleFieldView);
+            return;
+        default:
+            break;
+    }
+    if (ctrl || (shift && (k == Key::Delete || k == Key::Insert))) {
+        clipboardKey(f, k, letterKey(e.vChar()), shift, ctrl);
+        return;
+    }
+    Object* field = f.focus();
+    bool inView = field && host_.editor().state(*field).view;
+    switch (k) {
+        case Key::Left:
+        case Key::Right:
+        case Key::Home:
+        case Key::End:
+            if (inView && host_.editor().moveCaret(*field, k)) return;
+            host_.focusMoves().arrow(f, k);
+            return;
+        case Key::Up:
+        case Key::Down:
+            host_.focusMoves().arrow(f, k);
+            return;
+        case Key::Escape:
+            // Escape backs out one step: out of field view, else it is the window's close
+            // command for the form (a waiting caller gets no value).
+            if (inView)
+                raiseAction(f, EditExitFieldView);
+            else if (&f == host_.activeForm())
+                host_.closeForm(f);
+            return;
+        default:
+            break;
+    }
+    if (Object* t = focusedField(f)) host_.editor().type(*t, e);
+}
+
+// Ctrl+X, Shift+Delete cut; Ctrl+C, Ctrl+Insert copy; Ctrl+V, Shift+Insert paste.
+void Routing::clipboardKey(Form& f, Key k, char letter, bool shift, bool ctrl) {
+    if (letter == 'X' || (k == Key::Delete && shift))
+        raiseMenu(f, MenuEditCut, 0);
+    else if (letter == 'C' || (k == Key::Insert && ctrl))
+        raiseMenu(f, MenuEditCopy, 0);
+    else if (letter == 'V' || (k == Key::Insert && shift))
+        raiseMenu(f, MenuEditPaste, 0);
+}
+
+void Routing::raiseAction(Form& f, int actionId) {
+    Event ev(EventKind::Action, &f, &targetOf(f));
+    ev.setId(actionId);
+    route(ev, [this, &f](Event& e) { actionBuiltin(f, e); });
+}
+
+void Routing::actionBuiltin(Form& f, Event& e) {
+    Object* t = e.getTarget();
+    Object* field = t && t->cls() == ObjClass::Field ? t : nullptr;
+    switch (e.id()) {
+        case EditToggleFieldView:
+        case EditEnterFieldView:
+        case EditExitFieldView:
+            if (field) host_.editor().setView(*field, e.id());
+            break;
+        case EditCommitField:
+            // An unbound field keeps its text as its value; committing ends the selection.
+            if (field) host_.editor().commit(*field);
+            break;
+        case MoveNextField:
+            host_.focusMoves().tab(f, false);
+            break;
+        case MovePreviousField:
+            host_.focusMoves().tab(f, true);
+            break;
+        default:
+            break;
+    }
+}
+
+void Routing::raiseMenu(Form& f, int menuId, long data) {
+    Event ev(EventKind::MenuAction, &f, &targetOf(f));
+    ev.setId(menuId, data);
+    route(ev, [this, &f](Event& e) { menuBuiltin(f, e); });
+}
+
+// The host's own menu commands.
+void Routing::menuBuiltin(Form& f, Event& e) {
+    if (e.id() == MenuControlKeyMenu) {
+        char letter = static_cast<char>(std::toupper(static_cast<unsigned char>(e.data() & 0xFF)));
+        if (!host_.backend().openMenu(letter)) host_.beep();
+        return;
+    }
+    if (e.id() == MenuFileExit) {
+        while (Form* a = host_.activeForm()) host_.closeForm(*a);
+        return;
+    }
+    if (Object* t = focusedField(f)) host_.editor().command(*t, e.id(), host_.backend());
+}
+
+void Routing::pushButton(Form& f, Object& target) {
+    Event ev(EventKind::PushButton, &f, &target);
+    route(ev);
+}
+
+}  // namespace daypick::host

@@ -1,0 +1,48 @@
+// What the user is shown besides the forms: the status line, message boxes, the beep, the
+// mouse shape; and the repaints, held while the forms ask for it.
+#pragma once
+#include <cstdint>
+#include <functional>
+#include <string>
+
+#include "backend.h"
+
+namespace daypick::host {
+
+class Screen {
+  public:
+    explicit Screen(Backend& backend) : backend_(backend) {}
+    Screen(const Screen&) = delete;
+    Screen& operator=(const Screen&) = delete;
+
+    void message(std::string text);
+    const std::string& status() const { return status_; }
+    void msgBox(MsgKind kind, const std::string& title, const std::string& text);
+    void beep();
+    void setMouseShape(MouseShape s);
+    MouseShape mouseShape() const { return mouseShape_; }
+
+    // Something visible changed; the backend repaints when updates are not held.
+    void invalidate();
+    std::uint64_t paintSerial() const { return paintSerial_; }
+    void hold(bool on);
+    bool held() const { return holds_ > 0; }
+    int holds() const { return holds_; }
+    // Lets go of the holds taken since there were `to` (a method failed part-way).
+    void releaseHolds(int to);
+
+    // A record of what the user was shown: "status: ...", "msgStop: title / text", "beep".
+    std::function<void(const std::string&)> trace;
+
+  private:
+    void flushHeld();
+
+    Backend& backend_;
+    std::string status_;
+    MouseShape mouseShape_ = MouseShape::Arrow;
+    int holds_ = 0;
+    bool changedWhileHeld_ = false;
+    std::uint64_t paintSerial_ = 0;
+};
+
+}  // namespace daypick::host
