@@ -32,6 +32,9 @@ public:
     // A modal message box; returns when the user has dismissed it.
     virtual void messageBox(MsgKind, const std::string& /*title*/, const std::string& /*text*/) {}
     virtual void beep() {}
+    // Whether forms may enter edit mode here (Form::edit); a backend that only shows forms, or
+    // a test's, can refuse it.
+    virtual bool allowsEditMode() const { return true; }
     // An Alt+letter no form took: open the host menu with that accelerator; false if none.
     virtual bool openMenu(char /*letter*/) { return false; }
     virtual void setClipboard(const std::string& text) { clipboard_ = text; }

@@ -117,7 +117,7 @@ void Form::action(int actionId) { host_.raiseAction(*this, actionId); }
 bool Form::fieldView() const { return focus_ && host_.fieldState(*focus_).view; }
 
 bool Form::edit() {
-    if (closed_ || host_.settings().failEditMode) return false;
+    if (closed_ || !host_.backend().allowsEditMode()) return false;
     editMode_ = true;
     return true;
 }

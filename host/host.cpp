@@ -105,28 +105,11 @@ void Host::closeForm(Form& f) {
 
 // ---- input ----
 
-std::uint64_t Host::addCall(std::function<void()> fn) {
-    std::uint64_t id = nextCall_++;
-    calls_[id] = std::move(fn);
-    return id;
-}
-
-void Host::runCall(std::uint64_t id) {
-    auto it = calls_.find(id);
-    if (it == calls_.end()) return;
-    auto fn = std::move(it->second);
-    calls_.erase(it);
-    fn();
-}
-
 // One input event: keys go to the active form, the pointer to the form under it.
 void Host::process(const InputEvent& in) {
     int holdsAtStart = screen_.holds();
     try {
         switch (in.type) {
-            case InputEvent::Type::Call:
-                runCall(in.callId);
-                break;
             case InputEvent::Type::Key:
                 if (Form* f = activeForm()) routing_.key(*f, in);
                 break;

@@ -30,7 +30,6 @@ namespace daypick::host {
 
 struct HostSettings {
     std::vector<std::string> formPath;  // folders searched for NAME.so plug-ins
-    bool failEditMode = false;          // makes every edit() fail (tests)
     int doubleClickMs = 500;
     int doubleClickTwips = 4 * 15;
 };
@@ -79,8 +78,6 @@ class Host final : public HostView {
     // Runs until `f` has a returned value or is closed (InputEnd::None), or input ends first
     // (the backend's reason; a stop that is due counts before the backend's own word).
     InputEndInfo runModal(Form& f);
-    // A script step for the script backend: a function run between input events.
-    std::uint64_t addCall(std::function<void()> fn) override;
 
     // Services.
     void message(std::string text) { screen_.message(std::move(text)); }
@@ -134,7 +131,6 @@ class Host final : public HostView {
   private:
     // Why the backend's input ended: a due stop first, else the backend's reason.
     InputEndInfo inputEnd() const;
-    void runCall(std::uint64_t id);
     // The steps of openForm.
     const ModuleInfo& moduleFor(const std::string& name, std::string& dir);
     std::shared_ptr<Form> createForm(const std::string& name, const ModuleInfo& info,
@@ -151,8 +147,6 @@ class Host final : public HostView {
     FieldEditor editor_{screen_};
     Pointer pointer_{*this};
     std::string errorMessage_;
-    std::map<std::uint64_t, std::function<void()>> calls_;
-    std::uint64_t nextCall_ = 1;
 };
 
 // Routes held screen updates: holds on construction, lets go on destruction (also when

@@ -30,10 +30,8 @@ class HostView {
     virtual std::uint64_t paintSerial() const = 0;
     // The caret, selection and field view of a field.
     virtual FieldState fieldState(const Object& field) const = 0;
-    // For a backend that runs the input itself (the script backend): one input event now, and
-    // a function to run as an input event.
+    // For a backend that runs the input itself (the script backend): one input event now.
     virtual void process(const InputEvent& in) = 0;
-    virtual std::uint64_t addCall(std::function<void()> fn) = 0;
 
   protected:
     ~HostView() = default;

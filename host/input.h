@@ -15,7 +15,6 @@ struct InputEvent {
         RightUp,     // formId, x, y
         CloseWindow, // formId: the window's close command
         Menu,        // menu: a MenuId chosen from the host's menu bar
-        Call,        // a step of a script: `call` runs between events (script backend only)
     };
     Type type = Type::Key;
     // Keys: the key name ("VK_NEXT", "A"), the ANSI code of the character it types (0 for none).
@@ -28,7 +27,6 @@ struct InputEvent {
     // Milliseconds on the backend's clock; the host decides double clicks from it.
     std::uint64_t timeMs = 0;
     int menu = 0;
-    std::uint64_t callId = 0;
 };
 
 }  // namespace daypick::host

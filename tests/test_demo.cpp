@@ -309,7 +309,7 @@ TEST_F(DemoTest, MissingPickerIsReported) {
 // A picker that cannot enter edit mode closes itself while it opens: the open fails.
 TEST_F(DemoTest, PickerClosingItselfWhileOpeningIsAFailedOpen) {
     openDemo();
-    host.settings().failEditMode = true;
+    script.failEditMode = true;
     script.key("C", kAlt);
     script.run();
     const std::string why = host.errorMessage();
@@ -321,7 +321,7 @@ TEST_F(DemoTest, PickerClosingItselfWhileOpeningIsAFailedOpen) {
     EXPECT_EQ(focus(), "fldDefaultDate");
 
     // Once edit mode can be had again, the next call works.
-    host.settings().failEditMode = false;
+    script.failEditMode = false;
     script.messages.clear();
     setField("D", "3/3/2003");
     script.key("C", kAlt);

@@ -811,12 +811,12 @@ TEST(ScreenUpdates, HoldsNestAndAFailingMethodLetsThemGo) {
     EXPECT_EQ(fx.script.repaints, before + 1);
 }
 
-TEST(EditMode, FailsWhenTheHostSaysSo) {
+TEST(EditMode, FailsWhenTheBackendRefusesIt) {
     for (bool fail : {false, true}) {
         SCOPED_TRACE(fail ? "failEditMode" : "normal");
         Fixture fx;
         fx.add("Plain");
-        fx.host.settings().failEditMode = fail;
+        fx.script.failEditMode = fail;
         auto form = fx.host.openForm("Plain");
         EXPECT_EQ(form->edit(), !fail);
         EXPECT_EQ(form->editMode(), !fail);

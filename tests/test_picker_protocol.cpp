@@ -277,7 +277,7 @@ TEST_F(PickerTest, WaitReturnsTheChosenDate) {
 }
 
 TEST_F(PickerTest, FailedEditModeStopsTheOpen) {
-    host.settings().failEditMode = true;
+    script.failEditMode = true;
     EXPECT_FALSE(picker.open("DAYPICK"));
     EXPECT_EQ(boxes(),
               std::vector<std::string>{"stop: Cannot Continue! / Unable to edit calendar window"});

@@ -158,12 +158,15 @@ void ScriptBackend::menu(int menuId) {
     });
 }
 
+// The function runs when the step is taken, between the input events before and after it,
+// as a form's method would; a run-time error in it is told as the host tells a method's.
 void ScriptBackend::call(std::function<void()> fn) {
-    push([this, fn](auto& out) {
-        InputEvent e;
-        e.type = InputEvent::Type::Call;
-        e.callId = host()->addCall(fn);
-        out.push_back(e);
+    push([this, fn](auto&) {
+        try {
+            fn();
+        } catch (const HostError& e) {
+            messageBox(MsgKind::Stop, "Error", e.what());
+        }
     });
 }
 

@@ -68,6 +68,8 @@ public:
     std::vector<char> menusOpened;
     std::vector<MouseShape> shapes;
     std::vector<std::string> errors;  // steps that named no object
+    // Makes every edit() of a form on this backend fail.
+    bool failEditMode = false;
 
     // The key name and ANSI code for a typed character ("A" and 'a' for 'a').
     static std::string keyNameFor(char c);
@@ -78,6 +80,7 @@ public:
     InputEndInfo inputEnd() const override { return end_; }
     void messageBox(MsgKind kind, const std::string& title, const std::string& text) override;
     void beep() override { ++beeps; }
+    bool allowsEditMode() const override { return !failEditMode; }
     bool openMenu(char letter) override;
     void mouseShape(MouseShape s) override { shapes.push_back(s); }
     void statusChanged(const std::string& text) override { statusHistory.push_back(text); }
