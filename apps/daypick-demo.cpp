@@ -69,6 +69,23 @@ int endOfRun(const InputEndInfo& end) {
     }
 }
 
+// The --trace file, when one is asked for: every status-line text and message box of `host`.
+struct TraceFile {
+    std::unique_ptr<std::FILE, int (*)(std::FILE*)> f{nullptr, &std::fclose};
+    // False, with one line on standard error, when the file cannot be written.
+    bool open(const std::string& path, Host& host) {
+        if (path.empty()) return true;
+        f.reset(std::fopen(path.c_str(), "w"));
+        if (!f) {
+            std::fprintf(stderr, "daypick-demo: --trace %s: cannot write the file\n",
+                         daypick::apps::shownValue(path).c_str());
+            return false;
+        }
+        host.trace = traceTo(f.get());
+        return true;
+    }
+};
+
 int noDisplay(const std::string& why) {
     std::fprintf(stderr,
                  "daypick-demo: no display to open a window on (%s).\n"
@@ -90,16 +107,8 @@ int runWindow(const Options& o, std::chrono::steady_clock::time_point t0) {
     if (!window || !window->startAtFirstFrame(settings, backend, error)) return noDisplay(error);
     Host host(*backend.backend);
     if (!o.formPath.empty()) host.settings().formPath = o.formPath;
-    std::unique_ptr<std::FILE, int (*)(std::FILE*)> trace(nullptr, &std::fclose);
-    if (!o.trace.empty()) {
-        trace.reset(std::fopen(o.trace.c_str(), "w"));
-        if (!trace) {
-            std::fprintf(stderr, "daypick-demo: --trace %s: cannot write the file\n",
-                         daypick::apps::shownValue(o.trace).c_str());
-            return daypick::apps::kExitUsage;
-        }
-        host.trace = traceTo(trace.get());
-    }
+    TraceFile trace;
+    if (!trace.open(o.trace, host)) return daypick::apps::kExitUsage;
     host.openForm(kDemoForm);
     if (o.firstFrameExit) {
         backend.onPresented([&] {
@@ -133,16 +142,8 @@ int runTerminal(const Options& o) {
     }
     Host host(backend);
     if (!o.formPath.empty()) host.settings().formPath = o.formPath;
-    std::unique_ptr<std::FILE, int (*)(std::FILE*)> trace(nullptr, &std::fclose);
-    if (!o.trace.empty()) {
-        trace.reset(std::fopen(o.trace.c_str(), "w"));
-        if (!trace) {
-            std::fprintf(stderr, "daypick-demo: --trace %s: cannot write the file\n",
-                         daypick::apps::shownValue(o.trace).c_str());
-            return daypick::apps::kExitUsage;
-        }
-        host.trace = traceTo(trace.get());
-    }
+    TraceFile trace;
+    if (!trace.open(o.trace, host)) return daypick::apps::kExitUsage;
     host.openForm(kDemoForm);
     InputEndInfo end = host.run();
     host.trace = nullptr;

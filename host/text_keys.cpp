@@ -54,10 +54,17 @@ bool typedWithShift(char32_t c) {
            (c < 128 && kShifted.find(static_cast<char>(c)) != std::string_view::npos);
 }
 
+std::size_t utf8SequenceLength(unsigned char b) {
+    if (b < 0x80) return 1;
+    if ((b & 0xE0) == 0xC0) return 2;
+    if ((b & 0xF0) == 0xE0) return 3;
+    if ((b & 0xF8) == 0xF0) return 4;
+    return 0;
+}
+
 std::size_t utf8Length(std::string_view text, std::size_t i) {
-    unsigned char c = static_cast<unsigned char>(text[i]);
-    std::size_t n = c < 0x80 ? 1 : c >= 0xF0 ? 4 : c >= 0xE0 ? 3 : c >= 0xC0 ? 2 : 1;
-    return std::min(n, text.size() - i);
+    std::size_t n = utf8SequenceLength(static_cast<unsigned char>(text[i]));
+    return std::min(n == 0 ? 1 : n, text.size() - i);
 }
 
 std::vector<char32_t> codePoints(std::string_view s) {

@@ -10,6 +10,8 @@ namespace daypick::host {
 
 // The code points of UTF-8 text; malformed bytes are skipped.
 std::vector<char32_t> codePoints(std::string_view utf8);
+// Bytes a UTF-8 character takes, from its lead byte; 0 for a byte that leads none.
+std::size_t utf8SequenceLength(unsigned char lead);
 // Bytes of the UTF-8 character that starts at text[i] (1 for a stray byte), never past the end.
 std::size_t utf8Length(std::string_view text, std::size_t i);
 

@@ -1,6 +1,7 @@
 #include "backends/terminal/term_input.h"
 
-#include <array>
+#include "host/text_keys.h"
+
 #include <cstdlib>
 #include <vector>
 
@@ -9,26 +10,6 @@ namespace daypick::terminal {
 namespace {
 
 using host::InputEvent;
-
-constexpr std::string_view kShifted = "~!@#$%^&*()_+{}|:\"<>?";
-constexpr std::string_view kUnshifted = "`1234567890-=[]\\;',./";
-
-const char* oemName(char c) {
-    static constexpr std::array<std::pair<char, const char*>, 11> oem{{{';', "VK_OEM_1"},
-                                                                       {'=', "VK_OEM_PLUS"},
-                                                                       {',', "VK_OEM_COMMA"},
-                                                                       {'-', "VK_OEM_MINUS"},
-                                                                       {'.', "VK_OEM_PERIOD"},
-                                                                       {'/', "VK_OEM_2"},
-                                                                       {'`', "VK_OEM_3"},
-                                                                       {'[', "VK_OEM_4"},
-                                                                       {'\\', "VK_OEM_5"},
-                                                                       {']', "VK_OEM_6"},
-                                                                       {'\'', "VK_OEM_7"}}};
-    for (auto [ch, name] : oem)
-        if (ch == c) return name;
-    return nullptr;
-}
 
 InputEvent named(const char* vk, int modifiers = 1) {
     InputEvent e;
@@ -125,41 +106,14 @@ const char* letterKey(char final) {
     }
 }
 
-// Bytes a UTF-8 character takes from its lead byte; 0 for a byte that leads none.
-std::size_t utf8Length(unsigned char b) {
-    if (b < 0x80) return 1;
-    if ((b & 0xE0) == 0xC0) return 2;
-    if ((b & 0xF0) == 0xE0) return 3;
-    if ((b & 0xF8) == 0xF0) return 4;
-    return 0;
-}
-
 }  // namespace
 
 InputEvent charKey(char32_t c) {
     InputEvent e;
     e.type = InputEvent::Type::Key;
-    e.ch = c >= 0x20 && c <= 0xFF && (c < 0x7F || c >= 0xA0) ? static_cast<int>(c) : 0;
-    if (c >= 'a' && c <= 'z') {
-        e.vk = std::string(1, static_cast<char>(c - 'a' + 'A'));
-    } else if (c >= 'A' && c <= 'Z') {
-        e.vk = std::string(1, static_cast<char>(c));
-        e.shift = true;
-    } else if (c >= '0' && c <= '9') {
-        e.vk = std::string(1, static_cast<char>(c));
-    } else if (c == ' ') {
-        e.vk = "VK_SPACE";
-    } else if (c < 128) {
-        char ch = static_cast<char>(c);
-        if (auto at = kShifted.find(ch); at != std::string_view::npos) {
-            ch = kUnshifted[at];
-            e.shift = true;
-        }
-        const char* oem = oemName(ch);
-        e.vk = ch >= '0' && ch <= '9' ? std::string(1, ch) : oem ? oem : "VK_PACKET";
-    } else {
-        e.vk = "VK_PACKET";
-    }
+    e.vk = host::keyNameForChar(c);
+    e.ch = host::ansiCode(c);
+    e.shift = host::typedWithShift(c);
     return e;
 }
 
@@ -286,7 +240,7 @@ std::size_t InputDecoder::decode(TermInput& out, bool flush) const {
         out.type = TermInput::Type::None;
         return 1;
     }
-    std::size_t n = utf8Length(c0);
+    std::size_t n = host::utf8SequenceLength(c0);
     if (n == 0) {
         out.type = TermInput::Type::None;
         return 1;
