@@ -148,7 +148,7 @@ std::string bashCompletion(const CLI::App& app, const std::string& name) {
     return t;
 }
 
-// zsh's _arguments spec: brackets and colons in a description would end its fields.
+// an option of zsh's _arguments: brackets and colons in a description would end its fields.
 std::string zshText(const std::string& s) {
     std::string out;
     for (char c : s) {

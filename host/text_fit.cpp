@@ -59,4 +59,15 @@ std::string fitLine(std::string_view text, int width, std::string_view ellipsis,
     return out;
 }
 
+std::vector<std::string> splitLines(std::string_view text) {
+    std::vector<std::string> lines(1);
+    for (char c : text) {
+        if (c == '\n')
+            lines.emplace_back();
+        else if (c != '\r')
+            lines.back() += c;
+    }
+    return lines;
+}
+
 }  // namespace daypick::host

@@ -6,6 +6,7 @@
 #include <functional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace daypick::host {
 
@@ -22,5 +23,9 @@ std::size_t cutLine(std::string_view text, int width, std::string_view ellipsis,
 // The text as shown in `width`: cutLine's beginning, with `ellipsis` after it when cut.
 std::string fitLine(std::string_view text, int width, std::string_view ellipsis,
                     const TextWidth& measure);
+
+// The lines of a text, split at its newlines (carriage returns dropped); one empty line for
+// the empty text.
+std::vector<std::string> splitLines(std::string_view text);
 
 }  // namespace daypick::host

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "paint/menus.h"
+#include "host/text_fit.h"
 #include "paint/painter_impl.h"
 
 namespace daypick::host {
@@ -26,17 +27,6 @@ struct Chrome {
           titleH(p.scaled(kTitleH)),
           sep(std::max(1, p.scaled(kSep))) {}
 };
-
-std::vector<std::string> splitLines(const std::string& text) {
-    std::vector<std::string> lines(1);
-    for (char c : text) {
-        if (c == '\n')
-            lines.emplace_back();
-        else if (c != '\r')
-            lines.back() += c;
-    }
-    return lines;
-}
 
 // The message box's parts at the origin; placed by the caller.
 MessageBoxGeometry boxAtOrigin(Painter::Impl& p, const Chrome& c, const MessageBoxView& box) {

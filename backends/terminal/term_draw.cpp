@@ -7,6 +7,7 @@
 #include "backends/terminal/terminal.h"
 #include "host/form.h"
 #include "host/host.h"
+#include "host/text_fit.h"
 #include "paint/menus.h"
 
 namespace daypick::terminal {
@@ -64,17 +65,6 @@ int alignedCol(const CellRect& r, int textW, host::Align a) {
 
 bool dark(const host::Color& c) {
     return c.r + c.g + c.b < 200;
-}
-
-std::vector<std::string> splitLines(const std::string& text) {
-    std::vector<std::string> lines(1);
-    for (char c : text) {
-        if (c == '\n')
-            lines.emplace_back();
-        else if (c != '\r')
-            lines.back() += c;
-    }
-    return lines;
 }
 
 }  // namespace
@@ -264,7 +254,7 @@ void TerminalBackend::drawMenus() {
 void TerminalBackend::drawBox() {
     if (box_.empty()) return;
     Box& b = box_[0];
-    std::vector<std::string> lines = splitLines(b.text);
+    std::vector<std::string> lines = host::splitLines(b.text);
     int w = std::max(textCells(b.title) + 6, 12);
     for (const auto& l : lines) w = std::max(w, textCells(l) + 6);
     w = std::min(w, cols_);
