@@ -1,5 +1,6 @@
-// The host's one error type. Form methods guard conversions with try/catch of HostError,
-// the failure guard of the forms.
+// The run-time error of the forms: a text that is no date and the like. Form methods guard
+// conversions with try/catch of HostError, the failure guard of the forms. A programmer's
+// misuse and a missing resource have errors of their own (outcome.h).
 #pragma once
 #include <stdexcept>
 #include <string>
