@@ -97,6 +97,9 @@ class TerminalBackend : public host::Backend {
     void drawItem(const TermWindow& w, const CellItem& it);
     void drawMenus();
     void drawBox();
+    // The cursor on the focus (term_cursor.cpp).
+    void placeCursor();
+    bool focusCell(const TermWindow& w, int& col, int& row, bool& caret) const;
 
     TerminalOptions options_;
     void* tty_ = nullptr;  // the FILE of the terminal
