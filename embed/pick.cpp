@@ -53,7 +53,7 @@ PickResult pick(std::optional<std::chrono::year_month_day> defaultDate,
     try {
         WindowSettings window{options.scale, options.title, options.minWidth, options.minHeight,
                               options.fastStart};
-        StartedUi ui = startUi(static_cast<Ui>(options.ui), window, &stop);
+        StartedUi ui = startUi(options.ui, window, &stop);
         if (!ui.backend) return resultOfInputEnd(ui.failure);
         host::Host h(*ui.backend);
         if (!options.formPath.empty()) h.settings().formPath = options.formPath;

@@ -73,7 +73,7 @@ const char* statusName(daypick::PickStatus s) {
 daypick::PickOptions windowPick(const char* formDir) {
     daypick::PickOptions o;
     o.formPath = {formDir};
-    o.ui = 1;  // the window only
+    o.ui = daypick::Ui::Window;
     return o;
 }
 
@@ -122,7 +122,7 @@ int twoThreads(const char* formDir) {
     std::printf("first pick(), stopped: %s\n", statusName(first.status));
     // Once the first has closed, the next is no longer refused as a second one.
     daypick::PickOptions none = windowPick(formDir);
-    none.ui = 2;  // the terminal, which this test runs without
+    none.ui = daypick::Ui::Terminal;  // which this test runs without
     daypick::PickResult third = daypick::pick(year{2001} / January / 1, none);
     std::printf("a pick() after it: %s: %s\n", statusName(third.status), third.error.c_str());
     const bool ok = second.status == daypick::PickStatus::CannotShow &&

@@ -71,9 +71,6 @@ class TerminalBackend : public host::Backend {
     void beep() override;
     bool openMenu(char letter) override;
     void mouseShape(host::MouseShape s) override;
-    void screenChanged() override { dirty_ = true; }
-    void statusChanged(const std::string&) override { dirty_ = true; }
-    void formClosed(host::Form&) override { dirty_ = true; }
 
   private:
     // Waiting and reading (terminal.cpp).
