@@ -7,15 +7,15 @@
 #include "backends/terminal/terminal.h"
 #include "host/form.h"
 #include "host/host.h"
+#include "host/overlay.h"
 #include "host/text_fit.h"
-#include "paint/menus.h"
 
 namespace daypick::terminal {
 
 namespace {
 
 constexpr int kFirstCol = 2, kFirstRow = 2, kCascadeCols = 4, kCascadeRows = 2;
-constexpr int kMenuWidth = 22;
+constexpr int kMenuWidth = kMenuCols;
 
 // Writes at most `w` cells of UTF-8 text; returns the cells written.
 int put(int row, int col, const std::string& text, int w, attr_t attr = A_NORMAL,
@@ -93,8 +93,8 @@ void TerminalBackend::layout() {
 }
 
 void TerminalBackend::draw() {
-    if (!started_) return;
-    if (host()) drawnSerial_ = host()->paintSerial();
+    if (!started_ || !host()) return;
+    drawnSerial_ = host()->paintSerial();
     dirty_ = false;
     layout();
     erase();
@@ -210,9 +210,10 @@ void TerminalBackend::drawMenus() {
     const attr_t bar = colors_ ? COLOR_PAIR(2) : A_REVERSE;
     fill({0, 0, cols_, 1}, bar);
     const auto& menus = host::hostMenus();
+    const host::MenuState& menu = host()->menuState();
     int col = 1, left = 1;
     for (std::size_t i = 0; i < menus.size(); ++i) {
-        const bool open = static_cast<int>(i) == openMenu_;
+        const bool open = static_cast<int>(i) == menu.menu;
         if (open) left = col;
         attr_t a = open ? A_NORMAL : bar;
         put(0, col, " " + menus[i].title + " ", static_cast<int>(menus[i].title.size()) + 2, a,
@@ -220,13 +221,15 @@ void TerminalBackend::drawMenus() {
         col += static_cast<int>(menus[i].title.size()) + 2;
     }
     if (shape_ == host::MouseShape::Wait) put(0, cols_ - 7, " Busy ", 6, A_BOLD | bar);
-    if (openMenu_ < 0) return;
-    const auto& items = menus[static_cast<std::size_t>(openMenu_)].items;
+    if (!menu.open()) return;
+    const auto& items = menus[static_cast<std::size_t>(menu.menu)].items;
     CellRect box{left - 1, 1, kMenuWidth + 1, static_cast<int>(items.size()) + 2};
     fill(box, A_NORMAL);
     frame(box, A_NORMAL);
     for (std::size_t i = 0; i < items.size(); ++i) {
-        attr_t a = static_cast<int>(i) == menuItem_ ? A_REVERSE : A_NORMAL;
+        attr_t a = static_cast<int>(i) == menu.item ? A_REVERSE : A_NORMAL;
+        // A command the form refuses now is dimmed.
+        if (!menu.itemEnabled(static_cast<int>(i))) a |= A_DIM;
         int row = 2 + static_cast<int>(i);
         fill({left, row, kMenuWidth - 1, 1}, a);
         put(row, left + 1, items[i].text, kMenuWidth - 3, a, items[i].underline);
@@ -235,27 +238,38 @@ void TerminalBackend::drawMenus() {
     }
 }
 
-void TerminalBackend::drawBox() {
-    if (box_.empty()) return;
-    Box& b = box_[0];
+TerminalBackend::BoxCells TerminalBackend::boxCells(const host::BoxState& b) const {
     std::vector<std::string> lines = host::splitLines(b.text);
     int w = std::max(textCells(b.title) + 6, 12);
     for (const auto& l : lines) w = std::max(w, textCells(l) + 6);
     w = std::min(w, cols_);
     int h = static_cast<int>(lines.size()) + 5;
-    b.frame = {(cols_ - w) / 2, std::max(1, (rows_ - h) / 2), w, h};
-    fill(b.frame, A_NORMAL);
-    frame(b.frame, A_BOLD);
+    BoxCells c;
+    c.frame = {(cols_ - w) / 2, std::max(1, (rows_ - h) / 2), w, h};
+    c.ok = {c.frame.col + (w - 6) / 2, c.frame.row + h - 2, 6, 1};
+    return c;
+}
+
+void TerminalBackend::drawBox() {
+    const host::BoxState* box = host()->messageBox();
+    if (!box) return;
+    const host::BoxState& b = *box;
+    std::vector<std::string> lines = host::splitLines(b.text);
+    const BoxCells cells = boxCells(b);
+    boxFrame_ = cells.frame;
+    boxOk_ = cells.ok;
+    const CellRect& f = boxFrame_;
+    const int w = f.w;
+    fill(f, A_NORMAL);
+    frame(f, A_BOLD);
     std::string title = " " + b.title + " ";
     int tw = std::min(textCells(title), w - 2);
-    put(b.frame.row, b.frame.col + (w - tw) / 2, title, tw, A_BOLD);
+    put(f.row, f.col + (w - tw) / 2, title, tw, A_BOLD);
     const std::string mark = b.kind == host::MsgKind::Stop ? "! " : "i ";
     for (std::size_t i = 0; i < lines.size(); ++i)
-        put(b.frame.row + 2 + static_cast<int>(i), b.frame.col + 2,
-            (i == 0 ? mark : "  ") + lines[i], w - 4);
-    b.ok = {b.frame.col + (w - 6) / 2, b.frame.row + h - 2, 6, 1};
-    put(b.ok.row, b.ok.col, "[ OK ]", 6,
-        b.okDown ? A_REVERSE : (colors_ ? COLOR_PAIR(1) | A_BOLD : A_REVERSE));
+        put(f.row + 2 + static_cast<int>(i), f.col + 2, (i == 0 ? mark : "  ") + lines[i], w - 4);
+    put(boxOk_.row, boxOk_.col, "[ OK ]", 6,
+        b.okPressed ? A_REVERSE : (colors_ ? COLOR_PAIR(1) | A_BOLD : A_REVERSE));
 }
 
 }  // namespace daypick::terminal
