@@ -108,7 +108,8 @@ int screenshot(const CliRequest& req) {
     host::Host h(backend);
     if (!req.formPath.empty()) h.settings().formPath = req.formPath;
     host::FormVar picker(h);
-    if (!openPicker(picker, PickerDefaults{req.defaultDate, req.prompt, req.okLabel, req.cancelLabel}))
+    if (!openPicker(picker, PickerDefaults{req.defaultDate, req.prompt, req.okLabel,
+                                           req.cancelLabel, static_cast<int>(req.firstWeekday)}))
         return oneLine(code(ExitCode::CannotShow), "cannot open the picker: " + h.errorMessage());
     std::string why;
     const WindowModule* window = windowModule(why);
@@ -156,6 +157,7 @@ int runPicker(const CliRequest& req, bool stdoutClosed) {
     o.okLabel = req.okLabel;
     o.cancelLabel = req.cancelLabel;
     o.ui = req.ui;
+    o.firstWeekday = req.firstWeekday;
     // This program's own environment: the window may start the faster way.
     o.fastStart = true;
     // The display is SDL's choice from the environment: this program's own, so set it here.

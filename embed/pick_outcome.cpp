@@ -54,6 +54,8 @@ PickResult resultOfWait(const host::WaitResult& w) {
     return r;
 }
 
+static_assert(static_cast<int>(FirstWeekday::Locale) == kLocaleWeekday);
+
 PickResult exchange(host::Host& h, const std::optional<std::chrono::year_month_day>& defaultDate,
                     const PickOptions& options) {
     PickResult r;
@@ -61,7 +63,8 @@ PickResult exchange(host::Host& h, const std::optional<std::chrono::year_month_d
     host::FormVar fDaypick(h);
     try {
         const PickerDefaults defaults{defaultDate ? Date::fromYMD(*defaultDate) : Date{},
-                                      options.prompt, options.okLabel, options.cancelLabel};
+                                      options.prompt, options.okLabel, options.cancelLabel,
+                                      static_cast<int>(options.firstWeekday)};
         if (!openPicker(fDaypick, defaults))
             return {PickStatus::CannotShow, std::nullopt,
                     "Unable to open the DAYPICK window: " + h.errorMessage(), 0};

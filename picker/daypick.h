@@ -6,6 +6,7 @@
 #include <map>
 #include <string>
 
+#include "host/calendar_names.h"
 #include "host/form.h"
 #include "host/host.h"
 #include "host/hotkeys.h"
@@ -29,6 +30,7 @@ public:
     // Custom methods.
     void SetDefaults(Date dDate, const std::string& aPrompt);
     void SetLabels(const std::string& aOk, const std::string& aCancel);
+    void SetFirstWeekday(int nDay);
     void Documentation() {}
 
     // Procs.
@@ -37,12 +39,15 @@ public:
     void DrawCalendar(Date dNewDate);
     void IncreaseDate(const std::string& aPeriod);
     void DecreaseDate(const std::string& aPeriod);
+    void ArrangeWeekdays();
+    void NameWeekdays(const host::CalendarNames& names);
 
     // Form-level variables.
     Date dLastDate;
     Date dCDate;
     Date dShownMonth;  // the 1st of the month the grid shows; blank until the first redraw
     std::array<std::string, 13> ayMonths;  // 1..12
+    int nFirstWeekday = 0;                 // the first column's weekday, 0 Sunday .. 6 Saturday
     host::HotKeyTable dyAltKeys;
     std::map<std::string, std::string> dyUiObjMsg;
 
@@ -74,6 +79,9 @@ private:
 
     Form& form_;
     host::Host& host_;
+    // The headers' stored places, Sunday's first: the columns, left to right.
+    std::array<int, 7> anColumnX_{};
+    bool lColumnsNoted_ = false;
 };
 
 }  // namespace daypick::picker

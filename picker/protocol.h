@@ -20,4 +20,11 @@ inline host::Signature setLabelsSignature() {
                            host::ValueType::Void};
 }
 
+// SetFirstWeekday(nDay As Integer): the weekday in the calendar's first column, 0 Sunday (as
+// stored) .. 6 Saturday; the headers and the grid follow it.
+inline constexpr const char* kSetFirstWeekday = "SetFirstWeekday";
+inline host::Signature setFirstWeekdaySignature() {
+    return host::Signature{{host::ValueType::Integer}, host::ValueType::Void};
+}
+
 }  // namespace daypick::picker
