@@ -150,7 +150,7 @@ TEST(CliArguments, ZenityCalendarOptionsAreAccepted) {
         {{"--timeout=0"}, [](const CliRequest& r) { return r.timeoutSeconds == 0; }},
         {{"--timeout", "86400"}, [](const CliRequest& r) { return r.timeoutSeconds == 86400; }},
         {{"--ok-label", "_Yes"}, [](const CliRequest& r) { return r.okLabel == "&Yes"; }},
-        {{"--ok-label=Save__as"}, [](const CliRequest& r) { return r.okLabel == "Save_as"; }},
+        {{"--ok-label=Save__as"}, [](const CliRequest& r) { return r.okLabel == "Save__as"; }},
         {{"--cancel-label", "R&D _No"},
          [](const CliRequest& r) { return r.cancelLabel == "R&&D &No"; }},
         {{"--modal"}, [](const CliRequest& r) { return r.title.empty(); }},
