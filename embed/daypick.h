@@ -47,7 +47,8 @@ struct PickOptions {
     int scale = 0;                      // window scale 1..4; 0: from the display
     std::vector<std::string> formPath;  // empty: the installed form modules
     // 0: wait for the user however long it takes. Else the deadline, counted from the call
-    // of pick() (before the display is even reached), is written into the stop request.
+    // of pick() (before the display is even reached), is written into the stop request for
+    // the pick's length, and the deadline found there is put back when the pick returns.
     int timeoutSeconds = 0;
     // Looked at while the picker waits, from the first instant: a signal stored into it ends
     // the picker with Interrupted, its deadline with TimedOut. Null: pick() uses its own.

@@ -46,11 +46,11 @@ bool FocusMoves::move(Form& f, Object* target, int reason) {
         if (m.f.focus() != m.from) return;
         m.f.setFocus(m.target);
         m.host.editor().arrived(*m.target);
-        m.host.invalidate();
+        m.host.tell({ChangeKind::FocusMoved, m.f.id(), m.target, m.from});
     });
     if (f.isClosed()) return false;
     // Refused or redirected, the arrival did not repaint what the leaving changed.
-    if (leftChanged && f.focus() != target) host_.invalidate();
+    if (leftChanged && f.focus() != target) host_.tell({ChangeKind::Caret, f.id(), from});
     return f.focus() == target;
 }
 

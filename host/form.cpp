@@ -23,9 +23,9 @@ Form::~Form() {
     module_.reset();
 }
 
-void Form::changed() { host_.invalidate(); }
-
-void Form::valueChanged(const Object& o) { host_.editor().valueChanged(o); }
+void Form::changed(ChangeKind kind, const Object* o) {
+    host_.tell({kind, id_, o});
+}
 
 void Form::dropModule() { module_.reset(); }
 

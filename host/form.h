@@ -41,10 +41,9 @@ public:
     std::uint64_t id() const { return id_; }
     const std::string& moduleName() const { return moduleName_; }
     const std::string& title() const { return title_; }
-    // Something visible in the form changed: its host repaints.
-    void changed();
-    // An object's value changed (after changed()).
-    void valueChanged(const Object& o);
+    // Something visible in the form changed (an object of it, or the form itself when `o` is
+    // null): its host tells the change and repaints.
+    void changed(ChangeKind kind, const Object* o = nullptr);
 
     // The object tree: the form object, holding the page.
     Object& root() const { return *root_; }
