@@ -18,6 +18,13 @@ std::vector<Object*> FocusMoves::focusable(Form& f) const {
     return out;
 }
 
+void FocusMoves::helpAfterKey(Form& f, const Object* before) {
+    const Object* now = f.focus();
+    if (f.isClosed() || !now || now == before) return;
+    if (const std::string* help = f.helpText(*now); help && *help != host_.status())
+        host_.message(*help);
+}
+
 bool FocusMoves::move(Form& f, Object* target, int reason) {
     if (!target || f.isClosed() || target->form() != &f) return false;
     if (target == f.focus()) return true;  // already there: no move takes place
