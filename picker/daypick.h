@@ -31,6 +31,7 @@ public:
     void SetDefaults(Date dDate, const std::string& aPrompt);
     void SetLabels(const std::string& aOk, const std::string& aCancel);
     void SetFirstWeekday(int nDay);
+    void SetRange(Date dMin, Date dMax);
     void Documentation() {}
 
     // Procs.
@@ -41,11 +42,17 @@ public:
     void DecreaseDate(const std::string& aPeriod);
     void ArrangeWeekdays();
     void NameWeekdays(const host::CalendarNames& names);
+    // The range of allowed days (picker/range.cpp).
+    bool lInRange(const Date& d) const;
+    bool lMonthInRange(int year, int month) const;
+    Date dIntoRange(const Date& d) const;  // the nearest allowed day
+    std::string aRangeMessage() const;     // "The date must be between ... and ...."
 
     // Form-level variables.
     Date dLastDate;
     Date dCDate;
     Date dShownMonth;  // the 1st of the month the grid shows; blank until the first redraw
+    Date dMinDate, dMaxDate;               // the first and the last allowed day; blank: no bound
     std::array<std::string, 13> ayMonths;  // 1..12
     int nFirstWeekday = 0;                 // the first column's weekday, 0 Sunday .. 6 Saturday
     host::HotKeyTable dyAltKeys;
@@ -72,6 +79,9 @@ private:
     void vcr_mouseDown(Event& ev, bool forward, const std::string& aPeriod);
     void vcr_mouseUp(Event& ev);
 
+    // The step to dNew as IncreaseDate and DecreaseDate make it: the nearest allowed day of
+    // its month, or nothing and a beep when that month has none.
+    void StepTo(Date dNew);
     // The day cell of a number, "Day" followed by it.
     Object& dayCell(int n) const;
     // fldDate's text as a date; HostError when it is no date.
