@@ -35,11 +35,11 @@ constexpr const char* kDemoExamples =
 
 constexpr const char* kIgnored = "Accepted and ignored";
 
-// "auto" 0, "window" 1, "terminal" 2; false for any other name.
-bool uiFromText(const std::string& name, int& out) {
-    if (name == "auto") out = 0;
-    else if (name == "window") out = 1;
-    else if (name == "terminal") out = 2;
+// "auto", "window" or "terminal"; false for any other name.
+bool uiFromText(const std::string& name, Ui& out) {
+    if (name == "auto") out = Ui::Auto;
+    else if (name == "window") out = Ui::Window;
+    else if (name == "terminal") out = Ui::Terminal;
     else return false;
     return true;
 }
@@ -241,7 +241,7 @@ std::string ampersandLabel(const std::string& underscored) {
         if (c == '&')
             out += "&&";
         else if (c == '_' && i + 1 < underscored.size() && underscored[i + 1] == '_')
-            out += '_', ++i;
+            out += "__", ++i;
         else if (c == '_')
             out += '&';
         else

@@ -6,6 +6,7 @@
 
 #include "apps/date_format.h"
 #include "apps/exit_codes.h"
+#include "embed/daypick.h"
 #include "host/date.h"
 
 namespace daypick::apps {
@@ -30,7 +31,7 @@ struct CliRequest {
     int scale = 0;                     // 0: from the display
     std::string trace;                 // write the status line and message boxes to this file
     std::vector<std::string> formPath;
-    int ui = 0;  // 0: the window when a display answers, else the terminal; 1: window; 2: terminal
+    Ui ui = Ui::Auto;  // --ui: window, terminal or (by default) the window when a display answers
 };
 
 // Parses daypick's arguments into `out`. Returns -1 to go on, or the exit code to end with
@@ -46,7 +47,7 @@ struct DemoRequest {
     std::string trace;
     std::string screenshot;
     bool firstFrameExit = false;
-    int ui = 0;  // 0: the window when a display is named, else the terminal; 1: window; 2: terminal
+    Ui ui = Ui::Auto;  // --ui: window, terminal or (by default) the window when a display is named
 };
 
 // The same for daypick-demo, with the same exit codes.
@@ -56,8 +57,8 @@ int parseDemoCli(int argc, const char* const* argv, DemoRequest& out, std::strin
 // Control characters become blanks: a prompt is shown, never interpreted.
 std::string cleanPrompt(const std::string& prompt);
 
-// A button label with '_' before its hot-key letter ("__" for '_') as the picker takes it,
-// with '&' there ("&&" for '&').
+// A button label with '_' before its hot-key letter ("__" for '_') in the library's form:
+// the mark as '&', a '&' of the text as "&&", "__" kept (the library reads it as '_').
 std::string ampersandLabel(const std::string& underscored);
 
 }  // namespace daypick::apps

@@ -5,6 +5,7 @@
 #include <memory>
 #include <string>
 
+#include "embed/daypick.h"
 #include "embed/window_module.h"
 #include "host/backend.h"
 
@@ -13,8 +14,6 @@ namespace daypick {
 namespace host {
 class Host;
 }
-
-enum class Ui { Auto, Window, Terminal };
 
 // "window", "terminal" or "auto"; false for any other name.
 bool uiFromName(const std::string& name, Ui& out);

@@ -32,15 +32,23 @@ namespace daypick {
 namespace host {
 class Host;
 struct StopRequest;
-}
+}  // namespace host
 using host::StopRequest;
+
+// Where the picker is shown.
+enum class Ui {
+    Auto,      // in a window when a display answers, else on the terminal (/dev/tty)
+    Window,    // a window only
+    Terminal,  // the terminal only
+};
 
 struct PickOptions {
     std::string prompt;                 // empty: "Select a date"
     int scale = 0;                      // window scale 1..4; 0: from the display
     std::vector<std::string> formPath;  // empty: the installed form modules
     // 0: wait for the user however long it takes. Else the deadline, counted from the call
-    // of pick() (before the display is even reached), is written into the stop request.
+    // of pick() (before the display is even reached), is written into the stop request for
+    // the pick's length, and the deadline found there is put back when the pick returns.
     int timeoutSeconds = 0;
     // Looked at while the picker waits, from the first instant: a signal stored into it ends
     // the picker with Interrupted, its deadline with TimedOut. Null: pick() uses its own.
@@ -48,12 +56,10 @@ struct PickOptions {
     std::function<void(const std::string&)> trace;  // status-line texts and message boxes
     std::string title;                    // the window's title; empty: the form's own
     int minWidth = 0, minHeight = 0;      // the window's least size in pixels; 0: as needed
-    // The buttons' captions; '&' marks the Alt key ("&&" for '&'); empty: "Ok" and "Cancel"
-    // with Alt+O and Alt+C.
+    // The buttons' captions; '&' or '_' marks the Alt key ("&Yes" and "_Yes": Alt+Y; "&&" and
+    // "__" are the characters); empty: "Ok" and "Cancel" with Alt+O and Alt+C.
     std::string okLabel, cancelLabel;
-    // Where the picker is shown. 0: in a window when a display answers, else on the terminal
-    // (/dev/tty); 1: a window only; 2: the terminal only.
-    int ui = 0;
+    Ui ui = Ui::Auto;  // where the picker is shown
     // For the daypick programs themselves, never needed by an application: a faster window
     // start that changes the process environment (XCOMPOSEFILE, and LC_ALL during the
     // start); off, the library changes none.
@@ -81,14 +87,15 @@ struct PickResult {
 
 // In a window of its own; the default date is today when empty.
 DAYPICK_API PickResult pick(std::optional<std::chrono::year_month_day> defaultDate,
-                const PickOptions& options = {});
+                            const PickOptions& options = {});
 
 // The short form: the chosen day, or empty for every other end.
 DAYPICK_API std::optional<std::chrono::year_month_day> pickDate(
     std::optional<std::chrono::year_month_day> defaultDate = {}, const std::string& prompt = {});
 
 // On the caller's own host, with whatever backend (and stop request) it runs.
-DAYPICK_API PickResult pickOn(host::Host& host, std::optional<std::chrono::year_month_day> defaultDate,
-                  const std::string& prompt);
+DAYPICK_API PickResult pickOn(host::Host& host,
+                              std::optional<std::chrono::year_month_day> defaultDate,
+                              const std::string& prompt);
 
 }  // namespace daypick

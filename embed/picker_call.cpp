@@ -4,12 +4,32 @@
 
 namespace daypick {
 
+std::string pickerCaption(const std::string& label) {
+    std::string out;
+    for (size_t i = 0; i < label.size(); ++i) {
+        const char c = label[i];
+        if ((c != '_' && c != '&') || i + 1 == label.size()) {
+            out += c;
+            continue;
+        }
+        const char next = label[++i];
+        if (c == '_' && next == '_')
+            out += '_';
+        else if (next == '&')
+            out += "&&";
+        else
+            out += {'&', next};
+    }
+    return out;
+}
+
 bool openPicker(host::FormVar& picker, const PickerDefaults& defaults) {
     picker.declare(picker::kSetDefaults, picker::setDefaultsSignature());
     picker.declare(picker::kSetLabels, picker::setLabelsSignature());
     if (!picker.open(picker::kFormName)) return false;
     if (!defaults.okLabel.empty() || !defaults.cancelLabel.empty())
-        picker.call(picker::kSetLabels, {defaults.okLabel, defaults.cancelLabel});
+        picker.call(picker::kSetLabels,
+                    {pickerCaption(defaults.okLabel), pickerCaption(defaults.cancelLabel)});
     picker.call(picker::kSetDefaults, {defaults.date, defaults.prompt});
     return true;
 }

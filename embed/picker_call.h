@@ -12,9 +12,14 @@ namespace daypick {
 struct PickerDefaults {
     host::Date date;     // blank: today
     std::string prompt;  // empty: "Select a date"
-    // The buttons' captions; both empty: the form's own (SetLabels is not called).
+    // The buttons' captions; both empty: the form's own (SetLabels is not called). '&' or '_'
+    // goes before the letter that becomes the Alt key; "&&" and "__" are the characters.
     std::string okLabel, cancelLabel;
 };
+
+// A caption with either hot-key mark in the picker's own form ('&', "&&" for '&'):
+// "_Yes" and "&Yes" are "&Yes", "__" is "_". A mark at the end is the character itself.
+std::string pickerCaption(const std::string& label);
 
 // Opens the picker into `picker` and hands it `defaults`. False, with nothing called, when the
 // module cannot be opened (the host's errorMessage() says why). The methods' errors reach the

@@ -18,6 +18,13 @@ std::vector<Object*> FocusMoves::focusable(Form& f) const {
     return out;
 }
 
+void FocusMoves::helpAfterKey(Form& f, const Object* before) {
+    const Object* now = f.focus();
+    if (f.isClosed() || !now || now == before) return;
+    if (const std::string* help = f.helpText(*now); help && *help != host_.status())
+        host_.message(*help);
+}
+
 bool FocusMoves::move(Form& f, Object* target, int reason) {
     if (!target || f.isClosed() || target->form() != &f) return false;
     if (target == f.focus()) return true;  // already there: no move takes place
@@ -46,11 +53,11 @@ bool FocusMoves::move(Form& f, Object* target, int reason) {
         if (m.f.focus() != m.from) return;
         m.f.setFocus(m.target);
         m.host.editor().arrived(*m.target);
-        m.host.invalidate();
+        m.host.tell({ChangeKind::FocusMoved, m.f.id(), m.target, m.from});
     });
     if (f.isClosed()) return false;
     // Refused or redirected, the arrival did not repaint what the leaving changed.
-    if (leftChanged && f.focus() != target) host_.invalidate();
+    if (leftChanged && f.focus() != target) host_.tell({ChangeKind::Caret, f.id(), from});
     return f.focus() == target;
 }
 

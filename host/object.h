@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "bitmap.h"
+#include "changes.h"
 #include "look.h"
 #include "value.h"
 
@@ -98,22 +99,22 @@ public:
     void setForm(Form* f);
 
 private:
-    void changed() const;
+  void changed(ChangeKind kind) const;
 
-    ObjClass cls_;
-    std::string name_;
-    Rect rect_;
-    Look look_;
-    bool visible_ = true;
-    std::string value_;
-    std::vector<TextLine> rich_;
-    std::string bitmapFile_;
-    std::shared_ptr<const Bitmap> bitmap_;
-    std::string format_;
-    bool pressed_ = false;
-    Object* parent_ = nullptr;
-    Form* form_ = nullptr;
-    std::vector<std::unique_ptr<Object>> children_;
+  ObjClass cls_;
+  std::string name_;
+  Rect rect_;
+  Look look_;
+  bool visible_ = true;
+  std::string value_;
+  std::vector<TextLine> rich_;
+  std::string bitmapFile_;
+  std::shared_ptr<const Bitmap> bitmap_;
+  std::string format_;
+  bool pressed_ = false;
+  Object* parent_ = nullptr;
+  Form* form_ = nullptr;
+  std::vector<std::unique_ptr<Object>> children_;
 };
 
 }  // namespace daypick::host

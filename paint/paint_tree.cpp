@@ -12,13 +12,25 @@ struct Tree {
     Painter::Impl& p;
     const Object* focus;
     FieldState edit;  // of the focused field
-    int ox, oy;  // the page's top-left on the canvas
+    int ox, oy;       // the page's top-left on the canvas
 };
 
 PixRect pixelRect(const Tree& t, const Object& o, int dx, int dy) {
     Rect r = o.pageRect();
     int x0 = t.p.px(r.x), y0 = t.p.px(r.y);
     return {t.ox + dx + x0, t.oy + dy + y0, t.p.px(r.x + r.w) - x0, t.p.px(r.y + r.h) - y0};
+}
+
+// The width inside an object's frame at 96 DPI, where its text was fitted to it.
+int designWidth(const Object& o) {
+    auto at96 = [](int twips) {
+        const long long n = static_cast<long long>(twips) * 96 + 720;
+        return static_cast<int>(n >= 0 ? n / 1440 : -((-n + 1439) / 1440));
+    };
+    const Rect r = o.pageRect();
+    int w = at96(r.x + r.w) - at96(r.x);
+    if (o.look().frame != FrameStyle::None && o.look().frameWidth > 0) w -= 2 * o.look().frameWidth;
+    return w;
 }
 
 bool isButton(const Object& o) {
@@ -98,7 +110,7 @@ void paintObject(const Tree& t, const Object& o, const Pen& pen, int dx, int dy)
                     if (!o.rich().empty())
                         drawRich(t.p, pen, in, o.rich(), o.look().font);
                     else
-                        drawLabel(t.p, pen, in, o.value(), o.look());
+                        drawLabel(t.p, pen, in, designWidth(o), o.value(), o.look());
                     break;
                 case ObjClass::Bitmap:
                     if (o.bitmap()) drawPicture(t, pen, *o.bitmap(), in);
@@ -110,8 +122,8 @@ void paintObject(const Tree& t, const Object& o, const Pen& pen, int dx, int dy)
                     if (parent && parent->cls() == ObjClass::Field)
                         drawValue(t, pen, o, *parent, in);
                     else
-                        drawLine(t.p, pen, in, o.value(), o.look().font, o.look().color, o.look().align,
-                                 -1, t.p.scaled(2));
+                        drawLine(t.p, pen, in, o.value(), o.look().font, o.look().color,
+                                 o.look().align, -1, t.p.scaled(2));
                     break;
                 default:
                     break;

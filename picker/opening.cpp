@@ -54,6 +54,8 @@ void Daypick::SetupVars() {
     dyUiObjMsg["btnCancel"] = "Quit without selecting a date";
     dyUiObjMsg["grpDays"] = "Use the mouse or cursor keys to change the day";
     dyUiObjMsg["fldDate"] = "Enter a new date.  Use F2 or double click to mouse to edit date.";
+    // The same texts for the keyboard: the host shows them when a key moves the focus.
+    form_.setHelpTexts(dyUiObjMsg);
 }
 
 // SetDefaults(dDate, aPrompt): the caller's default date (today when blank) becomes the

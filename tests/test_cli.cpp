@@ -1,7 +1,9 @@
 // The daypick command's arguments: what they ask for, and every bad one refused with exit
 // code 2 and one line naming the option and the value.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
+#include <clocale>
 #include <cstdlib>
 #include <ctime>
 #include <string>
@@ -10,8 +12,8 @@
 #include "apps/cli_options.h"
 #include "apps/shown_value.h"
 #include "daypick_version.h"
-#include "picker_fixture.h"
 #include "picker/protocol.h"
+#include "picker_fixture.h"
 
 namespace {
 
@@ -150,7 +152,7 @@ TEST(CliArguments, ZenityCalendarOptionsAreAccepted) {
         {{"--timeout=0"}, [](const CliRequest& r) { return r.timeoutSeconds == 0; }},
         {{"--timeout", "86400"}, [](const CliRequest& r) { return r.timeoutSeconds == 86400; }},
         {{"--ok-label", "_Yes"}, [](const CliRequest& r) { return r.okLabel == "&Yes"; }},
-        {{"--ok-label=Save__as"}, [](const CliRequest& r) { return r.okLabel == "Save_as"; }},
+        {{"--ok-label=Save__as"}, [](const CliRequest& r) { return r.okLabel == "Save__as"; }},
         {{"--cancel-label", "R&D _No"},
          [](const CliRequest& r) { return r.cancelLabel == "R&&D &No"; }},
         {{"--modal"}, [](const CliRequest& r) { return r.title.empty(); }},
@@ -236,7 +238,8 @@ TEST(CliArguments, HelpListsTheExitCodes) {
     bool toStdout = false;
     EXPECT_EQ(parseCli(2, argv.data(), req, text, toStdout), kExitChosen);
     EXPECT_TRUE(toStdout);
-    for (const char* s : {"--date-format", "--timeout", "Exit codes", "the timeout; stdout: nothing"})
+    for (const char* s :
+         {"--date-format", "--timeout", "Exit codes", "the timeout; stdout: nothing"})
         EXPECT_NE(text.find(s), std::string::npos) << s;
 }
 
@@ -412,10 +415,34 @@ TEST(CliOutput, WeeksAndTimesComeFromTheDateItself) {
           Case{Date::fromYMD(2024, 12, 30), "%G-W%V-%u", "2025-W01-1"},
           Case{Date::fromYMD(2027, 3, 8), "%U %W %w %C %e", "10 10 1 20  8"},
           Case{Date::fromYMD(2027, 3, 8), "%H:%M:%S %R %T %I", "00:00:00 00:00 00:00:00 12"},
-          Case{Date::fromYMD(2000, 2, 29), "%F %a %j", "2000-02-29 Tue 060"}}) {
+          Case{Date::fromYMD(2000, 2, 29), "%F %a %j", "2000-02-29 Tue 060"},
+          Case{Date::fromYMD(2027, 3, 7), "%a %A %w %u", "Sun Sunday 0 7"}}) {
         SCOPED_TRACE(c.pattern);
         EXPECT_EQ(formatDate(c.date, c.pattern), c.want);
     }
+}
+
+// %c, %x and %X in a locale whose %c names the zone (en_US: "%a %d %b %Y %r %Z"), made for
+// this test: the same bytes in every zone, and no zone among them.
+TEST(CliOutput, LocaleDateAndTimeCarryNoZone) {
+    const std::string dir = ::testing::TempDir() + "daypick-locale-" + std::to_string(::getpid());
+    const std::string make = "localedef -i en_US -f UTF-8 " + dir + "/en_US.UTF-8 2>/dev/null";
+    ASSERT_EQ(std::system(("mkdir -p " + dir + " && " + make).c_str()), 0)
+        << "localedef (package locales) could not make en_US.UTF-8";
+    setenv("LOCPATH", dir.c_str(), 1);
+    ASSERT_NE(std::setlocale(LC_TIME, "en_US.UTF-8"), nullptr);
+    const Date d = Date::fromYMD(2018, 1, 15);  // summer time in Sao Paulo then
+    std::vector<std::string> seen;
+    for (const char* zone : {"UTC", "Asia/Tokyo", "Pacific/Apia", "America/Sao_Paulo"}) {
+        ZoneScope z(zone);
+        seen.push_back(formatDate(d, "%c|%x|%X"));
+    }
+    std::setlocale(LC_TIME, "C");
+    unsetenv("LOCPATH");
+    std::system(("rm -rf " + dir).c_str());
+    for (const std::string& s : seen)
+        EXPECT_EQ(s, "Mon 15 Jan 2018 12:00:00 AM|01/15/2018|12:00:00 AM");
+    EXPECT_EQ(formatDate(d, "%c|%x|%X"), "Mon Jan 15 00:00:00 2018|01/15/18|00:00:00");
 }
 
 // Results longer than any first guess at the buffer come out whole.

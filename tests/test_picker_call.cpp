@@ -54,6 +54,56 @@ TEST_F(PickerCall, HandsTheDefaultsAndOnlyTheCaptionsGiven) {
     }
 }
 
+// Either hot-key mark, as the command line ('_') and the library ('&') write them.
+TEST(PickerCaption, TakesBothMarks) {
+    const struct {
+        const char* given;
+        const char* caption;
+    } cases[] = {
+        {"_Yes", "&Yes"},
+        {"&Yes", "&Yes"},
+        {"Save__as", "Save_as"},
+        {"R&&D", "R&&D"},
+        {"R&&D _No", "R&&D &No"},
+        {"a_", "a_"},
+        {"a&", "a&"},
+        {"_&", "&&"},
+        {"&_x", "&_x"},
+        {"plain", "plain"},
+        {"", ""},
+        {"__", "_"},
+    };
+    for (const auto& c : cases) EXPECT_EQ(pickerCaption(c.given), c.caption) << c.given;
+}
+
+// "_Yes" and "&Yes" give the same button: the caption "Yes", its Y underlined, and Alt+Y
+// pushes it; a doubled mark is only the character.
+TEST_F(PickerCall, EitherMarkGivesTheAltKey) {
+    const struct {
+        const char* ok;
+        const char* text;
+        int underline;
+        const char* key;  // pushes OK
+    } cases[] = {
+        {"_Yes", "Yes", 0, "Y"},          {"&Yes", "Yes", 0, "Y"},  {"Sa_ve", "Save", 2, "V"},
+        {"Save__as", "Save_as", -1, "O"}, {"R&&D", "R&D", -1, "O"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.ok);
+        FormVar call(host);
+        ASSERT_TRUE(openPicker(call, PickerDefaults{D(3, 8, 2027), "p", c.ok, ""}));
+        const Object& txt = *call.form()->attach("btnOk").childOfClass(ObjClass::Text);
+        EXPECT_EQ(txt.value(), c.text);
+        EXPECT_EQ(txt.look().underline, c.underline);
+        script.key(c.key, kAlt);
+        script.run();
+        const auto& r = call.form()->returned();
+        ASSERT_TRUE(r.has_value());
+        EXPECT_EQ(asString(*r), "3/8/2027");
+        call.close();
+    }
+}
+
 TEST_F(PickerCall, AMissingModuleIsFalseWithTheHostsReason) {
     host.settings().formPath = {"/nonexistent-form-dir"};
     FormVar call(host);

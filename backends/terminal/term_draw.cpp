@@ -188,24 +188,7 @@ void TerminalBackend::draw() {
     if (host())
         put(utf8_, rows_ - 1, 1, fitCells(utf8_, host()->status(), cols_ - 2), cols_ - 2, bar);
     drawBox();
-    // The caret of a field in field view is the terminal's cursor.
-    int caretRow = -1, caretCol = -1;
-    if (box_.empty() && openMenu_ < 0 && host())
-        if (const host::Form* f = host()->activeForm();
-            f && f->focus() && host()->fieldState(*f->focus()).view)
-            for (const TermWindow& w : windows_)
-                if (w.formId == f->id())
-                    for (const CellItem& it : w.map.items)
-                        if (it.kind == CellKind::Value && it.field == f->focus() && !it.occluded) {
-                            int c = static_cast<int>(std::min<std::size_t>(
-                                host()->fieldState(*f->focus()).caret, it.text.size()));
-                            caretCol = w.page.col + it.cells.col + std::min(c, it.cells.w - 1);
-                            caretRow = w.page.row + it.cells.row + (it.cells.h - 1) / 2;
-                        }
-    if (caretRow >= 0) {
-        move(caretRow, caretCol);
-        curs_set(1);
-    }
+    placeCursor();
     refresh();
 }
 
