@@ -399,6 +399,13 @@ int parseCli(int argc, const char* const* argv, CliRequest& out, std::string& te
     app.add_option("--date", date,
                    "Default date: month/day/year (12/25/1994) or year-month-day (1994-12-25)")
         ->type_name("DATE");
+    std::string minDate, maxDate;
+    app.add_option("--min-date", minDate,
+                   "First day that may be chosen (either date form); the days before are dimmed")
+        ->type_name("DATE");
+    app.add_option("--max-date", maxDate,
+                   "Last day that may be chosen (either date form); the days after are dimmed")
+        ->type_name("DATE");
     app.add_option("--day", day, "Default day of the month; parts left out are today's")
         ->type_name("DAY");
     app.add_option("--month", month, "Default month, 1 to 12 (the day clamps to its last)")
@@ -478,10 +485,13 @@ int parseCli(int argc, const char* const* argv, CliRequest& out, std::string& te
             "would not learn which button was pushed");
     if (!date.empty() && (!day.empty() || !month.empty() || !year.empty()))
         return fail("--date cannot be combined with --day, --month or --year");
-    if (!date.empty()) {
-        // Blanks around either form are dropped, as they are around a date typed in the field.
-        const std::size_t from = date.find_first_not_of(" \t"), to = date.find_last_not_of(" \t");
-        const std::string bare = from == std::string::npos ? "" : date.substr(from, to - from + 1);
+    // A date in either form into `to`; false with the error line when it is no date. Blanks
+    // around either form are dropped, as they are around a date typed in the field.
+    auto readDate = [&](const char* option, const std::string& textIn, host::Date& to) {
+        const std::size_t from = textIn.find_first_not_of(" \t"),
+                          last = textIn.find_last_not_of(" \t");
+        const std::string bare =
+            from == std::string::npos ? "" : textIn.substr(from, last - from + 1);
         int y = 0, m = 0, d = 0;
         std::optional<host::Date> made;
         if (isoShape(bare, y, m, d)) {
@@ -492,12 +502,21 @@ int parseCli(int argc, const char* const* argv, CliRequest& out, std::string& te
             } catch (const host::HostError&) {
             }
         }
-        if (!made)
-            return fail(
-                "--date " + shownValue(date) +
-                " is no date; give month/day/year (12/25/1994) or year-month-day (1994-12-25)");
-        out.defaultDate = *made;
-    }
+        if (made && !made->isBlank()) {
+            to = *made;
+            return true;
+        }
+        fail(std::string(option) + " " + shownValue(textIn) +
+             " is no date; give month/day/year (12/25/1994) or year-month-day (1994-12-25)");
+        return false;
+    };
+    if (!date.empty() && !readDate("--date", date, out.defaultDate)) return kExitUsage;
+    if (!minDate.empty() && !readDate("--min-date", minDate, out.minDate)) return kExitUsage;
+    if (!maxDate.empty() && !readDate("--max-date", maxDate, out.maxDate)) return kExitUsage;
+    const auto before = [](const host::Date& a, const host::Date& b) { return a.ymd() < b.ymd(); };
+    if (!out.minDate.isBlank() && !out.maxDate.isBlank() && before(out.maxDate, out.minDate))
+        return fail("--min-date " + host::strVal(out.minDate) + " comes after --max-date " +
+                    host::strVal(out.maxDate));
     if (!day.empty() || !month.empty() || !year.empty()) {
         host::Date now = today.isBlank() ? host::today() : today;
         int d = now.day(), m = now.month(), y = now.year();
@@ -515,6 +534,18 @@ int parseCli(int argc, const char* const* argv, CliRequest& out, std::string& te
             return fail("--day " + std::to_string(d) + " does not exist in " + std::to_string(m) +
                         "/" + std::to_string(y));
         out.defaultDate = *made;
+    }
+    // A default outside the range is refused; today outside it starts on the nearest end.
+    if (!out.defaultDate.isBlank() &&
+        ((!out.minDate.isBlank() && before(out.defaultDate, out.minDate)) ||
+         (!out.maxDate.isBlank() && before(out.maxDate, out.defaultDate)))) {
+        std::string range = out.maxDate.isBlank() ? "--min-date " + host::strVal(out.minDate)
+                            : out.minDate.isBlank()
+                                ? "--max-date " + host::strVal(out.maxDate)
+                                : "--min-date " + host::strVal(out.minDate) + " to --max-date " +
+                                      host::strVal(out.maxDate);
+        return fail("the default date " + host::strVal(out.defaultDate) +
+                    " lies outside the range " + range);
     }
     std::string why;
     if (!checkDateFormat(out.dateFormat, why))
