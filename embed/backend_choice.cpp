@@ -57,7 +57,9 @@ StartedUi startUi(Ui ui, const WindowSettings& window, const host::StopRequest* 
         // A stop ends the start; so does any failure when the window was asked for by name.
         if (ui == Ui::Window || s.failure.why != host::InputEnd::CannotShow) return s;
     }
-    auto t = std::make_unique<terminal::TerminalBackend>();
+    terminal::TerminalOptions termOptions;
+    termOptions.title = window.title;
+    auto t = std::make_unique<terminal::TerminalBackend>(termOptions);
     t->setStop(stop);
     std::string termError;
     if (!t->start(termError)) {

@@ -36,6 +36,15 @@ Object* Form::find(std::string_view name) const {
     return it == byName_.end() ? nullptr : it->second;
 }
 
+const std::string* Form::helpText(const Object& o) const {
+    for (const Object* at = &o; at; at = at->parent()) {
+        if (at->name().empty()) continue;
+        auto it = helpTexts_.find(at->name());
+        if (it != helpTexts_.end()) return &it->second;
+    }
+    return nullptr;
+}
+
 Object& Form::attach(std::string_view name) const {
     Object* o = find(name);
     if (!o) throw MisuseError("The form " + moduleName_ + " has no object named '" + std::string(name) + "'");

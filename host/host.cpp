@@ -142,7 +142,13 @@ void Host::process(const InputEvent& in) {
 void Host::dispatch(const InputEvent& in) {
     switch (in.type) {
         case InputEvent::Type::Key:
-            if (Form* f = activeForm()) routing_.key(*f, in);
+            if (Form* f = activeForm()) {
+                // The form stays alive through the key, even if the key closes it.
+                RunningOn running(*f);
+                const Object* before = f->focus();
+                routing_.key(*f, in);
+                focus_.helpAfterKey(*f, before);
+            }
             break;
         case InputEvent::Type::Menu:
             menus_.close();

@@ -176,7 +176,7 @@ class TerminalRig : public Rig {
             while (::read(fd, buf, sizeof buf) > 0) {
             }
         });
-        b_ = std::make_unique<terminal::TerminalBackend>(terminal::TerminalOptions{name});
+        b_ = std::make_unique<terminal::TerminalBackend>(terminal::TerminalOptions{name, {}});
         return b_->start(error);
     }
     ~TerminalRig() override {

@@ -720,6 +720,79 @@ TEST(PaintFonts, FacesResolveToTheLiberationFamilies) {
     }
 }
 
+TEST(PaintFonts, KnownFilesAreTheFilesFontconfigChooses) {
+    // Found by their installed files, the forms' faces are drawn from the very files
+    // fontconfig would have given, so pictures stay the same either way.
+    FontSource fonts;
+    for (const char* face : {"Arial", "System", "Times New Roman", "Courier New"})
+        for (bool bold : {false, true})
+            for (bool italic : {false, true}) {
+                Font font{face, 10, bold, italic};
+                SCOPED_TRACE(std::string(face) + (bold ? " bold" : "") + (italic ? " italic" : ""));
+                FontFile known = fonts.find(font);
+                FontFile config = fonts.findThroughConfig(font);
+                EXPECT_TRUE(known.known);
+                EXPECT_FALSE(config.known);
+                EXPECT_EQ(known.path, config.path);
+                EXPECT_EQ(known.index, config.index);
+                EXPECT_EQ(known.fileBold, config.fileBold);
+                EXPECT_EQ(known.fileItalic, config.fileItalic);
+            }
+}
+
+TEST(PaintFonts, AFontconfigConfigurationInTheEnvironmentIsHonoured) {
+    // The system's own configuration, named: fontconfig loads once per process.
+    for (auto [var, value] : {std::pair{"FONTCONFIG_FILE", "/etc/fonts/fonts.conf"},
+                              std::pair{"FONTCONFIG_PATH", "/etc/fonts"}}) {
+        SCOPED_TRACE(var);
+        ASSERT_EQ(std::getenv(var), nullptr);
+        setenv(var, value, 1);
+        FontFile f = FontSource().find(Font{"Arial", 10});
+        unsetenv(var);
+        EXPECT_FALSE(f.known);
+        EXPECT_TRUE(FontSource().find(Font{"Arial", 10}).known);
+    }
+}
+
+TEST(PaintFonts, FontconfigFindsWhatTheKnownFolderLacksOrGetsWrong) {
+    auto dir = std::filesystem::temp_directory_path() / "daypick-paint-knownfonts";
+    std::filesystem::remove_all(dir);
+    std::filesystem::create_directories(dir);
+    // Liberation Serif's file under Liberation Sans's name: not the family it should be.
+    std::filesystem::copy_file(FontSource().find(Font{"Times New Roman", 10}).path,
+                               dir / "LiberationSans-Regular.ttf");
+    struct Case {
+        const char* what;
+        std::string folder;
+    } cases[] = {
+        {"no known folder", ""},
+        {"a folder that does not exist", (dir / "none").string()},
+        {"a folder whose file is another family", dir.string()},
+    };
+    Canvas reference;
+    {
+        Tree t = makeTree(3000, 600);
+        add(*t.page, ObjClass::Text, "", {150, 150, 2500, 240}, textLook("Arial", 10, kBlack))
+            .setValue(std::string("Select a date"));
+        Painter p;
+        p.paintPage(*t.root, nullptr, reference);
+    }
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.what);
+        Painter p;
+        p.fonts().setKnownFolder(k.folder);
+        FontFile f = p.fonts().find(Font{"Arial", 10});
+        EXPECT_EQ(f.family, "Liberation Sans");
+        Tree t = makeTree(3000, 600);
+        add(*t.page, ObjClass::Text, "", {150, 150, 2500, 240}, textLook("Arial", 10, kBlack))
+            .setValue(std::string("Select a date"));
+        Canvas c;
+        p.paintPage(*t.root, nullptr, c);
+        EXPECT_EQ(c.argb, reference.argb);
+    }
+    std::filesystem::remove_all(dir);
+}
+
 TEST(PaintFonts, SystemTextIsHeavierThanArialOfTheSameSize) {
     Ink system = labelInk("Select a date", "System", -1);
     Ink arial = labelInk("Select a date", "Arial", -1);

@@ -23,11 +23,13 @@
 #pragma once
 #include <cstdint>
 #include <deque>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "backends/terminal/cell_layout.h"
 #include "backends/terminal/term_input.h"
+#include "backends/terminal/term_text.h"
 #include "host/backend.h"
 
 struct screen;
@@ -45,6 +47,7 @@ constexpr int kMenuCols = 22;
 
 struct TerminalOptions {
     std::string tty = "/dev/tty";
+    std::string title;  // the title of the top form's frame; empty: the form's own
 };
 
 // A form window on the terminal.
@@ -77,6 +80,8 @@ class TerminalBackend : public host::Backend {
     // Where a message box goes on this terminal: its frame and its OK button.
     struct BoxCells {
         CellRect frame, ok;
+        std::vector<std::string> lines;  // the text wrapped to the box
+        int shownLines = 0;              // as many as the terminal's height leaves room for
     };
     BoxCells boxCells(const host::BoxState& box) const;
 
@@ -109,6 +114,8 @@ class TerminalBackend : public host::Backend {
     screen* screen_ = nullptr;
     bool started_ = false;
     bool colors_ = false;
+    std::unique_ptr<TermLocale> locale_;  // ncursesw's character set, this thread's only
+    bool utf8_ = false;
     host::InputEndInfo end_;
     InputDecoder decoder_;
     std::int64_t lastByteMs_ = 0;
