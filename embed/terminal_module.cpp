@@ -1,0 +1,31 @@
+// The terminal module: the terminal backend behind one table of functions, built as
+// libdaypick-terminal.so.
+#include "embed/terminal_module.h"
+
+#include "backends/terminal/terminal.h"
+
+namespace daypick {
+
+namespace {
+
+std::unique_ptr<host::Backend> start(const host::StopRequest* stop, std::string& error) {
+    auto t = std::make_unique<terminal::TerminalBackend>();
+    t->setStop(stop);
+    if (!t->start(error)) return nullptr;
+    return t;
+}
+
+void restore(host::Backend& backend) {
+    static_cast<terminal::TerminalBackend&>(backend).restore();
+}
+
+const TerminalModule kModule{&start, &restore};
+
+}  // namespace
+
+}  // namespace daypick
+
+extern "C" __attribute__((visibility("default"))) const daypick::TerminalModule*
+daypick_terminal_module() {
+    return &daypick::kModule;
+}
