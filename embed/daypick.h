@@ -64,6 +64,11 @@ struct PickOptions {
     // start that changes the process environment (XCOMPOSEFILE, and LC_ALL during the
     // start); off, the library changes none.
     bool fastStart = false;
+    // The first and the last day the user may choose; empty: no bound on that side. Days
+    // outside are shown dimmed and cannot be chosen. A default date outside, or a first day
+    // after the last, is BadDefault; with no default date, today outside the range starts on
+    // the nearest end.
+    std::optional<std::chrono::year_month_day> minDate, maxDate;
 };
 
 // How a pick ended.
@@ -74,7 +79,8 @@ enum class PickStatus {
     CannotShow,   // no display, the display lost while open, fonts or the form module
                   // missing, the window destroyed by another program; `error` names the cause
     Interrupted,  // a signal stored into the stop request; `signal` is its number
-    BadDefault,   // the caller's default date is no date the picker supports; `error` says why
+    BadDefault,   // the caller's default date is no date the picker supports, or lies outside
+                  // the range, or the range is no range; `error` says why
     Failed,       // an internal error (a programmer's misuse of the form host); `error` says what
 };
 
@@ -97,5 +103,10 @@ DAYPICK_API std::optional<std::chrono::year_month_day> pickDate(
 DAYPICK_API PickResult pickOn(host::Host& host,
                               std::optional<std::chrono::year_month_day> defaultDate,
                               const std::string& prompt);
+// The same with options: of them the prompt, the captions and the range are read; the rest
+// belongs to the window pick() opens.
+DAYPICK_API PickResult pickOn(host::Host& host,
+                              std::optional<std::chrono::year_month_day> defaultDate,
+                              const PickOptions& options);
 
 }  // namespace daypick

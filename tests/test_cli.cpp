@@ -77,11 +77,25 @@ TEST(CliArguments, BadOnesExitTwoWithOneLineNamingOptionAndValue) {
         {{"--date"}, "--date"},
         {{"--timeout", "86401"}, "--timeout '86401'"},
         {{"--extra-button", "Later"}, "--extra-button is not supported"},
+        // --date and a part of the date are two answers to one question.
+        {{"--date", "1/1/2001", "--month", "2"}, "--date cannot be combined"},
+        {{"--year", "2001", "--date", "1/1/2001"}, "--date cannot be combined"},
+        // Words that are no options, named in the order given.
+        {{"a", "b", "c"}, "not expected: a b c"},
+        {{"--bogus", "x"}, "not expected: --bogus x"},
+        // Of an option given twice the last counts, so an empty last one is refused.
+        {{"--title", "a", "--title", ""}, "--title '' is empty"},
+        {{"--geometry", "400"}, "--geometry '400'"},
+        {{"--geometry", "400x"}, "--geometry '400x'"},
+        {{"--geometry", "400x300+1"}, "--geometry '400x300+1'"},
+        {{"--geometry", "0x300"}, "--width '0'"},
         // Dates in an order that is neither month/day/year nor year-month-day.
         {{"--date", "2027/08/03"}, "month/day/year (12/25/1994) or year-month-day (1994-12-25)"},
         {{"--date", "08-03-2027"}, "month/day/year (12/25/1994) or year-month-day (1994-12-25)"},
         {{"--date", "2027-02-30"}, "--date '2027-02-30'"},
         {{"--date", "2027-3-8"}, "--date '2027-3-8'"},
+        {{"--date", "  "}, "--date '  ' is no date"},  // blanks alone are no date, not today
+        {{"--date", "1994-12-25x"}, "--date '1994-12-25x'"},
         {{"--day", "31", "--month", "2", "--year", "2027"}, "--day 31 does not exist in 2/2027"},
         {{"--width", "0"}, "--width '0'"},
         {{"--height", "tall"}, "--height 'tall'"},
@@ -163,6 +177,31 @@ TEST(CliArguments, ZenityCalendarOptionsAreAccepted) {
         {{"--display=:7"}, [](const CliRequest& r) { return r.display == ":7"; }},
         {{"--date", "2027-03-08"},
          [](const CliRequest& r) { return r.defaultDate == Date::fromYMD(2027, 3, 8); }},
+        // Blanks around a date, in either form, are dropped as in the date field.
+        {{"--date", "1994-12-25 "},
+         [](const CliRequest& r) { return r.defaultDate == Date::fromYMD(1994, 12, 25); }},
+        {{"--date", "\t1994-12-25"},
+         [](const CliRequest& r) { return r.defaultDate == Date::fromYMD(1994, 12, 25); }},
+        {{"--date", " 12/25/1994 "},
+         [](const CliRequest& r) { return r.defaultDate == Date::fromYMD(1994, 12, 25); }},
+        // Given twice, the last one counts, as in zenity; "--name=" is the empty value.
+        {{"--title", "a", "--title", "b"}, [](const CliRequest& r) { return r.title == "b"; }},
+        {{"--day", "", "--day", "8", "--month", "3", "--year", "2027"},
+         [](const CliRequest& r) { return r.defaultDate == Date::fromYMD(2027, 3, 8); }},
+        {{"--calendar", "--calendar", "--modal", "--modal"},
+         [](const CliRequest& r) { return r.defaultDate.isBlank(); }},
+        {{"--prompt=", "--title", "x"},
+         [](const CliRequest& r) { return r.prompt.empty() && r.title == "x"; }},
+        {{"--prompt", ""}, [](const CliRequest& r) { return r.prompt.empty(); }},
+        {{"--text", "Due", "--prompt="}, [](const CliRequest& r) { return r.prompt.empty(); }},
+        // yad's window options: a geometry's size is the least size, the rest is accepted.
+        {{"--center", "--on-top", "--fixed", "--undecorated"},
+         [](const CliRequest& r) { return r.width == 0 && r.height == 0; }},
+        {{"--geometry", "400x500+10-20"},
+         [](const CliRequest& r) { return r.width == 400 && r.height == 500; }},
+        {{"--geometry=+10+10"}, [](const CliRequest& r) { return r.width == 0; }},
+        {{"--geometry", "300x200", "--width", "640"},
+         [](const CliRequest& r) { return r.width == 640 && r.height == 200; }},
         {{"--form-path", "a::b", "--form-path", ":c:"},
          [](const CliRequest& r) {
              return r.formPath == std::vector<std::string>{"a", "b", "c"};
@@ -239,7 +278,15 @@ TEST(CliArguments, HelpListsTheExitCodes) {
     EXPECT_EQ(parseCli(2, argv.data(), req, text, toStdout), kExitChosen);
     EXPECT_TRUE(toStdout);
     for (const char* s :
-         {"--date-format", "--timeout", "Exit codes", "the timeout; stdout: nothing"})
+         {"--date-format", "--timeout", "Exit codes", "the timeout; stdout: nothing",
+          // which keys choose, that Enter does not, the terminal and the environment
+          "Alt+O", "double click on a day chooses", "Enter moves", "it does not choose", "/dev/tty",
+          "DISPLAY", "DAYPICK_SCALE, GDK_SCALE", "TERM", "LC_TIME"})
+        EXPECT_NE(text.find(s), std::string::npos) << s;
+    // The manual page has them in sections of their own.
+    std::vector<const char*> man = {"daypick", "--man"};
+    EXPECT_EQ(parseCli(2, man.data(), req, text, toStdout), kExitChosen);
+    for (const char* s : {".SH KEYS\n", ".SH ENVIRONMENT\n", "Alt+O", "DAYPICK_SCALE"})
         EXPECT_NE(text.find(s), std::string::npos) << s;
 }
 
@@ -292,9 +339,18 @@ TEST(CliDocs, ManualAndCompletionsListWhatTheHelpLists) {
             std::string roff;
             for (char c : o) roff += c == '-' ? std::string("\\-") : std::string(1, c);
             EXPECT_NE(man.find(".B " + roff), std::string::npos) << o;
-            EXPECT_NE(bash.find(" " + o), std::string::npos) << o;
-            EXPECT_NE(zsh.find("'" + o + "["), std::string::npos) << o;
+            // A refused option is not offered.
+            const bool offered = o != "--extra-button";
+            EXPECT_EQ(bash.find(" " + o + " ") != std::string::npos ||
+                          bash.find(" " + o + "'") != std::string::npos,
+                      offered)
+                << o;
+            EXPECT_EQ(zsh.find("'" + o + "[") != std::string::npos, offered) << o;
         }
+        // After --ui the completions are its two values.
+        EXPECT_NE(bash.find("--ui) COMPREPLY=($(compgen -W 'window terminal'"), std::string::npos)
+            << bash;
+        EXPECT_NE(zsh.find(":UI:(window terminal)'"), std::string::npos) << zsh;
         EXPECT_EQ(help.find("--man"), std::string::npos) << "the manual's own option stays hidden";
         EXPECT_EQ(printed(demo, {"--version"}),
                   std::string(demo ? "daypick-demo " : "daypick ") + DAYPICK_VERSION);
@@ -311,6 +367,13 @@ TEST(CliDocs, HelpSaysWhatIsIgnoredAndWhatIsRefused) {
         EXPECT_TRUE(at > ignored && at < refused) << o;
     }
     EXPECT_GT(help.find("--extra-button"), refused);
+    // yad's window options in a section of their own, each saying what becomes of it.
+    size_t yad = help.find("yad's window options, accepted:");
+    ASSERT_NE(yad, std::string::npos);
+    for (const char* o : {"--fixed", "--center", "--on-top", "--undecorated", "--geometry"}) {
+        size_t at = help.find(std::string("\n  ") + o);
+        EXPECT_TRUE(at > yad && at < refused) << o;
+    }
 }
 
 TEST(DemoArguments, SameParserSameExitCodes) {
