@@ -137,7 +137,7 @@ int runTerminal(const Options& o) {
     std::string error;
     const daypick::TerminalModule* terminal = daypick::terminalModule(error);
     std::unique_ptr<daypick::host::Backend> backend =
-        terminal ? terminal->start(nullptr, error) : nullptr;
+        terminal ? terminal->start(daypick::TerminalSettings{}, nullptr, error) : nullptr;
     if (!backend) {
         std::fprintf(stderr, "daypick-demo: %s\n", error.c_str());
         return daypick::apps::kExitCannotShow;

@@ -59,7 +59,8 @@ StartedUi startUi(Ui ui, const WindowSettings& window, const host::StopRequest* 
     }
     std::string termError;
     const TerminalModule* terminal = terminalModule(termError);
-    std::unique_ptr<host::Backend> t = terminal ? terminal->start(stop, termError) : nullptr;
+    std::unique_ptr<host::Backend> t =
+        terminal ? terminal->start(TerminalSettings{window.title}, stop, termError) : nullptr;
     if (!t) {
         std::string why = ui == Ui::Terminal ? termError : windowError + ", and " + termError;
         s.failure = failedStart(stop, why);

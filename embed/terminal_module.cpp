@@ -8,8 +8,11 @@ namespace daypick {
 
 namespace {
 
-std::unique_ptr<host::Backend> start(const host::StopRequest* stop, std::string& error) {
-    auto t = std::make_unique<terminal::TerminalBackend>();
+std::unique_ptr<host::Backend> start(const TerminalSettings& settings,
+                                     const host::StopRequest* stop, std::string& error) {
+    terminal::TerminalOptions options;
+    options.title = settings.title;
+    auto t = std::make_unique<terminal::TerminalBackend>(options);
     t->setStop(stop);
     if (!t->start(error)) return nullptr;
     return t;

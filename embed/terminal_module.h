@@ -9,10 +9,16 @@
 
 namespace daypick {
 
+// What the caller asks of the terminal.
+struct TerminalSettings {
+    std::string title;  // the title of the top form's frame; empty: the form's own
+};
+
 struct TerminalModule {
     // A started terminal backend on /dev/tty that honours `stop`, or null with `error` saying
     // why (no terminal, not a terminal ncursesw can drive).
-    std::unique_ptr<host::Backend> (*start)(const host::StopRequest* stop, std::string& error);
+    std::unique_ptr<host::Backend> (*start)(const TerminalSettings& settings,
+                                            const host::StopRequest* stop, std::string& error);
     // Gives the terminal back as it was found, before the backend goes (its destructor does
     // the same).
     void (*restore)(host::Backend& backend);
