@@ -1,4 +1,4 @@
-// Loads the window module from the folder of this library (libdaypick), once.
+// Loads the window module from daypick/ in the folder of this library (libdaypick), once.
 #include <dlfcn.h>
 
 #include <filesystem>
@@ -9,7 +9,7 @@
 namespace daypick {
 
 namespace {
-constexpr const char* kModuleFile = "libdaypick-window.so";
+constexpr const char* kModuleFile = "daypick/libdaypick-window.so";
 }
 
 const WindowModule* windowModule(std::string& error) {
