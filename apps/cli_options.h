@@ -20,6 +20,7 @@ inline constexpr int kExitTimeout = static_cast<int>(ExitCode::TimedOut);
 
 struct CliRequest {
     host::Date defaultDate;            // blank: today
+    host::Date minDate, maxDate;       // the first and the last day allowed; blank: no bound
     std::string prompt;                // empty: the picker's own "Select a date"
     std::string dateFormat;            // empty: the host's date text
     int timeoutSeconds = 0;            // 0: none

@@ -1,5 +1,7 @@
 #include "date_format.h"
 
+#include <langinfo.h>
+
 #include <chrono>
 #include <ctime>
 #include <vector>
@@ -20,6 +22,51 @@ std::tm calendarTm(const host::Date& d) {
     tm.tm_yday = static_cast<int>((day - sys_days{ymd.year() / January / 1}).count());
     tm.tm_isdst = 0;
     return tm;
+}
+// A locale's own pattern with its zone conversions (%Z, %z) taken out, with the blank that
+// set them apart: en_US's "%a %d %b %Y %r %Z" becomes "%a %d %b %Y %r".
+std::string withoutZone(const char* localePattern) {
+    std::string out;
+    const std::string in = localePattern ? localePattern : "";
+    for (size_t i = 0; i < in.size(); ++i) {
+        if (in[i] == '%' && i + 1 < in.size()) {
+            if (in[i + 1] == 'Z' || in[i + 1] == 'z') {
+                ++i;
+                if (!out.empty() && out.back() == ' ')
+                    out.pop_back();
+                else if (i + 1 < in.size() && in[i + 1] == ' ')
+                    ++i;
+                continue;
+            }
+            out += in[i];
+            out += in[++i];
+            continue;
+        }
+        out += in[i];
+    }
+    return out;
+}
+
+// The pattern with %c, %x and %X spelt out in the locale's own conversions, less any zone:
+// strftime would print the process's zone there, and a date has none.
+std::string spelledOut(const std::string& pattern) {
+    std::string out;
+    for (size_t i = 0; i < pattern.size(); ++i) {
+        if (pattern[i] != '%' || i + 1 >= pattern.size()) {
+            out += pattern[i];
+            continue;
+        }
+        const char c = pattern[++i];
+        if (c == 'c')
+            out += withoutZone(nl_langinfo(D_T_FMT));
+        else if (c == 'x')
+            out += withoutZone(nl_langinfo(D_FMT));
+        else if (c == 'X')
+            out += withoutZone(nl_langinfo(T_FMT));
+        else
+            out += {'%', c};
+    }
+    return out;
 }
 }  // namespace
 
@@ -58,7 +105,7 @@ std::string formatDate(const host::Date& d, const std::string& pattern) {
     std::tm tm = calendarTm(d);
     // A trailing mark makes every result non-empty, so 0 from strftime always means "too
     // small": the buffer grows until the whole text fits.
-    const std::string marked = pattern + "|";
+    const std::string marked = spelledOut(pattern) + "|";
     for (size_t size = 256; size <= (size_t{1} << 20); size *= 2) {
         std::vector<char> buf(size);
         size_t n = std::strftime(buf.data(), buf.size(), marked.c_str(), &tm);

@@ -13,7 +13,8 @@ bool checkDateFormat(const std::string& pattern, std::string& why);
 // The date in a strftime pattern (checked first), or in the host's date text for "". Every
 // field comes from the calendar date itself (weekday, day of the year, ISO week), never from
 // a local-time conversion, so no time zone can move the day; the time of day is midnight.
-// Names (%A %a %B %b %c %x %X %p) follow the process's LC_TIME locale.
+// Names (%A %a %B %b %c %x %X %p) follow the process's LC_TIME locale; %c, %x and %X are the
+// locale's patterns less any time zone in them.
 std::string formatDate(const host::Date& d, const std::string& pattern);
 
 }  // namespace daypick::apps

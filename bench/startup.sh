@@ -1,25 +1,43 @@
 #!/usr/bin/env bash
-# Start-up against zenity and yad: milliseconds from process start to the first complete frame
-# of a calendar in a window, and peak resident memory, under one Xvfb.
-#   bench/startup.sh [BUILD_DIR] [RUNS]      (defaults: build/release, 21)
-# Ours is daypick-demo --first-frame-exit (the picker over the demonstration form; it ends after
-# its first frame is on the screen); theirs are `zenity --calendar` and `yad --calendar`, ended
-# by SIGTERM once their window has been still for the quiet spell. All three are timed the same
+# Start-up against zenity, yad and a bare SDL program: milliseconds from process start to the
+# first complete frame of a calendar in a window, and peak resident memory, under one Xvfb.
+#   bench/startup.sh [BUILD_DIR] [RUNS] [PROGRAM...]   (defaults: build/release, 21, all)
+# PROGRAM: demo, daypick, bare, zenity, yad. Ours are daypick-demo --first-frame-exit ("demo":
+# the picker over the demonstration form; it ends after its first frame is on the screen) and
+# the command-line picker alone ("daypick"); "bare" is bench/bare_sdl, a plain SDL2 + SDL_ttf
+# program drawing a month, the floor. zenity, yad, daypick and bare are ended by SIGTERM once
+# their window has been still for the quiet spell. All of them are timed the same
 # way by first_frame (the last screen update before a quiet spell, seen through X's Damage
 # events) and measured by /usr/bin/time -f %M. One untimed round warms the caches, then RUNS
 # rounds run round-robin. Xvfb runs with -noreset, so that GTK's cached GL probe survives
-# between clients, as it does on a desktop. With valgrind installed, each program also runs
-# once under callgrind for the instructions it executes to its first frame, a figure that a
-# busy machine does not disturb.
+# between clients, as it does on a desktop. With valgrind installed (and STARTUP_NO_VALGRIND
+# unset), each program also runs once under callgrind for the instructions it executes to its
+# first frame, a figure that a busy machine does not disturb. STARTUP_SUMMARY=FILE also writes
+# "program frame_ms peak_kib" (the medians) to FILE, for bench/run.
 set -euo pipefail
 
 build=${1:-build/release}
 runs=${2:-21}
+shift $(($# < 2 ? $# : 2))
+programs=("$@")
+((${#programs[@]})) || programs=(demo daypick bare zenity yad)
 demo=$build/apps/daypick-demo
+picker=$build/apps/daypick
+bare=$build/bench/bare_sdl
 ff=$build/bench/first_frame
 quiet_ms=400
 
-for tool in Xvfb zenity yad /usr/bin/time "$demo" "$ff"; do
+needed=(Xvfb /usr/bin/time "$ff")
+for p in "${programs[@]}"; do
+  case $p in
+    demo) needed+=("$demo") ;;
+    daypick) needed+=("$picker") ;;
+    bare) needed+=("$bare") ;;
+    zenity | yad) needed+=("$p") ;;
+    *) echo "startup.sh: unknown program $p (demo, daypick, bare, zenity, yad)" >&2; exit 2 ;;
+  esac
+done
+for tool in "${needed[@]}"; do
   if ! command -v "$tool" >/dev/null; then
     echo "startup.sh: $tool is missing (apt-get install xvfb zenity yad time; build $build first)" >&2
     exit 2
@@ -42,10 +60,11 @@ for _ in $(seq 100); do [[ -s $work/display ]] && break; sleep 0.05; done
 DISPLAY=":$(head -n1 "$work/display")"
 export DISPLAY
 
-programs=(daypick zenity yad)
 command_of() {
   case $1 in
-    daypick) echo "$demo --first-frame-exit" ;;
+    demo) echo "$demo --first-frame-exit" ;;
+    daypick) echo "$picker --date 12/25/1994" ;;
+    bare) echo "$bare --wait" ;;
     zenity) echo "zenity --calendar" ;;
     yad) echo "yad --calendar" ;;
   esac
@@ -61,7 +80,7 @@ measure() {
   mem=$(tail -n1 "$work/mem")
   ((keep)) || return 0
   echo "$frame $mem" >>"$work/$name"
-  if [[ $name == daypick ]]; then grep -m1 '^first frame' <<<"$out" | cut -d' ' -f3 >>"$work/own"; fi
+  if [[ $name == demo ]]; then grep -m1 '^first frame' <<<"$out" | cut -d' ' -f3 >>"$work/own"; fi
 }
 
 for p in "${programs[@]}"; do measure "$p" 0; done
@@ -84,26 +103,43 @@ median() { sort -n -k"$2" "$1" | awk -v c="$2" '{v[NR]=$c} END{m=int((NR+1)/2); 
 lowest() { sort -n -k"$2" "$1" | head -n1 | awk -v c="$2" '{print $c}'; }
 highest() { sort -n -k"$2" "$1" | tail -n1 | awk -v c="$2" '{print $c}'; }
 
-zf=$(median "$work/zenity" 1)
-zm=$(median "$work/zenity" 2)
+has() { [[ " ${programs[*]} " == *" $1 "* ]]; }
+# The ratio of program $1's median in column $3 to program $2's.
+ratio() { awk -v a="$(median "$work/$1" "$3")" -v b="$(median "$work/$2" "$3")" 'BEGIN{printf "%.2f", a/b}'; }
 echo "Start-up under Xvfb -noreset, $runs interleaved runs each, medians (min..max)"
-printf '%-9s %22s %14s %12s %12s\n' program "first frame ms" "peak RSS MiB" "time/zenity" "mem/zenity"
+cols=()
+for r in zenity bare; do has $r && cols+=("$r"); done
+printf '%-9s %22s %14s' program "first frame ms" "peak RSS MiB"
+for r in "${cols[@]}"; do printf ' %12s %12s' "time/$r" "mem/$r"; done
+echo
 for p in "${programs[@]}"; do
   f=$(median "$work/$p" 1)
   m=$(median "$work/$p" 2)
-  printf '%-9s %8.1f (%5.1f..%5.1f) %14.1f %12.2f %12.2f\n' "$p" "$f" "$(lowest "$work/$p" 1)" \
-    "$(highest "$work/$p" 1)" "$(awk -v m="$m" 'BEGIN{print m/1024}')" \
-    "$(awk -v a="$f" -v b="$zf" 'BEGIN{print a/b}')" "$(awk -v a="$m" -v b="$zm" 'BEGIN{print a/b}')"
+  printf '%-9s %8.1f (%5.1f..%5.1f) %14.2f' "$p" "$f" "$(lowest "$work/$p" 1)" \
+    "$(highest "$work/$p" 1)" "$(awk -v m="$m" 'BEGIN{print m/1024}')"
+  for r in "${cols[@]}"; do printf ' %12s %12s' "$(ratio "$p" "$r" 1)" "$(ratio "$p" "$r" 2)"; done
+  echo
 done
-echo "daypick's own count, from main() to its first frame presented: $(median "$work/own" 1) ms"
-if command -v valgrind >/dev/null; then
-  zi=$(instructions zenity)
+if has demo; then
+  echo "daypick-demo's own count, from main() to its first frame presented: $(median "$work/own" 1) ms"
+fi
+if [[ -n ${STARTUP_SUMMARY:-} ]]; then
+  for p in "${programs[@]}"; do echo "$p $(median "$work/$p" 1) $(median "$work/$p" 2)"; done >"$STARTUP_SUMMARY"
+fi
+if command -v valgrind >/dev/null && [[ -z ${STARTUP_NO_VALGRIND:-} ]]; then
   for p in "${programs[@]}"; do
-    if [[ $p == zenity ]]; then n=$zi; else n=$(instructions "$p"); fi
-    [[ -n $n && -n $zi ]] && printf '%-9s %6.1f M instructions to the first frame, %.2f of zenity\n' "$p" \
-      "$(awk -v n="$n" 'BEGIN{print n/1e6}')" "$(awk -v a="$n" -v b="$zi" 'BEGIN{print a/b}')"
+    n=$(instructions "$p")
+    [[ -n $n ]] && printf '%-9s %6.1f M instructions to the first frame\n' "$p" \
+      "$(awk -v n="$n" 'BEGIN{print n/1e6}')"
   done
 fi
-awk -v f="$(median "$work/daypick" 1)" -v m="$(median "$work/daypick" 2)" -v zf="$zf" -v zm="$zm" 'BEGIN{
-  printf "goal: first frame <= 0.25 x zenity: %s (%.2f); memory <= 0.25 x zenity: %s (%.2f)\n",
-    (f / zf <= 0.25 ? "met" : "missed"), f / zf, (m / zm <= 0.25 ? "met" : "missed"), m / zm }'
+if has daypick && has bare; then
+  awk -v t="$(ratio daypick bare 1)" -v m="$(ratio daypick bare 2)" 'BEGIN{
+    printf "goal: the picker against the bare program: first frame <= 1.0 x: %s (%.2f); peak memory <= 1.10 x: %s (%.2f)\n",
+      (t <= 1.0 ? "met" : "missed"), t, (m <= 1.10 ? "met" : "missed"), m }'
+fi
+if has demo && has zenity; then
+  awk -v t="$(ratio demo zenity 1)" -v m="$(ratio demo zenity 2)" 'BEGIN{
+    printf "goal: the demonstration against zenity: first frame <= 0.25 x: %s (%.2f); memory <= 0.25 x: %s (%.2f)\n",
+      (t <= 0.25 ? "met" : "missed"), t, (m <= 0.25 ? "met" : "missed"), m }'
+fi

@@ -83,4 +83,11 @@ for name, rows in res.items():
     print(f"{name:<20} {ms:>16.1f} {mib:>9.2f} {first:>13.0f} {month:>11.0f}")
 d, g = med["daypick"], med["dialog --calendar"]
 print(f"ratio daypick/dialog: time {d[0] / g[0]:.2f}x, memory {d[1] / g[1]:.2f}x  ({runs} rounds, medians)")
+t, m = d[0] / g[0], d[1] / g[1]
+print(f"goal: time <= 1.25 x dialog: {'met' if t <= 1.25 else 'missed'} ({t:.2f}); "
+      f"peak memory <= 1.25 x dialog: {'met' if m <= 1.25 else 'missed'} ({m:.2f})")
+if os.environ.get("STARTUP_SUMMARY"):
+    with open(os.environ["STARTUP_SUMMARY"], "w") as f:
+        for name, (ms, mib) in med.items():
+            f.write(f"{name.split()[0]} {ms:.2f} {mib * 1024:.0f}\n")
 PY

@@ -26,6 +26,14 @@ bool displayNamed() {
         if (const char* d = std::getenv(v); d && *d) return true;
     return false;
 }
+
+// How a start that failed ends: by the stop when one came meanwhile (a signal, the deadline),
+// which is what the caller asked for; else as "cannot show", for `why`.
+host::InputEndInfo failedStart(const host::StopRequest* stop, const std::string& why) {
+    if (stop)
+        if (host::InputEndInfo due = stop->due(); due.why != host::InputEnd::None) return due;
+    return {host::InputEnd::CannotShow, why, 0};
+}
 }  // namespace
 
 StartedUi startUi(Ui ui, const WindowSettings& window, const host::StopRequest* stop) {
@@ -44,7 +52,7 @@ StartedUi startUi(Ui ui, const WindowSettings& window, const host::StopRequest* 
             windowError = s.failure.detail;
         } else {
             windowError = "no display to open a window on (" + loadError + ")";
-            s.failure = {host::InputEnd::CannotShow, windowError, 0};
+            s.failure = failedStart(stop, windowError);
         }
         // A stop ends the start; so does any failure when the window was asked for by name.
         if (ui == Ui::Window || s.failure.why != host::InputEnd::CannotShow) return s;
@@ -54,7 +62,7 @@ StartedUi startUi(Ui ui, const WindowSettings& window, const host::StopRequest* 
     std::string termError;
     if (!t->start(termError)) {
         std::string why = ui == Ui::Terminal ? termError : windowError + ", and " + termError;
-        s.failure = {host::InputEnd::CannotShow, why, 0};
+        s.failure = failedStart(stop, why);
         return s;
     }
     s.failure = {};

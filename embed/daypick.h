@@ -47,7 +47,8 @@ struct PickOptions {
     int scale = 0;                      // window scale 1..4; 0: from the display
     std::vector<std::string> formPath;  // empty: the installed form modules
     // 0: wait for the user however long it takes. Else the deadline, counted from the call
-    // of pick() (before the display is even reached), is written into the stop request.
+    // of pick() (before the display is even reached), is written into the stop request for
+    // the pick's length, and the deadline found there is put back when the pick returns.
     int timeoutSeconds = 0;
     // Looked at while the picker waits, from the first instant: a signal stored into it ends
     // the picker with Interrupted, its deadline with TimedOut. Null: pick() uses its own.
@@ -63,6 +64,11 @@ struct PickOptions {
     // start that changes the process environment (XCOMPOSEFILE, and LC_ALL during the
     // start); off, the library changes none.
     bool fastStart = false;
+    // The first and the last day the user may choose; empty: no bound on that side. Days
+    // outside are shown dimmed and cannot be chosen. A default date outside, or a first day
+    // after the last, is BadDefault; with no default date, today outside the range starts on
+    // the nearest end.
+    std::optional<std::chrono::year_month_day> minDate, maxDate;
 };
 
 // How a pick ended.
@@ -73,7 +79,8 @@ enum class PickStatus {
     CannotShow,   // no display, the display lost while open, fonts or the form module
                   // missing, the window destroyed by another program; `error` names the cause
     Interrupted,  // a signal stored into the stop request; `signal` is its number
-    BadDefault,   // the caller's default date is no date the picker supports; `error` says why
+    BadDefault,   // the caller's default date is no date the picker supports, or lies outside
+                  // the range, or the range is no range; `error` says why
     Failed,       // an internal error (a programmer's misuse of the form host); `error` says what
 };
 
@@ -96,5 +103,10 @@ DAYPICK_API std::optional<std::chrono::year_month_day> pickDate(
 DAYPICK_API PickResult pickOn(host::Host& host,
                               std::optional<std::chrono::year_month_day> defaultDate,
                               const std::string& prompt);
+// The same with options: of them the prompt, the captions and the range are read; the rest
+// belongs to the window pick() opens.
+DAYPICK_API PickResult pickOn(host::Host& host,
+                              std::optional<std::chrono::year_month_day> defaultDate,
+                              const PickOptions& options);
 
 }  // namespace daypick

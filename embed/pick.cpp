@@ -1,10 +1,10 @@
 // The picker exchange for C++ callers and the daypick command.
+#include <atomic>
+
 #include "embed/backend_choice.h"
 #include "embed/daypick.h"
 #include "embed/pick_outcome.h"
 #include "host/host.h"
-
-#include <atomic>
 
 namespace daypick {
 
@@ -17,7 +17,7 @@ std::atomic<bool> gPickerOpen{false};
 // Holds the process's one picker for the life of a pick(); `held` is false when another
 // thread holds it.
 class OnePicker {
-public:
+  public:
     OnePicker() : held(!gPickerOpen.exchange(true)) {}
     ~OnePicker() {
         if (held) gPickerOpen = false;
@@ -25,6 +25,30 @@ public:
     OnePicker(const OnePicker&) = delete;
     OnePicker& operator=(const OnePicker&) = delete;
     const bool held;
+};
+
+// A pick's own deadline in the caller's stop request, for that pick only: the deadline it
+// found there is put back when the pick ends, unless the caller has set another meanwhile.
+class OwnDeadline {
+  public:
+    OwnDeadline(host::StopRequest& stop, int timeoutSeconds) : stop_(stop) {
+        if (timeoutSeconds <= 0) return;
+        had_ = stop_.deadlineMs.load();
+        set_ = host::StopRequest::nowMs() + std::int64_t{timeoutSeconds} * 1000;
+        if (had_ == 0 || set_ < had_)
+            stop_.deadlineMs = set_;
+        else
+            set_ = 0;  // the caller's is sooner: it stays as it is
+    }
+    ~OwnDeadline() {
+        if (set_ != 0) stop_.deadlineMs.compare_exchange_strong(set_, had_);
+    }
+    OwnDeadline(const OwnDeadline&) = delete;
+    OwnDeadline& operator=(const OwnDeadline&) = delete;
+
+  private:
+    host::StopRequest& stop_;
+    std::int64_t had_ = 0, set_ = 0;
 };
 
 }  // namespace
@@ -36,18 +60,20 @@ PickResult pickOn(host::Host& h, std::optional<std::chrono::year_month_day> defa
     return exchange(h, defaultDate, o);
 }
 
+PickResult pickOn(host::Host& h, std::optional<std::chrono::year_month_day> defaultDate,
+                  const PickOptions& options) {
+    return exchange(h, defaultDate, options);
+}
+
 // Sets the deadline first, then starts the window or the terminal (their waits honour the
 // stop request from the first instant), runs the exchange and maps every end to a status.
 PickResult pick(std::optional<std::chrono::year_month_day> defaultDate,
                 const PickOptions& options) {
     host::StopRequest own;
     host::StopRequest& stop = options.stop ? *options.stop : own;
-    if (options.timeoutSeconds > 0) {
-        std::int64_t at = host::StopRequest::nowMs() + std::int64_t{options.timeoutSeconds} * 1000;
-        std::int64_t had = stop.deadlineMs.load();
-        if (had == 0 || at < had) stop.deadlineMs = at;
-    }
-    if (PickResult bad; !checkDefault(defaultDate, bad)) return bad;
+    OwnDeadline deadline(stop, options.timeoutSeconds);
+    if (PickResult bad; !checkDefault(defaultDate, bad) || !checkRange(defaultDate, options, bad))
+        return bad;
     OnePicker one;
     if (!one.held) return {PickStatus::CannotShow, std::nullopt, "a picker is already open", 0};
     try {

@@ -23,13 +23,16 @@ std::string pickerCaption(const std::string& label) {
     return out;
 }
 
-bool openPicker(host::FormVar& picker, const PickerDefaults& defaults) {
+bool openPicker(host::FormVar& picker, const PickerDefaults& defaults, const PickerRules& rules) {
     picker.declare(picker::kSetDefaults, picker::setDefaultsSignature());
     picker.declare(picker::kSetLabels, picker::setLabelsSignature());
+    picker.declare(picker::kSetRange, picker::setRangeSignature());
     if (!picker.open(picker::kFormName)) return false;
     if (!defaults.okLabel.empty() || !defaults.cancelLabel.empty())
         picker.call(picker::kSetLabels,
                     {pickerCaption(defaults.okLabel), pickerCaption(defaults.cancelLabel)});
+    if (!rules.minDate.isBlank() || !rules.maxDate.isBlank())
+        picker.call(picker::kSetRange, {rules.minDate, rules.maxDate});
     picker.call(picker::kSetDefaults, {defaults.date, defaults.prompt});
     return true;
 }

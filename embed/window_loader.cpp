@@ -5,6 +5,7 @@
 #include <mutex>
 
 #include "embed/window_module.h"
+#include "host/module_file.h"
 
 namespace daypick {
 
@@ -24,9 +25,10 @@ const WindowModule* windowModule(std::string& error) {
         }
         std::string path =
             (std::filesystem::path(self.dli_fname).parent_path() / kModuleFile).string();
-        void* lib = dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
+        std::string error;
+        void* lib = host::openModuleFile(path, error);
         if (!lib) {
-            why = std::string("the window module cannot be loaded: ") + dlerror();
+            why = "the window module cannot be loaded: " + error;
             return;
         }
         auto entry =
@@ -36,6 +38,7 @@ const WindowModule* windowModule(std::string& error) {
             return;
         }
         module = entry();  // kept loaded for the life of the process
+        if (!module) why = path + " gave no window backend (its entry point returned none)";
     });
     if (!module) error = why;
     return module;

@@ -86,6 +86,7 @@ void PickerSession::checkBoxes(const Box* allowed) {
     // The records are not needed further; a long run keeps them from growing.
     script_.messages.clear();
     script_.statusHistory.clear();
+    script_.frames.clear();
     script_.shapes.clear();
     script_.menusOpened.clear();
     script_.beeps = 0;

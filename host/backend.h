@@ -3,6 +3,7 @@
 #pragma once
 #include <string>
 
+#include "changes.h"
 #include "input.h"
 #include "outcome.h"
 
@@ -40,13 +41,11 @@ public:
     virtual void setClipboard(const std::string& text) { clipboard_ = text; }
     virtual std::string clipboard() { return clipboard_; }
     virtual void mouseShape(MouseShape) {}
-    // Something visible changed; called when screen updates are not held.
-    virtual void screenChanged() {}
-    virtual void statusChanged(const std::string& /*text*/) {}
-    virtual void formOpened(Form&) {}
-    virtual void formClosed(Form&) {}
+    // What changed on the screen, as it changes (also while updates are held); a backend
+    // that only repaints ignores it and draws when HostView::paintSerial() has grown.
+    virtual void changed(const Change& /*c*/) {}
 
-private:
+  private:
     friend class Host;
     std::string clipboard_;
     const StopRequest* stop_ = nullptr;

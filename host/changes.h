@@ -10,18 +10,19 @@ namespace daypick::host {
 class Object;
 
 enum class ChangeKind {
-    FormOpened,     // form: the new form (now in HostView::forms())
-    FormClosed,     // form: the form that went; its objects must no longer be touched
-    FocusMoved,     // form, from (may be null), object: the object that now has the focus
-    Value,          // form, object: a field's value or a text's text
-    Visibility,     // form, object: shown or hidden
-    Look,           // form, object: look, rectangle, picture, pressed state, format
-    Status,         // the status line's text (HostView::status())
-    MenuOpened,     // the menu bar's state changed: a menu opened, or its highlight moved
-    MenuClosed,     // no menu is open any more
-    BoxOpened,      // a message box is now on top (HostView says which)
-    BoxClosed,      // the message box was dismissed
-    ActiveForm,     // form: the form that is now the active window
+    FormOpened,  // form: the new form (now in HostView::forms())
+    FormClosed,  // form: the form that went; its objects must no longer be touched
+    FocusMoved,  // form, from (may be null), object: the object that now has the focus
+    Value,       // form, object: a field's value or a text's text
+    Visibility,  // form, object: shown or hidden
+    Look,        // form, object: look, rectangle, picture, pressed state, format
+    Caret,       // form, object: a field's caret, selection or field view (fieldState)
+    Status,      // the status line's text (HostView::status())
+    MenuOpened,  // the menu bar's state changed: a menu opened, or its highlight moved
+    MenuClosed,  // no menu is open any more
+    BoxOpened,   // a message box is now on top (HostView says which)
+    BoxClosed,   // the message box was dismissed
+    ActiveForm,  // form: the form that is now the active window
 };
 
 struct Change {

@@ -57,8 +57,12 @@ bool FieldEditor::store(const Object& field, FieldState s) {
     return true;
 }
 
+void FieldEditor::tell(const Object& field) {
+    screen_.tell({ChangeKind::Caret, field.form() ? field.form()->id() : 0, &field});
+}
+
 void FieldEditor::set(const Object& field, FieldState s) {
-    if (store(field, s)) screen_.invalidate();
+    if (store(field, s)) tell(field);
 }
 
 void FieldEditor::arrived(Object& field) {
@@ -78,11 +82,6 @@ void FieldEditor::forget(const Form& f) {
     std::erase_if(edits_, [&](const Edit& e) { return e.form == f.id(); });
 }
 
-void FieldEditor::valueChanged(const Object& field) {
-    if (Edit* e = const_cast<Edit*>(find(field)))
-        e->state.caret = std::min(e->state.caret, field.value().size());
-}
-
 bool FieldEditor::moveCaret(Object& field, Key k) {
     FieldState s = state(field);
     if (!s.view) return false;
@@ -94,7 +93,7 @@ bool FieldEditor::moveCaret(Object& field, Key k) {
     s.selectAll = false;
     // The caret is drawn anew even where it did not move.
     store(field, s);
-    screen_.invalidate();
+    tell(field);
     return true;
 }
 
@@ -130,10 +129,9 @@ void FieldEditor::type(Object& field, const Event& e) {
 
 void FieldEditor::putText(Object& field, FieldState s, std::string v, std::size_t caret) {
     if (v.size() > kMaxFieldText) v.resize(kMaxFieldText);
-    const bool sameText = v == field.value();
-    field.setValue(std::move(v));  // repaints when the text changed
+    field.setValue(std::move(v));  // told as a Value change when the text changed
     s.caret = std::min(caret, field.value().size());
-    if (store(field, s) && sameText) screen_.invalidate();
+    if (store(field, s)) tell(field);
 }
 
 void FieldEditor::setView(Object& field, int actionId) {
@@ -142,7 +140,7 @@ void FieldEditor::setView(Object& field, int actionId) {
     s.selectAll = false;
     s.caret = field.value().size();
     store(field, s);
-    screen_.invalidate();
+    tell(field);
 }
 
 void FieldEditor::commit(Object& field) {

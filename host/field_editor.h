@@ -40,8 +40,6 @@ class FieldEditor {
     bool leaving(Object& field);
     // The form closed: its edit goes.
     void forget(const Form& f);
-    // The field's value changed: the caret stays inside it.
-    void valueChanged(const Object& field);
 
     // The caret keys in field view (Left, Right, Home, End); false when not in field view.
     bool moveCaret(Object& field, Key k);
@@ -62,11 +60,12 @@ class FieldEditor {
     };
     const Edit* find(const Object& field) const;
     Edit& editOf(const Form& f);
-    // Keeps the state; true when it changed. set() also repaints then.
+    // Keeps the state; true when it changed. set() also tells the change then.
     bool store(const Object& field, FieldState s);
     void set(const Object& field, FieldState s);
     // The value and caret after an edit; the value is cut to the field's limit.
     void putText(Object& field, FieldState s, std::string v, std::size_t caret);
+    void tell(const Object& field);
 
     Screen& screen_;
     std::vector<Edit> edits_;  // one per form at most; few forms are open at once

@@ -25,6 +25,9 @@ class FocusMoves {
     bool tab(Form& f, bool back);
     // The nearest shown field in the direction of an arrow key.
     bool arrow(Form& f, Key k);
+    // After a key: when it moved the focus away from `before`, the status line shows the help
+    // text of the object now focused (as the pointer's entry does), if it has one.
+    void helpAfterKey(Form& f, const Object* before);
 
   private:
     Host& host_;

@@ -23,9 +23,9 @@ Form::~Form() {
     module_.reset();
 }
 
-void Form::changed() { host_.invalidate(); }
-
-void Form::valueChanged(const Object& o) { host_.editor().valueChanged(o); }
+void Form::changed(ChangeKind kind, const Object* o) {
+    host_.tell({kind, id_, o});
+}
 
 void Form::dropModule() { module_.reset(); }
 
@@ -34,6 +34,15 @@ Object* Form::page() const { return root_ ? root_->childOfClass(ObjClass::Page) 
 Object* Form::find(std::string_view name) const {
     auto it = byName_.find(std::string(name));
     return it == byName_.end() ? nullptr : it->second;
+}
+
+const std::string* Form::helpText(const Object& o) const {
+    for (const Object* at = &o; at; at = at->parent()) {
+        if (at->name().empty()) continue;
+        auto it = helpTexts_.find(at->name());
+        if (it != helpTexts_.end()) return &it->second;
+    }
+    return nullptr;
 }
 
 Object& Form::attach(std::string_view name) const {

@@ -41,10 +41,9 @@ public:
     std::uint64_t id() const { return id_; }
     const std::string& moduleName() const { return moduleName_; }
     const std::string& title() const { return title_; }
-    // Something visible in the form changed: its host repaints.
-    void changed();
-    // An object's value changed (after changed()).
-    void valueChanged(const Object& o);
+    // Something visible in the form changed (an object of it, or the form itself when `o` is
+    // null): its host tells the change and repaints.
+    void changed(ChangeKind kind, const Object* o = nullptr);
 
     // The object tree: the form object, holding the page.
     Object& root() const { return *root_; }
@@ -54,6 +53,11 @@ public:
     Object& attach(std::string_view name) const;
     const std::vector<Object*>& tabOrder() const { return tabOrder_; }
     Object* focus() const { return focus_; }
+    // The form's status-line help texts by object name: shown when the keyboard moves the
+    // focus onto an object, and handed to an accessibility reader as its description.
+    void setHelpTexts(std::map<std::string, std::string> texts) { helpTexts_ = std::move(texts); }
+    // The help text of `o`, or of the nearest object holding it that has one; null for none.
+    const std::string* helpText(const Object& o) const;
 
     // Event methods. An empty name, or the form object's name, attaches a form-level method.
     void on(std::string_view objectName, EventKind kind, Handler h);
@@ -100,6 +104,7 @@ private:
     std::unordered_map<std::string, Object*> byName_;
     std::vector<Object*> tabOrder_;
     Object* focus_ = nullptr;
+    std::map<std::string, std::string> helpTexts_;
     bool editMode_ = false;
     bool closed_ = false;
     int running_ = 0;

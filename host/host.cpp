@@ -30,8 +30,8 @@ std::shared_ptr<Form> Host::openForm(std::string_view nameView) {
     std::string dir;
     const ModuleInfo& info = moduleFor(name, dir);
     std::shared_ptr<Form> form = createForm(name, info, dir);
-    backend_.formOpened(*form);
-    invalidate();
+    tell({ChangeKind::FormOpened, form->id()});
+    tell({ChangeKind::ActiveForm, form->id()});
     try {
         runOpenEvents(*form);
     } catch (...) {
@@ -94,13 +94,14 @@ void Host::runOpenEvents(Form& f) {
 
 void Host::closeForm(Form& f) {
     if (f.isClosed()) return;
+    const bool wasActive = activeForm() == &f;
     f.markClosed();
     pointer_.forget(f);
     editor_.forget(f);
-    backend_.formClosed(f);
-    invalidate();
+    tell({ChangeKind::FormClosed, f.id()});
     // Last: this frees the form unless a method runs on it.
     forms_.closed(f);
+    if (Form* now = activeForm(); now && wasActive) tell({ChangeKind::ActiveForm, now->id()});
 }
 
 // ---- input ----
@@ -111,7 +112,13 @@ void Host::process(const InputEvent& in) {
     try {
         switch (in.type) {
             case InputEvent::Type::Key:
-                if (Form* f = activeForm()) routing_.key(*f, in);
+                if (Form* f = activeForm()) {
+                    // The form stays alive through the key, even if the key closes it.
+                    RunningOn running(*f);
+                    const Object* before = f->focus();
+                    routing_.key(*f, in);
+                    focus_.helpAfterKey(*f, before);
+                }
                 break;
             case InputEvent::Type::Menu:
                 if (Form* f = activeForm()) raiseMenu(*f, in.menu, 0);

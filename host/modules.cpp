@@ -6,6 +6,7 @@
 #include <algorithm>
 
 #include "error.h"
+#include "module_file.h"
 #include "outcome.h"
 
 namespace daypick::host {
@@ -71,12 +72,9 @@ const ModuleInfo* Modules::loadFromPath(const std::string& name) {
     for (const std::string& d : formPath_) {
         std::string file = d + "/" + name + ".so";
         if (!fileExists(file)) continue;
-        void* h = ::dlopen(file.c_str(), RTLD_NOW | RTLD_LOCAL);
-        if (!h) {
-            const char* err = ::dlerror();
-            throw HostError("Cannot load the form module " + file + ": " +
-                            (err ? err : "unknown error"));
-        }
+        std::string why;
+        void* h = openModuleFile(file, why);
+        if (!h) throw HostError("Cannot load the form module: " + why);
         auto entry =
             reinterpret_cast<void (*)(ModuleRegistrar*)>(::dlsym(h, DAYPICK_FORM_ENTRY_NAME));
         if (!entry) {

@@ -35,48 +35,54 @@ Rect Object::pageRect() const {
     return r;
 }
 
-void Object::changed() const {
-    if (form_) form_->changed();
+void Object::changed(ChangeKind kind) const {
+    if (form_) form_->changed(kind, this);
 }
 
 void Object::setRect(const Rect& r) {
     if (rect_ == r) return;
     rect_ = r;
-    changed();
+    changed(ChangeKind::Look);
+}
+
+void Object::setEnabled(bool e) {
+    if (enabled_ == e) return;
+    enabled_ = e;
+    changed(ChangeKind::Look);
 }
 
 void Object::setLook(const Look& l) {
     look_ = l;
-    changed();
+    changed(ChangeKind::Look);
 }
 
 void Object::setRich(std::vector<TextLine> lines) {
     rich_ = std::move(lines);
-    changed();
+    changed(ChangeKind::Value);
 }
 
 void Object::setBitmap(std::string file, std::shared_ptr<const Bitmap> picture) {
     bitmapFile_ = std::move(file);
     bitmap_ = std::move(picture);
-    changed();
+    changed(ChangeKind::Look);
 }
 
 void Object::setFormat(std::string f) {
     if (format_ == f) return;
     format_ = std::move(f);
-    changed();
+    changed(ChangeKind::Look);
 }
 
 void Object::setPressed(bool p) {
     if (pressed_ == p) return;
     pressed_ = p;
-    changed();
+    changed(ChangeKind::Look);
 }
 
 void Object::setVisible(bool v) {
     if (visible_ == v) return;
     visible_ = v;
-    changed();
+    changed(ChangeKind::Visibility);
 }
 
 bool Object::shown() const {
@@ -88,8 +94,7 @@ bool Object::shown() const {
 void Object::setValue(std::string text) {
     if (value_ == text) return;
     value_ = std::move(text);
-    changed();
-    if (form_) form_->valueChanged(*this);
+    changed(ChangeKind::Value);
 }
 
 void Object::setValue(const Value& v) { setValue(asString(v)); }
@@ -97,7 +102,7 @@ void Object::setValue(const Value& v) { setValue(asString(v)); }
 void Object::setFrameStyle(FrameStyle s) {
     if (look_.frame == s) return;
     look_.frame = s;
-    changed();
+    changed(ChangeKind::Look);
 }
 
 Object& Object::add(std::unique_ptr<Object> child) {
@@ -124,6 +129,7 @@ std::unique_ptr<Object> Object::clone() const {
     c->rect_ = rect_;
     c->look_ = look_;
     c->visible_ = visible_;
+    c->enabled_ = enabled_;
     c->value_ = value_;
     c->rich_ = rich_;
     c->bitmapFile_ = bitmapFile_;

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "bitmap.h"
+#include "changes.h"
 #include "look.h"
 #include "value.h"
 
@@ -54,6 +55,12 @@ public:
     void setVisible(bool v);
     bool shown() const;
 
+    // A disabled object is drawn dimmed and takes neither the focus nor the pointer's
+    // presses; it keeps its place, its value and its hover (the status line still explains
+    // it). Every object is enabled as stored.
+    bool enabled() const { return enabled_; }
+    void setEnabled(bool e);
+
     // The value as text: a field's value, a text object's or label's text.
     const std::string& value() const { return value_; }
     void setValue(std::string text);
@@ -98,22 +105,23 @@ public:
     void setForm(Form* f);
 
 private:
-    void changed() const;
+  void changed(ChangeKind kind) const;
 
-    ObjClass cls_;
-    std::string name_;
-    Rect rect_;
-    Look look_;
-    bool visible_ = true;
-    std::string value_;
-    std::vector<TextLine> rich_;
-    std::string bitmapFile_;
-    std::shared_ptr<const Bitmap> bitmap_;
-    std::string format_;
-    bool pressed_ = false;
-    Object* parent_ = nullptr;
-    Form* form_ = nullptr;
-    std::vector<std::unique_ptr<Object>> children_;
+  ObjClass cls_;
+  std::string name_;
+  Rect rect_;
+  Look look_;
+  bool visible_ = true;
+  bool enabled_ = true;
+  std::string value_;
+  std::vector<TextLine> rich_;
+  std::string bitmapFile_;
+  std::shared_ptr<const Bitmap> bitmap_;
+  std::string format_;
+  bool pressed_ = false;
+  Object* parent_ = nullptr;
+  Form* form_ = nullptr;
+  std::vector<std::unique_ptr<Object>> children_;
 };
 
 }  // namespace daypick::host

@@ -1,12 +1,13 @@
 #include "screen.h"
 
+#include <algorithm>
+
 namespace daypick::host {
 
 void Screen::message(std::string text) {
     status_ = std::move(text);
     if (trace) trace("status: " + status_);
-    backend_.statusChanged(status_);
-    invalidate();
+    tell({ChangeKind::Status});
 }
 
 void Screen::msgBox(MsgKind kind, const std::string& title, const std::string& text) {
@@ -26,10 +27,25 @@ void Screen::setMouseShape(MouseShape s) {
 
 void Screen::invalidate() {
     ++paintSerial_;
-    if (holds_ > 0)
-        changedWhileHeld_ = true;
-    else
-        backend_.screenChanged();
+}
+
+void Screen::tell(const Change& c) {
+    ++paintSerial_;
+    backend_.changed(c);
+    if (listeners_.empty()) return;
+    // A listener may take itself or another off while it is told.
+    const std::vector<ChangeListener*> now = listeners_;
+    for (ChangeListener* l : now)
+        if (std::find(listeners_.begin(), listeners_.end(), l) != listeners_.end()) l->changed(c);
+}
+
+void Screen::addListener(ChangeListener* l) {
+    if (l && std::find(listeners_.begin(), listeners_.end(), l) == listeners_.end())
+        listeners_.push_back(l);
+}
+
+void Screen::removeListener(ChangeListener* l) {
+    std::erase(listeners_, l);
 }
 
 void Screen::hold(bool on) {
@@ -38,19 +54,10 @@ void Screen::hold(bool on) {
         return;
     }
     if (holds_ > 0) --holds_;
-    flushHeld();
 }
 
 void Screen::releaseHolds(int to) {
     holds_ = to;
-    flushHeld();
-}
-
-void Screen::flushHeld() {
-    if (holds_ == 0 && changedWhileHeld_) {
-        changedWhileHeld_ = false;
-        backend_.screenChanged();
-    }
 }
 
 }  // namespace daypick::host

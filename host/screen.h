@@ -4,8 +4,10 @@
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "backend.h"
+#include "changes.h"
 
 namespace daypick::host {
 
@@ -24,6 +26,10 @@ class Screen {
 
     // Something visible changed; the backend repaints when updates are not held.
     void invalidate();
+    // What changed, told to the backend and then to every listener; the paint serial grows.
+    void tell(const Change& c);
+    void addListener(ChangeListener* l);
+    void removeListener(ChangeListener* l);
     std::uint64_t paintSerial() const { return paintSerial_; }
     void hold(bool on);
     bool held() const { return holds_ > 0; }
@@ -35,13 +41,11 @@ class Screen {
     std::function<void(const std::string&)> trace;
 
   private:
-    void flushHeld();
-
     Backend& backend_;
     std::string status_;
     MouseShape mouseShape_ = MouseShape::Arrow;
     int holds_ = 0;
-    bool changedWhileHeld_ = false;
+    std::vector<ChangeListener*> listeners_;
     std::uint64_t paintSerial_ = 0;
 };
 

@@ -1,6 +1,10 @@
-// Finding font files through fontconfig, by the face rules of fonts.h.
+// Finding font files by the face rules of fonts.h: the Liberation families by their installed
+// files first, everything else (and those when their files are missing) through fontconfig.
 #include <fontconfig/fontconfig.h>
 #include <strings.h>
+#include <unistd.h>
+
+#include <cstdlib>
 
 #include "host/error.h"
 #include "host/outcome.h"
@@ -20,14 +24,39 @@ std::vector<FaceRule> defaultFaceRules() {
     };
 }
 
+// The file a family of our own is installed as, in the style asked for; empty for any other
+// family. The names are those of fonts-liberation2.
+std::string knownFontFile(const std::string& folder, const std::string& family, bool bold,
+                          bool italic) {
+    const char* stem = nullptr;
+    if (strcasecmp(family.c_str(), "Liberation Sans") == 0)
+        stem = "LiberationSans";
+    else if (strcasecmp(family.c_str(), "Liberation Serif") == 0)
+        stem = "LiberationSerif";
+    else if (strcasecmp(family.c_str(), "Liberation Mono") == 0)
+        stem = "LiberationMono";
+    if (!stem || folder.empty()) return {};
+    const char* style =
+        bold ? (italic ? "-BoldItalic" : "-Bold") : (italic ? "-Italic" : "-Regular");
+    return folder + "/" + stem + style + ".ttf";
+}
+
 struct FontSource::Impl {
     FcConfig* config = nullptr;  // nullptr: the system configuration
+    bool systemLoaded = false;   // FcInit done (only once a font needs fontconfig)
+    std::string knownFolder;     // where our own families are looked for first; empty: never
     std::vector<FaceRule> rules = defaultFaceRules();
 };
 
 FontSource::FontSource(const std::string& configFile) : impl_(std::make_unique<Impl>()) {
     if (configFile.empty()) {
-        if (!FcInit()) throw HostError("fontconfig cannot load its configuration");
+        // Parsing fontconfig's configuration and cache is most of a start's font cost, and
+        // the forms' own families are found without it: it waits until a font needs it. A
+        // fontconfig configuration named in the environment is the user's choice of fonts,
+        // and fontconfig alone answers then.
+        const char* file = std::getenv("FONTCONFIG_FILE");
+        const char* path = std::getenv("FONTCONFIG_PATH");
+        if (!(file && *file) && !(path && *path)) impl_->knownFolder = DAYPICK_FONT_DIR;
         return;
     }
     impl_->config = FcConfigCreate();
@@ -71,12 +100,37 @@ bool hasFamily(FcPattern* p, const std::string& family) {
 }
 }  // namespace
 
+void FontSource::setKnownFolder(std::string folder) {
+    impl_->knownFolder = std::move(folder);
+}
+
 FontFile FontSource::find(const Font& font) const {
     const FaceRule* r = rule(font.face);
     FontFile out;
     out.family = r ? r->family : font.face;
     out.bold = font.bold || (r && r->bold);
     out.italic = font.italic;
+    std::string known = knownFontFile(impl_->knownFolder, out.family, out.bold, out.italic);
+    if (!known.empty() && ::access(known.c_str(), R_OK) == 0) {
+        out.path = std::move(known);
+        out.fileBold = out.bold;
+        out.fileItalic = out.italic;
+        out.known = true;
+        return out;
+    }
+    return findThroughConfig(font);
+}
+
+FontFile FontSource::findThroughConfig(const Font& font) const {
+    const FaceRule* r = rule(font.face);
+    FontFile out;
+    out.family = r ? r->family : font.face;
+    out.bold = font.bold || (r && r->bold);
+    out.italic = font.italic;
+    if (!impl_->config && !impl_->systemLoaded) {
+        if (!FcInit()) throw CannotShowError("fontconfig cannot load its configuration");
+        impl_->systemLoaded = true;
+    }
 
     FcPattern* pat = FcPatternCreate();
     FcPatternAddString(pat, FC_FAMILY, reinterpret_cast<const FcChar8*>(out.family.c_str()));

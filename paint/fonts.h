@@ -1,5 +1,5 @@
-// Fonts: the faces the forms name, found through fontconfig, opened with SDL_ttf, and the
-// rendered text kept for the next repaint.
+// Fonts: the faces the forms name, found by their installed files or through fontconfig,
+// opened with SDL_ttf, and the rendered text kept for the next repaint.
 //
 // Faces and the families that stand in for them:
 //   Arial, Helvetica, MS Sans Serif  -> Liberation Sans (metric-compatible with Arial)
@@ -11,9 +11,13 @@
 //                                       installed bold sans, runs about 15 % wider.
 //   Times New Roman                  -> Liberation Serif
 //   Courier New                      -> Liberation Mono
-// All of them come with the Debian package fonts-liberation2. Any other face is looked up under
-// its own name. A face whose family fontconfig does not have is a CannotShowError naming the
-// face, the family and the package; the painter never falls back to some other font.
+// All of them come with the Debian package fonts-liberation2, whose files are tried first where
+// the build was told they are (DAYPICK_FONT_DIR), so that a start needs no fontconfig; when a
+// file is missing there, or is not the family it should be, or the environment names a
+// fontconfig configuration (FONTCONFIG_FILE, FONTCONFIG_PATH), fontconfig finds the family as
+// it finds any other face, which is looked up under its own name. A face whose family fontconfig
+// does not have is a CannotShowError naming the face, the family and the package; the painter never
+// falls back to some other font.
 #pragma once
 #include <cstdint>
 #include <memory>
@@ -34,19 +38,22 @@ struct FaceRule {
 };
 std::vector<FaceRule> defaultFaceRules();
 
-// A font file that fontconfig chose for a font.
+// A font file chosen for a font.
 struct FontFile {
     std::string path;
     int index = 0;  // face index within the file
     std::string family;
     bool bold = false, italic = false;          // what the font asks for, face rule applied
     bool fileBold = false, fileItalic = false;  // what the file itself is
+    bool known = false;  // taken from the known folder, not chosen by fontconfig
 };
 
-// Finds font files through fontconfig.
+// Finds font files: our own families in the known folder, the rest through fontconfig.
 class FontSource {
   public:
-    // `configFile` empty: the system's fontconfig configuration; else that file alone.
+    // `configFile` empty: the known folder (unless the environment names a fontconfig
+    // configuration), then the system's fontconfig configuration (loaded when first needed);
+    // else that fontconfig file alone.
     explicit FontSource(const std::string& configFile = {});
     ~FontSource();
     FontSource(const FontSource&) = delete;
@@ -55,8 +62,12 @@ class FontSource {
     // Replaces or adds the rule for rule.face.
     void setRule(FaceRule rule);
     const FaceRule* rule(std::string_view face) const;
+    // Where our own families are looked for before fontconfig; empty: fontconfig only.
+    void setKnownFolder(std::string folder);
     // The file for a font; CannotShowError when its family is not installed.
     FontFile find(const Font& font) const;
+    // The same through fontconfig alone (when a known file turned out not to be the family).
+    FontFile findThroughConfig(const Font& font) const;
 
   private:
     struct Impl;

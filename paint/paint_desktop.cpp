@@ -1,5 +1,6 @@
 // Painting the host's desktop: the workspace with the form windows, the menu bar and its
 // drop-down, the status line, the modal message box and the mouse pointer.
+#include "host/text_fit.h"
 #include "paint/menus.h"
 #include "paint/painter_impl.h"
 
@@ -48,8 +49,13 @@ void drawStatusLine(Painter::Impl& p, const Pen& pen, const PixRect& r, const st
     pen.fill({r.x, r.y, r.w, one}, colors::kWhite);
     PixRect panel = r.inset(p.scaled(2));
     pen.edge(panel, one, colors::kShadow, colors::kWhite);
-    drawLine(p, pen, panel.inset(one), text, kStatusFont, colors::kBlack, Align::Left, -1,
-             p.scaled(4));
+    // A line longer than the window ends at a word, with an ellipsis.
+    const int pad = p.scaled(4);
+    const std::string_view ellipsis = p.text.provides(kStatusFont, U'\u2026') ? "\u2026" : "...";
+    auto measure = [&](std::string_view s) { return p.text.width(kStatusFont, s); };
+    drawLine(p, pen, panel.inset(one),
+             fitLine(text, panel.inset(one).w - 2 * pad, ellipsis, measure), kStatusFont,
+             colors::kBlack, Align::Left, -1, pad);
 }
 
 void drawMessageBox(Painter::Impl& p, const Pen& pen, const MessageBoxGeometry& g,

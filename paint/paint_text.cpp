@@ -2,9 +2,9 @@
 // their width with an ellipsis, the caret's place, and rich text line by line.
 #include <algorithm>
 
-#include "paint/painter_impl.h"
 #include "host/text_fit.h"
 #include "host/text_keys.h"
+#include "paint/painter_impl.h"
 
 namespace daypick::host {
 
@@ -32,6 +32,7 @@ TextSpot drawLine(Painter::Impl& p, const Pen& pen, const PixRect& area, std::st
     s.h = m.height;
     s.ascent = m.ascent;
     if (text.empty()) return s;
+    if (p.record) p.record->push_back({std::string(text), {s.x, s.y, s.w, s.h}});
     Pen in = pen.clipped(area);
     const TextImage& img = p.text.render(font, text);
     in.mask(img.mask.data(), img.w, img.h, s.x, s.y, color);
@@ -45,18 +46,28 @@ TextSpot drawLine(Painter::Impl& p, const Pen& pen, const PixRect& area, std::st
     return s;
 }
 
-TextSpot drawLabel(Painter::Impl& p, const Pen& pen, const PixRect& area, std::string_view text,
-                   const Look& look) {
+TextSpot drawLabel(Painter::Impl& p, const Pen& pen, const PixRect& area, int designW,
+                   std::string_view text, const Look& look) {
     const Font& font = look.font;
     const std::string_view ellipsis = p.text.provides(font, U'\u2026') ? "\u2026" : "...";
-    auto measure = [&](std::string_view s) { return p.text.width(font, s); };
-    const std::size_t keep = cutLine(text, area.w, ellipsis, measure);
-    if (keep == text.size())
-        return drawLine(p, pen, area, text, font, look.color, look.align, look.underline, 0);
+    TextCache& at96 = p.dpi == 96 ? p.text : p.designText();
+    auto measure = [&](std::string_view s) { return at96.width(font, s); };
+    const std::size_t keep = cutLine(text, designW, ellipsis, measure);
     std::string shown(text.substr(0, keep));
-    shown += ellipsis;
+    if (keep < text.size()) shown += ellipsis;
     const bool kept = look.underline >= 0 && static_cast<std::size_t>(look.underline) < keep;
-    return drawLine(p, pen, area, shown, font, look.color, look.align, kept ? look.underline : -1,
+    // What fits at 96 DPI may be a pixel or two wider here: widen the area around the text
+    // as the alignment places it, rather than clip the glyphs.
+    PixRect box = area;
+    const int over = p.text.width(font, shown) - area.w;
+    if (over > 0) {
+        box.w += over;
+        if (look.align == Align::Center)
+            box.x -= over / 2;
+        else if (look.align == Align::Right)
+            box.x -= over;
+    }
+    return drawLine(p, pen, box, shown, font, look.color, look.align, kept ? look.underline : -1,
                     0);
 }
 

@@ -12,13 +12,25 @@ struct Tree {
     Painter::Impl& p;
     const Object* focus;
     FieldState edit;  // of the focused field
-    int ox, oy;  // the page's top-left on the canvas
+    int ox, oy;       // the page's top-left on the canvas
 };
 
 PixRect pixelRect(const Tree& t, const Object& o, int dx, int dy) {
     Rect r = o.pageRect();
     int x0 = t.p.px(r.x), y0 = t.p.px(r.y);
     return {t.ox + dx + x0, t.oy + dy + y0, t.p.px(r.x + r.w) - x0, t.p.px(r.y + r.h) - y0};
+}
+
+// The width inside an object's frame at 96 DPI, where its text was fitted to it.
+int designWidth(const Object& o) {
+    auto at96 = [](int twips) {
+        const long long n = static_cast<long long>(twips) * 96 + 720;
+        return static_cast<int>(n >= 0 ? n / 1440 : -((-n + 1439) / 1440));
+    };
+    const Rect r = o.pageRect();
+    int w = at96(r.x + r.w) - at96(r.x);
+    if (o.look().frame != FrameStyle::None && o.look().frameWidth > 0) w -= 2 * o.look().frameWidth;
+    return w;
 }
 
 bool isButton(const Object& o) {
@@ -44,6 +56,15 @@ void drawPicture(const Tree& t, const Pen& pen, const Bitmap& bmp, const PixRect
         for (int x = 0; x < bmp.width; ++x) in.fill({x0 + x * s, y0 + y * s, s, s}, bmp.at(x, y));
 }
 
+// A small right triangle filling the top right corner of `area`, its legs a third of the
+// area's height.
+void drawCornerMark(const Tree& t, const Pen& pen, const PixRect& area, const Color& c) {
+    const int leg = std::max(t.p.scaled(3), area.h / 3);
+    const Pen in = pen.clipped(area);
+    for (int row = 0; row < leg; ++row)
+        in.fill({area.x + area.w - (leg - row), area.y + row, leg - row, 1}, c);
+}
+
 // A field's value, in the field itself or in its entry box, with the focus shown.
 void drawValue(const Tree& t, const Pen& pen, const Object& shownIn, const Object& field,
                const PixRect& area) {
@@ -51,7 +72,8 @@ void drawValue(const Tree& t, const Pen& pen, const Object& shownIn, const Objec
     const bool focused = t.focus == &field;
     const bool inBox = &shownIn != &field;
     const int pad = t.p.scaled(2);
-    Color color = lk.color;
+    // A disabled field's value is greyed; it never holds the focus.
+    Color color = field.enabled() ? lk.color : colors::kShadow;
     if (focused && !t.edit.view && (!inBox || t.edit.selectAll)) {
         // The day cell that holds the focus is filled dark blue; a selected value likewise.
         color = colors::kWhite;
@@ -73,6 +95,7 @@ void drawValue(const Tree& t, const Pen& pen, const Object& shownIn, const Objec
         pen.clipped(area).fill({cx, spot.y, std::max(1, t.p.scaled(1)), spot.h}, lk.color);
     }
     if (inBox && focused) pen.dotted(area, colors::kBlack);
+    if (lk.cornerMark) drawCornerMark(t, pen, area, color);
 }
 
 void paintObject(const Tree& t, const Object& o, const Pen& pen, int dx, int dy) {
@@ -98,7 +121,7 @@ void paintObject(const Tree& t, const Object& o, const Pen& pen, int dx, int dy)
                     if (!o.rich().empty())
                         drawRich(t.p, pen, in, o.rich(), o.look().font);
                     else
-                        drawLabel(t.p, pen, in, o.value(), o.look());
+                        drawLabel(t.p, pen, in, designWidth(o), o.value(), o.look());
                     break;
                 case ObjClass::Bitmap:
                     if (o.bitmap()) drawPicture(t, pen, *o.bitmap(), in);
@@ -110,8 +133,8 @@ void paintObject(const Tree& t, const Object& o, const Pen& pen, int dx, int dy)
                     if (parent && parent->cls() == ObjClass::Field)
                         drawValue(t, pen, o, *parent, in);
                     else
-                        drawLine(t.p, pen, in, o.value(), o.look().font, o.look().color, o.look().align,
-                                 -1, t.p.scaled(2));
+                        drawLine(t.p, pen, in, o.value(), o.look().font, o.look().color,
+                                 o.look().align, -1, t.p.scaled(2));
                     break;
                 default:
                     break;

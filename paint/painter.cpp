@@ -21,6 +21,15 @@ int Painter::Impl::scaled(int px96) const {
     return static_cast<int>(floorDiv(static_cast<long long>(px96) * dpi + 48, 96));
 }
 
+TextCache& Painter::Impl::designText() {
+    if (!design) design = std::make_unique<TextCache>(fonts, 96);
+    return *design;
+}
+
+void Painter::recordTexts(std::vector<DrawnText>* into) {
+    impl_->record = into;
+}
+
 Painter::Painter(int dpi) : Painter(PainterOptions{dpi, {}}) {}
 
 Painter::Painter(const PainterOptions& options) {

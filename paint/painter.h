@@ -102,6 +102,13 @@ struct DesktopHit {
     int x = 0, y = 0;                      // Part::Page: the page point in twips
 };
 
+// A line of text as the painter drew it: the characters shown (cut, with its ellipsis) and
+// where, on the canvas.
+struct DrawnText {
+    std::string text;
+    PixRect at;
+};
+
 struct PainterOptions {
     int dpi = 96;
     std::string fontConfigFile;  // empty: the system's fontconfig configuration
@@ -148,6 +155,9 @@ class Painter {
     DesktopHit hitTest(const DesktopGeometry& geo, const DesktopView& view, int x, int y) const;
     // Paints the whole desktop; `out` keeps its size if it has one, else gets desktopSize().
     void paintDesktop(const DesktopView& view, Canvas& out);
+
+    // From now on, every line of text painted is added to `into` (null: no longer kept).
+    void recordTexts(std::vector<DrawnText>* into);
 
     struct Impl;
 

@@ -1,6 +1,8 @@
 // The painter's inner parts, shared by its source files.
 #pragma once
+#include <memory>
 #include <string_view>
+#include <vector>
 
 #include "paint/painter.h"
 
@@ -20,6 +22,14 @@ struct Painter::Impl {
     int px(int twips) const;
     int scaled(int px96) const;
     int pictureScale() const { return dpi >= 192 ? dpi / 96 : 1; }
+
+    // Text measured at 96 DPI, where the stored layouts were drawn: whether a label fits its
+    // box is decided there, so that a caption shows the same words at every scale (hinted
+    // glyphs grow a little faster than the DPI). Opened on first use.
+    TextCache& designText();
+    std::unique_ptr<TextCache> design;
+    // Where drawLine reports the lines it drew; null: not kept.
+    std::vector<DrawnText>* record = nullptr;
 };
 
 // Where a line of text went.
@@ -32,11 +42,13 @@ struct TextSpot {
 // centred vertically; `underline` is the byte index of a letter to underline, -1 none.
 TextSpot drawLine(Painter::Impl& p, const Pen& pen, const PixRect& area, std::string_view text,
                   const Font& font, Color color, Align align, int underline, int pad);
-// A label's one line, in its look: text wider than `area` is cut after its last whole word
+// A label's one line, in its look: text wider than its box is cut after its last whole word
 // that fits, with an ellipsis ("\u2026", or "..." when the font lacks it), or inside a first
-// word too long for the line; a hot-key letter cut off is not underlined.
-TextSpot drawLabel(Painter::Impl& p, const Pen& pen, const PixRect& area, std::string_view text,
-                   const Look& look);
+// word too long for the line; a hot-key letter cut off is not underlined. The fit is decided
+// at 96 DPI against `designW`, the box's width there, and the line drawn may then overhang
+// `area` by the few pixels its glyphs grew (within the container's clip).
+TextSpot drawLabel(Painter::Impl& p, const Pen& pen, const PixRect& area, int designW,
+                   std::string_view text, const Look& look);
 // The x of the caret at byte offset `caret` of a line drawn at `spot`.
 int caretX(Painter::Impl& p, const TextSpot& spot, std::string_view text, const Font& font,
            std::size_t caret);

@@ -1,6 +1,7 @@
 // Opened TTF fonts and rendered strings, so that a repaint renders no text twice.
 #include <SDL_ttf.h>
 #include <fcntl.h>
+#include <strings.h>
 #include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -82,17 +83,36 @@ struct TextCache::Impl {
     std::unordered_map<std::string, int> widths;
     Stats stats;
 
+    // Whether an opened file is the family and style it was taken for.
+    static bool isFamily(TTF_Font* font, const FontFile& file) {
+        const char* family = TTF_FontFaceFamilyName(font);
+        const char* style = TTF_FontFaceStyleName(font);
+        if (!family || !style || strcasecmp(family, file.family.c_str()) != 0) return false;
+        std::string_view st(style);
+        bool bold = st.find("Bold") != st.npos, italic = st.find("Italic") != st.npos;
+        return bold == file.fileBold && italic == file.fileItalic;
+    }
+
     Open& get(const Font& f) {
         FontKey key = keyOf(f);
         auto it = open.find(key);
         if (it != open.end()) return it->second;
-        FontFile file = fonts.find(f);
+        return get(f, fonts.find(f));
+    }
+
+    Open& get(const Font& f, const FontFile& file) {
+        FontKey key = keyOf(f);
         int style = TTF_STYLE_NORMAL;
         if (file.bold && !file.fileBold) style |= TTF_STYLE_BOLD;
         if (file.italic && !file.fileItalic) style |= TTF_STYLE_ITALIC;
         auto fit = faces.find(FaceKey{file.path, file.index, style});
         if (fit == faces.end()) {
             TTF_Font* font = openFont(file, f.points);
+            if (file.known && (!font || !isFamily(font, file))) {
+                // Not the file it should be: the family as fontconfig finds it.
+                if (font) TTF_CloseFont(font);
+                return get(f, fonts.findThroughConfig(f));
+            }
             if (!font)
                 throw HostError("cannot open the font file " + file.path + " for \"" + f.face +
                                 "\": " + TTF_GetError());

@@ -54,13 +54,17 @@ void Daypick::SetupVars() {
     dyUiObjMsg["btnCancel"] = "Quit without selecting a date";
     dyUiObjMsg["grpDays"] = "Use the mouse or cursor keys to change the day";
     dyUiObjMsg["fldDate"] = "Enter a new date.  Use F2 or double click to mouse to edit date.";
+    // The same texts for the keyboard: the host shows them when a key moves the focus.
+    form_.setHelpTexts(dyUiObjMsg);
 }
 
-// SetDefaults(dDate, aPrompt): the caller's default date (today when blank) becomes the
-// current date and is drawn; the credits go; the prompt ("Select a date" when blank) shows.
-// Calls DrawCalendar and pushes btnCalendar. Called by the caller right after the open.
+// SetDefaults(dDate, aPrompt): the caller's default date (today when blank), brought into the
+// range, becomes the current date and is drawn; the credits go; the prompt ("Select a date" when
+// blank) shows. Calls DrawCalendar and pushes btnCalendar. Called by the caller right after the
+// open.
 void Daypick::SetDefaults(Date dDate, const std::string& aPrompt) {
-    dCDate = dDate.isBlank() ? host::today() : dDate;
+    // A default outside the range (today, mostly) starts on the nearest allowed day.
+    dCDate = dIntoRange(dDate.isBlank() ? host::today() : dDate);
     DrawCalendar(dCDate);
     // The redraw's move raises no arrive when the date's cell already has the focus (a second
     // call for a month laid out alike), so the field is set here as well.
@@ -89,6 +93,10 @@ void Daypick::btnOk_pushButton(Event& ev) {
     }
     if (dChosen.isBlank()) {
         host_.msgStop("Problem With Date Field", "You must enter a valid date.");
+        return;
+    }
+    if (!lInRange(dChosen)) {
+        host_.msgStop("Problem With Date Field", aRangeMessage());
         return;
     }
     form_.formReturn(dChosen);

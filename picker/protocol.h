@@ -20,4 +20,12 @@ inline host::Signature setLabelsSignature() {
                            host::ValueType::Void};
 }
 
+// SetRange(dMin As Date, dMax As Date): the first and the last day the user may choose;
+// a blank end leaves that side open. Call it before SetDefaults: the default date is brought
+// into the range. A first day after the last is an error.
+inline constexpr const char* kSetRange = "SetRange";
+inline host::Signature setRangeSignature() {
+    return host::Signature{{host::ValueType::Date, host::ValueType::Date}, host::ValueType::Void};
+}
+
 }  // namespace daypick::picker

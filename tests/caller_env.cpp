@@ -3,6 +3,9 @@
 //                                and after a pick that times out; they must be the same
 //   caller_env FORM_DIR threads  a second pick() from another thread while the first is open
 //                                returns CannotShow with "a picker is already open"
+//   caller_env FORM_DIR deadline a pick with a timeout, then one without on the same stop
+//                                request: the first one's deadline is gone with it; a
+//                                start that fails after a stop ends by the stop
 // Prints what it sees; exits 0 when all is as it should be.
 #include <clocale>
 #include <condition_variable>
@@ -132,14 +135,41 @@ int twoThreads(const char* formDir) {
     return ok ? 0 : 1;
 }
 
+int deadlineKeptToItsPick(const char* formDir) {
+    daypick::StopRequest stop;
+    daypick::PickOptions o = windowPick(formDir);
+    o.stop = &stop;
+    o.timeoutSeconds = 1;
+    daypick::PickResult first = daypick::pick(year{2027} / March / 8, o);
+    const long long left = stop.deadlineMs.load();
+    std::printf("a pick() with a 1 s timeout: %s; the stop request's deadline after it: %lld\n",
+                statusName(first.status), left);
+    // The second waits for the user, so nothing but a stop ends it: one stored when it shows.
+    o.timeoutSeconds = 0;
+    o.trace = [&](const std::string&) { stop.signal = SIGTERM; };
+    daypick::PickResult second = daypick::pick(year{2027} / March / 8, o);
+    std::printf("then a pick() without one, stopped once shown: %s\n", statusName(second.status));
+    // A start that fails (no terminal here) after the stop came ends by the stop.
+    o.ui = daypick::Ui::Terminal;
+    o.trace = nullptr;
+    daypick::PickResult third = daypick::pick(year{2027} / March / 8, o);
+    std::printf("a pick() on no terminal, the stop already stored: %s\n", statusName(third.status));
+    return first.status == daypick::PickStatus::TimedOut && left == 0 &&
+                   second.status == daypick::PickStatus::Interrupted &&
+                   third.status == daypick::PickStatus::Interrupted
+               ? 0
+               : 1;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
     if (argc != 3) {
-        std::fprintf(stderr, "usage: caller_env FORM_DIR env|threads\n");
+        std::fprintf(stderr, "usage: caller_env FORM_DIR env|threads|deadline\n");
         return 2;
     }
     if (std::strcmp(argv[2], "env") == 0) return environment(argv[1]);
     if (std::strcmp(argv[2], "threads") == 0) return twoThreads(argv[1]);
+    if (std::strcmp(argv[2], "deadline") == 0) return deadlineKeptToItsPick(argv[1]);
     return 2;
 }

@@ -16,14 +16,6 @@ namespace daypick::testing {
 
 using namespace daypick::host;
 
-// The script backend, counting the repaints the host asks for (it asks only while screen
-// updates are not held).
-class CountingScript : public ScriptBackend {
-  public:
-    void screenChanged() override { ++repaints; }
-    int repaints = 0;
-};
-
 class PickerTest : public ::testing::Test {
   protected:
     void SetUp() override {
@@ -107,7 +99,7 @@ class PickerTest : public ::testing::Test {
     // The message boxes shown so far, as "stop: title / text" or "info: title / text".
     std::vector<std::string> boxes() const { return boxesOf(script); }
 
-    CountingScript script;
+    ScriptBackend script;
     Host host{script};
     FormVar picker{host};
 };

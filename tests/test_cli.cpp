@@ -1,7 +1,9 @@
 // The daypick command's arguments: what they ask for, and every bad one refused with exit
 // code 2 and one line naming the option and the value.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
+#include <clocale>
 #include <cstdlib>
 #include <ctime>
 #include <string>
@@ -10,8 +12,8 @@
 #include "apps/cli_options.h"
 #include "apps/shown_value.h"
 #include "daypick_version.h"
-#include "picker_fixture.h"
 #include "picker/protocol.h"
+#include "picker_fixture.h"
 
 namespace {
 
@@ -75,11 +77,25 @@ TEST(CliArguments, BadOnesExitTwoWithOneLineNamingOptionAndValue) {
         {{"--date"}, "--date"},
         {{"--timeout", "86401"}, "--timeout '86401'"},
         {{"--extra-button", "Later"}, "--extra-button is not supported"},
+        // --date and a part of the date are two answers to one question.
+        {{"--date", "1/1/2001", "--month", "2"}, "--date cannot be combined"},
+        {{"--year", "2001", "--date", "1/1/2001"}, "--date cannot be combined"},
+        // Words that are no options, named in the order given.
+        {{"a", "b", "c"}, "not expected: a b c"},
+        {{"--bogus", "x"}, "not expected: --bogus x"},
+        // Of an option given twice the last counts, so an empty last one is refused.
+        {{"--title", "a", "--title", ""}, "--title '' is empty"},
+        {{"--geometry", "400"}, "--geometry '400'"},
+        {{"--geometry", "400x"}, "--geometry '400x'"},
+        {{"--geometry", "400x300+1"}, "--geometry '400x300+1'"},
+        {{"--geometry", "0x300"}, "--width '0'"},
         // Dates in an order that is neither month/day/year nor year-month-day.
         {{"--date", "2027/08/03"}, "month/day/year (12/25/1994) or year-month-day (1994-12-25)"},
         {{"--date", "08-03-2027"}, "month/day/year (12/25/1994) or year-month-day (1994-12-25)"},
         {{"--date", "2027-02-30"}, "--date '2027-02-30'"},
         {{"--date", "2027-3-8"}, "--date '2027-3-8'"},
+        {{"--date", "  "}, "--date '  ' is no date"},  // blanks alone are no date, not today
+        {{"--date", "1994-12-25x"}, "--date '1994-12-25x'"},
         {{"--day", "31", "--month", "2", "--year", "2027"}, "--day 31 does not exist in 2/2027"},
         {{"--width", "0"}, "--width '0'"},
         {{"--height", "tall"}, "--height 'tall'"},
@@ -161,6 +177,31 @@ TEST(CliArguments, ZenityCalendarOptionsAreAccepted) {
         {{"--display=:7"}, [](const CliRequest& r) { return r.display == ":7"; }},
         {{"--date", "2027-03-08"},
          [](const CliRequest& r) { return r.defaultDate == Date::fromYMD(2027, 3, 8); }},
+        // Blanks around a date, in either form, are dropped as in the date field.
+        {{"--date", "1994-12-25 "},
+         [](const CliRequest& r) { return r.defaultDate == Date::fromYMD(1994, 12, 25); }},
+        {{"--date", "\t1994-12-25"},
+         [](const CliRequest& r) { return r.defaultDate == Date::fromYMD(1994, 12, 25); }},
+        {{"--date", " 12/25/1994 "},
+         [](const CliRequest& r) { return r.defaultDate == Date::fromYMD(1994, 12, 25); }},
+        // Given twice, the last one counts, as in zenity; "--name=" is the empty value.
+        {{"--title", "a", "--title", "b"}, [](const CliRequest& r) { return r.title == "b"; }},
+        {{"--day", "", "--day", "8", "--month", "3", "--year", "2027"},
+         [](const CliRequest& r) { return r.defaultDate == Date::fromYMD(2027, 3, 8); }},
+        {{"--calendar", "--calendar", "--modal", "--modal"},
+         [](const CliRequest& r) { return r.defaultDate.isBlank(); }},
+        {{"--prompt=", "--title", "x"},
+         [](const CliRequest& r) { return r.prompt.empty() && r.title == "x"; }},
+        {{"--prompt", ""}, [](const CliRequest& r) { return r.prompt.empty(); }},
+        {{"--text", "Due", "--prompt="}, [](const CliRequest& r) { return r.prompt.empty(); }},
+        // yad's window options: a geometry's size is the least size, the rest is accepted.
+        {{"--center", "--on-top", "--fixed", "--undecorated"},
+         [](const CliRequest& r) { return r.width == 0 && r.height == 0; }},
+        {{"--geometry", "400x500+10-20"},
+         [](const CliRequest& r) { return r.width == 400 && r.height == 500; }},
+        {{"--geometry=+10+10"}, [](const CliRequest& r) { return r.width == 0; }},
+        {{"--geometry", "300x200", "--width", "640"},
+         [](const CliRequest& r) { return r.width == 640 && r.height == 200; }},
         {{"--form-path", "a::b", "--form-path", ":c:"},
          [](const CliRequest& r) {
              return r.formPath == std::vector<std::string>{"a", "b", "c"};
@@ -236,7 +277,16 @@ TEST(CliArguments, HelpListsTheExitCodes) {
     bool toStdout = false;
     EXPECT_EQ(parseCli(2, argv.data(), req, text, toStdout), kExitChosen);
     EXPECT_TRUE(toStdout);
-    for (const char* s : {"--date-format", "--timeout", "Exit codes", "the timeout; stdout: nothing"})
+    for (const char* s :
+         {"--date-format", "--timeout", "Exit codes", "the timeout; stdout: nothing",
+          // which keys choose, that Enter does not, the terminal and the environment
+          "Alt+O", "double click on a day chooses", "Enter moves", "it does not choose", "/dev/tty",
+          "DISPLAY", "DAYPICK_SCALE, GDK_SCALE", "TERM", "LC_TIME"})
+        EXPECT_NE(text.find(s), std::string::npos) << s;
+    // The manual page has them in sections of their own.
+    std::vector<const char*> man = {"daypick", "--man"};
+    EXPECT_EQ(parseCli(2, man.data(), req, text, toStdout), kExitChosen);
+    for (const char* s : {".SH KEYS\n", ".SH ENVIRONMENT\n", "Alt+O", "DAYPICK_SCALE"})
         EXPECT_NE(text.find(s), std::string::npos) << s;
 }
 
@@ -289,9 +339,18 @@ TEST(CliDocs, ManualAndCompletionsListWhatTheHelpLists) {
             std::string roff;
             for (char c : o) roff += c == '-' ? std::string("\\-") : std::string(1, c);
             EXPECT_NE(man.find(".B " + roff), std::string::npos) << o;
-            EXPECT_NE(bash.find(" " + o), std::string::npos) << o;
-            EXPECT_NE(zsh.find("'" + o + "["), std::string::npos) << o;
+            // A refused option is not offered.
+            const bool offered = o != "--extra-button";
+            EXPECT_EQ(bash.find(" " + o + " ") != std::string::npos ||
+                          bash.find(" " + o + "'") != std::string::npos,
+                      offered)
+                << o;
+            EXPECT_EQ(zsh.find("'" + o + "[") != std::string::npos, offered) << o;
         }
+        // After --ui the completions are its two values.
+        EXPECT_NE(bash.find("--ui) COMPREPLY=($(compgen -W 'window terminal'"), std::string::npos)
+            << bash;
+        EXPECT_NE(zsh.find(":UI:(window terminal)'"), std::string::npos) << zsh;
         EXPECT_EQ(help.find("--man"), std::string::npos) << "the manual's own option stays hidden";
         EXPECT_EQ(printed(demo, {"--version"}),
                   std::string(demo ? "daypick-demo " : "daypick ") + DAYPICK_VERSION);
@@ -308,6 +367,13 @@ TEST(CliDocs, HelpSaysWhatIsIgnoredAndWhatIsRefused) {
         EXPECT_TRUE(at > ignored && at < refused) << o;
     }
     EXPECT_GT(help.find("--extra-button"), refused);
+    // yad's window options in a section of their own, each saying what becomes of it.
+    size_t yad = help.find("yad's window options, accepted:");
+    ASSERT_NE(yad, std::string::npos);
+    for (const char* o : {"--fixed", "--center", "--on-top", "--undecorated", "--geometry"}) {
+        size_t at = help.find(std::string("\n  ") + o);
+        EXPECT_TRUE(at > yad && at < refused) << o;
+    }
 }
 
 TEST(DemoArguments, SameParserSameExitCodes) {
@@ -412,10 +478,34 @@ TEST(CliOutput, WeeksAndTimesComeFromTheDateItself) {
           Case{Date::fromYMD(2024, 12, 30), "%G-W%V-%u", "2025-W01-1"},
           Case{Date::fromYMD(2027, 3, 8), "%U %W %w %C %e", "10 10 1 20  8"},
           Case{Date::fromYMD(2027, 3, 8), "%H:%M:%S %R %T %I", "00:00:00 00:00 00:00:00 12"},
-          Case{Date::fromYMD(2000, 2, 29), "%F %a %j", "2000-02-29 Tue 060"}}) {
+          Case{Date::fromYMD(2000, 2, 29), "%F %a %j", "2000-02-29 Tue 060"},
+          Case{Date::fromYMD(2027, 3, 7), "%a %A %w %u", "Sun Sunday 0 7"}}) {
         SCOPED_TRACE(c.pattern);
         EXPECT_EQ(formatDate(c.date, c.pattern), c.want);
     }
+}
+
+// %c, %x and %X in a locale whose %c names the zone (en_US: "%a %d %b %Y %r %Z"), made for
+// this test: the same bytes in every zone, and no zone among them.
+TEST(CliOutput, LocaleDateAndTimeCarryNoZone) {
+    const std::string dir = ::testing::TempDir() + "daypick-locale-" + std::to_string(::getpid());
+    const std::string make = "localedef -i en_US -f UTF-8 " + dir + "/en_US.UTF-8 2>/dev/null";
+    ASSERT_EQ(std::system(("mkdir -p " + dir + " && " + make).c_str()), 0)
+        << "localedef (package locales) could not make en_US.UTF-8";
+    setenv("LOCPATH", dir.c_str(), 1);
+    ASSERT_NE(std::setlocale(LC_TIME, "en_US.UTF-8"), nullptr);
+    const Date d = Date::fromYMD(2018, 1, 15);  // summer time in Sao Paulo then
+    std::vector<std::string> seen;
+    for (const char* zone : {"UTC", "Asia/Tokyo", "Pacific/Apia", "America/Sao_Paulo"}) {
+        ZoneScope z(zone);
+        seen.push_back(formatDate(d, "%c|%x|%X"));
+    }
+    std::setlocale(LC_TIME, "C");
+    unsetenv("LOCPATH");
+    std::system(("rm -rf " + dir).c_str());
+    for (const std::string& s : seen)
+        EXPECT_EQ(s, "Mon 15 Jan 2018 12:00:00 AM|01/15/2018|12:00:00 AM");
+    EXPECT_EQ(formatDate(d, "%c|%x|%X"), "Mon Jan 15 00:00:00 2018|01/15/18|00:00:00");
 }
 
 // Results longer than any first guess at the buffer come out whole.

@@ -454,6 +454,7 @@ TEST_F(DemoTest, ManyCallsInARowKeepNothing) {
             script.messages.clear();
             script.statusHistory.clear();
             script.shapes.clear();
+            script.frames.clear();
             script.key("C", kAlt);
             script.key("VK_NEXT");
             e.leave(script);

@@ -36,10 +36,23 @@ std::string gridLayout(const std::string& form) {
            "height": 400, "text": "OK"}]}})";
 }
 
-// A backend that also counts the repaints the host asks for.
-struct CountingBackend : ScriptBackend {
-    int repaints = 0;
-    void screenChanged() override { ++repaints; }
+// Records the change stream as "kind object" lines ("Value fld12", "Status -").
+struct ChangeLog : ChangeListener {
+    std::vector<std::string> lines;
+    std::vector<std::uint64_t> forms;  // the form of each line
+    void changed(const Change& c) override {
+        forms.push_back(c.form);
+        static const char* const names[] = {"FormOpened", "FormClosed", "FocusMoved", "Value",
+                                            "Visibility", "Look",       "Caret",      "Status",
+                                            "MenuOpened", "MenuClosed", "BoxOpened",  "BoxClosed",
+                                            "ActiveForm"};
+        std::string line = names[static_cast<int>(c.kind)];
+        line += ' ';
+        line += c.object ? (c.object->name().empty() ? "(unnamed)" : c.object->name()) : "-";
+        if (c.kind == ChangeKind::FocusMoved)
+            line += std::string(" from ") + (c.from ? c.from->name() : "-");
+        lines.push_back(line);
+    }
 };
 
 // Ends a flag's life with the module: set when the form's methods are released.
@@ -50,7 +63,7 @@ struct Tracked : FormModule {
 };
 
 struct Fixture {
-    CountingBackend script;
+    ScriptBackend script;
     Host host{script};
     std::vector<std::string> log;
 
@@ -786,19 +799,30 @@ TEST(ScreenUpdates, HoldsNestAndAFailingMethodLetsThemGo) {
     auto form = fx.host.openForm("Plain");
     Object& fld = form->attach("fld12");
 
+    fx.script.run();
+    const std::string before = fx.script.screenText();
+    auto shows = [&fx](const std::string& what) {
+        return fx.script.frames.back().find(what) != std::string::npos;
+    };
+    ASSERT_FALSE(fx.script.frames.empty());
+    EXPECT_EQ(fx.script.frames.back(), before);
+
     fx.host.delayScreenUpdates(true);
     fx.host.delayScreenUpdates(true);
-    int before = fx.script.repaints;
     fld.setValue(std::string("changed"));
     fx.host.delayScreenUpdates(false);
     EXPECT_TRUE(fx.host.screenHeld());
-    EXPECT_EQ(fx.script.repaints, before);
+    fx.script.run();  // the backend waits for input: nothing held is drawn
+    EXPECT_EQ(fx.script.frames.back(), before);
     fx.host.delayScreenUpdates(false);
     EXPECT_FALSE(fx.host.screenHeld());
-    EXPECT_EQ(fx.script.repaints, before + 1);
+    fx.script.run();
+    EXPECT_TRUE(shows("fld12=changed"));
     fx.host.delayScreenUpdates(false);  // one release too many changes nothing
     EXPECT_FALSE(fx.host.screenHeld());
-    EXPECT_EQ(fx.script.repaints, before + 1);
+    fld.setValue(std::string("again"));
+    fx.script.run();
+    EXPECT_TRUE(shows("fld12=again"));
 
     fx.script.key("X");
     fx.script.run();
@@ -806,9 +830,10 @@ TEST(ScreenUpdates, HoldsNestAndAFailingMethodLetsThemGo) {
     EXPECT_EQ(fx.script.messages,
               (std::vector<MessageRecord>{{MsgKind::Stop, "Error", "failed half way"}}));
     EXPECT_EQ(form->attach("fld13").value(), "half");
-    before = fx.script.repaints;
+    EXPECT_TRUE(shows("fld13=half"));
     fld.setValue(std::string("shown at once"));
-    EXPECT_EQ(fx.script.repaints, before + 1);
+    fx.script.run();
+    EXPECT_TRUE(shows("fld12=shown at once"));
 }
 
 TEST(EditMode, FailsWhenTheBackendRefusesIt) {
@@ -982,54 +1007,117 @@ TEST(MenuCommands, CopyEndsTheSelectionOnScreen) {
         fx.script.key("VK_TAB");
         fx.script.key("VK_TAB", kShift);  // back on fld11: its value is selected
         fx.script.run();
-        const int repaints = fx.script.repaints;
-        const std::uint64_t serial = fx.host.paintSerial();
+        const std::string before = fx.script.screenText();
+        EXPECT_NE(before.find("fld11*=abc|selected"), std::string::npos) << before;
         if (byKey)
             fx.script.key("C", kCtrl);
         else
             fx.script.menu(MenuEditCopy);
         fx.script.run();
-        EXPECT_GT(fx.script.repaints, repaints);
-        EXPECT_GT(fx.host.paintSerial(), serial);
+        EXPECT_NE(fx.script.frames.back(), before);
+        EXPECT_NE(fx.script.frames.back().find("fld11*=abc "), std::string::npos)
+            << fx.script.frames.back();
         fx.script.type("d");
         fx.script.run();
         EXPECT_EQ(form->attach("fld11").value(), "abcd");
     }
 }
 
-// Every visible property of an object, set to something new, repaints its form.
+// The change stream tells what happened where, in order: a form opening with its focus, a
+// typed character, a Tab, the status line, a second form over it and its close.
+TEST(ChangeStream, TellsWhatChangedWhereInOrder) {
+    Fixture fx;
+    fx.add("Plain");
+    fx.add("Other");
+    ChangeLog log;
+    fx.host.addListener(&log);
+    struct Step {
+        const char* what;
+        std::function<void()> act;
+        std::vector<std::string> told;
+    };
+    std::shared_ptr<Form> plain, other;
+    const Step steps[] = {
+        {"open",
+         [&] { plain = fx.host.openForm("Plain"); },
+         {"FormOpened -", "ActiveForm -", "FocusMoved fld11 from -"}},
+        {"type",
+         [&] {
+             fx.script.type("a");
+             fx.script.run();
+         },
+         {"Value fld11", "Caret fld11"}},
+        {"tab",
+         [&] {
+             fx.script.key("VK_TAB");
+             fx.script.run();
+         },
+         {"FocusMoved fld12 from fld11"}},
+        {"status", [&] { fx.host.message("hello"); }, {"Status -"}},
+        {"second form",
+         [&] { other = fx.host.openForm("Other"); },
+         {"FormOpened -", "ActiveForm -", "FocusMoved fld11 from -"}},
+        {"close it", [&] { other->close(); }, {"FormClosed -", "ActiveForm -"}},
+    };
+    for (const Step& s : steps) {
+        SCOPED_TRACE(s.what);
+        log.lines.clear();
+        log.forms.clear();
+        s.act();
+        EXPECT_EQ(log.lines, s.told);
+    }
+    // The close told the closed form, then the one that is active again.
+    EXPECT_EQ(std::vector<std::uint64_t>(log.forms.end() - 2, log.forms.end()),
+              (std::vector<std::uint64_t>{other->id(), plain->id()}));
+    // Taken off, a listener hears no more.
+    fx.host.removeListener(&log);
+    log.lines.clear();
+    fx.host.message("again");
+    EXPECT_TRUE(log.lines.empty());
+}
+
+// Every visible property of an object, set to something new, is told as one change of its
+// kind for that object, and repaints.
 TEST(ScreenUpdates, EveryVisiblePropertyRepaintsWhenSet) {
     struct Case {
         const char* what;
         std::function<void(Object&)> set;
+        const char* told;
     };
     const Case cases[] = {
         {"rect",
          [](Object& o) {
              o.setRect({1, 2, 3, 4});
-         }},
+         },
+         "Look btnOK"},
         {"look",
          [](Object& o) {
              Look l = o.look();
              l.underline = 0;
              o.setLook(l);
-         }},
-        {"frame style", [](Object& o) { o.setFrameStyle(FrameStyle::Inside3D); }},
-        {"rich text", [](Object& o) { o.setRich({TextLine{}}); }},
-        {"picture", [](Object& o) { o.setBitmap("x.bmp", std::make_shared<const Bitmap>()); }},
-        {"format", [](Object& o) { o.setFormat("Windows Short"); }},
-        {"pressed", [](Object& o) { o.setPressed(true); }},
-        {"visible", [](Object& o) { o.setVisible(false); }},
-        {"value", [](Object& o) { o.setValue("new"); }},
+         },
+         "Look btnOK"},
+        {"frame style", [](Object& o) { o.setFrameStyle(FrameStyle::Inside3D); }, "Look btnOK"},
+        {"rich text", [](Object& o) { o.setRich({TextLine{}}); }, "Value btnOK"},
+        {"picture", [](Object& o) { o.setBitmap("x.bmp", std::make_shared<const Bitmap>()); },
+         "Look btnOK"},
+        {"format", [](Object& o) { o.setFormat("Windows Short"); }, "Look btnOK"},
+        {"pressed", [](Object& o) { o.setPressed(true); }, "Look btnOK"},
+        {"visible", [](Object& o) { o.setVisible(false); }, "Visibility btnOK"},
+        {"value", [](Object& o) { o.setValue("new"); }, "Value btnOK"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         Fixture fx;
         fx.add("Plain");
         auto form = fx.host.openForm("Plain");
-        const int repaints = fx.script.repaints;
+        ChangeLog log;
+        fx.host.addListener(&log);
+        const std::uint64_t serial = fx.host.paintSerial();
         c.set(form->attach("btnOK"));
-        EXPECT_EQ(fx.script.repaints, repaints + 1);
+        EXPECT_EQ(log.lines, std::vector<std::string>{c.told});
+        EXPECT_GT(fx.host.paintSerial(), serial);
+        fx.host.removeListener(&log);
     }
 }
 

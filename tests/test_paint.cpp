@@ -9,15 +9,16 @@
 #include <memory>
 
 #include "backends/script/script.h"
+#include "embed/picker_call.h"
 #include "host/error.h"
 #include "host/event.h"
 #include "host/host.h"
 #include "host/layout.h"
 #include "host/outcome.h"
+#include "host/text_fit.h"
 #include "paint/menus.h"
 #include "paint/offscreen.h"
 #include "paint/painter.h"
-#include "host/text_fit.h"
 #include "picker/protocol.h"
 
 namespace daypick::host {
@@ -719,6 +720,79 @@ TEST(PaintFonts, FacesResolveToTheLiberationFamilies) {
     }
 }
 
+TEST(PaintFonts, KnownFilesAreTheFilesFontconfigChooses) {
+    // Found by their installed files, the forms' faces are drawn from the very files
+    // fontconfig would have given, so pictures stay the same either way.
+    FontSource fonts;
+    for (const char* face : {"Arial", "System", "Times New Roman", "Courier New"})
+        for (bool bold : {false, true})
+            for (bool italic : {false, true}) {
+                Font font{face, 10, bold, italic};
+                SCOPED_TRACE(std::string(face) + (bold ? " bold" : "") + (italic ? " italic" : ""));
+                FontFile known = fonts.find(font);
+                FontFile config = fonts.findThroughConfig(font);
+                EXPECT_TRUE(known.known);
+                EXPECT_FALSE(config.known);
+                EXPECT_EQ(known.path, config.path);
+                EXPECT_EQ(known.index, config.index);
+                EXPECT_EQ(known.fileBold, config.fileBold);
+                EXPECT_EQ(known.fileItalic, config.fileItalic);
+            }
+}
+
+TEST(PaintFonts, AFontconfigConfigurationInTheEnvironmentIsHonoured) {
+    // The system's own configuration, named: fontconfig loads once per process.
+    for (auto [var, value] : {std::pair{"FONTCONFIG_FILE", "/etc/fonts/fonts.conf"},
+                              std::pair{"FONTCONFIG_PATH", "/etc/fonts"}}) {
+        SCOPED_TRACE(var);
+        ASSERT_EQ(std::getenv(var), nullptr);
+        setenv(var, value, 1);
+        FontFile f = FontSource().find(Font{"Arial", 10});
+        unsetenv(var);
+        EXPECT_FALSE(f.known);
+        EXPECT_TRUE(FontSource().find(Font{"Arial", 10}).known);
+    }
+}
+
+TEST(PaintFonts, FontconfigFindsWhatTheKnownFolderLacksOrGetsWrong) {
+    auto dir = std::filesystem::temp_directory_path() / "daypick-paint-knownfonts";
+    std::filesystem::remove_all(dir);
+    std::filesystem::create_directories(dir);
+    // Liberation Serif's file under Liberation Sans's name: not the family it should be.
+    std::filesystem::copy_file(FontSource().find(Font{"Times New Roman", 10}).path,
+                               dir / "LiberationSans-Regular.ttf");
+    struct Case {
+        const char* what;
+        std::string folder;
+    } cases[] = {
+        {"no known folder", ""},
+        {"a folder that does not exist", (dir / "none").string()},
+        {"a folder whose file is another family", dir.string()},
+    };
+    Canvas reference;
+    {
+        Tree t = makeTree(3000, 600);
+        add(*t.page, ObjClass::Text, "", {150, 150, 2500, 240}, textLook("Arial", 10, kBlack))
+            .setValue(std::string("Select a date"));
+        Painter p;
+        p.paintPage(*t.root, nullptr, reference);
+    }
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.what);
+        Painter p;
+        p.fonts().setKnownFolder(k.folder);
+        FontFile f = p.fonts().find(Font{"Arial", 10});
+        EXPECT_EQ(f.family, "Liberation Sans");
+        Tree t = makeTree(3000, 600);
+        add(*t.page, ObjClass::Text, "", {150, 150, 2500, 240}, textLook("Arial", 10, kBlack))
+            .setValue(std::string("Select a date"));
+        Canvas c;
+        p.paintPage(*t.root, nullptr, c);
+        EXPECT_EQ(c.argb, reference.argb);
+    }
+    std::filesystem::remove_all(dir);
+}
+
 TEST(PaintFonts, SystemTextIsHeavierThanArialOfTheSameSize) {
     Ink system = labelInk("Select a date", "System", -1);
     Ink arial = labelInk("Select a date", "Arial", -1);
@@ -787,7 +861,8 @@ struct Desk {
     Tree a = makeTree(3000, 1500, kGrey), b = makeTree(1500, 1500, kYellow);
     DesktopView view;
     Desk() {
-        view.forms.push_back({a.root.get(), "Daypick Demonstration 1.02", nullptr, false, 8, 8, {}});
+        view.forms.push_back(
+            {a.root.get(), "Daypick Demonstration 1.02", nullptr, false, 8, 8, {}});
         view.forms.push_back({b.root.get(), "Daypick 1.03", nullptr, true, 150, 40, {}});
         view.status = "Ready";
     }
@@ -1041,8 +1116,9 @@ TEST(PaintPng, ForgedHeaderSizeIsRefusedWithoutAllocatingIt) {
         std::uint32_t w, h;
         const char* why;
     };
-    for (Case k : {Case{65535, 65535, "out of range"}, Case{16384, 16384, "shorter than the header"},
-                   Case{3, 2, "damaged image data"}}) {
+    for (Case k :
+         {Case{65535, 65535, "out of range"}, Case{16384, 16384, "shorter than the header"},
+          Case{3, 2, "damaged image data"}}) {
         savePng(c, path);
         std::vector<std::uint8_t> bytes;
         {
@@ -1280,6 +1356,90 @@ TEST_F(PickerLayout, LabelsUnderlineExactlyTheirHotKeyLetters) {
         ASSERT_NE(label, nullptr);
         EXPECT_EQ(label->value(), k.text);
         EXPECT_EQ(label->look().underline, k.underline);
+    }
+}
+
+}  // namespace
+}  // namespace daypick::host
+
+namespace daypick::host {
+namespace {
+
+// The lines a painter drew on the picker's page, open on 12/25/1994 at `scale`, its
+// buttons captioned `ok` and `cancel`, as the programs open it.
+std::vector<std::string> pickerTextsAt(int scale, const std::string& ok,
+                                       const std::string& cancel) {
+    ScriptBackend script;
+    Host host(script);
+    host.settings().formPath = {DAYPICK_TEST_FORM_DIR};
+    FormVar picker(host);
+    if (!daypick::openPicker(picker, {Date::fromYMD(1994, 12, 25), "", ok, cancel}))
+        throw HostError(host.errorMessage());
+    Painter p(96 * scale);
+    std::vector<DrawnText> drawn;
+    p.recordTexts(&drawn);
+    Canvas c;
+    p.paintPage(picker.form()->root(), nullptr, c);
+    std::vector<std::string> texts;
+    for (const DrawnText& d : drawn) texts.push_back(d.text);
+    picker.close();
+    return texts;
+}
+
+bool drew(const std::vector<std::string>& texts, const std::string& t) {
+    return std::find(texts.begin(), texts.end(), t) != texts.end();
+}
+
+// Hinted glyphs grow a little faster than the DPI, so a caption that just fits its box at 96
+// DPI must still be shown whole at 2, 3 and 4 times; one cut at 96 DPI is cut the same way.
+TEST(PaintScaledText, CaptionsShowTheSameWordsAtEveryScale) {
+    struct Case {
+        std::string ok, cancel;
+        std::vector<std::string> whole;  // shown uncut at every scale
+    } cases[] = {
+        {"Ok", "Cancel", {"Ok", "Cancel", "Date:", "Select a date", "December 1994"}},
+        {"Accept", "Cancel", {"Accept", "Cancel", "Date:"}},
+        {"Ok", "Abbrechen bitte", {"Ok", "Date:"}},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.ok + " / " + k.cancel);
+        const std::vector<std::string> atOne = pickerTextsAt(1, k.ok, k.cancel);
+        for (int scale = 1; scale <= 4; ++scale) {
+            SCOPED_TRACE("scale " + std::to_string(scale));
+            const std::vector<std::string> texts =
+                scale == 1 ? atOne : pickerTextsAt(scale, k.ok, k.cancel);
+            for (const std::string& t : k.whole) EXPECT_TRUE(drew(texts, t)) << t;
+            EXPECT_EQ(texts, atOne);
+        }
+    }
+    // A caption too long for its button is cut, with its ellipsis.
+    EXPECT_TRUE(drew(pickerTextsAt(3, "Ok", "Abbrechen bitte"), "Abbr\u2026"));
+}
+
+// The status line ends at a word with an ellipsis where the desktop is narrower than it.
+TEST(PaintScaledText, StatusLineEndsAtAWord) {
+    const std::string status = "Daypick 1.03 - pick a day with the mouse or the keys";
+    for (int scale = 1; scale <= 4; ++scale) {
+        SCOPED_TRACE("scale " + std::to_string(scale));
+        Painter p(96 * scale);
+        std::vector<DrawnText> drawn;
+        p.recordTexts(&drawn);
+        DesktopView view;
+        view.status = status + " of the whole desktop, and a few words more";
+        Canvas c;
+        p.paintDesktop(view, c);
+        auto line = std::find_if(drawn.begin(), drawn.end(), [](const DrawnText& d) {
+            return d.text.rfind("Daypick", 0) == 0;
+        });
+        ASSERT_NE(line, drawn.end());
+        const std::string& shown = line->text;
+        const std::string ellipsis = "\u2026";
+        ASSERT_GT(shown.size(), ellipsis.size());
+        ASSERT_EQ(shown.substr(shown.size() - ellipsis.size()), ellipsis) << shown;
+        const std::string kept = shown.substr(0, shown.size() - ellipsis.size());
+        EXPECT_EQ(view.status.substr(0, kept.size()), kept);
+        EXPECT_EQ(view.status[kept.size()], ' ') << shown;
+        EXPECT_LE(line->at.x + line->at.w, c.width);
     }
 }
 

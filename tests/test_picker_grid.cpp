@@ -135,8 +135,8 @@ TEST_P(GridStep, RedrawsTheNewMonthOnTheNewDay) {
 INSTANTIATE_TEST_SUITE_P(PageKeys, GridStep, ::testing::ValuesIn(kSteps),
                          [](const auto& i) { return std::string(i.param.name); });
 
-// A month change by a key asks for one repaint: the host holds screen updates over the whole
-// redraw, the date field with it, so the 37 cells and the caption do not flicker one by one.
+// A month change by a key reaches the screen in one frame: the host holds screen updates over the
+// whole redraw, the date field with it, so the 37 cells and the caption do not flicker one by one.
 // From 7/9/1993; `typed` (nullptr: none) is put into fldDate first.
 struct RepaintCase {
     const char* name;
@@ -157,16 +157,20 @@ const RepaintCase kRepaints[] = {
 
 class Repaint : public PickerTest, public ::testing::WithParamInterface<RepaintCase> {};
 
+// The month change reaches the screen whole in one frame: no frame shows half a month.
 TEST_P(Repaint, OncePerMonthChange) {
     const RepaintCase& c = GetParam();
     open(D(7, 9, 1993));
     if (c.typed) typeDate(c.typed);
     script.run();
-    script.repaints = 0;
+    const std::string before = script.screenText();
+    script.frames.clear();
     script.key(c.key, c.mods);
     script.run();
     EXPECT_TRUE(showsMonthOf(c.shows));
-    EXPECT_EQ(script.repaints, 1);
+    ASSERT_EQ(script.frames.size(), 1u);
+    EXPECT_NE(script.frames[0], before);
+    EXPECT_EQ(script.frames[0], script.screenText());
 }
 
 INSTANTIATE_TEST_SUITE_P(Keys, Repaint, ::testing::ValuesIn(kRepaints),

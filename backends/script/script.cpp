@@ -1,6 +1,7 @@
 #include "script.h"
 
 #include <cctype>
+#include <functional>
 
 #include "host/host.h"
 #include "host/text_keys.h"
@@ -177,6 +178,7 @@ void ScriptBackend::endInput(InputEndInfo why) {
 bool ScriptBackend::nextInput(InputEvent& out) {
     // Expand the next step only when its events are due, so names resolve on the form then active.
     while (ready_.empty()) {
+        draw();
         if (const StopRequest* s = stop()) {
             if (InputEndInfo due = s->due(); due.why != InputEnd::None) {
                 end_ = due;
@@ -212,6 +214,45 @@ void ScriptBackend::run() {
 
 void ScriptBackend::messageBox(MsgKind kind, const std::string& title, const std::string& text) {
     messages.push_back(MessageRecord{kind, title, text});
+}
+
+void ScriptBackend::draw() {
+    if (!host() || host()->screenHeld() || host()->paintSerial() == drawnSerial_) return;
+    drawnSerial_ = host()->paintSerial();
+    if (frames.size() >= kFramesKept) frames.erase(frames.begin());
+    frames.push_back(screenText());
+}
+
+std::string ScriptBackend::screenText() const {
+    if (!host()) return {};
+    std::string out;
+    std::function<void(const Form&, const Object&)> walk = [&](const Form& f, const Object& o) {
+        for (const auto& ch : o.children()) {
+            if (!ch->shown()) continue;
+            if (!ch->name().empty()) {
+                out += ' ' + ch->name();
+                if (f.focus() == ch.get()) out += '*';
+                if (ch->pressed()) out += '!';
+                out += '=' + ch->value();
+                FieldState st = host()->fieldState(*ch);
+                if (st.view) out += "|caret " + std::to_string(st.caret);
+                if (st.selectAll) out += "|selected";
+            }
+            walk(f, *ch);
+        }
+    };
+    for (const auto& f : host()->forms()) {
+        if (f->isClosed()) continue;
+        out += "[" + f->title() + "]";
+        walk(*f, f->root());
+        out += '\n';
+    }
+    out += "status: " + host()->status();
+    return out;
+}
+
+void ScriptBackend::changed(const Change& c) {
+    if (c.kind == ChangeKind::Status && host()) statusHistory.push_back(host()->status());
 }
 
 bool ScriptBackend::openMenu(char letter) {

@@ -68,6 +68,14 @@ public:
     std::vector<char> menusOpened;
     std::vector<MouseShape> shapes;
     std::vector<std::string> errors;  // steps that named no object
+    // The screens drawn, as screenText() gives them: one whenever the host's screen changed
+    // and updates are not held, taken before the next step as a real backend draws before
+    // it waits. The last kFramesKept only.
+    std::vector<std::string> frames;
+    static constexpr std::size_t kFramesKept = 64;
+    // What the screen shows now, as text: each form's title, its shown named objects with
+    // their values (the focus marked '*', a held button '!', a field's edit state), the status.
+    std::string screenText() const;
     // Makes every edit() of a form on this backend fail.
     bool failEditMode = false;
 
@@ -83,13 +91,15 @@ public:
     bool allowsEditMode() const override { return !failEditMode; }
     bool openMenu(char letter) override;
     void mouseShape(MouseShape s) override { shapes.push_back(s); }
-    void statusChanged(const std::string& text) override { statusHistory.push_back(text); }
+    void changed(const Change& c) override;
 
-private:
+  private:
     using Step = std::function<void(std::vector<InputEvent>&)>;
     void push(Step s) { steps_.push_back(std::move(s)); }
     InputEvent pointer(InputEvent::Type t, const std::string& name);
     InputEvent pointerAt(InputEvent::Type t, int x, int y);
+    void draw();
+    std::uint64_t drawnSerial_ = ~std::uint64_t{0};
     std::deque<Step> steps_;
     std::deque<InputEvent> ready_;
     std::uint64_t clock_ = 0;

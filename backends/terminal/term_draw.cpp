@@ -130,23 +130,7 @@ void TerminalBackend::draw() {
     fill({0, rows_ - 1, cols_, 1}, bar);
     if (host()) put(rows_ - 1, 1, host()->status(), cols_ - 2, bar);
     drawBox();
-    // The caret of a field in field view is the terminal's cursor.
-    int caretRow = -1, caretCol = -1;
-    if (box_.empty() && openMenu_ < 0 && host())
-        if (const host::Form* f = host()->activeForm(); f && f->focus() && host()->fieldState(*f->focus()).view)
-            for (const TermWindow& w : windows_)
-                if (w.formId == f->id())
-                    for (const CellItem& it : w.map.items)
-                        if (it.kind == CellKind::Value && it.field == f->focus() && !it.occluded) {
-                            int c = static_cast<int>(
-                                std::min<std::size_t>(host()->fieldState(*f->focus()).caret, it.text.size()));
-                            caretCol = w.page.col + it.cells.col + std::min(c, it.cells.w - 1);
-                            caretRow = w.page.row + it.cells.row + (it.cells.h - 1) / 2;
-                        }
-    if (caretRow >= 0) {
-        move(caretRow, caretCol);
-        curs_set(1);
-    }
+    placeCursor();
     refresh();
 }
 
@@ -199,7 +183,11 @@ void TerminalBackend::drawItem(const TermWindow& w, const CellItem& it) {
             const bool box = it.object != it.field;  // an entry box, not a day cell
             attr_t a = box ? A_UNDERLINE : A_NORMAL;
             if (focused && !(host() && host()->fieldState(*it.field).view)) a = focusAttr;
+            // A disabled field is dim; a day cell in bold (a marked day) is also underlined,
+            // which shows where bold does not.
+            if (!it.field->enabled()) a |= A_DIM;
             fill(r, a);
+            if (!box && o.look().font.bold) a |= A_BOLD | A_UNDERLINE;
             int tw = std::min(textCells(it.text), r.w);
             put(mid, box ? r.col : alignedCol(r, tw, o.look().align), it.text, tw, a);
             break;

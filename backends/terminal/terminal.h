@@ -71,9 +71,6 @@ class TerminalBackend : public host::Backend {
     void beep() override;
     bool openMenu(char letter) override;
     void mouseShape(host::MouseShape s) override;
-    void screenChanged() override { dirty_ = true; }
-    void statusChanged(const std::string&) override { dirty_ = true; }
-    void formClosed(host::Form&) override { dirty_ = true; }
 
   private:
     // Waiting and reading (terminal.cpp).
@@ -97,6 +94,9 @@ class TerminalBackend : public host::Backend {
     void drawItem(const TermWindow& w, const CellItem& it);
     void drawMenus();
     void drawBox();
+    // The cursor on the focus (term_cursor.cpp).
+    void placeCursor();
+    bool focusCell(const TermWindow& w, int& col, int& row, bool& caret) const;
 
     TerminalOptions options_;
     void* tty_ = nullptr;  // the FILE of the terminal

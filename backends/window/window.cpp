@@ -177,11 +177,12 @@ void WindowBackend::applyCursor() {
     if (c) SDL_SetCursor(c);
 }
 
-// The last form gone closes the window for good.
-void WindowBackend::formClosed(Form& f) {
-    places_.erase(f.id());
-    if (heldBy_ == f.id()) heldBy_ = 0;
-    if (overForm_ == f.id()) overForm_ = 0;
+// A form gone leaves its place; the last form gone closes the window for good.
+void WindowBackend::changed(const Change& c) {
+    if (c.kind != ChangeKind::FormClosed) return;
+    places_.erase(c.form);
+    if (heldBy_ == c.form) heldBy_ = 0;
+    if (overForm_ == c.form) overForm_ = 0;
     if (host() && !host()->activeForm()) {
         closed_ = true;
         // Hiding waits for the server's answer: none comes once the display or window is gone.

@@ -111,7 +111,7 @@ class WindowBackend : public Backend {
     void setClipboard(const std::string& text) override;
     std::string clipboard() override;
     void mouseShape(MouseShape s) override;
-    void formClosed(Form& f) override;
+    void changed(const Change& c) override;
 
   private:
     // Starting (window.cpp, window_connect.cpp).
