@@ -72,6 +72,20 @@ bool uiFromText(const std::string& name, Ui& out) {
     return true;
 }
 
+// A weekday's English name in any case, or "locale".
+bool firstWeekdayFromText(const std::string& name, FirstWeekday& out) {
+    static const char* const kNames[] = {"sunday",   "monday", "tuesday",  "wednesday",
+                                         "thursday", "friday", "saturday", "locale"};
+    std::string lower;
+    for (char c : name) lower += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    for (int i = 0; i < 8; ++i)
+        if (lower == kNames[i]) {
+            out = static_cast<FirstWeekday>(i);
+            return true;
+        }
+    return false;
+}
+
 // A decimal number of at most 5 digits ("08" is 8); false for anything else.
 bool decimal(const std::string& s, int& out) {
     if (s.empty() || s.size() > 5) return false;
@@ -443,6 +457,11 @@ int parseCli(int argc, const char* const* argv, CliRequest& out, std::string& te
                    "window or terminal: where the picker is shown; by default the window when a "
                    "display answers, else the terminal (/dev/tty)")
         ->type_name("UI");
+    std::string firstWeekday;
+    app.add_option("--first-weekday", firstWeekday,
+                   "The calendar's first column: sunday (the default) to saturday, or locale "
+                   "(as LC_TIME says)")
+        ->type_name("DAY");
     app.add_flag("--modal", flag, "The window has no parent to be modal for")->group(kIgnored);
     app.add_option("--attach", ignored, "The window stands on its own")
         ->type_name("WINDOW")
@@ -575,6 +594,9 @@ int parseCli(int argc, const char* const* argv, CliRequest& out, std::string& te
     out.formPath = splitFormPath(formPath);
     if (!ui.empty() && !uiFromText(ui, out.ui))
         return fail("--ui " + shownValue(ui) + " must be window or terminal");
+    if (!firstWeekday.empty() && !firstWeekdayFromText(firstWeekday, out.firstWeekday))
+        return fail("--first-weekday " + shownValue(firstWeekday) +
+                    " must be a weekday (sunday to saturday) or locale");
     out.prompt = cleanPrompt(out.prompt);
     out.title = cleanPrompt(out.title);
     return -1;

@@ -112,7 +112,8 @@ int screenshot(const CliRequest& req) {
     rules.minDate = req.minDate;
     rules.maxDate = req.maxDate;
     if (!openPicker(picker,
-                    PickerDefaults{req.defaultDate, req.prompt, req.okLabel, req.cancelLabel},
+                    PickerDefaults{req.defaultDate, req.prompt, req.okLabel, req.cancelLabel,
+                                   static_cast<int>(req.firstWeekday)},
                     rules))
         return oneLine(code(ExitCode::CannotShow), "cannot open the picker: " + h.errorMessage());
     std::string why;
@@ -161,6 +162,7 @@ int runPicker(const CliRequest& req, bool stdoutClosed) {
     o.okLabel = req.okLabel;
     o.cancelLabel = req.cancelLabel;
     o.ui = req.ui;
+    o.firstWeekday = req.firstWeekday;
     if (!req.minDate.isBlank()) o.minDate = req.minDate.ymd();
     if (!req.maxDate.isBlank()) o.maxDate = req.maxDate.ymd();
     // This program's own environment: the window may start the faster way.

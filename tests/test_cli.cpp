@@ -18,6 +18,7 @@
 namespace {
 
 using namespace daypick::apps;
+using daypick::FirstWeekday;
 using daypick::host::Date;
 
 struct Parsed {
@@ -113,6 +114,9 @@ TEST(CliArguments, BadOnesExitTwoWithOneLineNamingOptionAndValue) {
         {{"--width", ""}, "--width '' is empty"},
         {{"--ok-label", ""}, "--ok-label '' is empty"},
         {{"--form-path", ""}, "--form-path '' is empty"},
+        {{"--first-weekday", "mon"}, "--first-weekday 'mon' must be a weekday"},
+        {{"--first-weekday", "1"}, "--first-weekday '1'"},
+        {{"--first-weekday", ""}, "--first-weekday '' is empty"},
         // Control characters are shown escaped, long values cut.
         {{"--date", "a\x1b[2Jb\a\r\nc\x7f"}, "--date 'a\\e[2Jb\\a\\r\\nc\\x7f'"},
         {{"--day", std::string(100000, '7')}, "--day '" + std::string(60, '7') + "...'"},
@@ -138,6 +142,22 @@ TEST(CliArguments, ShownValuesAreEscapedAndCut) {
     EXPECT_EQ(shownValue("\xff"), "'\\xff'");
     EXPECT_EQ(shownValue(std::string(60, 'a')), "'" + std::string(60, 'a') + "'");
     EXPECT_EQ(shownValue(std::string(61, 'a')), "'" + std::string(60, 'a') + "...'");
+}
+
+TEST(CliArguments, FirstWeekdayByNameOrLocale) {
+    const std::pair<std::string, FirstWeekday> cases[] = {
+        {"sunday", FirstWeekday::Sunday},     {"monday", FirstWeekday::Monday},
+        {"Tuesday", FirstWeekday::Tuesday},   {"WEDNESDAY", FirstWeekday::Wednesday},
+        {"thursday", FirstWeekday::Thursday}, {"friday", FirstWeekday::Friday},
+        {"saturday", FirstWeekday::Saturday}, {"locale", FirstWeekday::Locale},
+    };
+    for (const auto& [name, want] : cases) {
+        SCOPED_TRACE(name);
+        Parsed p = parse({"--first-weekday", name});
+        EXPECT_EQ(p.code, -1) << p.text;
+        EXPECT_EQ(p.req.firstWeekday, want);
+    }
+    EXPECT_EQ(parse({}).req.firstWeekday, FirstWeekday::Sunday);
 }
 
 // Every option a zenity calendar script may give is taken, under either spelling.

@@ -52,16 +52,18 @@ echo "installed headers compiling alone: $n"
 # Only the API is exported from libdaypick; the host's and the painter's libraries export
 # their own namespace only.
 lib=$(pkg-config --variable=libdir daypick)
-# The painter has no development link (no headers, no target); the window module is in the
-# library folder's daypick/, where no loader looks.
-[[ ! -e $lib/libdaypick-paint.so && ! -e $lib/libdaypick-window.so ]] \
-  || { echo "a development link of the painter or the window module in $lib"; exit 1; }
-for so in libdaypick.so libdaypick-host.so libdaypick-paint.so.1 daypick/libdaypick-window.so; do
+# The painter has no development link (no headers, no target); the backend modules are in
+# the library folder's daypick/, where no loader looks.
+for so in libdaypick-paint.so libdaypick-window.so libdaypick-terminal.so; do
+  [[ ! -e $lib/$so ]] || { echo "$so in $lib"; exit 1; }
+done
+for so in libdaypick.so libdaypick-host.so libdaypick-paint.so.1 daypick/libdaypick-window.so \
+    daypick/libdaypick-terminal.so; do
   echo "exported from $so: $(nm -D --defined-only "$lib/$so" | wc -l)"
 done
 extra=$(nm -D --defined-only -C "$lib/libdaypick.so" | awk '$2 ~ /^[TWDBRV]$/' | cut -d' ' -f3- \
   | grep -v -e '^daypick::pick(' -e '^daypick::pickDate(' -e '^daypick::pickOn(' \
-            -e '^daypick::windowModule(' || true)
+            -e '^daypick::windowModule(' -e '^daypick::terminalModule(' || true)
 [[ -z $extra ]] || { echo "libdaypick exports more than its API:"; echo "$extra"; exit 1; }
 if nm -D --defined-only -C "$lib/libdaypick-host.so" "$lib/libdaypick-paint.so.1" | grep -q ' nlohmann::'; then
   echo "the host exports nlohmann-json's instantiations"; exit 1

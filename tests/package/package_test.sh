@@ -46,9 +46,11 @@ done
 has "$libdir/libdaypick.so"
 has "$libdir/libdaypick-host.so"
 lacks "$libdir/libdaypick-paint.so"
-# The window module in the package's own folder, where no loader looks.
-has "$libdir/daypick/libdaypick-window.so"
-lacks "$libdir/libdaypick-window.so"
+# The backend modules in the package's own folder, where no loader looks.
+for module in libdaypick-window.so libdaypick-terminal.so; do
+  has "$libdir/daypick/$module"
+  lacks "$libdir/$module"
+done
 for f in DAYPICK.so DAYPICK.json DaypickDemo.so DaypickDemo.json \
          bmpMthBack.bmp bmpMthFwd.bmp bmpYrBack.bmp bmpYrFwd.bmp; do
   has "$libdir/daypick/forms/$f"
