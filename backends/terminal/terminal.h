@@ -41,7 +41,9 @@ class Host;
 namespace daypick::terminal {
 
 constexpr int kEscapeWaitMs = 25;
-constexpr int kPollMs = 50;
+// The terminal's size is looked at whenever the wait wakes, and at least this often (the
+// resize signal is the calling program's).
+constexpr int kSizePollMs = 500;
 // The width of an open menu's items, in cells.
 constexpr int kMenuCols = 22;
 

@@ -59,6 +59,10 @@ struct WindowOptions {
 };
 
 // What the window has put on the screen so far.
+// With no display descriptor to poll, the longest SDL's wait lasts before the stop request and
+// the wait sources are looked at.
+constexpr int kWaitSliceMs = 50;
+
 struct WindowStats {
     std::uint64_t frames = 0;  // screen updates
     std::uint64_t rects = 0;   // rectangles updated, over all frames
@@ -170,6 +174,7 @@ class WindowBackend : public Backend {
     InputEndInfo end_;
     int displayDpi_ = 0;  // the X display's, read while connecting; 0: unknown
     std::unique_ptr<x11::Watch> watch_;
+    int displayFd_ = -1;  // the X11 connection the wait polls; -1: SDL's own wait
     std::deque<InputEvent> pending_;
 
     // The frame: painted whole, then put on the screen where it differs from what the window
