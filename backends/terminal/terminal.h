@@ -20,6 +20,7 @@
 // Input ends when the terminal goes away (EOF or EIO: DisplayLost) or a stop is due; the
 // terminal is left as it was found when the backend goes (also when an exception unwinds).
 #pragma once
+#include <csignal>
 #include <cstdint>
 #include <deque>
 #include <memory>
@@ -40,6 +41,8 @@ class Host;
 namespace daypick::terminal {
 
 constexpr int kEscapeWaitMs = 25;
+// The signals whose handlers stay the caller's while the terminal is taken and given back.
+inline constexpr int kCallersSignals[] = {SIGINT, SIGTERM, SIGTSTP, SIGWINCH, SIGQUIT, SIGCONT};
 constexpr int kPollMs = 50;
 
 struct TerminalOptions {
@@ -79,6 +82,7 @@ class TerminalBackend : public host::Backend {
     // Waiting and reading (terminal.cpp).
     bool stopDue();
     bool waitInput(int timeoutMs);
+    void suspend();
     void pump();
     // Input (term_events.cpp).
     void dispatch(const TermInput& in);
@@ -92,6 +96,7 @@ class TerminalBackend : public host::Backend {
     void chooseMenuItem();
     // Drawing (term_draw.cpp).
     void layout();
+    bool fitsScreen(int* needCols = nullptr, int* needRows = nullptr) const;
     void draw();
     void drawWindow(const TermWindow& w);
     void drawItem(const TermWindow& w, const CellItem& it);
@@ -106,6 +111,7 @@ class TerminalBackend : public host::Backend {
     int fd_ = -1;
     screen* screen_ = nullptr;
     bool started_ = false;
+    bool gone_ = false;  // the terminal hung up
     bool colors_ = false;
     std::unique_ptr<TermLocale> locale_;  // ncursesw's character set, this thread's only
     bool utf8_ = false;
