@@ -39,6 +39,10 @@ struct SDL_Window;
 struct SDL_Cursor;
 union SDL_Event;
 
+namespace daypick::access {
+class Bridge;
+}
+
 namespace daypick::host {
 
 class Host;
@@ -153,6 +157,14 @@ class WindowBackend : public Backend {
     DesktopHit hit(int x, int y) const;
     const PixRect* pageOf(std::uint64_t formId) const;
 
+    // The accessibility bridge (window_access.cpp): started once after the first frame when a
+    // reader may be listening; its sources are waited on beside the X connection.
+    void startAccess();
+    void stopAccess();
+    bool waitWithAccess(SDL_Event& e);
+    void accessFocus(bool focused);
+    bool accessRect(std::uint64_t formId, const Object& o, int& x, int& y, int& w, int& h) const;
+
     // Menus and the message box (window_menus.cpp).
     void menuKey(const SDL_Event& e);
     bool menuPointer(const SDL_Event& e);
@@ -204,6 +216,11 @@ class WindowBackend : public Backend {
     bool eatRelease_ = false;   // the press closed a menu: its release goes nowhere
     std::optional<MessageBoxView> box_;
     bool okDown_ = false, okPressed_ = false;
+
+    std::unique_ptr<access::Bridge> access_;
+    bool accessTried_ = false;
+    bool focused_ = true;  // the window has the keyboard focus
+    int xfd_ = -1;
 
     // The pointer: the form whose page it is over, the form holding it while a button is down.
     std::uint64_t overForm_ = 0, heldBy_ = 0;
