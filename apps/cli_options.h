@@ -20,6 +20,7 @@ inline constexpr int kExitTimeout = static_cast<int>(ExitCode::TimedOut);
 
 struct CliRequest {
     host::Date defaultDate;            // blank: today
+    host::Date minDate, maxDate;       // the first and the last day allowed; blank: no bound
     std::string prompt;                // empty: the picker's own "Select a date"
     std::string dateFormat;            // empty: the host's date text
     int timeoutSeconds = 0;            // 0: none
@@ -32,6 +33,7 @@ struct CliRequest {
     std::string trace;                 // write the status line and message boxes to this file
     std::vector<std::string> formPath;
     Ui ui = Ui::Auto;  // --ui: window, terminal or (by default) the window when a display answers
+    FirstWeekday firstWeekday = FirstWeekday::Sunday;  // --first-weekday
 };
 
 // Parses daypick's arguments into `out`. Returns -1 to go on, or the exit code to end with

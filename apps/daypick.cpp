@@ -108,7 +108,13 @@ int screenshot(const CliRequest& req) {
     host::Host h(backend);
     if (!req.formPath.empty()) h.settings().formPath = req.formPath;
     host::FormVar picker(h);
-    if (!openPicker(picker, PickerDefaults{req.defaultDate, req.prompt, req.okLabel, req.cancelLabel}))
+    PickerRules rules;
+    rules.minDate = req.minDate;
+    rules.maxDate = req.maxDate;
+    if (!openPicker(picker,
+                    PickerDefaults{req.defaultDate, req.prompt, req.okLabel, req.cancelLabel,
+                                   static_cast<int>(req.firstWeekday)},
+                    rules))
         return oneLine(code(ExitCode::CannotShow), "cannot open the picker: " + h.errorMessage());
     std::string why;
     const WindowModule* window = windowModule(why);
@@ -156,6 +162,9 @@ int runPicker(const CliRequest& req, bool stdoutClosed) {
     o.okLabel = req.okLabel;
     o.cancelLabel = req.cancelLabel;
     o.ui = req.ui;
+    o.firstWeekday = req.firstWeekday;
+    if (!req.minDate.isBlank()) o.minDate = req.minDate.ymd();
+    if (!req.maxDate.isBlank()) o.maxDate = req.maxDate.ymd();
     // This program's own environment: the window may start the faster way.
     o.fastStart = true;
     // The display is SDL's choice from the environment: this program's own, so set it here.

@@ -42,6 +42,18 @@ enum class Ui {
     Terminal,  // the terminal only
 };
 
+// The weekday in the calendar's first column.
+enum class FirstWeekday {
+    Sunday,  // as the picker is stored
+    Monday,
+    Tuesday,
+    Wednesday,
+    Thursday,
+    Friday,
+    Saturday,
+    Locale,  // the caller's LC_TIME says (Monday in most of Europe)
+};
+
 struct PickOptions {
     std::string prompt;                 // empty: "Select a date"
     int scale = 0;                      // window scale 1..4; 0: from the display
@@ -60,10 +72,16 @@ struct PickOptions {
     // "__" are the characters); empty: "Ok" and "Cancel" with Alt+O and Alt+C.
     std::string okLabel, cancelLabel;
     Ui ui = Ui::Auto;  // where the picker is shown
+    FirstWeekday firstWeekday = FirstWeekday::Sunday;
     // For the daypick programs themselves, never needed by an application: a faster window
     // start that changes the process environment (XCOMPOSEFILE, and LC_ALL during the
     // start); off, the library changes none.
     bool fastStart = false;
+    // The first and the last day the user may choose; empty: no bound on that side. Days
+    // outside are shown dimmed and cannot be chosen. A default date outside, or a first day
+    // after the last, is BadDefault; with no default date, today outside the range starts on
+    // the nearest end.
+    std::optional<std::chrono::year_month_day> minDate, maxDate;
 };
 
 // How a pick ended.
@@ -74,7 +92,8 @@ enum class PickStatus {
     CannotShow,   // no display, the display lost while open, fonts or the form module
                   // missing, the window destroyed by another program; `error` names the cause
     Interrupted,  // a signal stored into the stop request; `signal` is its number
-    BadDefault,   // the caller's default date is no date the picker supports; `error` says why
+    BadDefault,   // the caller's default date is no date the picker supports, or lies outside
+                  // the range, or the range is no range; `error` says why
     Failed,       // an internal error (a programmer's misuse of the form host); `error` says what
 };
 
@@ -97,5 +116,10 @@ DAYPICK_API std::optional<std::chrono::year_month_day> pickDate(
 DAYPICK_API PickResult pickOn(host::Host& host,
                               std::optional<std::chrono::year_month_day> defaultDate,
                               const std::string& prompt);
+// The same with options: of them the prompt, the captions and the range are read; the rest
+// belongs to the window pick() opens.
+DAYPICK_API PickResult pickOn(host::Host& host,
+                              std::optional<std::chrono::year_month_day> defaultDate,
+                              const PickOptions& options);
 
 }  // namespace daypick

@@ -60,6 +60,11 @@ PickResult pickOn(host::Host& h, std::optional<std::chrono::year_month_day> defa
     return exchange(h, defaultDate, o);
 }
 
+PickResult pickOn(host::Host& h, std::optional<std::chrono::year_month_day> defaultDate,
+                  const PickOptions& options) {
+    return exchange(h, defaultDate, options);
+}
+
 // Sets the deadline first, then starts the window or the terminal (their waits honour the
 // stop request from the first instant), runs the exchange and maps every end to a status.
 PickResult pick(std::optional<std::chrono::year_month_day> defaultDate,
@@ -67,7 +72,8 @@ PickResult pick(std::optional<std::chrono::year_month_day> defaultDate,
     host::StopRequest own;
     host::StopRequest& stop = options.stop ? *options.stop : own;
     OwnDeadline deadline(stop, options.timeoutSeconds);
-    if (PickResult bad; !checkDefault(defaultDate, bad)) return bad;
+    if (PickResult bad; !checkDefault(defaultDate, bad) || !checkRange(defaultDate, options, bad))
+        return bad;
     OnePicker one;
     if (!one.held) return {PickStatus::CannotShow, std::nullopt, "a picker is already open", 0};
     try {

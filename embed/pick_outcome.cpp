@@ -20,6 +20,34 @@ bool checkDefault(const std::optional<std::chrono::year_month_day>& d, PickResul
     }
 }
 
+bool checkRange(const std::optional<std::chrono::year_month_day>& d, const PickOptions& options,
+                PickResult& out) {
+    auto bad = [&out](const std::string& why) {
+        out = {PickStatus::BadDefault, std::nullopt, why, 0};
+        return false;
+    };
+    for (const auto* end : {&options.minDate, &options.maxDate}) {
+        if (!*end) continue;
+        try {
+            (void)Date::fromYMD(**end);
+        } catch (const host::HostError& e) {
+            return bad(std::string("bad range: ") + e.what());
+        }
+    }
+    const auto& lo = options.minDate;
+    const auto& hi = options.maxDate;
+    if (lo && hi && *hi < *lo)
+        return bad("bad range: the first day " + host::strVal(Date::fromYMD(*lo)) +
+                   " comes after the last " + host::strVal(Date::fromYMD(*hi)));
+    if (d && lo && *d < *lo)
+        return bad("bad default date: " + host::strVal(Date::fromYMD(*d)) +
+                   " lies before the first allowed day " + host::strVal(Date::fromYMD(*lo)));
+    if (d && hi && *hi < *d)
+        return bad("bad default date: " + host::strVal(Date::fromYMD(*d)) +
+                   " lies after the last allowed day " + host::strVal(Date::fromYMD(*hi)));
+    return true;
+}
+
 PickResult resultOfInputEnd(const host::InputEndInfo& why) {
     switch (why.why) {
         case InputEnd::None:
@@ -54,15 +82,21 @@ PickResult resultOfWait(const host::WaitResult& w) {
     return r;
 }
 
+static_assert(static_cast<int>(FirstWeekday::Locale) == kLocaleWeekday);
+
 PickResult exchange(host::Host& h, const std::optional<std::chrono::year_month_day>& defaultDate,
                     const PickOptions& options) {
     PickResult r;
-    if (!checkDefault(defaultDate, r)) return r;
+    if (!checkDefault(defaultDate, r) || !checkRange(defaultDate, options, r)) return r;
     host::FormVar fDaypick(h);
     try {
         const PickerDefaults defaults{defaultDate ? Date::fromYMD(*defaultDate) : Date{},
-                                      options.prompt, options.okLabel, options.cancelLabel};
-        if (!openPicker(fDaypick, defaults))
+                                      options.prompt, options.okLabel, options.cancelLabel,
+                                      static_cast<int>(options.firstWeekday)};
+        PickerRules rules;
+        if (options.minDate) rules.minDate = Date::fromYMD(*options.minDate);
+        if (options.maxDate) rules.maxDate = Date::fromYMD(*options.maxDate);
+        if (!openPicker(fDaypick, defaults, rules))
             return {PickStatus::CannotShow, std::nullopt,
                     "Unable to open the DAYPICK window: " + h.errorMessage(), 0};
         r = resultOfWait(fDaypick.waitFor());

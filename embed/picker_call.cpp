@@ -1,5 +1,6 @@
 #include "embed/picker_call.h"
 
+#include "host/calendar_names.h"
 #include "picker/protocol.h"
 
 namespace daypick {
@@ -23,13 +24,20 @@ std::string pickerCaption(const std::string& label) {
     return out;
 }
 
-bool openPicker(host::FormVar& picker, const PickerDefaults& defaults) {
+bool openPicker(host::FormVar& picker, const PickerDefaults& defaults, const PickerRules& rules) {
     picker.declare(picker::kSetDefaults, picker::setDefaultsSignature());
     picker.declare(picker::kSetLabels, picker::setLabelsSignature());
+    picker.declare(picker::kSetFirstWeekday, picker::setFirstWeekdaySignature());
+    picker.declare(picker::kSetRange, picker::setRangeSignature());
     if (!picker.open(picker::kFormName)) return false;
+    const int first = defaults.firstWeekday == kLocaleWeekday ? host::calendarNames().firstWeekday
+                                                              : defaults.firstWeekday;
+    if (first != 0) picker.call(picker::kSetFirstWeekday, {static_cast<long long>(first)});
     if (!defaults.okLabel.empty() || !defaults.cancelLabel.empty())
         picker.call(picker::kSetLabels,
                     {pickerCaption(defaults.okLabel), pickerCaption(defaults.cancelLabel)});
+    if (!rules.minDate.isBlank() || !rules.maxDate.isBlank())
+        picker.call(picker::kSetRange, {rules.minDate, rules.maxDate});
     picker.call(picker::kSetDefaults, {defaults.date, defaults.prompt});
     return true;
 }

@@ -1,7 +1,8 @@
 // The one call of the picker form, shared by every caller: the demonstration form's dDaypick,
 // the command line's --screenshot and the library's pick() and pickOn(). It opens the form
-// module DAYPICK by name and calls its custom methods SetLabels (when a caption is given) and
-// SetDefaults; the caller then waits on the form and closes it.
+// module DAYPICK by name and calls its custom methods SetLabels (when a caption is given),
+// SetFirstWeekday (when the week starts on another day than Sunday), SetRange (when a range
+// is given) and SetDefaults; the caller then waits on the form and closes it.
 #pragma once
 #include <string>
 
@@ -15,6 +16,18 @@ struct PickerDefaults {
     // The buttons' captions; both empty: the form's own (SetLabels is not called). '&' or '_'
     // goes before the letter that becomes the Alt key; "&&" and "__" are the characters.
     std::string okLabel, cancelLabel;
+    // The first column's weekday, 0 Sunday (as stored: SetFirstWeekday is not called) .. 6
+    // Saturday, or kLocaleWeekday for the caller's LC_TIME.
+    int firstWeekday = 0;
+};
+
+inline constexpr int kLocaleWeekday = 7;
+
+// What a caller may add to the defaults; left as it is, the picker behaves as it always has
+// (and none of these methods is called).
+struct PickerRules {
+    // The first and the last day allowed; both blank: no range (SetRange is not called).
+    host::Date minDate, maxDate;
 };
 
 // A caption with either hot-key mark in the picker's own form ('&', "&&" for '&'):
@@ -24,6 +37,7 @@ std::string pickerCaption(const std::string& label);
 // Opens the picker into `picker` and hands it `defaults`. False, with nothing called, when the
 // module cannot be opened (the host's errorMessage() says why). The methods' errors reach the
 // caller, with the picker left open for it to close.
-bool openPicker(host::FormVar& picker, const PickerDefaults& defaults);
+bool openPicker(host::FormVar& picker, const PickerDefaults& defaults,
+                const PickerRules& rules = {});
 
 }  // namespace daypick

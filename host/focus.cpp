@@ -14,7 +14,7 @@ namespace daypick::host {
 std::vector<Object*> FocusMoves::focusable(Form& f) const {
     std::vector<Object*> out;
     for (Object* o : f.tabOrder())
-        if (o->shown()) out.push_back(o);
+        if (o->shown() && o->enabled()) out.push_back(o);
     return out;
 }
 
@@ -29,6 +29,7 @@ bool FocusMoves::move(Form& f, Object* target, int reason) {
     if (!target || f.isClosed() || target->form() != &f) return false;
     if (target == f.focus()) return true;  // already there: no move takes place
     if (!target->shown()) return false;    // hidden objects never take the focus
+    if (!target->enabled()) return false;  // nor do disabled ones
     Object* from = f.focus();
     bool leftChanged = false;
     if (from) {
@@ -70,7 +71,7 @@ bool FocusMoves::tab(Form& f, bool back) {
     int start = it == order.end() ? (back ? 0 : n - 1) : static_cast<int>(it - order.begin());
     for (int step = 1; step <= n; ++step) {
         int i = ((start + (back ? -step : step)) % n + n) % n;
-        if (order[i]->shown()) return move(f, order[i], UserMove);
+        if (order[i]->shown() && order[i]->enabled()) return move(f, order[i], UserMove);
     }
     return false;
 }

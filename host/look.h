@@ -52,6 +52,7 @@ struct Look {
     Align align = Align::Left;
     int underline = -1;  // byte index in the object's text of the underlined hot-key letter
     bool button = false;  // drawn as a push button (buttons)
+    bool cornerMark = false;  // a small triangle in the top right corner (marked day cells)
 };
 
 }  // namespace daypick::host

@@ -45,6 +45,12 @@ void Object::setRect(const Rect& r) {
     changed(ChangeKind::Look);
 }
 
+void Object::setEnabled(bool e) {
+    if (enabled_ == e) return;
+    enabled_ = e;
+    changed(ChangeKind::Look);
+}
+
 void Object::setLook(const Look& l) {
     look_ = l;
     changed(ChangeKind::Look);
@@ -123,6 +129,7 @@ std::unique_ptr<Object> Object::clone() const {
     c->rect_ = rect_;
     c->look_ = look_;
     c->visible_ = visible_;
+    c->enabled_ = enabled_;
     c->value_ = value_;
     c->rich_ = rich_;
     c->bitmapFile_ = bitmapFile_;

@@ -55,6 +55,12 @@ public:
     void setVisible(bool v);
     bool shown() const;
 
+    // A disabled object is drawn dimmed and takes neither the focus nor the pointer's
+    // presses; it keeps its place, its value and its hover (the status line still explains
+    // it). Every object is enabled as stored.
+    bool enabled() const { return enabled_; }
+    void setEnabled(bool e);
+
     // The value as text: a field's value, a text object's or label's text.
     const std::string& value() const { return value_; }
     void setValue(std::string text);
@@ -106,6 +112,7 @@ private:
   Rect rect_;
   Look look_;
   bool visible_ = true;
+  bool enabled_ = true;
   std::string value_;
   std::vector<TextLine> rich_;
   std::string bitmapFile_;

@@ -138,6 +138,11 @@ bool Pointer::isDoubleClick(const Form& f, const InputEvent& in, const Object& h
 }
 
 void Pointer::press(Form& f, const InputEvent& in, Object& hit) {
+    // A disabled object takes no press: no event, no focus, and no half of a double click.
+    if (!hit.enabled()) {
+        lastDown_.form = 0;
+        return;
+    }
     const bool isDouble = isDoubleClick(f, in, hit);
     // A press whose release never came is abandoned: its button no longer looks held down,
     // so no later release can push it.
@@ -159,6 +164,7 @@ void Pointer::press(Form& f, const InputEvent& in, Object& hit) {
 
 void Pointer::release(Form& f, const InputEvent& in, Object& hit) {
     Object* held = captured();
+    if (!held && !hit.enabled()) return;
     Object& target = held && capturedForm_ == f.id() ? *held : hit;
     captured_ = nullptr;
     capturedForm_ = 0;

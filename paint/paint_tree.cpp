@@ -56,6 +56,15 @@ void drawPicture(const Tree& t, const Pen& pen, const Bitmap& bmp, const PixRect
         for (int x = 0; x < bmp.width; ++x) in.fill({x0 + x * s, y0 + y * s, s, s}, bmp.at(x, y));
 }
 
+// A small right triangle filling the top right corner of `area`, its legs a third of the
+// area's height.
+void drawCornerMark(const Tree& t, const Pen& pen, const PixRect& area, const Color& c) {
+    const int leg = std::max(t.p.scaled(3), area.h / 3);
+    const Pen in = pen.clipped(area);
+    for (int row = 0; row < leg; ++row)
+        in.fill({area.x + area.w - (leg - row), area.y + row, leg - row, 1}, c);
+}
+
 // A field's value, in the field itself or in its entry box, with the focus shown.
 void drawValue(const Tree& t, const Pen& pen, const Object& shownIn, const Object& field,
                const PixRect& area) {
@@ -63,7 +72,8 @@ void drawValue(const Tree& t, const Pen& pen, const Object& shownIn, const Objec
     const bool focused = t.focus == &field;
     const bool inBox = &shownIn != &field;
     const int pad = t.p.scaled(2);
-    Color color = lk.color;
+    // A disabled field's value is greyed; it never holds the focus.
+    Color color = field.enabled() ? lk.color : colors::kShadow;
     if (focused && !t.edit.view && (!inBox || t.edit.selectAll)) {
         // The day cell that holds the focus is filled dark blue; a selected value likewise.
         color = colors::kWhite;
@@ -85,6 +95,7 @@ void drawValue(const Tree& t, const Pen& pen, const Object& shownIn, const Objec
         pen.clipped(area).fill({cx, spot.y, std::max(1, t.p.scaled(1)), spot.h}, lk.color);
     }
     if (inBox && focused) pen.dotted(area, colors::kBlack);
+    if (lk.cornerMark) drawCornerMark(t, pen, area, color);
 }
 
 void paintObject(const Tree& t, const Object& o, const Pen& pen, int dx, int dy) {

@@ -36,6 +36,11 @@ void Daypick::fldDate_keyPhysical(Event& ev) {
     try {
         Date dTyped = fieldDate();
         if (dTyped.isBlank()) throw host::HostError("no date");
+        if (!lInRange(dTyped)) {
+            host_.msgStop("Problem With Date Field", aRangeMessage());
+            ev.disableDefault();
+            return;
+        }
         dCDate = dTyped;
         // After a departure by the pointer the grid may show another month than the one
         // noted on arrival; a move into that grid would land on the wrong day.
@@ -45,7 +50,7 @@ void Daypick::fldDate_keyPhysical(Event& ev) {
         if (differs(dLastDate) || differs(dShownMonth)) {
             DrawCalendar(dTyped);
         } else {
-            fm.moveTo(fm.attach("Day" + host::strVal(nDayCell(dTyped))));
+            fm.moveTo(fm.attach("Day" + host::strVal(nDayCell(dTyped, nFirstWeekday))));
         }
     } catch (const host::HostError&) {
         host_.msgStop("Problem With Date Field", "You must enter a valid date.");
@@ -69,6 +74,11 @@ void Daypick::fldDate_canDepart(Event& ev) {
         // The current date keeps its value, so that stepping never starts from no date.
         ev.setErrorCode(host::CannotDepart);
         host_.msgInfo("Bad Date", "You cannot leave Date blank.");
+        return;
+    }
+    if (!lInRange(dTyped)) {
+        ev.setErrorCode(host::CannotDepart);
+        host_.msgInfo("Bad Date", aRangeMessage());
         return;
     }
     dCDate = dTyped;

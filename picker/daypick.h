@@ -6,6 +6,7 @@
 #include <map>
 #include <string>
 
+#include "host/calendar_names.h"
 #include "host/form.h"
 #include "host/host.h"
 #include "host/hotkeys.h"
@@ -29,6 +30,8 @@ public:
     // Custom methods.
     void SetDefaults(Date dDate, const std::string& aPrompt);
     void SetLabels(const std::string& aOk, const std::string& aCancel);
+    void SetFirstWeekday(int nDay);
+    void SetRange(Date dMin, Date dMax);
     void Documentation() {}
 
     // Procs.
@@ -37,12 +40,21 @@ public:
     void DrawCalendar(Date dNewDate);
     void IncreaseDate(const std::string& aPeriod);
     void DecreaseDate(const std::string& aPeriod);
+    void ArrangeWeekdays();
+    void NameWeekdays(const host::CalendarNames& names);
+    // The range of allowed days (picker/range.cpp).
+    bool lInRange(const Date& d) const;
+    bool lMonthInRange(int year, int month) const;
+    Date dIntoRange(const Date& d) const;  // the nearest allowed day
+    std::string aRangeMessage() const;     // "The date must be between ... and ...."
 
     // Form-level variables.
     Date dLastDate;
     Date dCDate;
     Date dShownMonth;  // the 1st of the month the grid shows; blank until the first redraw
+    Date dMinDate, dMaxDate;               // the first and the last allowed day; blank: no bound
     std::array<std::string, 13> ayMonths;  // 1..12
+    int nFirstWeekday = 0;                 // the first column's weekday, 0 Sunday .. 6 Saturday
     host::HotKeyTable dyAltKeys;
     std::map<std::string, std::string> dyUiObjMsg;
 
@@ -67,6 +79,9 @@ private:
     void vcr_mouseDown(Event& ev, bool forward, const std::string& aPeriod);
     void vcr_mouseUp(Event& ev);
 
+    // The step to dNew as IncreaseDate and DecreaseDate make it: the nearest allowed day of
+    // its month, or nothing and a beep when that month has none.
+    void StepTo(Date dNew);
     // The day cell of a number, "Day" followed by it.
     Object& dayCell(int n) const;
     // fldDate's text as a date; HostError when it is no date.
@@ -74,6 +89,9 @@ private:
 
     Form& form_;
     host::Host& host_;
+    // The headers' stored places, Sunday's first: the columns, left to right.
+    std::array<int, 7> anColumnX_{};
+    bool lColumnsNoted_ = false;
 };
 
 }  // namespace daypick::picker

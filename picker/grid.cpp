@@ -17,14 +17,19 @@ using host::strVal;
 // Called by SetDefaults, IncreaseDate, DecreaseDate and fldDate's keyPhysical.
 void Daypick::DrawCalendar(Date dNewDate) {
     host::ScreenUpdateHold hold(host_);
-    const int nOffset = nWeekdayOffset(dNewDate);
+    const int nOffset = nWeekdayOffset(dNewDate, nFirstWeekday);
     const int nLength = host::daysInMonth(dNewDate);
+    const bool lRanged = !dMinDate.isBlank() || !dMaxDate.isBlank();
     for (int ii = 1; ii <= 37; ++ii) {
         Object& uiCell = dayCell(ii);
         if (ii > nOffset + nLength) uiCell.setValue(std::string());
         else if (ii > nOffset) uiCell.setValue(strVal(ii - nOffset));
         else uiCell.setValue(std::string());
         if (ii <= 6 || ii >= 29) uiCell.setVisible(!uiCell.value().empty());
+        // Days outside the range stay in their place, dimmed, and take no focus.
+        const bool lHolds = ii > nOffset && ii <= nOffset + nLength;
+        uiCell.setEnabled(!lRanged || !lHolds ||
+                          lInRange(Date::fromYMD(dNewDate.year(), dNewDate.month(), ii - nOffset)));
     }
     dShownMonth = Date::fromYMD(dNewDate.year(), dNewDate.month(), 1);
     form_.moveTo(dayCell(nOffset + dNewDate.day()));
@@ -36,18 +41,29 @@ void Daypick::DrawCalendar(Date dNewDate) {
 // Called by the form's keyPhysical (PgDn) and the forward VCR buttons.
 void Daypick::IncreaseDate(const std::string& aPeriod) {
     if (dCDate.isBlank()) return;
-    host::ScreenUpdateHold hold(host_);  // the field and the redraw paint together
-    dCDate = dIncreasedDate(dCDate, aPeriod);
-    form_.attach("fldDate").setValue(dCDate);
-    DrawCalendar(dCDate);
+    StepTo(dIncreasedDate(dCDate, aPeriod));
 }
 
 // DecreaseDate(aPeriod): the same, one month or one year earlier.
 // Called by the form's keyPhysical (PgUp) and the backward VCR buttons.
 void Daypick::DecreaseDate(const std::string& aPeriod) {
     if (dCDate.isBlank()) return;
+    StepTo(dDecreasedDate(dCDate, aPeriod));
+}
+
+// StepTo(dNew): a step's date becomes the current date, brought to the nearest allowed day of
+// its month; a month with no allowed day is refused with a beep and nothing moves. Writes the
+// date into fldDate and redraws. Called by IncreaseDate and DecreaseDate.
+void Daypick::StepTo(Date dNew) {
+    if (!lInRange(dNew)) {
+        if (!lMonthInRange(dNew.year(), dNew.month())) {
+            host_.beep();
+            return;
+        }
+        dNew = dIntoRange(dNew);
+    }
     host::ScreenUpdateHold hold(host_);  // the field and the redraw paint together
-    dCDate = dDecreasedDate(dCDate, aPeriod);
+    dCDate = dNew;
     form_.attach("fldDate").setValue(dCDate);
     DrawCalendar(dCDate);
 }
@@ -68,8 +84,13 @@ void Daypick::arrive(Event& ev) {
         // A cell whose number the current month lacks (after a typed month with fewer days)
         // gives that month's last day.
         int nDay = std::stoi(uiTarget->value());
-        nDay = std::min(nDay, host::daysInMonth(dMonth));
-        dCDate = Date::fromYMD(dMonth.year(), dMonth.month(), nDay);
+        Date dDay =
+            Date::fromYMD(dMonth.year(), dMonth.month(), std::min(nDay, host::daysInMonth(dMonth)));
+        // A typed month joined to a cell may fall outside the range; the cell's own day, in
+        // the month the grid shows, is allowed (it took the focus).
+        if (!lInRange(dDay) && !dShownMonth.isBlank())
+            dDay = Date::fromYMD(dShownMonth.year(), dShownMonth.month(), nDay);
+        dCDate = dDay;
         form_.attach("fldDate").setValue(dCDate);
     } else {
         try {

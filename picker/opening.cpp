@@ -43,8 +43,11 @@ void Daypick::SetupVars() {
     dyAltKeys["O"] = "btnOk";
     dyAltKeys["C"] = "btnCancel";
 
-    ayMonths = {"",     "January", "February",  "March",   "April",    "May",     "June",
-                "July", "August",  "September", "October", "November", "December"};
+    // The month names and the weekday headers in the caller's locale (English in C).
+    const host::CalendarNames names = host::calendarNames();
+    ayMonths[0].clear();
+    for (int m = 1; m <= 12; ++m) ayMonths[m] = names.months[m - 1];
+    NameWeekdays(names);
 
     dyUiObjMsg["bmpMthFwd"] = "Select the next month";
     dyUiObjMsg["bmpMthBack"] = "Select the previous month";
@@ -58,11 +61,13 @@ void Daypick::SetupVars() {
     form_.setHelpTexts(dyUiObjMsg);
 }
 
-// SetDefaults(dDate, aPrompt): the caller's default date (today when blank) becomes the
-// current date and is drawn; the credits go; the prompt ("Select a date" when blank) shows.
-// Calls DrawCalendar and pushes btnCalendar. Called by the caller right after the open.
+// SetDefaults(dDate, aPrompt): the caller's default date (today when blank), brought into the
+// range, becomes the current date and is drawn; the credits go; the prompt ("Select a date" when
+// blank) shows. Calls DrawCalendar and pushes btnCalendar. Called by the caller right after the
+// open.
 void Daypick::SetDefaults(Date dDate, const std::string& aPrompt) {
-    dCDate = dDate.isBlank() ? host::today() : dDate;
+    // A default outside the range (today, mostly) starts on the nearest allowed day.
+    dCDate = dIntoRange(dDate.isBlank() ? host::today() : dDate);
     DrawCalendar(dCDate);
     // The redraw's move raises no arrive when the date's cell already has the focus (a second
     // call for a month laid out alike), so the field is set here as well.
@@ -91,6 +96,10 @@ void Daypick::btnOk_pushButton(Event& ev) {
     }
     if (dChosen.isBlank()) {
         host_.msgStop("Problem With Date Field", "You must enter a valid date.");
+        return;
+    }
+    if (!lInRange(dChosen)) {
+        host_.msgStop("Problem With Date Field", aRangeMessage());
         return;
     }
     form_.formReturn(dChosen);

@@ -1,0 +1,55 @@
+// The range of allowed days that a caller may set with SetRange: which days lie in it, which
+// months have any, the nearest allowed day to a date, and the message that names the range.
+// With no range set every day is allowed and nothing here changes what the picker does.
+#include "daypick.h"
+
+namespace daypick::picker {
+
+namespace {
+bool before(const Date& a, const Date& b) {
+    return a.ymd() < b.ymd();
+}
+}  // namespace
+
+// SetRange(dMin, dMax): the first and the last day the user may choose, blank for an open
+// end. A grid already drawn is brought into the new range. Calls dIntoRange and DrawCalendar.
+// Called by the caller after the open, before SetDefaults.
+void Daypick::SetRange(Date dMin, Date dMax) {
+    if (!dMin.isBlank() && !dMax.isBlank() && before(dMax, dMin))
+        throw host::HostError("SetRange: the first day " + host::strVal(dMin) +
+                              " comes after the last " + host::strVal(dMax));
+    dMinDate = dMin;
+    dMaxDate = dMax;
+    if (dShownMonth.isBlank() || dCDate.isBlank()) return;
+    host::ScreenUpdateHold hold(host_);
+    dCDate = dIntoRange(dCDate);
+    form_.attach("fldDate").setValue(dCDate);
+    DrawCalendar(dCDate);
+}
+
+bool Daypick::lInRange(const Date& d) const {
+    return (dMinDate.isBlank() || !before(d, dMinDate)) &&
+           (dMaxDate.isBlank() || !before(dMaxDate, d));
+}
+
+bool Daypick::lMonthInRange(int year, int month) const {
+    const Date first = Date::fromYMD(year, month, 1);
+    const Date last = Date::fromYMD(year, month, host::daysInMonth(year, month));
+    return (dMinDate.isBlank() || !before(last, dMinDate)) &&
+           (dMaxDate.isBlank() || !before(dMaxDate, first));
+}
+
+Date Daypick::dIntoRange(const Date& d) const {
+    if (!dMinDate.isBlank() && before(d, dMinDate)) return dMinDate;
+    if (!dMaxDate.isBlank() && before(dMaxDate, d)) return dMaxDate;
+    return d;
+}
+
+std::string Daypick::aRangeMessage() const {
+    if (dMaxDate.isBlank()) return "The date must be on or after " + host::strVal(dMinDate) + ".";
+    if (dMinDate.isBlank()) return "The date must be on or before " + host::strVal(dMaxDate) + ".";
+    return "The date must be between " + host::strVal(dMinDate) + " and " + host::strVal(dMaxDate) +
+           ".";
+}
+
+}  // namespace daypick::picker
