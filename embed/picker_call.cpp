@@ -27,12 +27,14 @@ bool openPicker(host::FormVar& picker, const PickerDefaults& defaults, const Pic
     picker.declare(picker::kSetDefaults, picker::setDefaultsSignature());
     picker.declare(picker::kSetLabels, picker::setLabelsSignature());
     picker.declare(picker::kSetRange, picker::setRangeSignature());
+    picker.declare(picker::kSetMark, picker::setMarkSignature());
     if (!picker.open(picker::kFormName)) return false;
     if (!defaults.okLabel.empty() || !defaults.cancelLabel.empty())
         picker.call(picker::kSetLabels,
                     {pickerCaption(defaults.okLabel), pickerCaption(defaults.cancelLabel)});
     if (!rules.minDate.isBlank() || !rules.maxDate.isBlank())
         picker.call(picker::kSetRange, {rules.minDate, rules.maxDate});
+    for (const auto& [day, note] : rules.marks) picker.call(picker::kSetMark, {day, note});
     picker.call(picker::kSetDefaults, {defaults.date, defaults.prompt});
     return true;
 }

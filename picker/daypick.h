@@ -30,6 +30,7 @@ public:
     void SetDefaults(Date dDate, const std::string& aPrompt);
     void SetLabels(const std::string& aOk, const std::string& aCancel);
     void SetRange(Date dMin, Date dMax);
+    void SetMark(Date dDate, const std::string& aNote);
     void Documentation() {}
 
     // Procs.
@@ -43,6 +44,9 @@ public:
     bool lMonthInRange(int year, int month) const;
     Date dIntoRange(const Date& d) const;  // the nearest allowed day
     std::string aRangeMessage() const;     // "The date must be between ... and ...."
+    // The marked days (picker/marks.cpp).
+    void MarkCells();
+    void ShowNote(const Object& uiCell);
 
     // Form-level variables.
     Date dLastDate;
@@ -52,8 +56,11 @@ public:
     std::array<std::string, 13> ayMonths;  // 1..12
     host::HotKeyTable dyAltKeys;
     std::map<std::string, std::string> dyUiObjMsg;
+    std::map<int, std::string> dyMarks;       // marked days (days since 1970-01-01) to their notes
+    std::array<std::string, 38> ayCellNotes;  // the note of each day cell of the month shown
+    bool lNoteShown = false;                  // the status line shows a day's note
 
-private:
+  private:
     void SetLabel(const std::string& aButton, const std::string& aLabel, const std::string& aKey);
     // Form-level event methods.
     void open(Event& ev);
