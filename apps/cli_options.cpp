@@ -4,12 +4,12 @@
 
 #include <CLI/CLI.hpp>
 #include <algorithm>
+#include <cctype>
 
+#include "apps/exit_codes.h"
 #include "apps/form_path.h"
 #include "apps/shown_value.h"
 #include "daypick_version.h"
-
-#include "apps/exit_codes.h"
 
 namespace daypick::apps {
 
@@ -21,6 +21,28 @@ constexpr const char* kExamples =
     "  daypick --date 12/25/1994 --prompt \"Pick a day\"\n"
     "  daypick --day 8 --month 3 --year 2027 --date-format %Y-%m-%d\n"
     "  daypick --min-date \"$(date +%F)\" --marks holidays.txt\n";
+
+// What the help and the manual page say about using the picker, before the exit codes: each
+// block a heading and its lines.
+constexpr const char* kGuide =
+    "Keys:\n"
+    "  OK, Alt+O or a double click on a day chooses it; Cancel, Alt+C, Escape or closing the\n"
+    "  window chooses none. The arrow keys, Tab and Shift+Tab move between days; Enter moves\n"
+    "  on to the next day as Tab does: it does not choose. PgUp and PgDn step a month, with\n"
+    "  Shift or Ctrl a year. Alt+A goes to the date field: type month/day/year and press Enter\n"
+    "  or Tab; F2 edits inside it. Alt+F, Alt+E or F10 open the File and Edit menus.\n"
+    "\n"
+    "Where it is shown:\n"
+    "  In a window when a display answers, else on the controlling terminal (/dev/tty, so\n"
+    "  standard output stays the caller's) with the same keys and the mouse; --ui chooses.\n"
+    "  The terminal needs at least 38 x 17 cells and is given back as it was found.\n"
+    "\n"
+    "Environment:\n"
+    "  DISPLAY, WAYLAND_DISPLAY  the display for the window (--display names another)\n"
+    "  DAYPICK_SCALE, GDK_SCALE  the window's scale, 1 to 4, when --scale is not given\n"
+    "  TERM                      the terminal's type, for the picker on the terminal\n"
+    "  LC_ALL, LC_TIME           the language of the names --date-format prints (%A %B %c %x)\n"
+    "  TZ                        moves no date: a date has no time zone\n";
 
 constexpr const char* kDemoFooter =
     "Exit codes:\n"
@@ -35,14 +57,34 @@ constexpr const char* kDemoExamples =
     "  daypick-demo --screenshot demo.png --scale 2\n";
 
 constexpr const char* kIgnored = "Accepted and ignored";
+constexpr const char* kYad = "yad's window options, accepted";
+constexpr const char* kRefused = "Refused";
 
 // "auto", "window" or "terminal"; false for any other name.
 bool uiFromText(const std::string& name, Ui& out) {
-    if (name == "auto") out = Ui::Auto;
-    else if (name == "window") out = Ui::Window;
-    else if (name == "terminal") out = Ui::Terminal;
-    else return false;
+    if (name == "auto")
+        out = Ui::Auto;
+    else if (name == "window")
+        out = Ui::Window;
+    else if (name == "terminal")
+        out = Ui::Terminal;
+    else
+        return false;
     return true;
+}
+
+// A weekday's English name in any case, or "locale".
+bool firstWeekdayFromText(const std::string& name, FirstWeekday& out) {
+    static const char* const kNames[] = {"sunday",   "monday", "tuesday",  "wednesday",
+                                         "thursday", "friday", "saturday", "locale"};
+    std::string lower;
+    for (char c : name) lower += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    for (int i = 0; i < 8; ++i)
+        if (lower == kNames[i]) {
+            out = static_cast<FirstWeekday>(i);
+            return true;
+        }
+    return false;
 }
 
 // A decimal number of at most 5 digits ("08" is 8); false for anything else.
@@ -61,6 +103,34 @@ bool decimal(const std::string& s, int& out) {
 bool isoShape(const std::string& s, int& y, int& m, int& d) {
     if (s.size() != 10 || s[4] != '-' || s[7] != '-') return false;
     return decimal(s.substr(0, 4), y) && decimal(s.substr(5, 2), m) && decimal(s.substr(8, 2), d);
+}
+
+// An X11 geometry, [WIDTHxHEIGHT][{+-}X{+-}Y]: true with the size's parts (empty without a
+// size) when `g` has that shape.
+bool geometrySize(const std::string& g, std::string& w, std::string& h) {
+    std::size_t i = 0;
+    auto digits = [&] {
+        const std::size_t from = i;
+        while (i < g.size() && g[i] >= '0' && g[i] <= '9') ++i;
+        return g.substr(from, i - from);
+    };
+    w = digits();
+    if (!w.empty()) {
+        if (i >= g.size() || (g[i] != 'x' && g[i] != 'X')) return false;
+        ++i;
+        h = digits();
+        if (h.empty()) return false;
+    }
+    if (i < g.size()) {
+        for (int part = 0; part < 2; ++part) {
+            if (i >= g.size() || (g[i] != '+' && g[i] != '-')) return false;
+            ++i;
+            if (digits().empty()) return false;
+        }
+    } else if (w.empty()) {
+        return false;
+    }
+    return i == g.size();
 }
 
 // The hidden options every program has: its manual page and its shell completions.
@@ -105,8 +175,29 @@ std::string optionNames(const CLI::Option* o) {
     return names;
 }
 
-std::string manPage(const CLI::App& app, const std::string& name, const std::string& footer,
-                    const std::string& examples) {
+// The guide's blocks as manual sections: "Keys:" and its lines become .SH KEYS.
+std::string manSections(const std::string& guide) {
+    std::string t;
+    std::size_t at = 0;
+    while (at < guide.size()) {
+        std::size_t end = guide.find("\n\n", at);
+        if (end == std::string::npos) end = guide.size();
+        const std::string block = guide.substr(at, end - at);
+        const std::size_t nl = block.find('\n');
+        std::string heading = block.substr(0, nl);
+        if (!heading.empty() && heading.back() == ':') heading.pop_back();
+        std::transform(heading.begin(), heading.end(), heading.begin(),
+                       [](unsigned char c) { return static_cast<char>(std::toupper(c)); });
+        std::string body = nl == std::string::npos ? "" : block.substr(nl + 1);
+        if (!body.empty() && body.back() != '\n') body += '\n';
+        t += ".SH " + roff(heading) + "\n.nf\n" + roff(body) + ".fi\n";
+        at = end + 2;
+    }
+    return t;
+}
+
+std::string manPage(const CLI::App& app, const std::string& name, const std::string& guide,
+                    const std::string& footer, const std::string& examples) {
     std::string t =
         ".TH " + name + " 1 \"\" \"" + name + " " DAYPICK_VERSION "\" \"User Commands\"\n";
     t += ".SH NAME\n" + roff(name) + " \\- " + roff(app.get_description()) + "\n";
@@ -121,6 +212,7 @@ std::string manPage(const CLI::App& app, const std::string& name, const std::str
         if (o->get_items_expected_max() > 0) t += " \\fI" + roff(o->get_type_name()) + "\\fR";
         t += "\n" + roff(o->get_description()) + "\n";
     }
+    t += manSections(guide);
     t += ".SH EXIT STATUS\n.nf\n";
     std::string body = footer;
     if (auto at = body.find('\n'); at != std::string::npos) body = body.substr(at + 1);
@@ -130,10 +222,27 @@ std::string manPage(const CLI::App& app, const std::string& name, const std::str
     return t;
 }
 
+// The options a completion offers: those the help shows, less the refused ones.
+std::vector<const CLI::Option*> offeredOptions(const CLI::App& app) {
+    std::vector<const CLI::Option*> out;
+    for (const CLI::Option* o : shownOptions(app))
+        if (o->get_group() != kRefused) out.push_back(o);
+    return out;
+}
+
+// The values an option takes from a short list, for completions; empty for any other.
+std::string choices(const CLI::Option* o) {
+    return o->get_lnames() == std::vector<std::string>{"ui"} ? "window terminal" : "";
+}
+
 std::string bashCompletion(const CLI::App& app, const std::string& name) {
-    std::string words, files;
-    for (const CLI::Option* o : shownOptions(app)) {
+    std::string words, files, lists;
+    for (const CLI::Option* o : offeredOptions(app)) {
         for (const auto& l : o->get_lnames()) words += (words.empty() ? "--" : " --") + l;
+        if (std::string c = choices(o); !c.empty())
+            for (const auto& l : o->get_lnames())
+                lists += "    --" + l + ") COMPREPLY=($(compgen -W '" + c +
+                         "' -- \"$cur\")); return ;;\n";
         if (o->get_type_name() == "FILE" || o->get_type_name() == "DIR")
             for (const auto& l : o->get_lnames()) files += (files.empty() ? "--" : "|--") + l;
     }
@@ -141,9 +250,12 @@ std::string bashCompletion(const CLI::App& app, const std::string& name) {
     std::replace(fn.begin(), fn.end(), '-', '_');
     std::string t = "# bash completion for " + name + "\n" + fn + "() {\n";
     t += "    local cur=${COMP_WORDS[COMP_CWORD]} prev=${COMP_WORDS[COMP_CWORD-1]}\n";
-    if (!files.empty())
-        t += "    case $prev in " + files +
-             ") COMPREPLY=($(compgen -f -- \"$cur\")); return ;; esac\n";
+    if (!files.empty() || !lists.empty()) {
+        t += "    case $prev in\n" + lists;
+        if (!files.empty())
+            t += "    " + files + ") COMPREPLY=($(compgen -f -- \"$cur\")); return ;;\n";
+        t += "    esac\n";
+    }
     t += "    COMPREPLY=($(compgen -W '" + words + "' -- \"$cur\"))\n}\n";
     t += "complete -F " + fn + " " + name + "\n";
     return t;
@@ -165,15 +277,16 @@ std::string zshText(const std::string& s) {
 
 std::string zshCompletion(const CLI::App& app, const std::string& name) {
     std::string t = "#compdef " + name + "\n_arguments \\\n";
-    for (const CLI::Option* o : shownOptions(app)) {
+    for (const CLI::Option* o : offeredOptions(app)) {
         for (const auto& l : o->get_lnames()) {
             t += "  '--" + l + "[" + zshText(o->get_description()) + "]";
             if (o->get_items_expected_max() > 0) {
                 std::string type = o->get_type_name();
                 t += ":" + zshText(type) + ":" +
-                     (type == "FILE"  ? "_files"
-                      : type == "DIR" ? "_files -/"
-                                      : " ");
+                     (type == "FILE"        ? "_files"
+                      : type == "DIR"       ? "_files -/"
+                      : !choices(o).empty() ? "(" + choices(o) + ")"
+                                            : " ");
             }
             t += "' \\\n";
         }
@@ -185,12 +298,32 @@ std::string zshCompletion(const CLI::App& app, const std::string& name) {
 // Runs the parse; -1 to go on, else the exit code with `text` filled. The footer (the exit
 // codes) and the examples end the help and the manual page.
 int runParse(CLI::App& app, const DocOptions& doc, const std::string& name,
-             const std::string& footer, const std::string& examples, int argc,
-             const char* const* argv, std::string& text, bool& toStdout) {
-    app.footer(footer + examples);
+             const std::string& guide, const std::string& footer, const std::string& examples,
+             int argc, const char* const* argv, std::string& text, bool& toStdout) {
+    app.footer((guide.empty() ? "" : guide + "\n") + footer + examples);
     toStdout = false;
+    // An option of one value given twice takes the last, as most programs do; the repeatable
+    // ones (a vector of values) keep them all.
+    for (CLI::Option* o : app.get_options())
+        if (o->get_expected_max() <= 1) o->multi_option_policy(CLI::MultiOptionPolicy::TakeLast);
+    // Anything not an option is refused below, listed in the order it was given.
+    app.allow_extras();
+    // "--name=" gives the empty value, never the next argument: "--prompt= --title x" is an
+    // empty prompt and a title.
+    std::vector<std::string> args;
+    for (int i = 1; i < argc; ++i) {
+        std::string a = argv[i];
+        if (a.size() > 3 && a.rfind("--", 0) == 0 && a.find('=') == a.size() - 1) {
+            args.push_back(a.substr(0, a.size() - 1));
+            args.emplace_back();
+        } else {
+            args.push_back(std::move(a));
+        }
+    }
+    std::vector<const char*> argvWithValues{argc > 0 ? argv[0] : name.c_str()};
+    for (const std::string& a : args) argvWithValues.push_back(a.c_str());
     try {
-        app.parse(argc, argv);
+        app.parse(static_cast<int>(argvWithValues.size()), argvWithValues.data());
     } catch (const CLI::CallForHelp&) {
         text = app.help();
         while (!text.empty() && text.back() == '\n') text.pop_back();
@@ -204,9 +337,18 @@ int runParse(CLI::App& app, const DocOptions& doc, const std::string& name,
         text = name + ": " + safeLine(e.what());
         return kExitUsage;
     }
+    if (const std::vector<std::string> extra = app.remaining(); !extra.empty()) {
+        std::string list;
+        for (const std::string& e : extra) list += (list.empty() ? "" : " ") + e;
+        text = name + ": " +
+               safeLine((extra.size() == 1 ? "The following argument was not expected: "
+                                           : "The following arguments were not expected: ") +
+                        list);
+        return kExitUsage;
+    }
     if (doc.man || !doc.completion.empty()) {
         toStdout = true;
-        text = doc.man                    ? manPage(app, name, footer, examples)
+        text = doc.man                    ? manPage(app, name, guide, footer, examples)
                : doc.completion == "bash" ? bashCompletion(app, name)
                                           : zshCompletion(app, name);
         if (!text.empty() && text.back() == '\n') text.pop_back();
@@ -217,7 +359,12 @@ int runParse(CLI::App& app, const DocOptions& doc, const std::string& name,
         if (o->get_items_expected_max() == 0 || o->count() == 0 || o->get_group() == kIgnored)
             continue;
         if (o->get_lnames() == std::vector<std::string>{"prompt", "text"}) continue;
-        for (const std::string& v : o->results()) {
+        // Of an option given twice the last value counts; a repeatable one's every value.
+        const std::vector<std::string>& given = o->results();
+        if (given.empty()) continue;
+        const std::size_t first = o->get_expected_max() > 1 ? 0 : given.size() - 1;
+        for (std::size_t i = first; i < given.size(); ++i) {
+            const std::string& v = given[i];
             if (!v.empty()) continue;
             text = name + ": --" + o->get_lnames().front() +
                    " '' is empty; leave the option out instead";
@@ -319,6 +466,11 @@ int parseCli(int argc, const char* const* argv, CliRequest& out, std::string& te
                    "window or terminal: where the picker is shown; by default the window when a "
                    "display answers, else the terminal (/dev/tty)")
         ->type_name("UI");
+    std::string firstWeekday;
+    app.add_option("--first-weekday", firstWeekday,
+                   "The calendar's first column: sunday (the default) to saturday, or locale "
+                   "(as LC_TIME says)")
+        ->type_name("DAY");
     app.add_flag("--modal", flag, "The window has no parent to be modal for")->group(kIgnored);
     app.add_option("--attach", ignored, "The window stands on its own")
         ->type_name("WINDOW")
@@ -326,13 +478,28 @@ int parseCli(int argc, const char* const* argv, CliRequest& out, std::string& te
     app.add_option("--window-icon", ignored, "The window shows no icon of its own")
         ->type_name("ICON")
         ->group(kIgnored);
+    // yad's window options: the window already is what some ask for; the rest are the window
+    // manager's to decide, as they are for any window of a desktop.
+    std::string geometry;
+    app.add_flag("--fixed", flag, "The window is always the picker's size")->group(kYad);
+    app.add_flag("--center", flag, "The window manager places the window")->group(kYad);
+    app.add_flag("--on-top", flag, "The window manager stacks the window")->group(kYad);
+    app.add_flag("--undecorated", flag,
+                 "The window manager frames the window; the picker has its own title bar inside")
+        ->group(kYad);
+    app.add_option("--geometry", geometry,
+                   "WIDTHxHEIGHT is taken as --width and --height; a position is the window "
+                   "manager's")
+        ->type_name("GEOMETRY")
+        ->group(kYad);
     std::vector<std::string> extra;
     app.add_option("--extra-button", extra, "Refused: a third button's answer cannot be given")
         ->type_name("TEXT")
-        ->group("Refused");
+        ->group(kRefused);
     DocOptions doc;
     addDocOptions(app, doc);
-    if (int code = runParse(app, doc, "daypick", exitCodeHelp(), kExamples, argc, argv, text, toStdout);
+    if (int code = runParse(app, doc, "daypick", kGuide, exitCodeHelp(), kExamples, argc, argv,
+                            text, toStdout);
         code >= 0)
         return code;
 
@@ -346,15 +513,20 @@ int parseCli(int argc, const char* const* argv, CliRequest& out, std::string& te
             "would not learn which button was pushed");
     if (!date.empty() && (!day.empty() || !month.empty() || !year.empty()))
         return fail("--date cannot be combined with --day, --month or --year");
-    // A date in either form into `to`; false with the error line when it is no date.
+    // A date in either form into `to`; false with the error line when it is no date. Blanks
+    // around either form are dropped, as they are around a date typed in the field.
     auto readDate = [&](const char* option, const std::string& textIn, host::Date& to) {
+        const std::size_t from = textIn.find_first_not_of(" \t"),
+                          last = textIn.find_last_not_of(" \t");
+        const std::string bare =
+            from == std::string::npos ? "" : textIn.substr(from, last - from + 1);
         int y = 0, m = 0, d = 0;
         std::optional<host::Date> made;
-        if (isoShape(textIn, y, m, d)) {
+        if (isoShape(bare, y, m, d)) {
             made = host::Date::tryYMD(y, m, d);
-        } else {
+        } else if (!bare.empty()) {
             try {
-                made = host::dateVal(textIn);
+                made = host::dateVal(bare);
             } catch (const host::HostError&) {
             }
         }
@@ -422,6 +594,15 @@ int parseCli(int argc, const char* const* argv, CliRequest& out, std::string& te
                              out.timeoutSeconds > 86400))
         return fail("--timeout " + shownValue(timeout) +
                     " must be a whole number of seconds, 0 (none) to 86400");
+    if (!geometry.empty()) {
+        std::string w, h;
+        if (!geometrySize(geometry, w, h))
+            return fail("--geometry " + shownValue(geometry) +
+                        " must be WIDTHxHEIGHT, +X+Y or both (640x480+10+10)");
+        // --width and --height, when given, win.
+        if (width.empty()) width = w;
+        if (height.empty()) height = h;
+    }
     for (auto [name, value, field] :
          {std::tuple{"--width", &width, &out.width}, {"--height", &height, &out.height}})
         if (!value->empty() && (!decimal(*value, *field) || *field < 1 || *field > 16384))
@@ -432,6 +613,9 @@ int parseCli(int argc, const char* const* argv, CliRequest& out, std::string& te
     out.formPath = splitFormPath(formPath);
     if (!ui.empty() && !uiFromText(ui, out.ui))
         return fail("--ui " + shownValue(ui) + " must be window or terminal");
+    if (!firstWeekday.empty() && !firstWeekdayFromText(firstWeekday, out.firstWeekday))
+        return fail("--first-weekday " + shownValue(firstWeekday) +
+                    " must be a weekday (sunday to saturday) or locale");
     out.prompt = cleanPrompt(out.prompt);
     out.title = cleanPrompt(out.title);
     return -1;
@@ -467,8 +651,8 @@ int parseDemoCli(int argc, const char* const* argv, DemoRequest& out, std::strin
                  "screen, and exit");
     DocOptions doc;
     addDocOptions(app, doc);
-    if (int code = runParse(app, doc, "daypick-demo", kDemoFooter, kDemoExamples, argc, argv, text,
-                            toStdout);
+    if (int code = runParse(app, doc, "daypick-demo", "", kDemoFooter, kDemoExamples, argc, argv,
+                            text, toStdout);
         code >= 0)
         return code;
     out.formPath = splitFormPath(formPath);

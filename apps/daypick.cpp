@@ -113,7 +113,8 @@ int screenshot(const CliRequest& req) {
     rules.maxDate = req.maxDate;
     for (const DayMark& m : req.marks) rules.marks.emplace_back(m.day, m.note);
     if (!openPicker(picker,
-                    PickerDefaults{req.defaultDate, req.prompt, req.okLabel, req.cancelLabel},
+                    PickerDefaults{req.defaultDate, req.prompt, req.okLabel, req.cancelLabel,
+                                   static_cast<int>(req.firstWeekday)},
                     rules))
         return oneLine(code(ExitCode::CannotShow), "cannot open the picker: " + h.errorMessage());
     std::string why;
@@ -162,6 +163,7 @@ int runPicker(const CliRequest& req, bool stdoutClosed) {
     o.okLabel = req.okLabel;
     o.cancelLabel = req.cancelLabel;
     o.ui = req.ui;
+    o.firstWeekday = req.firstWeekday;
     if (!req.minDate.isBlank()) o.minDate = req.minDate.ymd();
     if (!req.maxDate.isBlank()) o.maxDate = req.maxDate.ymd();
     for (const DayMark& m : req.marks) o.marks.push_back({m.day.ymd(), m.note});

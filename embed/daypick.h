@@ -42,6 +42,18 @@ enum class Ui {
     Terminal,  // the terminal only
 };
 
+// The weekday in the calendar's first column.
+enum class FirstWeekday {
+    Sunday,  // as the picker is stored
+    Monday,
+    Tuesday,
+    Wednesday,
+    Thursday,
+    Friday,
+    Saturday,
+    Locale,  // the caller's LC_TIME says (Monday in most of Europe)
+};
+
 struct PickOptions {
     std::string prompt;                 // empty: "Select a date"
     int scale = 0;                      // window scale 1..4; 0: from the display
@@ -60,6 +72,7 @@ struct PickOptions {
     // "__" are the characters); empty: "Ok" and "Cancel" with Alt+O and Alt+C.
     std::string okLabel, cancelLabel;
     Ui ui = Ui::Auto;  // where the picker is shown
+    FirstWeekday firstWeekday = FirstWeekday::Sunday;
     // For the daypick programs themselves, never needed by an application: a faster window
     // start that changes the process environment (XCOMPOSEFILE, and LC_ALL during the
     // start); off, the library changes none.

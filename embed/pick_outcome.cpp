@@ -89,6 +89,8 @@ PickResult resultOfWait(const host::WaitResult& w) {
     return r;
 }
 
+static_assert(static_cast<int>(FirstWeekday::Locale) == kLocaleWeekday);
+
 PickResult exchange(host::Host& h, const std::optional<std::chrono::year_month_day>& defaultDate,
                     const PickOptions& options) {
     PickResult r;
@@ -96,7 +98,8 @@ PickResult exchange(host::Host& h, const std::optional<std::chrono::year_month_d
     host::FormVar fDaypick(h);
     try {
         const PickerDefaults defaults{defaultDate ? Date::fromYMD(*defaultDate) : Date{},
-                                      options.prompt, options.okLabel, options.cancelLabel};
+                                      options.prompt, options.okLabel, options.cancelLabel,
+                                      static_cast<int>(options.firstWeekday)};
         PickerRules rules;
         if (options.minDate) rules.minDate = Date::fromYMD(*options.minDate);
         if (options.maxDate) rules.maxDate = Date::fromYMD(*options.maxDate);

@@ -1,5 +1,6 @@
 #include "embed/picker_call.h"
 
+#include "host/calendar_names.h"
 #include "picker/protocol.h"
 
 namespace daypick {
@@ -26,9 +27,13 @@ std::string pickerCaption(const std::string& label) {
 bool openPicker(host::FormVar& picker, const PickerDefaults& defaults, const PickerRules& rules) {
     picker.declare(picker::kSetDefaults, picker::setDefaultsSignature());
     picker.declare(picker::kSetLabels, picker::setLabelsSignature());
+    picker.declare(picker::kSetFirstWeekday, picker::setFirstWeekdaySignature());
     picker.declare(picker::kSetRange, picker::setRangeSignature());
     picker.declare(picker::kSetMark, picker::setMarkSignature());
     if (!picker.open(picker::kFormName)) return false;
+    const int first = defaults.firstWeekday == kLocaleWeekday ? host::calendarNames().firstWeekday
+                                                              : defaults.firstWeekday;
+    if (first != 0) picker.call(picker::kSetFirstWeekday, {static_cast<long long>(first)});
     if (!defaults.okLabel.empty() || !defaults.cancelLabel.empty())
         picker.call(picker::kSetLabels,
                     {pickerCaption(defaults.okLabel), pickerCaption(defaults.cancelLabel)});

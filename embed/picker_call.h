@@ -1,8 +1,9 @@
 // The one call of the picker form, shared by every caller: the demonstration form's dDaypick,
 // the command line's --screenshot and the library's pick() and pickOn(). It opens the form
 // module DAYPICK by name and calls its custom methods SetLabels (when a caption is given),
-// SetRange (when a range is given), SetMark (for each marked day) and SetDefaults; the caller then
-// waits on the form and closes it.
+// SetFirstWeekday (when the week starts on another day than Sunday), SetRange (when a range
+// is given), SetMark (for each marked day) and SetDefaults; the caller then waits on the form
+// and closes it.
 #pragma once
 #include <string>
 #include <utility>
@@ -18,7 +19,12 @@ struct PickerDefaults {
     // The buttons' captions; both empty: the form's own (SetLabels is not called). '&' or '_'
     // goes before the letter that becomes the Alt key; "&&" and "__" are the characters.
     std::string okLabel, cancelLabel;
+    // The first column's weekday, 0 Sunday (as stored: SetFirstWeekday is not called) .. 6
+    // Saturday, or kLocaleWeekday for the caller's LC_TIME.
+    int firstWeekday = 0;
 };
+
+inline constexpr int kLocaleWeekday = 7;
 
 // What a caller may add to the defaults; left as it is, the picker behaves as it always has
 // (and none of these methods is called).

@@ -7,6 +7,7 @@
 #include "form.h"
 #include "object.h"
 #include "screen.h"
+#include "text_keys.h"
 
 namespace daypick::host {
 
@@ -86,8 +87,10 @@ bool FieldEditor::moveCaret(Object& field, Key k) {
     FieldState s = state(field);
     if (!s.view) return false;
     std::size_t n = field.value().size();
-    if (k == Key::Left && s.caret > 0) --s.caret;
-    if (k == Key::Right && s.caret < n) ++s.caret;
+    const std::string& v = field.value();
+    // The caret moves by whole characters.
+    if (k == Key::Left && s.caret > 0) s.caret = charStartBefore(v, s.caret);
+    if (k == Key::Right && s.caret < n) s.caret = std::min(n, s.caret + utf8Length(v, s.caret));
     if (k == Key::Home) s.caret = 0;
     if (k == Key::End) s.caret = n;
     s.selectAll = false;
@@ -108,18 +111,24 @@ void FieldEditor::type(Object& field, const Event& e) {
     if (k == Key::Back) {
         if (s.selectAll)
             v.clear(), caret = 0;
-        else if (caret > 0)
-            v.erase(--caret, 1);
+        else if (caret > 0) {
+            std::size_t at = charStartBefore(v, caret);
+            v.erase(at, caret - at);
+            caret = at;
+        }
     } else if (k == Key::Delete) {
         if (s.selectAll || !s.view)
             v.clear(), caret = 0;
         else if (caret < v.size())
-            v.erase(caret, 1);
-    } else if (ch >= 32 && ch <= 126) {
+            v.erase(caret, utf8Length(v, caret));
+    } else if ((ch >= 32 && ch <= 126) || ch >= 128) {
+        // A character past ASCII (é) goes in as UTF-8, as the values hold it.
+        const std::string typed = utf8Of(fromAnsiCode(ch));
+        if (typed.empty()) return;
         if (s.selectAll) v.clear(), caret = 0;
-        if (v.size() >= kMaxFieldText) return;
-        v.insert(caret, 1, static_cast<char>(ch));
-        ++caret;
+        if (v.size() + typed.size() > kMaxFieldText) return;
+        v.insert(caret, typed);
+        caret += typed.size();
     } else {
         return;
     }

@@ -23,5 +23,11 @@ std::string keyNameForChar(char32_t c);
 bool typedWithShift(char32_t c);
 // The ANSI (Windows-1252) code of a character; 0 for control characters and those it lacks.
 int ansiCode(char32_t c);
+// The character of an ANSI (Windows-1252) code, the inverse of ansiCode; 0 for none.
+char32_t fromAnsiCode(int code);
+// The UTF-8 bytes of a code point; empty for none (0, a surrogate, past U+10FFFF).
+std::string utf8Of(char32_t c);
+// Where the UTF-8 character that ends at byte `i` of `text` starts (0 when i is 0).
+std::size_t charStartBefore(std::string_view text, std::size_t i);
 
 }  // namespace daypick::host

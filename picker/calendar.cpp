@@ -20,10 +20,16 @@ Date clampedTo(const Date& d, int y, int m) {
 
 }  // namespace
 
-int nWeekdayOffset(const Date& d) {
+int nWeekdayOffset(const Date& d, int nFirstWeekday) {
     requireReal(d, "nWeekdayOffset");
     const auto first = Date::fromYMD(d.year(), d.month(), 1);
-    return static_cast<int>(std::chrono::weekday{std::chrono::sys_days{first.ymd()}}.c_encoding());
+    const int nWeekday =
+        static_cast<int>(std::chrono::weekday{std::chrono::sys_days{first.ymd()}}.c_encoding());
+    return nWeekdayMod(nWeekday - nFirstWeekday);
+}
+
+int nWeekdayMod(int n) {
+    return ((n % 7) + 7) % 7;
 }
 
 int nMonthLength(int year, int month) {
@@ -46,9 +52,9 @@ Date dDecreasedDate(const Date& d, std::string_view aPeriod) {
     return clampedTo(d, y - 1, m);
 }
 
-int nDayCell(const Date& d) {
+int nDayCell(const Date& d, int nFirstWeekday) {
     requireReal(d, "nDayCell");
-    return nWeekdayOffset(d) + d.day();
+    return nWeekdayOffset(d, nFirstWeekday) + d.day();
 }
 
 }  // namespace daypick::picker

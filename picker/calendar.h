@@ -10,8 +10,9 @@ namespace daypick::picker {
 
 using daypick::host::Date;
 
-// The weekday of the 1st of d's month, Sunday 0 .. Saturday 6: the empty cells before it.
-int nWeekdayOffset(const Date& d);
+// The weekday of the 1st of d's month counted from the week's first day (nFirstWeekday,
+// Sunday 0 .. Saturday 6), 0 .. 6: the empty cells before it.
+int nWeekdayOffset(const Date& d, int nFirstWeekday = 0);
 // 28..31, from the host's daysInMonth.
 int nMonthLength(int year, int month);
 // One month later for "MONTH", one year later for any other period; the day is lowered to
@@ -19,7 +20,10 @@ int nMonthLength(int year, int month);
 Date dIncreasedDate(const Date& d, std::string_view aPeriod);
 // The same, one month or one year earlier.
 Date dDecreasedDate(const Date& d, std::string_view aPeriod);
-// 1..37: the day cell of d in its month's grid, nWeekdayOffset(d) + day.
-int nDayCell(const Date& d);
+// 1..37: the day cell of d in its month's grid, nWeekdayOffset(d, nFirstWeekday) + day.
+int nDayCell(const Date& d, int nFirstWeekday = 0);
+// The weekday of a day name's number, Sunday 0 .. Saturday 6, for any whole number of days
+// (the first weekday plus a column, say).
+int nWeekdayMod(int n);
 
 }  // namespace daypick::picker

@@ -50,7 +50,7 @@ void Daypick::fldDate_keyPhysical(Event& ev) {
         if (differs(dLastDate) || differs(dShownMonth)) {
             DrawCalendar(dTyped);
         } else {
-            fm.moveTo(fm.attach("Day" + host::strVal(nDayCell(dTyped))));
+            fm.moveTo(fm.attach("Day" + host::strVal(nDayCell(dTyped, nFirstWeekday))));
         }
     } catch (const host::HostError&) {
         host_.msgStop("Problem With Date Field", "You must enter a valid date.");

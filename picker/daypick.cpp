@@ -49,6 +49,11 @@ Daypick::Daypick(Form& form) : form_(form), host_(form.host()) {
                           SetLabels(host::asString(a[0]), host::asString(a[1]));
                           return Value{};
                       });
+    form.defineMethod(kSetFirstWeekday, setFirstWeekdaySignature(),
+                      [this](const std::vector<Value>& a) {
+                          SetFirstWeekday(static_cast<int>(std::get<long long>(a[0])));
+                          return Value{};
+                      });
     form.defineMethod(kSetRange, setRangeSignature(), [this](const std::vector<Value>& a) {
         SetRange(host::asDate(a[0]), host::asDate(a[1]));
         return Value{};

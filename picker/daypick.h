@@ -6,6 +6,7 @@
 #include <map>
 #include <string>
 
+#include "host/calendar_names.h"
 #include "host/form.h"
 #include "host/host.h"
 #include "host/hotkeys.h"
@@ -29,6 +30,7 @@ public:
     // Custom methods.
     void SetDefaults(Date dDate, const std::string& aPrompt);
     void SetLabels(const std::string& aOk, const std::string& aCancel);
+    void SetFirstWeekday(int nDay);
     void SetRange(Date dMin, Date dMax);
     void SetMark(Date dDate, const std::string& aNote);
     void Documentation() {}
@@ -39,6 +41,8 @@ public:
     void DrawCalendar(Date dNewDate);
     void IncreaseDate(const std::string& aPeriod);
     void DecreaseDate(const std::string& aPeriod);
+    void ArrangeWeekdays();
+    void NameWeekdays(const host::CalendarNames& names);
     // The range of allowed days (picker/range.cpp).
     bool lInRange(const Date& d) const;
     bool lMonthInRange(int year, int month) const;
@@ -54,6 +58,7 @@ public:
     Date dShownMonth;  // the 1st of the month the grid shows; blank until the first redraw
     Date dMinDate, dMaxDate;               // the first and the last allowed day; blank: no bound
     std::array<std::string, 13> ayMonths;  // 1..12
+    int nFirstWeekday = 0;                 // the first column's weekday, 0 Sunday .. 6 Saturday
     host::HotKeyTable dyAltKeys;
     std::map<std::string, std::string> dyUiObjMsg;
     std::map<int, std::string> dyMarks;       // marked days (days since 1970-01-01) to their notes
@@ -91,6 +96,9 @@ public:
 
     Form& form_;
     host::Host& host_;
+    // The headers' stored places, Sunday's first: the columns, left to right.
+    std::array<int, 7> anColumnX_{};
+    bool lColumnsNoted_ = false;
 };
 
 }  // namespace daypick::picker

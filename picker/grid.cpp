@@ -17,7 +17,7 @@ using host::strVal;
 // Called by SetDefaults, IncreaseDate, DecreaseDate and fldDate's keyPhysical.
 void Daypick::DrawCalendar(Date dNewDate) {
     host::ScreenUpdateHold hold(host_);
-    const int nOffset = nWeekdayOffset(dNewDate);
+    const int nOffset = nWeekdayOffset(dNewDate, nFirstWeekday);
     const int nLength = host::daysInMonth(dNewDate);
     const bool lRanged = !dMinDate.isBlank() || !dMaxDate.isBlank();
     for (int ii = 1; ii <= 37; ++ii) {

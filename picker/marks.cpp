@@ -98,7 +98,7 @@ void Daypick::SetMark(Date dDate, const std::string& aNote) {
 void Daypick::MarkCells() {
     std::map<std::string, std::string> texts = dyUiObjMsg;
     const int nFirst = dayNumber(dShownMonth);
-    const int nOffset = nWeekdayOffset(dShownMonth);
+    const int nOffset = nWeekdayOffset(dShownMonth, nFirstWeekday);
     const int nLength = host::daysInMonth(dShownMonth);
     for (int ii = 1; ii <= 37; ++ii) {
         Object& uiCell = dayCell(ii);

@@ -43,8 +43,11 @@ void Daypick::SetupVars() {
     dyAltKeys["O"] = "btnOk";
     dyAltKeys["C"] = "btnCancel";
 
-    ayMonths = {"",     "January", "February",  "March",   "April",    "May",     "June",
-                "July", "August",  "September", "October", "November", "December"};
+    // The month names and the weekday headers in the caller's locale (English in C).
+    const host::CalendarNames names = host::calendarNames();
+    ayMonths[0].clear();
+    for (int m = 1; m <= 12; ++m) ayMonths[m] = names.months[m - 1];
+    NameWeekdays(names);
 
     dyUiObjMsg["bmpMthFwd"] = "Select the next month";
     dyUiObjMsg["bmpMthBack"] = "Select the previous month";

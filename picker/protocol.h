@@ -20,6 +20,13 @@ inline host::Signature setLabelsSignature() {
                            host::ValueType::Void};
 }
 
+// SetFirstWeekday(nDay As Integer): the weekday in the calendar's first column, 0 Sunday (as
+// stored) .. 6 Saturday; the headers and the grid follow it.
+inline constexpr const char* kSetFirstWeekday = "SetFirstWeekday";
+inline host::Signature setFirstWeekdaySignature() {
+    return host::Signature{{host::ValueType::Integer}, host::ValueType::Void};
+}
+
 // SetRange(dMin As Date, dMax As Date): the first and the last day the user may choose;
 // a blank end leaves that side open. Call it before SetDefaults: the default date is brought
 // into the range. A first day after the last is an error.

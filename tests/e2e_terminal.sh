@@ -1,12 +1,16 @@
 #!/usr/bin/env bash
 # End to end: daypick on a terminal (tmux, 80 x 24), driven by tmux's keys and raw SGR mouse
 # reports; the date goes to a file, the screen is read back from the pane.
-#   e2e_terminal.sh DAYPICK SOURCE_DIR
+#   e2e_terminal.sh DAYPICK SOURCE_DIR DAYPICK_DEMO FORM_DIR
 # Exits 77 (skipped) when tmux is missing.
 set -euo pipefail
 daypick=$1
 src=$2
+demo=$3
+forms=$4
 command -v tmux >/dev/null || { echo "tmux is missing: skipped"; exit 77; }
+# A UTF-8 terminal, as most are; tmux and the picker both read it from here.
+export LC_ALL=C.UTF-8
 work=$(mktemp -d)
 sock="$work/sock"
 trap 'tmux -S "$sock" kill-server 2>/dev/null || true; rm -rf "$work"' EXIT
@@ -20,9 +24,15 @@ wait_for() {  # seconds what command...
 screen() { tmux -S "$sock" capture-pane -p; }
 flags() { tmux -S "$sock" display -p '#{mouse_any_flag}#{mouse_sgr_flag}#{alternate_on}'; }
 
+# A new tmux server with one pane of COLSxROWS running the command; the last one gone first.
+new_pane() {  # cols rows command
+  tmux -S "$sock" kill-server 2>/dev/null || true
+  wait_for 5 "the last tmux server to go" eval '! tmux -S "$sock" has-session 2>/dev/null'
+  tmux -S "$sock" new-session -d -x "$1" -y "$2" "$3"
+}
+
 # Starts daypick in a new pane with the arguments given; waits for the picker's banner.
 start_picker() {
-  tmux -S "$sock" kill-server 2>/dev/null || true
   rm -f "$work"/{out,err,rc,pid,trace,stty.before,stty.after}
   local args
   args=$(printf '%q ' "$@")
@@ -32,9 +42,9 @@ sh -c 'echo \$\$ >"$work/pid"; exec "\$@"' sh "$daypick" --ui terminal --trace "
 echo \$? >"$work/rc"
 stty -a >"$work/stty.after"
 RUN
-  tmux -S "$sock" new-session -d -x 80 -y 24 "bash $work/run.sh; sleep 600"
+  new_pane 80 24 "bash $work/run.sh; sleep 600"
   wait_for 10 "the picker's banner" eval 'grep -qs "^status: Daypick 1.03" "$work/trace"'
-  wait_for 10 "the picker on the screen" eval 'screen | grep -q "Daypick 1.03 (dp)"'
+  wait_for 10 "the picker on the screen" eval 'screen | grep -q "Daypick 1.03 - pick a day"'
 }
 
 # Sends tmux key names one by one, then waits for daypick to end; $rc is its exit code.
@@ -97,13 +107,14 @@ if ! screen | diff -u "$expected" - >/dev/null; then
 fi
 echo "ok: the screen of 12/25/1994"
 
-# The terminal path maps no window-system library.
+# The terminal path maps no window-system library, no font library and no window module.
 maps=$(cat "/proc/$(cat "$work/pid")/maps")
-if grep -Eq 'libSDL2|libX11|libxcb|libwayland' <<<"$maps"; then
-  fail "the picker on a terminal maps $(grep -Eo 'lib(SDL2|X11|xcb|wayland)[^ ]*' <<<"$maps" | sort -u | tr '\n' ' ')"
+if grep -Eq 'libSDL2|libX11|libxcb|libwayland|libfreetype|libfontconfig|libdaypick-(window|paint)' <<<"$maps"; then
+  fail "the picker on a terminal maps $(grep -Eo 'lib(SDL2|X11|xcb|wayland|freetype|fontconfig|daypick-window|daypick-paint)[^ ]*' <<<"$maps" | sort -u | tr '\n' ' ')"
 fi
 grep -q libncursesw <<<"$maps" || fail "the picker on a terminal maps no libncursesw (wrong process?)"
-echo "ok: no SDL, X11 or Wayland library mapped"
+grep -q libdaypick-terminal <<<"$maps" || fail "the picker on a terminal maps no terminal module"
+echo "ok: no SDL, X11, Wayland, font library or window module mapped"
 
 # A click on a day moves there; Alt+O chooses it. A double click chooses at once.
 read -r col row < <(cell_of " 27 ")
@@ -127,6 +138,31 @@ tmux -S "$sock" send-keys Enter
 wait_for 5 "the box to go" eval '! screen | grep -q "Problem With Date Field"'
 finish M-c
 expect "a bad date's message box, then Alt+C" 1 ""
+
+# Text past ASCII drawn in its cells, the prompt cut at a word with an ellipsis, --title on
+# the frame; a typed é reaches the field.
+start_picker --date 12/25/1994 --prompt 'Wählen Sie das Datum für die Lieferung' \
+  --ok-label _Über --title 'Liefertermin wählen'
+screen | grep -q "│   Wählen Sie das Datum für die…    │" || fail "the prompt is not drawn whole words with …"
+screen | grep -q "Liefertermin wählen" || fail "--title is not on the frame"
+screen | grep -q "\[ Über  \]" || fail "the OK label is not drawn"
+for k in M-a F2 End; do tmux -S "$sock" send-keys "$k"; done
+tmux -S "$sock" send-keys -H c3 a9
+wait_for 5 "the typed é" eval 'screen | grep -q "12/25/1994é"'
+finish M-c
+expect "UTF-8 drawn and typed, the prompt's ellipsis, --title" 1 ""
+
+# A message box longer than the terminal is wide wraps at the blanks: the path stays readable.
+mkdir -p "$work/forms"
+cp "$forms"/DaypickDemo.* "$work/forms/"
+new_pane 66 24 "$demo --ui terminal --form-path $work/forms; sleep 600"
+wait_for 10 "the demonstration form" eval 'screen | grep -q "Daypick Demonstration Form"'
+tmux -S "$sock" send-keys M-c
+wait_for 5 "the box" eval 'screen | grep -q "Cannot Open Window"'
+box=$(screen | tr -d '│' | tr '\n' ' ' | tr -s ' ')
+grep -q "was not found on the form path ( *$work/forms *)" <<<"$box" ||
+  fail "the box's text is cut: $(screen)"
+echo "ok: a long message box wraps at blanks"
 
 # A signal: the picker ends the normal way and gives the terminal back.
 start_picker --date 12/25/1994

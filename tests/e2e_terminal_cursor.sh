@@ -8,6 +8,8 @@
 set -euo pipefail
 daypick=$1
 command -v tmux >/dev/null || { echo "tmux is missing: skipped"; exit 77; }
+# One byte a cell (the terminal's own line drawing), so that cut -c finds the cursor's column.
+export LC_ALL=C
 work=$(mktemp -d)
 sock="$work/sock"
 trap 'tmux -S "$sock" kill-server 2>/dev/null || true; rm -rf "$work"' EXIT
@@ -52,7 +54,7 @@ step() {
 }
 
 start_picker --date 12/25/1994
-step "" "25   26" 0                 # the focused day's number
+step "" "25  26" 0                  # the focused day's number
 step "Right" "26  27" 0
 step "NPage" "26  27  28" 0         # January 1995: the 26th
 step "M-a" "1/26/1995" 0            # the date field: the start of its value

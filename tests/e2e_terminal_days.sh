@@ -49,7 +49,7 @@ expect() {  # what code output
 grid_attrs() {
   local from to
   from=$(screen | awk '/ S +M +T +W +T +F +S / { print NR; exit }')
-  to=$(screen | awk '/<<  </ { print NR; exit }')
+  to=$(screen | awk '/[A-Z][a-z]+ [0-9][0-9][0-9][0-9] / { print NR; exit }')
   tmux -S "$sock" capture-pane -p -e | awk -v from="$from" -v to="$to" '
     NR <= from || NR >= to { next }
     {

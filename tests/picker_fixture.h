@@ -21,10 +21,14 @@ class PickerTest : public ::testing::Test {
     void SetUp() override {
         host.settings().formPath = {DAYPICK_TEST_FORM_DIR};
         picker.declare(daypick::picker::kSetDefaults, daypick::picker::setDefaultsSignature());
+        picker.declare(daypick::picker::kSetFirstWeekday,
+                       daypick::picker::setFirstWeekdaySignature());
     }
-    // Opens DAYPICK and hands it its defaults.
+    // Opens DAYPICK and hands it its defaults, after its first weekday when one is set.
     Form& open(Date d, const std::string& prompt = "Select a date") {
         EXPECT_TRUE(picker.open("DAYPICK")) << host.errorMessage();
+        if (firstWeekday != 0)
+            picker.call("SetFirstWeekday", {static_cast<long long>(firstWeekday)});
         picker.call("SetDefaults", {d, prompt});
         return *picker.form();
     }
@@ -45,11 +49,13 @@ class PickerTest : public ::testing::Test {
     static Date D(int m, int d, int y) { return Date::fromYMD(y, m, d); }
     static std::string cell(int n) { return "Day" + std::to_string(n); }
 
-    // The cell that shows d: the empty cells before the 1st (its weekday, Sunday 0) plus the day.
-    static int cellOf(Date d) {
+    // The cell that shows d: the empty cells before the 1st (its weekday counted from the
+    // first weekday, Sunday 0) plus the day.
+    int cellOf(Date d) const {
         namespace chr = std::chrono;
         chr::year_month_day first{chr::year{d.year()}, chr::month(d.month()), chr::day{1}};
-        return static_cast<int>(chr::weekday{chr::sys_days{first}}.c_encoding()) + d.day();
+        const int weekday = static_cast<int>(chr::weekday{chr::sys_days{first}}.c_encoding());
+        return (weekday - firstWeekday + 7) % 7 + d.day();
     }
     static std::string monthName(int m) {
         static const char* const names[] = {"January",   "February", "March",    "April",
@@ -99,6 +105,8 @@ class PickerTest : public ::testing::Test {
     // The message boxes shown so far, as "stop: title / text" or "info: title / text".
     std::vector<std::string> boxes() const { return boxesOf(script); }
 
+    // The first column's weekday handed to SetFirstWeekday, 0 Sunday (not called) .. 6.
+    int firstWeekday = 0;
     ScriptBackend script;
     Host host{script};
     FormVar picker{host};

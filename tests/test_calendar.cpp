@@ -34,6 +34,41 @@ TEST(Calendar, WeekdayOffsetsAndDayCells) {
     }
 }
 
+// The offset counts from the week's first day: a month that starts on it has no empty cell.
+TEST(Calendar, OffsetsFromTheFirstWeekday) {
+    struct Case {
+        Date date;
+        int first, offset, cell;
+    };
+    const Case cases[] = {
+        {ymd(1998, 2, 1), 1, 6, 7},    // a Sunday, Monday first: the last column
+        {ymd(1998, 2, 28), 1, 6, 34},  //
+        {ymd(1993, 5, 1), 1, 5, 6},    // a Saturday, Monday first
+        {ymd(1993, 5, 31), 1, 5, 36},  //
+        {ymd(1993, 11, 1), 1, 0, 1},   // a Monday, Monday first
+        {ymd(1993, 5, 1), 6, 0, 1},    // a Saturday, Saturday first
+        {ymd(1993, 7, 1), 4, 0, 1},    // a Thursday, Thursday first
+        {ymd(1993, 7, 1), 5, 6, 7},    // a Thursday, Friday first
+        {ymd(1993, 7, 1), 0, 4, 5},    // Sunday first, as stored
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(daypick::host::strVal(c.date) + " first " + std::to_string(c.first));
+        EXPECT_EQ(nWeekdayOffset(c.date, c.first), c.offset);
+        EXPECT_EQ(nDayCell(c.date, c.first), c.cell);
+    }
+}
+
+// Whatever day the week starts on, every month of a few centuries fits the 37 cells.
+TEST(Calendar, EveryFirstWeekdayFitsTheGrid) {
+    for (int first = 0; first < 7; ++first)
+        for (int y = 1900; y <= 2100; ++y)
+            for (int m = 1; m <= 12; ++m) {
+                const Date last = ymd(y, m, daypick::host::daysInMonth(y, m));
+                ASSERT_LE(nDayCell(ymd(y, m, 1), first), 7);
+                ASSERT_LE(nDayCell(last, first), 37) << y << "/" << m << " first " << first;
+            }
+}
+
 TEST(Calendar, SteppingWithTheDayClamp) {
     enum Dir { Up, Down };
     struct Case {

@@ -18,6 +18,7 @@
 namespace {
 
 using namespace daypick::apps;
+using daypick::FirstWeekday;
 using daypick::host::Date;
 
 struct Parsed {
@@ -77,11 +78,25 @@ TEST(CliArguments, BadOnesExitTwoWithOneLineNamingOptionAndValue) {
         {{"--date"}, "--date"},
         {{"--timeout", "86401"}, "--timeout '86401'"},
         {{"--extra-button", "Later"}, "--extra-button is not supported"},
+        // --date and a part of the date are two answers to one question.
+        {{"--date", "1/1/2001", "--month", "2"}, "--date cannot be combined"},
+        {{"--year", "2001", "--date", "1/1/2001"}, "--date cannot be combined"},
+        // Words that are no options, named in the order given.
+        {{"a", "b", "c"}, "not expected: a b c"},
+        {{"--bogus", "x"}, "not expected: --bogus x"},
+        // Of an option given twice the last counts, so an empty last one is refused.
+        {{"--title", "a", "--title", ""}, "--title '' is empty"},
+        {{"--geometry", "400"}, "--geometry '400'"},
+        {{"--geometry", "400x"}, "--geometry '400x'"},
+        {{"--geometry", "400x300+1"}, "--geometry '400x300+1'"},
+        {{"--geometry", "0x300"}, "--width '0'"},
         // Dates in an order that is neither month/day/year nor year-month-day.
         {{"--date", "2027/08/03"}, "month/day/year (12/25/1994) or year-month-day (1994-12-25)"},
         {{"--date", "08-03-2027"}, "month/day/year (12/25/1994) or year-month-day (1994-12-25)"},
         {{"--date", "2027-02-30"}, "--date '2027-02-30'"},
         {{"--date", "2027-3-8"}, "--date '2027-3-8'"},
+        {{"--date", "  "}, "--date '  ' is no date"},  // blanks alone are no date, not today
+        {{"--date", "1994-12-25x"}, "--date '1994-12-25x'"},
         {{"--day", "31", "--month", "2", "--year", "2027"}, "--day 31 does not exist in 2/2027"},
         {{"--width", "0"}, "--width '0'"},
         {{"--height", "tall"}, "--height 'tall'"},
@@ -99,6 +114,9 @@ TEST(CliArguments, BadOnesExitTwoWithOneLineNamingOptionAndValue) {
         {{"--width", ""}, "--width '' is empty"},
         {{"--ok-label", ""}, "--ok-label '' is empty"},
         {{"--form-path", ""}, "--form-path '' is empty"},
+        {{"--first-weekday", "mon"}, "--first-weekday 'mon' must be a weekday"},
+        {{"--first-weekday", "1"}, "--first-weekday '1'"},
+        {{"--first-weekday", ""}, "--first-weekday '' is empty"},
         // Control characters are shown escaped, long values cut.
         {{"--date", "a\x1b[2Jb\a\r\nc\x7f"}, "--date 'a\\e[2Jb\\a\\r\\nc\\x7f'"},
         {{"--day", std::string(100000, '7')}, "--day '" + std::string(60, '7') + "...'"},
@@ -124,6 +142,22 @@ TEST(CliArguments, ShownValuesAreEscapedAndCut) {
     EXPECT_EQ(shownValue("\xff"), "'\\xff'");
     EXPECT_EQ(shownValue(std::string(60, 'a')), "'" + std::string(60, 'a') + "'");
     EXPECT_EQ(shownValue(std::string(61, 'a')), "'" + std::string(60, 'a') + "...'");
+}
+
+TEST(CliArguments, FirstWeekdayByNameOrLocale) {
+    const std::pair<std::string, FirstWeekday> cases[] = {
+        {"sunday", FirstWeekday::Sunday},     {"monday", FirstWeekday::Monday},
+        {"Tuesday", FirstWeekday::Tuesday},   {"WEDNESDAY", FirstWeekday::Wednesday},
+        {"thursday", FirstWeekday::Thursday}, {"friday", FirstWeekday::Friday},
+        {"saturday", FirstWeekday::Saturday}, {"locale", FirstWeekday::Locale},
+    };
+    for (const auto& [name, want] : cases) {
+        SCOPED_TRACE(name);
+        Parsed p = parse({"--first-weekday", name});
+        EXPECT_EQ(p.code, -1) << p.text;
+        EXPECT_EQ(p.req.firstWeekday, want);
+    }
+    EXPECT_EQ(parse({}).req.firstWeekday, FirstWeekday::Sunday);
 }
 
 // Every option a zenity calendar script may give is taken, under either spelling.
@@ -163,6 +197,31 @@ TEST(CliArguments, ZenityCalendarOptionsAreAccepted) {
         {{"--display=:7"}, [](const CliRequest& r) { return r.display == ":7"; }},
         {{"--date", "2027-03-08"},
          [](const CliRequest& r) { return r.defaultDate == Date::fromYMD(2027, 3, 8); }},
+        // Blanks around a date, in either form, are dropped as in the date field.
+        {{"--date", "1994-12-25 "},
+         [](const CliRequest& r) { return r.defaultDate == Date::fromYMD(1994, 12, 25); }},
+        {{"--date", "\t1994-12-25"},
+         [](const CliRequest& r) { return r.defaultDate == Date::fromYMD(1994, 12, 25); }},
+        {{"--date", " 12/25/1994 "},
+         [](const CliRequest& r) { return r.defaultDate == Date::fromYMD(1994, 12, 25); }},
+        // Given twice, the last one counts, as in zenity; "--name=" is the empty value.
+        {{"--title", "a", "--title", "b"}, [](const CliRequest& r) { return r.title == "b"; }},
+        {{"--day", "", "--day", "8", "--month", "3", "--year", "2027"},
+         [](const CliRequest& r) { return r.defaultDate == Date::fromYMD(2027, 3, 8); }},
+        {{"--calendar", "--calendar", "--modal", "--modal"},
+         [](const CliRequest& r) { return r.defaultDate.isBlank(); }},
+        {{"--prompt=", "--title", "x"},
+         [](const CliRequest& r) { return r.prompt.empty() && r.title == "x"; }},
+        {{"--prompt", ""}, [](const CliRequest& r) { return r.prompt.empty(); }},
+        {{"--text", "Due", "--prompt="}, [](const CliRequest& r) { return r.prompt.empty(); }},
+        // yad's window options: a geometry's size is the least size, the rest is accepted.
+        {{"--center", "--on-top", "--fixed", "--undecorated"},
+         [](const CliRequest& r) { return r.width == 0 && r.height == 0; }},
+        {{"--geometry", "400x500+10-20"},
+         [](const CliRequest& r) { return r.width == 400 && r.height == 500; }},
+        {{"--geometry=+10+10"}, [](const CliRequest& r) { return r.width == 0; }},
+        {{"--geometry", "300x200", "--width", "640"},
+         [](const CliRequest& r) { return r.width == 640 && r.height == 200; }},
         {{"--form-path", "a::b", "--form-path", ":c:"},
          [](const CliRequest& r) {
              return r.formPath == std::vector<std::string>{"a", "b", "c"};
@@ -239,7 +298,15 @@ TEST(CliArguments, HelpListsTheExitCodes) {
     EXPECT_EQ(parseCli(2, argv.data(), req, text, toStdout), kExitChosen);
     EXPECT_TRUE(toStdout);
     for (const char* s :
-         {"--date-format", "--timeout", "Exit codes", "the timeout; stdout: nothing"})
+         {"--date-format", "--timeout", "Exit codes", "the timeout; stdout: nothing",
+          // which keys choose, that Enter does not, the terminal and the environment
+          "Alt+O", "double click on a day chooses", "Enter moves", "it does not choose", "/dev/tty",
+          "DISPLAY", "DAYPICK_SCALE, GDK_SCALE", "TERM", "LC_TIME"})
+        EXPECT_NE(text.find(s), std::string::npos) << s;
+    // The manual page has them in sections of their own.
+    std::vector<const char*> man = {"daypick", "--man"};
+    EXPECT_EQ(parseCli(2, man.data(), req, text, toStdout), kExitChosen);
+    for (const char* s : {".SH KEYS\n", ".SH ENVIRONMENT\n", "Alt+O", "DAYPICK_SCALE"})
         EXPECT_NE(text.find(s), std::string::npos) << s;
 }
 
@@ -292,9 +359,18 @@ TEST(CliDocs, ManualAndCompletionsListWhatTheHelpLists) {
             std::string roff;
             for (char c : o) roff += c == '-' ? std::string("\\-") : std::string(1, c);
             EXPECT_NE(man.find(".B " + roff), std::string::npos) << o;
-            EXPECT_NE(bash.find(" " + o), std::string::npos) << o;
-            EXPECT_NE(zsh.find("'" + o + "["), std::string::npos) << o;
+            // A refused option is not offered.
+            const bool offered = o != "--extra-button";
+            EXPECT_EQ(bash.find(" " + o + " ") != std::string::npos ||
+                          bash.find(" " + o + "'") != std::string::npos,
+                      offered)
+                << o;
+            EXPECT_EQ(zsh.find("'" + o + "[") != std::string::npos, offered) << o;
         }
+        // After --ui the completions are its two values.
+        EXPECT_NE(bash.find("--ui) COMPREPLY=($(compgen -W 'window terminal'"), std::string::npos)
+            << bash;
+        EXPECT_NE(zsh.find(":UI:(window terminal)'"), std::string::npos) << zsh;
         EXPECT_EQ(help.find("--man"), std::string::npos) << "the manual's own option stays hidden";
         EXPECT_EQ(printed(demo, {"--version"}),
                   std::string(demo ? "daypick-demo " : "daypick ") + DAYPICK_VERSION);
@@ -311,6 +387,13 @@ TEST(CliDocs, HelpSaysWhatIsIgnoredAndWhatIsRefused) {
         EXPECT_TRUE(at > ignored && at < refused) << o;
     }
     EXPECT_GT(help.find("--extra-button"), refused);
+    // yad's window options in a section of their own, each saying what becomes of it.
+    size_t yad = help.find("yad's window options, accepted:");
+    ASSERT_NE(yad, std::string::npos);
+    for (const char* o : {"--fixed", "--center", "--on-top", "--undecorated", "--geometry"}) {
+        size_t at = help.find(std::string("\n  ") + o);
+        EXPECT_TRUE(at > yad && at < refused) << o;
+    }
 }
 
 TEST(DemoArguments, SameParserSameExitCodes) {

@@ -909,6 +909,28 @@ TEST(FieldEditing, TypingBackspaceDeleteAndFieldView) {
              s.key("VK_BACK");
          },
          "", 0, false},
+        {"a character past ASCII goes in as UTF-8",
+         [](auto& s) {
+             s.key("VK_PACKET", {}, 0xE9);  // é
+             s.type("x");
+         },
+         "\xc3\xa9x", 0, false},
+        {"the caret steps over it whole",
+         [](auto& s) {
+             s.key("VK_F2");
+             s.key("VK_LEFT");
+             s.key("VK_LEFT");
+             s.key("VK_RIGHT");
+         },
+         "\xc3\xa9x", 2, true},
+        {"Backspace takes it whole", [](auto& s) { s.key("VK_BACK"); }, "x", 0, true},
+        {"so does Delete",
+         [](auto& s) {
+             s.key("VK_PACKET", {}, 0x80);  // the euro sign
+             s.key("VK_LEFT");
+             s.key("VK_DELETE");
+         },
+         "x", 0, true},
     };
     Fixture fx;
     fx.add("Plain", [](Form& f) {

@@ -43,10 +43,21 @@ const CommitCase kCommits[] = {
     {"AltDownOtherMonth", "VK_DOWN", kAlt, "12/25/1994", Date::fromYMD(1994, 12, 25)},
 };
 
-class Commit : public PickerTest, public ::testing::WithParamInterface<CommitCase> {};
+class Commit : public PickerTest, public ::testing::WithParamInterface<CommitCase> {
+  protected:
+    void commit(int first);
+};
 
 TEST_P(Commit, BringsTheCalendarToTheTypedDate) {
+    commit(0);
+}
+TEST_P(Commit, BringsTheCalendarToTheTypedDateMondayFirst) {
+    commit(1);
+}
+
+void Commit::commit(int first) {
     const CommitCase& c = GetParam();
+    firstWeekday = first;
     open(D(7, 9, 1993));
     typeDate(c.typed);
     script.key(c.key, c.mods);

@@ -18,6 +18,7 @@ struct DrawCase {
     int lastCell;   // the cell of the month's last day
     const char* caption;
     std::vector<int> hidden;
+    int first = 0;  // the first column's weekday, 0 Sunday
 };
 
 const DrawCase kDraws[] = {
@@ -35,6 +36,7 @@ class GridDraw : public PickerTest, public ::testing::WithParamInterface<DrawCas
 
 TEST_P(GridDraw, CellsCaptionAndHiddenCells) {
     const DrawCase& c = GetParam();
+    firstWeekday = c.first;
     open(c.date);
     EXPECT_EQ(val("txtMthYr"), c.caption);
     for (int n = 1; n <= 37; ++n) {
@@ -49,6 +51,63 @@ TEST_P(GridDraw, CellsCaptionAndHiddenCells) {
 
 INSTANTIATE_TEST_SUITE_P(Months, GridDraw, ::testing::ValuesIn(kDraws),
                          [](const auto& i) { return std::string(i.param.name); });
+
+// Monday first: a month that starts on a Sunday begins in the last column, one that starts
+// on a Saturday in the one before; 37 cells still hold the longest.
+const DrawCase kMondayDraws[] = {
+    {"February1998",
+     Date::fromYMD(1998, 2, 3),
+     7,
+     34,
+     "February 1998",
+     {1, 2, 3, 4, 5, 6, 35, 36, 37},
+     1},
+    {"May1993", Date::fromYMD(1993, 5, 15), 6, 36, "May 1993", {1, 2, 3, 4, 5, 37}, 1},
+    {"November1993",
+     Date::fromYMD(1993, 11, 30),
+     1,
+     30,
+     "November 1993",
+     {31, 32, 33, 34, 35, 36, 37},
+     1},
+    {"August1993", Date::fromYMD(1993, 8, 31), 7, 37, "August 1993", {1, 2, 3, 4, 5, 6}, 1},
+};
+
+INSTANTIATE_TEST_SUITE_P(MondayFirst, GridDraw, ::testing::ValuesIn(kMondayDraws),
+                         [](const auto& i) { return std::string(i.param.name); });
+
+// The headers stand over their weekdays' columns: Monday's over the first, Sunday's over the
+// last; each keeps its name and row.
+TEST_F(PickerTest, MondayFirstMovesTheHeaders) {
+    const char* const order[] = {"txtSun", "txtMon", "txtTue", "txtWed",
+                                 "txtThu", "txtFri", "txtSat"};
+    std::vector<int> stored;
+    ASSERT_TRUE(picker.open("DAYPICK"));
+    for (const char* h : order) stored.push_back(obj(h).rect().x);
+    picker.close();
+    firstWeekday = 1;
+    open(D(7, 9, 1993));
+    for (int day = 0; day < 7; ++day) {
+        SCOPED_TRACE(order[day]);
+        EXPECT_EQ(obj(order[day]).rect().x, stored[(day + 6) % 7]);
+        EXPECT_EQ(obj(order[day]).rect().y, obj("txtSun").rect().y);
+    }
+    EXPECT_EQ(val("txtMon"), "M");
+    EXPECT_EQ(val("txtWed"), "W");
+}
+
+// A first weekday handed over after the month is drawn redraws it, the day kept.
+TEST_F(PickerTest, FirstWeekdayAfterTheDefaultsRedraws) {
+    open(D(7, 9, 1993));
+    picker.call("SetFirstWeekday", {6LL});
+    script.run();
+    firstWeekday = 6;
+    EXPECT_TRUE(showsMonthOf(D(7, 9, 1993)));
+    EXPECT_EQ(focus(), "Day14");  // Thursday the 1st in the sixth column
+    picker.call("SetFirstWeekday", {0LL});
+    firstWeekday = 0;
+    EXPECT_TRUE(showsMonthOf(D(7, 9, 1993)));
+}
 
 TEST_F(PickerTest, MayToJuneShowsAndHidesTheRightCells) {
     open(D(5, 15, 1993));

@@ -37,18 +37,31 @@ const WalkCase kWalks[] = {
     {"DownToRowBelow", 13, "VK_DOWN", {}, "Day20", "7/16/1993"},
 };
 
-class KeyWalk : public PickerTest, public ::testing::WithParamInterface<WalkCase> {};
+class KeyWalk : public PickerTest, public ::testing::WithParamInterface<WalkCase> {
+  protected:
+    // Runs the row on `month` of 1993, which the week starting on `first` lays out as July
+    // 1993 is laid out with Sunday first (the 1st in Day5, the 31st in Day35).
+    void walk(int first, int month, const char* caption) {
+        const WalkCase& c = GetParam();
+        firstWeekday = first;
+        open(Date::fromYMD(1993, month, c.from - 4));
+        ASSERT_EQ(focus(), cell(c.from));
+        script.key(c.key, c.mods);
+        script.run();
+        EXPECT_EQ(focus(), c.to);
+        EXPECT_EQ(val("fldDate"), strVal(Date::fromYMD(1993, month, dateVal(c.date).day())));
+        EXPECT_EQ(val("txtMthYr"), caption);
+        EXPECT_TRUE(script.messages.empty());
+    }
+};
 
 TEST_P(KeyWalk, MovesTheFocusAndTheDay) {
-    const WalkCase& c = GetParam();
-    open(Date::fromYMD(1993, 7, c.from - 4));
-    ASSERT_EQ(focus(), cell(c.from));
-    script.key(c.key, c.mods);
-    script.run();
-    EXPECT_EQ(focus(), c.to);
-    EXPECT_EQ(val("fldDate"), c.date);
-    EXPECT_EQ(val("txtMthYr"), "July 1993");
-    EXPECT_TRUE(script.messages.empty());
+    walk(0, 7, "July 1993");
+}
+
+// Monday first, October 1993 (the 1st a Friday) lies in the same cells.
+TEST_P(KeyWalk, MovesTheFocusAndTheDayMondayFirst) {
+    walk(1, 10, "October 1993");
 }
 
 INSTANTIATE_TEST_SUITE_P(July1993, KeyWalk, ::testing::ValuesIn(kWalks),
@@ -103,13 +116,25 @@ const FilterCase kFilters[] = {
     {"Del127", "VK_OEM_8", {}, 127, false},
 };
 
-class DayCellKey : public PickerTest, public ::testing::WithParamInterface<FilterCase> {};
+class DayCellKey : public PickerTest, public ::testing::WithParamInterface<FilterCase> {
+  protected:
+    // July 9, 1993 in `dayCell` (Day13 with Sunday first).
+    void check(int first, const char* dayCell);
+};
 
 TEST_P(DayCellKey, RefusedOrLeftToTheHost) {
+    check(0, "Day13");
+}
+TEST_P(DayCellKey, RefusedOrLeftToTheHostMondayFirst) {
+    check(1, "Day12");
+}
+
+void DayCellKey::check(int first, const char* dayCell) {
     const FilterCase& c = GetParam();
+    firstWeekday = first;
     open(D(7, 9, 1993));
     bool ran = false, disabled = false;
-    form().on("Day13", EventKind::KeyPhysical, [&](Event& ev) {
+    form().on(dayCell, EventKind::KeyPhysical, [&](Event& ev) {
         ran = true;
         disabled = ev.defaultDisabled();
     });
@@ -118,8 +143,8 @@ TEST_P(DayCellKey, RefusedOrLeftToTheHost) {
     ASSERT_TRUE(ran);
     EXPECT_EQ(disabled, c.refused);
     if (c.refused) {
-        EXPECT_EQ(focus(), "Day13");
-        EXPECT_EQ(val("Day13"), "9");
+        EXPECT_EQ(focus(), dayCell);
+        EXPECT_EQ(val(dayCell), "9");
         EXPECT_EQ(val("fldDate"), "7/9/1993");
     }
     EXPECT_TRUE(showsMonthOf(dateVal(val("fldDate"))));

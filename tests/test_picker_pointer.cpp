@@ -99,6 +99,39 @@ TEST_F(PickerTest, DoubleClickOnADayChoosesIt) {
     EXPECT_FALSE(host.fieldState(obj("Day19")).view);
 }
 
+// Monday first, the cells hold other days; a click and a double click take the cell's own.
+TEST_F(PickerTest, MondayFirstPointerTakesTheCellsDay) {
+    firstWeekday = 1;
+    open(D(7, 9, 1993));
+    EXPECT_EQ(focus(), "Day12");
+    script.click("Day13");
+    script.run();
+    EXPECT_EQ(val("fldDate"), "7/10/1993");
+    script.doubleClick("Day19");
+    script.run();
+    EXPECT_EQ(returned(), "returned 7/16/1993");
+    EXPECT_EQ(focus(), "Day19");
+}
+
+// The header under the third column is Wednesday's when Monday comes first, and its right
+// button brings the credits; the one that stood there (Tuesday's) has moved away.
+TEST_F(PickerTest, MondayFirstRightReleaseOverWednesday) {
+    firstWeekday = 1;
+    open(D(7, 9, 1993));
+    const Rect box = obj("boxCal").rect();
+    const Rect wed = obj("txtWed").rect();
+    script.pointAt(box.x + wed.x + wed.w / 2, box.y + wed.y + wed.h / 2);
+    script.run();
+    EXPECT_EQ(host.hovered(), &obj("txtWed"));
+    script.rightClick("txtTue");
+    script.run();
+    EXPECT_FALSE(obj("txtCredits").shown());
+    script.rightClick("txtWed");
+    script.run();
+    EXPECT_TRUE(obj("txtCredits").shown());
+    EXPECT_TRUE(obj("btnCalendar").shown());
+}
+
 TEST_F(PickerTest, DoubleClickOnFldDateChoosesNothing) {
     open(D(7, 9, 1993));
     script.doubleClick("fldDate");
@@ -134,10 +167,21 @@ const VcrCase kVcr[] = {
     {"bmpYrFwd", Date::fromYMD(2000, 12, 15), Date::fromYMD(2001, 12, 15)},
 };
 
-class Vcr : public PickerTest, public ::testing::WithParamInterface<VcrCase> {};
+class Vcr : public PickerTest, public ::testing::WithParamInterface<VcrCase> {
+  protected:
+    void stepsOnPress(int first);
+};
 
 TEST_P(Vcr, StepsOnPressSunkenUntilRelease) {
+    stepsOnPress(0);
+}
+TEST_P(Vcr, StepsOnPressSunkenUntilReleaseMondayFirst) {
+    stepsOnPress(1);
+}
+
+void Vcr::stepsOnPress(int first) {
     const VcrCase& c = GetParam();
+    firstWeekday = first;
     open(c.from);
     EXPECT_EQ(obj(c.button).frameStyle(), Outside3DFrame);
     script.press(c.button);

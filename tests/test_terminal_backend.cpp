@@ -4,6 +4,7 @@
 #include <pty.h>
 #include <unistd.h>
 
+#include <clocale>
 #include <string>
 
 #include "backends/terminal/terminal.h"
@@ -19,7 +20,7 @@ class TerminalBackendTest : public ::testing::Test {
         char name[256] = {};
         winsize ws{24, 80, 0, 0};
         ASSERT_EQ(openpty(&master_, &slave_, name, nullptr, &ws), 0);
-        backend_ = std::make_unique<terminal::TerminalBackend>(terminal::TerminalOptions{name});
+        backend_ = std::make_unique<terminal::TerminalBackend>(terminal::TerminalOptions{name, {}});
         std::string error;
         ASSERT_TRUE(backend_->start(error)) << error;
         backend_->setStop(&stop_);
@@ -82,13 +83,42 @@ TEST_F(TerminalBackendTest, TheTerminalGoingAwayEndsInputAsDisplayLost) {
 }
 
 TEST(TerminalBackendStart, NoTerminalIsAnError) {
-    terminal::TerminalBackend b(terminal::TerminalOptions{"/nonexistent/tty"});
+    terminal::TerminalBackend b(terminal::TerminalOptions{"/nonexistent/tty", {}});
     std::string error;
     EXPECT_FALSE(b.start(error));
     EXPECT_NE(error.find("/nonexistent/tty"), std::string::npos) << error;
-    terminal::TerminalBackend notTty(terminal::TerminalOptions{"/dev/null"});
+    terminal::TerminalBackend notTty(terminal::TerminalOptions{"/dev/null", {}});
     EXPECT_FALSE(notTty.start(error));
     EXPECT_NE(error.find("not a terminal"), std::string::npos) << error;
+}
+
+// The backend draws in a locale of its own thread: the program's locale, global and the
+// thread's, is the same after the start, input and the restore as before.
+TEST(TerminalBackendLocale, TheProgramsLocaleStaysAsItWas) {
+    const std::string global = std::setlocale(LC_ALL, nullptr);
+    const locale_t thread = uselocale(static_cast<locale_t>(nullptr));
+    auto same = [&](const char* when) {
+        EXPECT_EQ(std::setlocale(LC_ALL, nullptr), global) << when;
+        EXPECT_EQ(uselocale(static_cast<locale_t>(nullptr)), thread) << when;
+    };
+    int master = -1, slave = -1;
+    char name[256] = {};
+    winsize ws{24, 80, 0, 0};
+    ASSERT_EQ(openpty(&master, &slave, name, nullptr, &ws), 0);
+    {
+        terminal::TerminalBackend b(terminal::TerminalOptions{name, {}});
+        std::string error;
+        ASSERT_TRUE(b.start(error)) << error;
+        same("after the start");
+        ASSERT_EQ(write(master, "x", 1), 1);
+        InputEvent in;
+        ASSERT_TRUE(b.nextInput(in));
+        same("after input");
+        b.restore();
+        same("after the restore");
+    }
+    close(slave);
+    close(master);
 }
 
 }  // namespace daypick::testing

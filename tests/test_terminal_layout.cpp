@@ -326,4 +326,73 @@ TEST(TerminalInput, SgrMouseReports) {
     EXPECT_EQ(in.key.vk, "A");
 }
 
+// Cells of text: wide characters take two, combining marks none.
+TEST(TerminalText, CellsOfText) {
+    struct Case {
+        const char* text;
+        int cells;
+    } const cases[] = {
+        {"", 0},
+        {"Date:", 5},
+        {"W\xc3\xa4hlen", 6},             // ä
+        {"e\xcc\x81", 1},                 // e and a combining acute
+        {"\xe6\x97\xa5\xe4\xbb\x98", 4},  // two CJK characters
+        {"\xe2\x80\xa6", 1},              // …
+    };
+    for (const Case& c : cases) EXPECT_EQ(terminal::textCells(c.text), c.cells) << c.text;
+}
+
+// A message box's text in cells: its own lines kept, long ones broken at blanks, a word wider
+// than a line broken inside; nothing of the text lost but the blanks at a break.
+TEST(TerminalText, WrapsAtBlanks) {
+    struct Case {
+        const char* text;
+        int width;
+        std::vector<std::string> lines;
+    } const cases[] = {
+        {"short", 10, {"short"}},
+        {"", 10, {""}},
+        {"one two three", 7, {"one two", "three"}},
+        {"one two three", 6, {"one", "two", "three"}},
+        {"a\n\nb", 5, {"a", "", "b"}},
+        {"  indented text", 10, {"  indented", "text"}},
+        {"abcdefghij", 4, {"abcd", "efgh", "ij"}},
+        {"the path (/a/very/long/path) here", 12, {"the path", "(/a/very/lon", "g/path) here"}},
+        {"\xc3\xa4\xc3\xa4\xc3\xa4 \xc3\xb6", 3, {"\xc3\xa4\xc3\xa4\xc3\xa4", "\xc3\xb6"}},
+        {"\xe6\x97\xa5\xe6\x97\xa5\xe6\x97\xa5", 4, {"\xe6\x97\xa5\xe6\x97\xa5", "\xe6\x97\xa5"}},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(terminal::wrapCells(c.text, c.width), c.lines) << c.text << " in " << c.width;
+        for (const std::string& l : terminal::wrapCells(c.text, c.width))
+            EXPECT_LE(terminal::textCells(l), c.width) << l;
+    }
+}
+
+// The weekday letters and the day cells share seven columns of one width at one pitch, each
+// letter over its days.
+TEST_F(TerminalLayout, CalendarColumnsShareOneWidthAndPitch) {
+    Form& f = open(D(12, 25, 1994));
+    for (int n = 1; n <= 37; ++n) obj(cell(n)).setVisible(true);
+    CellMap map = terminal::mapToCells(f.root());
+    auto at = [&](const Object& o) {
+        for (const CellItem& it : map.items)
+            if (it.object == &o) return it.cells;
+        ADD_FAILURE() << o.name() << " has no cells";
+        return terminal::CellRect{};
+    };
+    const char* letters[] = {"txtSun", "txtMon", "txtTue", "txtWed", "txtThu", "txtFri", "txtSat"};
+    const terminal::CellRect first = at(obj(letters[0]));
+    const int pitch = at(obj(letters[1])).col - first.col;
+    EXPECT_GT(pitch, first.w - 1);
+    for (int k = 0; k < 7; ++k) {
+        const terminal::CellRect l = at(obj(letters[k]));
+        EXPECT_EQ(l.w, first.w) << letters[k];
+        EXPECT_EQ(l.col, first.col + k * pitch) << letters[k];
+        for (int n = k + 1; n <= 37; n += 7) {
+            EXPECT_EQ(at(obj(cell(n))).col, l.col) << cell(n);
+            EXPECT_EQ(at(obj(cell(n))).w, l.w) << cell(n);
+        }
+    }
+}
+
 }  // namespace daypick::testing

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <map>
+#include <tuple>
 
 namespace daypick::terminal {
 
@@ -86,6 +88,48 @@ struct Builder {
         for (const auto& ch : o.children()) add(*ch);
     }
 
+    // Columns of like objects at one pitch (the calendar's days, its weekday letters) keep one
+    // pitch in cells too, centred where they lay: rounding each edge alone would make the
+    // columns alternate between narrower and wider ones.
+    void evenColumns() {
+        std::map<std::tuple<const Object*, int, int, int>, std::vector<std::size_t>> groups;
+        for (std::size_t i = 0; i < map.items.size(); ++i) {
+            const CellItem& it = map.items[i];
+            const host::Rect r = it.object->pageRect();
+            groups[{it.object->parent(), static_cast<int>(it.kind), r.w, r.h}].push_back(i);
+        }
+        for (auto& [key, items] : groups) {
+            std::vector<int> xs;
+            for (std::size_t i : items) xs.push_back(map.items[i].object->pageRect().x);
+            std::sort(xs.begin(), xs.end());
+            xs.erase(std::unique(xs.begin(), xs.end()), xs.end());
+            if (xs.size() < 3) continue;
+            // Near one pitch: each step within an eighth of the mean one, none overlapping.
+            const int w = std::get<2>(key);
+            const double pitch =
+                static_cast<double>(xs.back() - xs.front()) / static_cast<double>(xs.size() - 1);
+            bool even = pitch >= w;
+            for (std::size_t k = 1; k < xs.size() && even; ++k)
+                even = std::abs(xs[k] - xs[k - 1] - pitch) <= pitch / 8;
+            if (!even) continue;
+            // Never wider than the columns were, so they meet nothing new.
+            const int cellPitch = std::max(1, static_cast<int>(pitch / kTwipsPerCol));
+            const int n = static_cast<int>(xs.size());
+            const int cellW = std::max(1, std::min(cellOf(w, kTwipsPerCol), cellPitch));
+            const double mid = (xs.front() + xs.back() + w) / 2.0 / kTwipsPerCol;
+            const int span = cellPitch * (n - 1) + cellW;
+            const int first = static_cast<int>(std::lround(mid - span / 2.0));
+            for (std::size_t i : items) {
+                const auto k =
+                    std::lower_bound(xs.begin(), xs.end(), map.items[i].object->pageRect().x) -
+                    xs.begin();
+                CellRect& c = map.items[i].cells;
+                c.col = first + static_cast<int>(k) * cellPitch;
+                c.w = cellW;
+            }
+        }
+    }
+
     bool freeFor(std::size_t self, const CellRect& r) const {
         if (r.col < 0 || r.col + r.w > map.cols) return false;
         for (std::size_t i = 0; i < map.items.size(); ++i) {
@@ -152,13 +196,6 @@ struct Builder {
 
 }  // namespace
 
-int textCells(const std::string& s) {
-    int n = 0;
-    for (unsigned char c : s)
-        if ((c & 0xC0) != 0x80) ++n;
-    return n;
-}
-
 std::string pictureText(const Object& o) {
     const std::string& n = o.bitmapFile().empty() ? o.name() : o.bitmapFile();
     if (n.find("YrBack") != std::string::npos) return "<<";
@@ -178,6 +215,7 @@ CellMap mapToCells(const Object& root) {
     b.map.cols = pr.w;
     b.map.rows = pr.h;
     for (const auto& ch : page->children()) b.add(*ch);
+    b.evenColumns();
     for (std::size_t i = 0; i < b.map.items.size(); ++i)
         if (b.map.items[i].kind == CellKind::Text) b.widen(i);
     for (CellItem& it : b.map.items) {

@@ -12,6 +12,7 @@
 #include <utility>
 #include <vector>
 
+#include "backends/terminal/term_text.h"
 #include "host/object.h"
 
 namespace daypick::terminal {
@@ -63,8 +64,6 @@ struct CellMap {
 // they hold are left out.
 CellMap mapToCells(const host::Object& root);
 
-// The width of UTF-8 text in cells (one per code point).
-int textCells(const std::string& utf8);
 // The text a picture stands for: << < > >> for the calendar's steps, else "#".
 std::string pictureText(const host::Object& bitmap);
 

@@ -3,11 +3,15 @@
 #include <curses.h>
 
 #include <algorithm>
+#include <string>
+#include <string_view>
 
+#include "backends/terminal/term_text.h"
 #include "backends/terminal/terminal.h"
 #include "host/form.h"
 #include "host/host.h"
 #include "host/text_fit.h"
+#include "host/text_keys.h"
 #include "paint/menus.h"
 
 namespace daypick::terminal {
@@ -17,22 +21,48 @@ namespace {
 constexpr int kFirstCol = 2, kFirstRow = 2, kCascadeCols = 4, kCascadeRows = 2;
 constexpr int kMenuWidth = 22;
 
-// Writes at most `w` cells of UTF-8 text; returns the cells written.
-int put(int row, int col, const std::string& text, int w, attr_t attr = A_NORMAL,
+// The code point at text[i] ('?' for a stray byte); `i` moves past it.
+char32_t codePointAt(std::string_view text, std::size_t& i) {
+    const std::size_t len = host::utf8Length(text, i);
+    std::vector<char32_t> c = host::codePoints(text.substr(i, len));
+    i += len;
+    return c.empty() ? U'?' : c[0];
+}
+
+// Writes at most `w` cells of UTF-8 text, each character with the marks that combine with it
+// in its cells; returns the cells written. Outside a UTF-8 locale a character past ASCII is a
+// '?' in each of its cells. `underline` is the byte of the character drawn underlined.
+int put(bool utf8, int row, int col, std::string_view text, int w, attr_t attr = A_NORMAL,
         int underline = -1) {
     int n = 0;
     std::size_t i = 0;
     while (i < text.size() && n < w) {
-        std::size_t len = 1;
-        auto b = static_cast<unsigned char>(text[i]);
-        if (b >= 0xC0) len = b >= 0xF0 ? 4 : b >= 0xE0 ? 3 : 2;
-        std::string ch = text.substr(i, len);
-        attr_t a = attr | (static_cast<int>(i) == underline ? A_UNDERLINE : A_NORMAL);
+        const std::size_t start = i;
+        const char32_t c = codePointAt(text, i);
+        const int cw = charCells(c);
+        if (cw == 0) continue;  // a mark with nothing before it to combine with
+        // The marks that follow combine with this character.
+        while (i < text.size()) {
+            std::size_t j = i;
+            if (charCells(codePointAt(text, j)) != 0) break;
+            i = j;
+        }
+        if (n + cw > w) break;
+        const attr_t a = attr | (static_cast<int>(start) == underline ? A_UNDERLINE : A_NORMAL);
         attron(a);
-        mvaddstr(row, col + n, ch.c_str());
+        if (c < 0x20 || c == 0x7F)
+            mvaddch(row, col + n, ' ');
+        else if (utf8 || c < 0x80) {
+            // ncursesw's wide-character calls: its multibyte ones decode by the program's
+            // locale, not the thread's.
+            std::wstring wide;
+            for (char32_t cp : host::codePoints(text.substr(start, i - start)))
+                wide += static_cast<wchar_t>(cp);
+            mvaddnwstr(row, col + n, wide.c_str(), static_cast<int>(wide.size()));
+        } else
+            mvhline(row, col + n, '?', cw);
         attroff(a);
-        i += len;
-        ++n;
+        n += cw;
     }
     return n;
 }
@@ -43,7 +73,20 @@ void fill(const CellRect& r, attr_t attr) {
     attroff(attr);
 }
 
-void frame(const CellRect& r, attr_t attr) {
+// A box's lines: the Unicode ones in a UTF-8 locale, else the terminal's line drawing (which
+// ncurses gives as + - | where the terminal has none).
+void frame(bool utf8, const CellRect& r, attr_t attr) {
+    if (utf8) {
+        std::string h;
+        for (int i = 0; i < r.w - 2; ++i) h += "\u2500";
+        put(true, r.row, r.col, "\u250c" + h + "\u2510", r.w, attr);
+        for (int y = r.row + 1; y < r.row + r.h - 1; ++y) {
+            put(true, y, r.col, "\u2502", 1, attr);
+            put(true, y, r.col + r.w - 1, "\u2502", 1, attr);
+        }
+        put(true, r.row + r.h - 1, r.col, "\u2514" + h + "\u2518", r.w, attr);
+        return;
+    }
     attron(attr);
     mvaddch(r.row, r.col, ACS_ULCORNER);
     mvhline(r.row, r.col + 1, ACS_HLINE, r.w - 2);
@@ -54,6 +97,28 @@ void frame(const CellRect& r, attr_t attr) {
     mvhline(r.row + r.h - 1, r.col + 1, ACS_HLINE, r.w - 2);
     mvaddch(r.row + r.h - 1, r.col + r.w - 1, ACS_LRCORNER);
     attroff(attr);
+}
+
+// The calendar's steps as drawn: triangles in a UTF-8 locale.
+std::string stepText(bool utf8, const std::string& ascii) {
+    if (!utf8) return ascii;
+    if (ascii == "<<") return "\u25c0\u25c0";
+    if (ascii == "<") return "\u25c0";
+    if (ascii == ">") return "\u25b6";
+    if (ascii == ">>") return "\u25b6\u25b6";
+    return ascii;
+}
+
+std::string_view ellipsis(bool utf8) {
+    return utf8 ? "\u2026" : "...";
+}
+
+// Cells as the text fit measures them.
+const auto cellsOf = [](std::string_view s) { return textCells(s); };
+
+// A line of text in `w` cells: whole when it fits, else ended at a word with an ellipsis.
+std::string fitCells(bool utf8, std::string_view text, int w) {
+    return host::fitLine(text, w, ellipsis(utf8), cellsOf);
 }
 
 int alignedCol(const CellRect& r, int textW, host::Align a) {
@@ -90,6 +155,7 @@ void TerminalBackend::layout() {
         windows_.push_back(std::move(w));
         ++i;
     }
+    if (!options_.title.empty() && !windows_.empty()) windows_.back().title = options_.title;
 }
 
 void TerminalBackend::draw() {
@@ -109,18 +175,9 @@ void TerminalBackend::draw() {
         std::string say = "The terminal is " + std::to_string(cols_) + "x" + std::to_string(rows_) +
                           "; it needs at least " + std::to_string(needCols) + "x" +
                           std::to_string(needRows) + ".";
-        // Line by line at the blanks; a word longer than a line is cut.
-        std::size_t at = 0;
-        for (int row = 0; at < say.size() && row < rows_; ++row) {
-            std::size_t end = std::min(say.size(), at + static_cast<std::size_t>(cols_));
-            if (end < say.size()) {
-                std::size_t blank = say.rfind(' ', end);
-                if (blank != std::string::npos && blank > at) end = blank;
-            }
-            put(row, 0, say.substr(at, end - at), cols_);
-            at = end;
-            while (at < say.size() && say[at] == ' ') ++at;
-        }
+        std::vector<std::string> lines = wrapCells(say, cols_);
+        for (int row = 0; row < rows_ && row < static_cast<int>(lines.size()); ++row)
+            put(utf8_, row, 0, lines[static_cast<std::size_t>(row)], cols_);
         refresh();
         return;
     }
@@ -128,7 +185,8 @@ void TerminalBackend::draw() {
     drawMenus();
     const attr_t bar = colors_ ? COLOR_PAIR(2) : A_REVERSE;
     fill({0, rows_ - 1, cols_, 1}, bar);
-    if (host()) put(rows_ - 1, 1, host()->status(), cols_ - 2, bar);
+    if (host())
+        put(utf8_, rows_ - 1, 1, fitCells(utf8_, host()->status(), cols_ - 2), cols_ - 2, bar);
     drawBox();
     placeCursor();
     refresh();
@@ -136,12 +194,12 @@ void TerminalBackend::draw() {
 
 void TerminalBackend::drawWindow(const TermWindow& w) {
     fill(w.frame, A_NORMAL);
-    frame(w.frame, w.active ? A_BOLD : A_NORMAL);
-    std::string title = " " + w.title + " ";
+    frame(utf8_, w.frame, w.active ? A_BOLD : A_NORMAL);
+    std::string title = " " + fitCells(utf8_, w.title, w.frame.w - 8) + " ";
     int tw = std::min(textCells(title), w.frame.w - 6);
-    put(w.frame.row, w.frame.col + 1 + (w.frame.w - 2 - tw) / 2, title, tw,
+    put(utf8_, w.frame.row, w.frame.col + 1 + (w.frame.w - 2 - tw) / 2, title, tw,
         w.active ? A_BOLD : A_NORMAL);
-    if (w.active) put(w.frame.row, w.frame.col + w.frame.w - 4, "[x]", 3);
+    if (w.active) put(utf8_, w.frame.row, w.frame.col + w.frame.w - 4, "[x]", 3);
     for (const CellItem& it : w.map.items)
         if (!it.occluded) drawItem(w, it);
 }
@@ -169,14 +227,21 @@ void TerminalBackend::drawItem(const TermWindow& w, const CellItem& it) {
                 attr = colors_ ? COLOR_PAIR(3) | A_BOLD : A_REVERSE;
                 fill(r, attr);
             }
-            int tw = std::min(textCells(it.text), r.w);
-            put(mid, alignedCol(r, tw, o.look().align), it.text, tw, attr, o.look().underline);
+            // A text longer than its cells ends at a word, with an ellipsis.
+            const std::size_t keep = host::cutLine(it.text, r.w, ellipsis(utf8_), cellsOf);
+            std::string shown = it.text.substr(0, keep);
+            if (keep < it.text.size()) shown += ellipsis(utf8_);
+            const int u = o.look().underline;
+            const int tw = std::min(textCells(shown), r.w);
+            put(utf8_, mid, alignedCol(r, tw, o.look().align), shown, tw, attr,
+                u >= 0 && static_cast<std::size_t>(u) < keep ? u : -1);
             break;
         }
         case CellKind::Rich:
             fill(r, A_NORMAL);
             for (const CellLine& l : it.lines)
-                put(w.page.row + l.cells.row, w.page.col + l.cells.col, l.text, l.cells.w, A_BOLD);
+                put(utf8_, w.page.row + l.cells.row, w.page.col + l.cells.col, l.text, l.cells.w,
+                    A_BOLD);
             break;
         case CellKind::Value: {
             const bool focused = focus && focus == it.field;
@@ -189,7 +254,7 @@ void TerminalBackend::drawItem(const TermWindow& w, const CellItem& it) {
             fill(r, a);
             if (!box && o.look().cornerMark) a |= A_BOLD | A_UNDERLINE;
             int tw = std::min(textCells(it.text), r.w);
-            put(mid, box ? r.col : alignedCol(r, tw, o.look().align), it.text, tw, a);
+            put(utf8_, mid, box ? r.col : alignedCol(r, tw, o.look().align), it.text, tw, a);
             break;
         }
         case CellKind::Button: {
@@ -200,13 +265,18 @@ void TerminalBackend::drawItem(const TermWindow& w, const CellItem& it) {
             for (const CellItem& l : w.map.items)
                 if (l.object->parent() == &o && l.kind == CellKind::Text)
                     row = w.page.row + l.cells.row;
-            put(row, r.col, "[", 1, a);
-            put(row, r.col + r.w - 1, "]", 1, a);
+            put(utf8_, row, r.col, "[", 1, a);
+            put(utf8_, row, r.col + r.w - 1, "]", 1, a);
             break;
         }
-        case CellKind::Picture:
-            put(mid, alignedCol(r, textCells(it.text), host::Align::Center), it.text, r.w, A_BOLD);
+        case CellKind::Picture: {
+            // A step button held down shows pressed, as its sunken frame does in the window.
+            const bool held = o.look().frame == host::FrameStyle::Inside3D;
+            const std::string shown = stepText(utf8_, it.text);
+            put(utf8_, mid, alignedCol(r, textCells(shown), host::Align::Center), shown, r.w,
+                held ? A_REVERSE | A_BOLD : A_BOLD);
             break;
+        } break;
     }
 }
 
@@ -219,46 +289,48 @@ void TerminalBackend::drawMenus() {
         const bool open = static_cast<int>(i) == openMenu_;
         if (open) left = col;
         attr_t a = open ? A_NORMAL : bar;
-        put(0, col, " " + menus[i].title + " ", static_cast<int>(menus[i].title.size()) + 2, a,
-            menus[i].underline + 1);
+        put(utf8_, 0, col, " " + menus[i].title + " ", static_cast<int>(menus[i].title.size()) + 2,
+            a, menus[i].underline + 1);
         col += static_cast<int>(menus[i].title.size()) + 2;
     }
-    if (shape_ == host::MouseShape::Wait) put(0, cols_ - 7, " Busy ", 6, A_BOLD | bar);
+    if (shape_ == host::MouseShape::Wait) put(utf8_, 0, cols_ - 7, " Busy ", 6, A_BOLD | bar);
     if (openMenu_ < 0) return;
     const auto& items = menus[static_cast<std::size_t>(openMenu_)].items;
     CellRect box{left - 1, 1, kMenuWidth + 1, static_cast<int>(items.size()) + 2};
     fill(box, A_NORMAL);
-    frame(box, A_NORMAL);
+    frame(utf8_, box, A_NORMAL);
     for (std::size_t i = 0; i < items.size(); ++i) {
         attr_t a = static_cast<int>(i) == menuItem_ ? A_REVERSE : A_NORMAL;
         int row = 2 + static_cast<int>(i);
         fill({left, row, kMenuWidth - 1, 1}, a);
-        put(row, left + 1, items[i].text, kMenuWidth - 3, a, items[i].underline);
+        put(utf8_, row, left + 1, items[i].text, kMenuWidth - 3, a, items[i].underline);
         const std::string& sc = items[i].shortcut;
-        put(row, left + kMenuWidth - 2 - textCells(sc), sc, textCells(sc), a);
+        put(utf8_, row, left + kMenuWidth - 2 - textCells(sc), sc, textCells(sc), a);
     }
 }
 
+// The box is as wide as its longest line, as in the window, up to the terminal's width; its
+// lines are wrapped at the blanks to fit, so the whole text stays readable.
 void TerminalBackend::drawBox() {
     if (box_.empty()) return;
     Box& b = box_[0];
-    std::vector<std::string> lines = host::splitLines(b.text);
     int w = std::max(textCells(b.title) + 6, 12);
-    for (const auto& l : lines) w = std::max(w, textCells(l) + 6);
+    for (const auto& l : host::splitLines(b.text)) w = std::max(w, textCells(l) + 6);
     w = std::min(w, cols_);
-    int h = static_cast<int>(lines.size()) + 5;
+    std::vector<std::string> lines = wrapCells(b.text, w - 6);
+    const int shownLines = std::min(static_cast<int>(lines.size()), std::max(1, rows_ - 7));
+    int h = shownLines + 5;
     b.frame = {(cols_ - w) / 2, std::max(1, (rows_ - h) / 2), w, h};
     fill(b.frame, A_NORMAL);
-    frame(b.frame, A_BOLD);
-    std::string title = " " + b.title + " ";
+    frame(utf8_, b.frame, A_BOLD);
+    std::string title = " " + fitCells(utf8_, b.title, w - 4) + " ";
     int tw = std::min(textCells(title), w - 2);
-    put(b.frame.row, b.frame.col + (w - tw) / 2, title, tw, A_BOLD);
-    const std::string mark = b.kind == host::MsgKind::Stop ? "! " : "i ";
-    for (std::size_t i = 0; i < lines.size(); ++i)
-        put(b.frame.row + 2 + static_cast<int>(i), b.frame.col + 2,
-            (i == 0 ? mark : "  ") + lines[i], w - 4);
+    put(utf8_, b.frame.row, b.frame.col + (w - tw) / 2, title, tw, A_BOLD);
+    put(utf8_, b.frame.row + 2, b.frame.col + 2, b.kind == host::MsgKind::Stop ? "!" : "i", 1);
+    for (int i = 0; i < shownLines; ++i)
+        put(utf8_, b.frame.row + 2 + i, b.frame.col + 4, lines[static_cast<std::size_t>(i)], w - 6);
     b.ok = {b.frame.col + (w - 6) / 2, b.frame.row + h - 2, 6, 1};
-    put(b.ok.row, b.ok.col, "[ OK ]", 6,
+    put(utf8_, b.ok.row, b.ok.col, "[ OK ]", 6,
         b.okDown ? A_REVERSE : (colors_ ? COLOR_PAIR(1) | A_BOLD : A_REVERSE));
 }
 

@@ -53,6 +53,11 @@ bool TerminalBackend::start(std::string& error) {
         error = options_.tty + " is not a terminal";
         return false;
     }
+    // ncursesw decodes and draws in this thread's locale, made from the user's LC_CTYPE; the
+    // program's own locale stays as it is.
+    locale_ = std::make_unique<TermLocale>();
+    utf8_ = locale_->utf8();
+    InLocale in(locale_->get());
     const char* term = std::getenv("TERM");
     // ncurses puts handlers of its own on the signals a caller left at their defaults; they stay
     // the caller's (a program catches SIGINT and SIGTERM into its StopRequest; the size is
@@ -93,6 +98,7 @@ bool TerminalBackend::start(std::string& error) {
 void TerminalBackend::restore() {
     if (!started_) return;
     started_ = false;
+    InLocale in(locale_->get());
     writeAll(fd_, kMouseOff);
     curs_set(1);
     endwin();
@@ -162,6 +168,7 @@ void TerminalBackend::pump() {
 }
 
 bool TerminalBackend::nextInput(host::InputEvent& out) {
+    InLocale in(locale_ ? locale_->get() : static_cast<locale_t>(nullptr));
     for (;;) {
         if (!pending_.empty()) {
             out = pending_.front();
@@ -179,6 +186,7 @@ bool TerminalBackend::nextInput(host::InputEvent& out) {
 void TerminalBackend::messageBox(host::MsgKind kind, const std::string& title,
                                  const std::string& text) {
     if (!started_ || end_.why != host::InputEnd::None) return;
+    InLocale in(locale_->get());
     openMenu_ = menuItem_ = -1;
     if (heldBy_) {
         pointerAway(host::InputEvent::Type::MouseUp, heldBy_);
@@ -225,7 +233,9 @@ void TerminalBackend::mouseShape(host::MouseShape s) {
     if (s == shape_) return;
     shape_ = s;
     dirty_ = true;
-    if (started_ && host() && !host()->screenHeld()) draw();
+    if (!started_ || !host() || host()->screenHeld()) return;
+    InLocale in(locale_->get());
+    draw();
 }
 
 }  // namespace daypick::terminal

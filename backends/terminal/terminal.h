@@ -22,11 +22,13 @@
 #pragma once
 #include <cstdint>
 #include <deque>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "backends/terminal/cell_layout.h"
 #include "backends/terminal/term_input.h"
+#include "backends/terminal/term_text.h"
 #include "host/backend.h"
 
 struct screen;
@@ -42,6 +44,7 @@ constexpr int kPollMs = 50;
 
 struct TerminalOptions {
     std::string tty = "/dev/tty";
+    std::string title;  // the title of the top form's frame; empty: the form's own
 };
 
 // A form window on the terminal.
@@ -104,6 +107,8 @@ class TerminalBackend : public host::Backend {
     screen* screen_ = nullptr;
     bool started_ = false;
     bool colors_ = false;
+    std::unique_ptr<TermLocale> locale_;  // ncursesw's character set, this thread's only
+    bool utf8_ = false;
     host::InputEndInfo end_;
     InputDecoder decoder_;
     std::int64_t lastByteMs_ = 0;

@@ -51,12 +51,12 @@ echo "installed headers compiling alone: $n"
 # Only the API is exported from libdaypick; the host's and the painter's libraries export
 # their own namespace only.
 lib=$(pkg-config --variable=libdir daypick)
-for so in libdaypick.so libdaypick-host.so libdaypick-paint.so libdaypick-window.so; do
+for so in libdaypick.so libdaypick-host.so libdaypick-paint.so libdaypick-window.so libdaypick-terminal.so; do
   echo "exported from $so: $(nm -D --defined-only "$lib/$so" | wc -l)"
 done
 extra=$(nm -D --defined-only -C "$lib/libdaypick.so" | awk '$2 ~ /^[TWDBRV]$/' | cut -d' ' -f3- \
   | grep -v -e '^daypick::pick(' -e '^daypick::pickDate(' -e '^daypick::pickOn(' \
-            -e '^daypick::windowModule(' || true)
+            -e '^daypick::windowModule(' -e '^daypick::terminalModule(' || true)
 [[ -z $extra ]] || { echo "libdaypick exports more than its API:"; echo "$extra"; exit 1; }
 if nm -D --defined-only -C "$lib/libdaypick-host.so" "$lib/libdaypick-paint.so" | grep -q ' nlohmann::'; then
   echo "the host exports nlohmann-json's instantiations"; exit 1

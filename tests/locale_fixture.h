@@ -1,0 +1,33 @@
+// A locale of the test build (made by localedef into DAYPICK_TEST_LOCPATH) for the calling
+// thread only, as a program's own locale would be; the global locale stays C.
+#pragma once
+#include <gtest/gtest.h>
+#include <locale.h>
+#include <stdlib.h>
+
+#include <string>
+
+namespace daypick::testing {
+
+class ThreadLocale {
+  public:
+    explicit ThreadLocale(const std::string& name) {
+        setenv("LOCPATH", DAYPICK_TEST_LOCPATH, 1);
+        loc_ = newlocale(LC_ALL_MASK, name.c_str(), locale_t(0));
+        if (loc_) old_ = uselocale(loc_);
+    }
+    ~ThreadLocale() {
+        if (!loc_) return;
+        uselocale(old_);
+        freelocale(loc_);
+    }
+    ThreadLocale(const ThreadLocale&) = delete;
+    ThreadLocale& operator=(const ThreadLocale&) = delete;
+    bool ok() const { return loc_ != locale_t(0); }
+
+  private:
+    locale_t loc_ = locale_t(0);
+    locale_t old_ = locale_t(0);
+};
+
+}  // namespace daypick::testing

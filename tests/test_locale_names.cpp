@@ -1,0 +1,144 @@
+// The calendar in the caller's words: month and weekday names and the first weekday read from
+// the thread's LC_TIME, the weekday headers made from them, and the picker drawn with them.
+// The process's global locale is never touched.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "embed/picker_call.h"
+#include "locale_fixture.h"
+#include "picker/weekdays.h"
+#include "picker_fixture.h"
+
+namespace daypick::testing {
+namespace {
+
+struct NamesCase {
+    const char* locale;
+    bool english;
+    int firstWeekday;
+    const char* march;
+    const char* monday;
+    std::vector<std::string> headers;  // Sunday first
+};
+
+const std::vector<std::string> kStored = {"S", "M", "T", "W", "T", "F", "S"};
+
+const NamesCase kNames[] = {
+    {"C", true, 0, "March", "Monday", kStored},
+    {"en_US.UTF-8", true, 0, "March", "Monday", kStored},
+    {"en_GB.UTF-8", true, 1, "March", "Monday", kStored},
+    {"de_DE.UTF-8", false, 1, "März", "Montag", {"So", "Mo", "Di", "Mi", "Do", "Fr", "Sa"}},
+    {"de_DE.ISO-8859-1", false, 1, "März", "Montag", {"So", "Mo", "Di", "Mi", "Do", "Fr", "Sa"}},
+    {"fr_FR.UTF-8", false, 1, "mars", "lundi", {"Di", "Lu", "Ma", "Me", "Je", "Ve", "Sa"}},
+    {"es_ES.UTF-8", false, 1, "marzo", "lunes", {"Do", "Lu", "Ma", "Mi", "Ju", "Vi", "Sá"}},
+};
+
+class LocaleNames : public ::testing::TestWithParam<NamesCase> {};
+
+TEST_P(LocaleNames, MonthsWeekdaysAndHeaders) {
+    const NamesCase& c = GetParam();
+    const std::string before = setlocale(LC_ALL, nullptr);
+    {
+        ThreadLocale loc(c.locale);
+        ASSERT_TRUE(loc.ok()) << c.locale;
+        const host::CalendarNames names = host::calendarNames();
+        EXPECT_EQ(names.english, c.english);
+        EXPECT_EQ(names.firstWeekday, c.firstWeekday);
+        EXPECT_EQ(names.months[2], c.march);
+        EXPECT_EQ(names.weekdays[1], c.monday);
+        EXPECT_EQ(host::longMonthName(3), c.march);
+        EXPECT_EQ(host::longWeekdayName(1), c.monday);
+        std::array<std::string, 7> stored;
+        std::copy(kStored.begin(), kStored.end(), stored.begin());
+        const auto headers = picker::weekdayHeaders(names, stored);
+        EXPECT_EQ(std::vector<std::string>(headers.begin(), headers.end()), c.headers);
+    }
+    EXPECT_EQ(setlocale(LC_ALL, nullptr), before);
+}
+
+INSTANTIATE_TEST_SUITE_P(Locales, LocaleNames, ::testing::ValuesIn(kNames), [](const auto& i) {
+    std::string n;
+    for (char ch : std::string(i.param.locale))
+        if (std::isalnum(static_cast<unsigned char>(ch))) n += ch;
+    return n;
+});
+
+TEST(LocaleNames, LongNamesOutOfRangeAreEmpty) {
+    EXPECT_EQ(host::longMonthName(0), "");
+    EXPECT_EQ(host::longMonthName(13), "");
+    EXPECT_EQ(host::longWeekdayName(-1), "");
+    EXPECT_EQ(host::longWeekdayName(7), "");
+}
+
+// Headers whose first letters are distinct stay single letters; where neither one letter
+// nor two tell the days apart, single letters are the fallback.
+TEST(WeekdayHeaders, LettersPairsAndFallback) {
+    host::CalendarNames names;
+    names.english = false;
+    const std::array<std::string, 7> stored = {"S", "M", "T", "W", "T", "F", "S"};
+    names.shortWeekdays = {"ahad", "isn", "sel", "rab", "kha", "jum", "sab"};
+    EXPECT_EQ(picker::weekdayHeaders(names, stored),
+              (std::array<std::string, 7>{"Ah", "Is", "Se", "Ra", "Kh", "Ju", "Sa"}))
+        << "one shared S makes pairs of all";
+    names.shortWeekdays = {"ab.", "ac.", "ad.", "ae.", "af.", "ag.", "ah."};
+    EXPECT_EQ(picker::weekdayHeaders(names, stored),
+              (std::array<std::string, 7>{"Ab", "Ac", "Ad", "Ae", "Af", "Ag", "Ah"}));
+    names.shortWeekdays = {"alpha", "beta", "c", "d", "e", "f", "g"};
+    EXPECT_EQ(picker::weekdayHeaders(names, stored),
+              (std::array<std::string, 7>{"A", "B", "C", "D", "E", "F", "G"}));
+    names.shortWeekdays = {"abx", "aby", "c", "d", "e", "f", "g"};
+    EXPECT_EQ(picker::weekdayHeaders(names, stored),
+              (std::array<std::string, 7>{"A", "A", "C", "D", "E", "F", "G"}));
+}
+
+// The picker opened in a thread's German locale: the caption's month, the headers, and the
+// week starting on the locale's Monday when the caller asks for the locale's first day.
+struct PickerLocaleCase {
+    const char* locale;
+    const char* caption;
+    const char* wed;
+    const char* focus;  // 12/25/1994: Day29 Sunday first, Day28 Monday first
+};
+
+const PickerLocaleCase kPickerLocales[] = {
+    {"C", "December 1994", "W", "Day29"},
+    {"en_GB.UTF-8", "December 1994", "W", "Day28"},
+    {"de_DE.UTF-8", "Dezember 1994", "Mi", "Day28"},
+    {"fr_FR.UTF-8", "décembre 1994", "Me", "Day28"},
+    {"es_ES.UTF-8", "diciembre 1994", "Mi", "Day28"},
+};
+
+class PickerInLocale : public PickerTest, public ::testing::WithParamInterface<PickerLocaleCase> {};
+
+TEST_P(PickerInLocale, CaptionHeadersAndFirstWeekday) {
+    const PickerLocaleCase& c = GetParam();
+    const std::string before = setlocale(LC_ALL, nullptr);
+    ThreadLocale loc(c.locale);
+    ASSERT_TRUE(loc.ok());
+    host::FormVar f(host);
+    PickerDefaults defaults;
+    defaults.date = D(12, 25, 1994);
+    defaults.firstWeekday = kLocaleWeekday;
+    ASSERT_TRUE(openPicker(f, defaults)) << host.errorMessage();
+    script.run();
+    Form& fm = *f.form();
+    EXPECT_EQ(fm.attach("txtMthYr").value(), c.caption);
+    EXPECT_EQ(fm.attach("txtWed").value(), c.wed);
+    EXPECT_EQ(fm.focus()->name(), c.focus);
+    EXPECT_EQ(fm.attach("fldDate").value(), "12/25/1994");  // the date's text stays
+    f.close();
+    EXPECT_EQ(setlocale(LC_ALL, nullptr), before);
+}
+
+INSTANTIATE_TEST_SUITE_P(Locales, PickerInLocale, ::testing::ValuesIn(kPickerLocales),
+                         [](const auto& i) {
+                             std::string n;
+                             for (char ch : std::string(i.param.locale))
+                                 if (std::isalnum(static_cast<unsigned char>(ch))) n += ch;
+                             return n;
+                         });
+
+}  // namespace
+}  // namespace daypick::testing
