@@ -1,7 +1,7 @@
-// Loading a backend module (libdaypick-window.so, libdaypick-terminal.so) from the folder of
-// libdaypick, so that a program maps only the backend it shows. Each module exports one entry
-// point that returns its table of functions; a module is loaded once and kept for the life of
-// the process.
+// Loading a backend module (daypick/libdaypick-window.so, daypick/libdaypick-terminal.so)
+// from the folder of libdaypick, so that a program maps only the backend it shows. Each module
+// exports one entry point that returns its table of functions; a module is loaded once and
+// kept for the life of the process.
 #pragma once
 #include <string>
 
@@ -13,9 +13,9 @@ struct LoadedModule {
     std::string why;
 };
 
-// Loads the module file `file` beside libdaypick and gives what its entry point `entry`
-// returns, through `call`; `what` names the backend in errors ("the window module cannot be
-// loaded: ...").
+// Loads the module file `file` (a path from libdaypick's folder) and gives what its entry
+// point `entry` returns, through `call`; `what` names the backend in errors ("the window
+// module cannot be loaded: ...").
 LoadedModule loadModule(const char* file, const char* entry, const char* what,
                         const void* (*call)(void* entry));
 

@@ -1,5 +1,5 @@
 // The terminal backend's life: taking the terminal over and giving it back, waiting for input
-// while a stop may come, the message box's own loop.
+// while a stop may come.
 #include "backends/terminal/terminal.h"
 
 #include <curses.h>
@@ -13,7 +13,7 @@
 #include <cstring>
 
 #include "host/host.h"
-#include "paint/menus.h"
+#include "host/overlay.h"
 
 namespace daypick::terminal {
 
@@ -158,13 +158,15 @@ bool TerminalBackend::waitInput(int timeoutMs) {
     return true;
 }
 
-// Turns the bytes read so far into input; a sequence cut short is decided once no byte has
+// Turns the bytes read so far into input, one report at a time: the next one is decided only
+// once the host has taken the input before it, so a click lands on what the host shows by
+// then (a menu the click before opened). A sequence cut short is decided once no byte has
 // followed it for kEscapeWaitMs.
 void TerminalBackend::pump() {
     TermInput in;
-    while (decoder_.next(in, false)) dispatch(in);
+    while (pending_.empty() && decoder_.next(in, false)) dispatch(in);
     if (decoder_.pending() && host::StopRequest::nowMs() - lastByteMs_ >= kEscapeWaitMs)
-        while (decoder_.next(in, true)) dispatch(in);
+        while (pending_.empty() && decoder_.next(in, true)) dispatch(in);
 }
 
 bool TerminalBackend::nextInput(host::InputEvent& out) {
@@ -176,57 +178,19 @@ bool TerminalBackend::nextInput(host::InputEvent& out) {
             return true;
         }
         if (stopDue()) return false;
-        if (host() && !host()->screenHeld() && (dirty_ || host()->paintSerial() != drawnSerial_))
+        pump();
+        if (!pending_.empty()) continue;
+        // Held updates wait, but a message box shows over what the screen has.
+        if (host() && (!host()->screenHeld() || host()->messageBox()) &&
+            (dirty_ || host()->paintSerial() != drawnSerial_))
             draw();
         if (!waitInput(decoder_.pending() ? kEscapeWaitMs : kPollMs)) return false;
         pump();
     }
 }
 
-void TerminalBackend::messageBox(host::MsgKind kind, const std::string& title,
-                                 const std::string& text) {
-    if (!started_ || end_.why != host::InputEnd::None) return;
-    InLocale in(locale_->get());
-    openMenu_ = menuItem_ = -1;
-    if (heldBy_) {
-        pointerAway(host::InputEvent::Type::MouseUp, heldBy_);
-        heldBy_ = 0;
-    }
-    box_.assign(1, Box{kind, title, text, {}, {}, false});
-    boxDone_ = false;
-    dirty_ = true;
-    // The box takes the keys and the pointer until it is dismissed; what it does not take is
-    // dropped, and input queued before it stays queued for the forms.
-    std::deque<host::InputEvent> kept;
-    kept.swap(pending_);
-    bool done = false;
-    while (!done && !stopDue()) {
-        if (dirty_) draw();
-        if (!waitInput(decoder_.pending() ? kEscapeWaitMs : kPollMs)) break;
-        pump();
-        for (const host::InputEvent& e : pending_)
-            if (e.type == host::InputEvent::Type::Key &&
-                (e.vk == "VK_RETURN" || e.vk == "VK_ESCAPE" || e.vk == "VK_SPACE"))
-                done = true;
-        pending_.clear();
-        if (boxDone_) done = true;
-    }
-    box_.clear();
-    pending_.swap(kept);
-    dirty_ = true;
-}
-
 void TerminalBackend::beep() {
     if (started_) ::beep();
-}
-
-bool TerminalBackend::openMenu(char letter) {
-    int m = host::menuForLetter(letter);
-    if (m < 0) return false;
-    openMenu_ = m;
-    menuItem_ = 0;
-    dirty_ = true;
-    return true;
 }
 
 void TerminalBackend::mouseShape(host::MouseShape s) {
@@ -236,6 +200,19 @@ void TerminalBackend::mouseShape(host::MouseShape s) {
     if (!started_ || !host() || host()->screenHeld()) return;
     InLocale in(locale_->get());
     draw();
+}
+
+}  // namespace daypick::terminal
+
+namespace daypick::terminal {
+
+// A message box takes the pointer: a press a form held has been let go of by the host.
+void TerminalBackend::changed(const host::Change& c) {
+    if (c.kind == host::ChangeKind::BoxOpened) heldBy_ = 0;
+    if (c.kind == host::ChangeKind::FormClosed) {
+        if (heldBy_ == c.form) heldBy_ = 0;
+        if (overForm_ == c.form) overForm_ = 0;
+    }
 }
 
 }  // namespace daypick::terminal
