@@ -158,6 +158,18 @@ void TerminalBackend::layout() {
     if (!options_.title.empty() && !windows_.empty()) windows_.back().title = options_.title;
 }
 
+// Whether every window fits with the menu bar and the status line; the size needed.
+bool TerminalBackend::fitsScreen(int* needCols, int* needRows) const {
+    int c = 0, r = 0;
+    for (const TermWindow& w : windows_) {
+        c = std::max(c, w.frame.w);
+        r = std::max(r, w.frame.h + 2);
+    }
+    if (needCols) *needCols = c;
+    if (needRows) *needRows = r;
+    return cols_ >= c && rows_ >= r;
+}
+
 void TerminalBackend::draw() {
     if (!started_ || !host()) return;
     drawnSerial_ = host()->paintSerial();
@@ -166,11 +178,7 @@ void TerminalBackend::draw() {
     erase();
     curs_set(0);
     int needCols = 0, needRows = 0;
-    for (const TermWindow& w : windows_) {
-        needCols = std::max(needCols, w.frame.w);
-        needRows = std::max(needRows, w.frame.h + 2);
-    }
-    tooSmall_ = cols_ < needCols || rows_ < needRows;
+    tooSmall_ = !fitsScreen(&needCols, &needRows);
     if (tooSmall_) {
         std::string say = "The terminal is " + std::to_string(cols_) + "x" + std::to_string(rows_) +
                           "; it needs at least " + std::to_string(needCols) + "x" +
@@ -248,11 +256,11 @@ void TerminalBackend::drawItem(const TermWindow& w, const CellItem& it) {
             const bool box = it.object != it.field;  // an entry box, not a day cell
             attr_t a = box ? A_UNDERLINE : A_NORMAL;
             if (focused && !(host() && host()->fieldState(*it.field).view)) a = focusAttr;
-            // A disabled field is dim; a day cell in bold (a marked day) is also underlined,
-            // which shows where bold does not.
+            // A disabled field is dim; a marked day cell (the window's corner mark) bold and
+            // underlined, which shows where bold does not.
             if (!it.field->enabled()) a |= A_DIM;
             fill(r, a);
-            if (!box && o.look().font.bold) a |= A_BOLD | A_UNDERLINE;
+            if (!box && o.look().cornerMark) a |= A_BOLD | A_UNDERLINE;
             int tw = std::min(textCells(it.text), r.w);
             put(utf8_, mid, box ? r.col : alignedCol(r, tw, o.look().align), it.text, tw, a);
             break;
