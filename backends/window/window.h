@@ -39,6 +39,10 @@ struct SDL_Window;
 struct SDL_Cursor;
 union SDL_Event;
 
+namespace daypick::access {
+class Bridge;
+}
+
 namespace daypick::host {
 
 class Host;
@@ -155,6 +159,20 @@ class WindowBackend : public Backend {
     DesktopHit hit(int x, int y) const;
     const PixRect* pageOf(std::uint64_t formId) const;
 
+    // The accessibility bridge (window_access.cpp): started once after the first frame when a
+    // reader may be listening; its sources are waited on beside the X connection.
+    void startAccess();
+    void stopAccess();
+    // The bridge as one of the wait's sources.
+    struct BridgeSource : WaitSource {
+        explicit BridgeSource(access::Bridge& b) : bridge(b) {}
+        int prepare(std::vector<pollfd>& fds) override;
+        void dispatch(const pollfd* fds, std::size_t count) override;
+        access::Bridge& bridge;
+    };
+    void accessFocus(bool focused);
+    bool accessRect(std::uint64_t formId, const Object& o, int& x, int& y, int& w, int& h) const;
+
     bool overlayPointer(const SDL_Event& e);
 
     WindowOptions options_;
@@ -198,6 +216,11 @@ class WindowBackend : public Backend {
     // that frame, put back when the box goes while updates are still held.
     std::optional<Canvas> underBox_;
     std::uint64_t boxSerial_ = ~std::uint64_t{0};  // the serial the held box was shown at
+
+    std::unique_ptr<access::Bridge> access_;
+    std::unique_ptr<BridgeSource> accessSource_;
+    bool accessTried_ = false;
+    bool focused_ = true;  // the window has the keyboard focus
 
     // The pointer: the form whose page it is over, the form holding it while a button is down.
     std::uint64_t overForm_ = 0, heldBy_ = 0;

@@ -23,9 +23,10 @@ bool WindowBackend::nextInput(InputEvent& out) {
             return true;
         }
         refresh();
+        if (windowShown_ && !accessTried_) startAccess();
         SDL_Event e;
         if (!waitEvent(e)) break;
-        handle(e);
+        if (e.type != SDL_FIRSTEVENT) handle(e);
     }
     return false;
 }
@@ -78,14 +79,19 @@ bool WindowBackend::waitEvent(SDL_Event& e) {
             std::vector<pollfd> own{{displayFd_, POLLIN, 0}};
             if (waitForEvents(*this, own, -1) < 0)
                 endInput({InputEnd::DisplayLost, "the connection to the display failed", 0});
-            continue;
+        } else {
+            std::vector<pollfd> none;
+            waitForEvents(*this, none, 0);
+            int slice = kWaitSliceMs;
+            if (stop() && stop()->msUntilDeadline() >= 0)
+                slice = std::min(slice, stop()->msUntilDeadline());
+            SDL_WaitEventTimeout(nullptr, slice);
         }
-        std::vector<pollfd> none;
-        waitForEvents(*this, none, 0);
-        int slice = kWaitSliceMs;
-        if (stop() && stop()->msUntilDeadline() >= 0)
-            slice = std::min(slice, stop()->msUntilDeadline());
-        SDL_WaitEventTimeout(nullptr, slice);
+        // A wait source queued input (the accessibility bridge's actions): the wait ends.
+        if (!pending_.empty()) {
+            e.type = SDL_FIRSTEVENT;
+            return true;
+        }
     }
     return false;
 }
@@ -108,6 +114,10 @@ void WindowBackend::handle(const SDL_Event& e) {
                 case SDL_WINDOWEVENT_EXPOSED:
                 case SDL_WINDOWEVENT_SIZE_CHANGED:
                     redrawAll();
+                    break;
+                case SDL_WINDOWEVENT_FOCUS_GAINED:
+                case SDL_WINDOWEVENT_FOCUS_LOST:
+                    accessFocus(e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED);
                     break;
                 case SDL_WINDOWEVENT_LEAVE:
                     if (!heldBy_) leavePages();

@@ -132,13 +132,4 @@ int displayDpi(SDL_Window* window) {
     return static_cast<int>(std::lround(DisplayWidth(d, screen) * 25.4 / mm));
 }
 
-int connectionFd(SDL_Window* window) {
-    SDL_SysWMinfo info;
-    SDL_VERSION(&info.version);
-    if (!window || !SDL_GetWindowWMInfo(window, &info) || info.subsystem != SDL_SYSWM_X11 ||
-        !info.info.x11.display)
-        return -1;
-    return ConnectionNumber(info.info.x11.display);
-}
-
 }  // namespace daypick::host::x11

@@ -40,10 +40,6 @@ class Watch {
     bool keep_ = false;
 };
 
-// The descriptor of the window's X11 connection, for a wait beside other descriptors; -1 for
-// a window that is not an X11 one.
-int connectionFd(SDL_Window* window);
-
 // The display's resolution in dots per inch, from the Xft.dpi resource, else from the screen's
 // physical size; 0 when neither says (or the window is not an X11 one).
 int displayDpi(SDL_Window* window);

@@ -1,0 +1,123 @@
+// The window's accessibility bridge: loaded from beside the window module after the first
+// frame, only when a reader may be listening (access::wanted(), and the session bus says
+// assistive technology is on: readerListening()); a bridge that cannot start is
+// left out without a word. While it runs it is one of the wait's sources (WaitSource): the
+// wait polls the X connection together with the bridge's descriptors, so a reader's call is
+// answered at once, and an action the bridge queues ends the wait.
+#include <SDL.h>
+#include <dlfcn.h>
+#include <poll.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <vector>
+
+#include "access/access_module.h"
+#include "backends/window/reader_probe.h"
+#include "backends/window/window.h"
+#include "backends/window/x11_direct.h"
+#include "host/host.h"
+#include "host/module_file.h"
+
+namespace daypick::host {
+
+namespace {
+
+constexpr const char* kAccessModule = "libdaypick-access.so";
+constexpr int kMaxWaitFds = 32;
+
+// The bridge's module, loaded once for the process (never unloaded: GLib's types stay
+// registered); null when it is not beside this code or cannot be loaded.
+const access::AccessModule* accessModule() {
+    static const access::AccessModule* module = []() -> const access::AccessModule* {
+        Dl_info self{};
+        if (!dladdr(reinterpret_cast<void*>(&accessModule), &self) || !self.dli_fname)
+            return nullptr;
+        std::string path =
+            (std::filesystem::path(self.dli_fname).parent_path() / kAccessModule).string();
+        std::error_code ec;
+        if (!std::filesystem::exists(path, ec)) return nullptr;
+        std::string error;
+        void* lib = openModuleFile(path, error);
+        if (!lib) return nullptr;
+        auto entry = reinterpret_cast<const access::AccessModule* (*)()>(
+            dlsym(lib, "daypick_access_module"));
+        return entry ? entry() : nullptr;
+    }();
+    return module;
+}
+
+}  // namespace
+
+void WindowBackend::startAccess() {
+    accessTried_ = true;
+    // With no reader listening nothing is loaded.
+    if (!host() || !window_ || !access::wanted() || !readerListening()) return;
+    const access::AccessModule* m = accessModule();
+    if (!m) return;
+    access::WindowLink link;
+    link.view = host();
+    link.inject = [this](const InputEvent& in) {
+        InputEvent stamped = in;
+        if (stamped.timeMs == 0) stamped.timeMs = SDL_GetTicks();
+        pending_.push_back(stamped);
+    };
+    link.screenRect = [this](std::uint64_t formId, const Object& o, int& x, int& y, int& w,
+                             int& h) { return accessRect(formId, o, x, y, w, h); };
+    link.focused = focused_;
+    std::string error;
+    access_ = m->start(link, error);
+    if (access_) {
+        accessSource_ = std::make_unique<BridgeSource>(*access_);
+        addWaitSource(accessSource_.get());
+    }
+}
+
+void WindowBackend::stopAccess() {
+    if (!access_) return;
+    removeWaitSource(accessSource_.get());
+    accessSource_.reset();
+    if (!host()) access_->detach();  // the host went first: nothing of it may be touched
+    access_.reset();
+}
+
+void WindowBackend::accessFocus(bool focused) {
+    focused_ = focused;
+    if (access_) access_->windowFocus(focused);
+}
+
+int WindowBackend::BridgeSource::prepare(std::vector<pollfd>& fds) {
+    pollfd own[kMaxWaitFds];
+    int timeout = -1;
+    const int n = bridge.prepare(own, kMaxWaitFds, timeout);
+    fds.insert(fds.end(), own, own + std::max(0, n));
+    return timeout;
+}
+
+void WindowBackend::BridgeSource::dispatch(const pollfd* fds, std::size_t count) {
+    std::vector<pollfd> ready(fds, fds + count);
+    bridge.dispatch(ready.data(), static_cast<int>(count));
+}
+
+// Where an object of a form shows on the screen, in pixels: its window's frame for the form
+// object itself, else its rectangle on the page.
+bool WindowBackend::accessRect(std::uint64_t formId, const Object& o, int& x, int& y, int& w,
+                               int& h) const {
+    if (!window_ || !painter_) return false;
+    int wx = 0, wy = 0;
+    SDL_GetWindowPosition(window_, &wx, &wy);
+    for (std::size_t i = 0; i < shownIds_.size() && i < geo_.windows.size(); ++i) {
+        if (shownIds_[i] != formId) continue;
+        const WindowGeometry& g = geo_.windows[i];
+        if (o.cls() == ObjClass::Form) {
+            x = wx + g.frame.x, y = wy + g.frame.y, w = g.frame.w, h = g.frame.h;
+            return true;
+        }
+        PixRect r = painter_->px(o.pageRect());
+        x = wx + g.page.x + r.x, y = wy + g.page.y + r.y, w = r.w, h = r.h;
+        return true;
+    }
+    return false;
+}
+
+}  // namespace daypick::host
