@@ -158,6 +158,18 @@ void TerminalBackend::layout() {
     if (!options_.title.empty() && !windows_.empty()) windows_.back().title = options_.title;
 }
 
+// Whether every window fits with the menu bar and the status line; the size needed.
+bool TerminalBackend::fitsScreen(int* needCols, int* needRows) const {
+    int c = 0, r = 0;
+    for (const TermWindow& w : windows_) {
+        c = std::max(c, w.frame.w);
+        r = std::max(r, w.frame.h + 2);
+    }
+    if (needCols) *needCols = c;
+    if (needRows) *needRows = r;
+    return cols_ >= c && rows_ >= r;
+}
+
 void TerminalBackend::draw() {
     if (!started_ || !host()) return;
     drawnSerial_ = host()->paintSerial();
@@ -166,11 +178,7 @@ void TerminalBackend::draw() {
     erase();
     curs_set(0);
     int needCols = 0, needRows = 0;
-    for (const TermWindow& w : windows_) {
-        needCols = std::max(needCols, w.frame.w);
-        needRows = std::max(needRows, w.frame.h + 2);
-    }
-    tooSmall_ = cols_ < needCols || rows_ < needRows;
+    tooSmall_ = !fitsScreen(&needCols, &needRows);
     if (tooSmall_) {
         std::string say = "The terminal is " + std::to_string(cols_) + "x" + std::to_string(rows_) +
                           "; it needs at least " + std::to_string(needCols) + "x" +

@@ -13,6 +13,13 @@ using host::InputEvent;
 using host::kNowhere;
 
 void TerminalBackend::dispatch(const TermInput& in) {
+    if (in.type == TermInput::Type::Key && in.key.vk == "Z" && in.key.ctrl && !in.key.alt &&
+        !in.key.shift) {
+        suspend();
+        return;
+    }
+    // While the terminal is too small the forms are hidden: nothing acts on what is not shown.
+    if (tooSmall_) return;
     if (in.type == TermInput::Type::Key) {
         InputEvent k = in.key;
         k.timeMs = static_cast<std::uint64_t>(host::StopRequest::nowMs());

@@ -5,12 +5,14 @@
 #include <curses.h>
 #include <poll.h>
 #include <sys/ioctl.h>
+#include <termios.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <csignal>
 #include <cstdio>
 #include <cstring>
+#include <iterator>
 
 #include "host/host.h"
 #include "host/overlay.h"
@@ -61,20 +63,32 @@ bool TerminalBackend::start(std::string& error) {
     const char* term = std::getenv("TERM");
     // ncurses puts handlers of its own on the signals a caller left at their defaults; they stay
     // the caller's (a program catches SIGINT and SIGTERM into its StopRequest; the size is
-    // polled).
-    constexpr int kSignals[] = {SIGINT, SIGTERM, SIGTSTP, SIGWINCH};
-    struct sigaction saved[4];
-    for (int i = 0; i < 4; ++i) sigaction(kSignals[i], nullptr, &saved[i]);
-    screen_ = newterm(term && *term ? term : "xterm", f, f);
-    for (int i = 0; i < 4; ++i) sigaction(kSignals[i], &saved[i], nullptr);
+    // polled; Ctrl+Z is read as a key and suspends from here).
+    struct sigaction saved[std::size(kCallersSignals)];
+    for (std::size_t i = 0; i < std::size(kCallersSignals); ++i)
+        sigaction(kCallersSignals[i], nullptr, &saved[i]);
+    const std::string type = term && *term ? term : "xterm";
+    screen_ = newterm(type.c_str(), f, f);
+    for (std::size_t i = 0; i < std::size(kCallersSignals); ++i)
+        sigaction(kCallersSignals[i], &saved[i], nullptr);
     if (!screen_) {
         std::fclose(f);
-        error = std::string("the terminal type '") + (term ? term : "") + "' is unknown";
+        error = "the terminal type '" + type + "' is unknown";
+        return false;
+    }
+    // A terminal that cannot move its cursor (dumb, a printing one) cannot show a form.
+    set_term(screen_);
+    const char* cup = tigetstr("cup");
+    if (!cup || cup == reinterpret_cast<char*>(-1)) {
+        delscreen(screen_);
+        screen_ = nullptr;
+        std::fclose(f);
+        error = "the terminal type '" + type + "' cannot move the cursor";
         return false;
     }
     tty_ = f;
     started_ = true;
-    set_term(screen_);
+    gone_ = false;
     cbreak();
     noecho();
     nonl();
@@ -89,19 +103,49 @@ bool TerminalBackend::start(std::string& error) {
         init_pair(2, COLOR_BLACK, COLOR_CYAN);   // menu bar and status line
         init_pair(3, COLOR_WHITE, COLOR_BLACK);  // the weekday headers
     }
+    // Ctrl+Z arrives as a key, so that the terminal is given back before the program stops;
+    // the shell's own suspend character comes back with its modes.
+    termios t{};
+    if (tcgetattr(fd_, &t) == 0) {
+        t.c_cc[VSUSP] = _POSIX_VDISABLE;
+        tcsetattr(fd_, TCSANOW, &t);
+        def_prog_mode();
+    }
     writeAll(fd_, kMouseOn);
     getmaxyx(stdscr, rows_, cols_);
     dirty_ = true;
     return true;
 }
 
+// Ctrl+Z: the terminal as it was found, then the process group stops as the terminal would
+// stop it (by whatever the caller does with SIGTSTP); once continued, everything is taken
+// again and drawn whole. Nothing happens where SIGTSTP is ignored (no job control).
+void TerminalBackend::suspend() {
+    struct sigaction had {};
+    if (sigaction(SIGTSTP, nullptr, &had) != 0 || had.sa_handler == SIG_IGN) return;
+    writeAll(fd_, kMouseOff);
+    curs_set(1);
+    endwin();
+    ::kill(0, SIGTSTP);
+    // Continued.
+    writeAll(fd_, kMouseOn);
+    clearok(curscr, TRUE);
+    dirty_ = true;
+    draw();
+}
+
 void TerminalBackend::restore() {
     if (!started_) return;
     started_ = false;
     InLocale in(locale_->get());
-    writeAll(fd_, kMouseOff);
-    curs_set(1);
-    endwin();
+    // A terminal that has hung up is not written to again.
+    pollfd p{fd_, 0, 0};
+    if (!gone_ && ::poll(&p, 1, 0) == 1 && (p.revents & POLLHUP)) gone_ = true;
+    if (!gone_) {
+        writeAll(fd_, kMouseOff);
+        curs_set(1);
+        endwin();
+    }
     delscreen(screen_);
     screen_ = nullptr;
     std::fclose(static_cast<std::FILE*>(tty_));
@@ -133,10 +177,19 @@ bool TerminalBackend::waitInput(int timeoutMs) {
         end_ = {host::InputEnd::DisplayLost, "the terminal went away", 0};
         return false;
     }
+    // The terminal closed (its window, the connection) hangs up: the user ended the program,
+    // as the SIGHUP that comes with it says; the gone terminal is not touched again.
+    auto hangUp = [this] {
+        gone_ = true;
+        end_ = {host::InputEnd::Interrupted, "the terminal hung up", SIGHUP};
+        return false;
+    };
+    if (r > 0 && (p.revents & POLLHUP) && !(p.revents & POLLIN)) return hangUp();
     if (r > 0) {
         char buf[512];
         ssize_t n = ::read(fd_, buf, sizeof buf);
-        if (n == 0 || (n < 0 && errno != EINTR && errno != EAGAIN)) {
+        if (n == 0 || (n < 0 && errno == EIO)) return hangUp();
+        if (n < 0 && errno != EINTR && errno != EAGAIN) {
             end_ = {host::InputEnd::DisplayLost, "the terminal went away", 0};
             return false;
         }
@@ -154,6 +207,9 @@ bool TerminalBackend::waitInput(int timeoutMs) {
         resizeterm(rows_, cols_);
         clearok(stdscr, TRUE);
         dirty_ = true;
+        // Input read with the new size goes by it, before anything is drawn.
+        layout();
+        tooSmall_ = !fitsScreen();
     }
     return true;
 }

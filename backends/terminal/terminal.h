@@ -21,6 +21,7 @@
 // Input ends when the terminal goes away (EOF or EIO: DisplayLost) or a stop is due; the
 // terminal is left as it was found when the backend goes (also when an exception unwinds).
 #pragma once
+#include <csignal>
 #include <cstdint>
 #include <deque>
 #include <memory>
@@ -41,6 +42,8 @@ class Host;
 namespace daypick::terminal {
 
 constexpr int kEscapeWaitMs = 25;
+// The signals whose handlers stay the caller's while the terminal is taken and given back.
+inline constexpr int kCallersSignals[] = {SIGINT, SIGTERM, SIGTSTP, SIGWINCH, SIGQUIT, SIGCONT};
 constexpr int kPollMs = 50;
 // The width of an open menu's items, in cells.
 constexpr int kMenuCols = 22;
@@ -89,6 +92,7 @@ class TerminalBackend : public host::Backend {
     // Waiting and reading (terminal.cpp).
     bool stopDue();
     bool waitInput(int timeoutMs);
+    void suspend();
     void pump();
     // Input (term_events.cpp).
     void dispatch(const TermInput& in);
@@ -99,6 +103,7 @@ class TerminalBackend : public host::Backend {
     const TermWindow* windowById(std::uint64_t id) const;
     // Drawing (term_draw.cpp).
     void layout();
+    bool fitsScreen(int* needCols = nullptr, int* needRows = nullptr) const;
     void draw();
     void drawWindow(const TermWindow& w);
     void drawItem(const TermWindow& w, const CellItem& it);
@@ -113,6 +118,7 @@ class TerminalBackend : public host::Backend {
     int fd_ = -1;
     screen* screen_ = nullptr;
     bool started_ = false;
+    bool gone_ = false;  // the terminal hung up
     bool colors_ = false;
     std::unique_ptr<TermLocale> locale_;  // ncursesw's character set, this thread's only
     bool utf8_ = false;
