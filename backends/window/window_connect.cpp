@@ -109,6 +109,9 @@ bool WindowBackend::connect(std::string& error) {
     SDL_SetHint(SDL_HINT_QUIT_ON_LAST_WINDOW_CLOSE, "0");
     // Signals are the program's to handle (through stop()), never SDL's.
     SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+    // A dialog keeps no screen awake: SDL would otherwise ask the session bus's screensaver
+    // service to hold off for as long as the window is open.
+    SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
     watch_ = std::make_unique<x11::Watch>();
 
     auto c = std::make_shared<Connection>();
@@ -142,6 +145,19 @@ bool WindowBackend::connect(std::string& error) {
                 onWayland ? "the Wayland display " + wayland : "the display " + display;
             error = named + " cannot be reached (" + error + ")";
         }
+        endInput({InputEnd::CannotShow, error, 0});
+        return false;
+    }
+    // A display of 8-bit (or palette) pixels can show none of the frame: that is known now,
+    // before the start counts as done, so that a caller can show the picker elsewhere.
+    const Uint32 format = SDL_GetWindowPixelFormat(c->window);
+    if (format == SDL_PIXELFORMAT_UNKNOWN || SDL_ISPIXELFORMAT_INDEXED(format) ||
+        SDL_BITSPERPIXEL(format) < 15) {
+        error = "the window cannot be drawn on this display";
+        if (format != SDL_PIXELFORMAT_UNKNOWN)
+            error += " (its pixels are " + std::to_string(SDL_BITSPERPIXEL(format)) + "-bit)";
+        SDL_DestroyWindow(c->window);
+        SDL_QuitSubSystem(SDL_INIT_VIDEO);
         endInput({InputEnd::CannotShow, error, 0});
         return false;
     }
