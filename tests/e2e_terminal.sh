@@ -160,6 +160,18 @@ wait_for 5 "the typed é" eval 'screen | grep -q "12/25/1994é"'
 finish M-c
 expect "UTF-8 drawn and typed, the prompt's ellipsis, --title" 1 ""
 
+# In field view a text longer than its box scrolls: the caret stays in view, after the last
+# word typed.
+start_picker --date 12/25/1994
+for k in M-a F2 End; do tmux -S "$sock" send-keys "$k"; done
+tmux -S "$sock" send-keys -l " and then some more words"
+wait_for 5 "the typed words" eval 'screen | grep -q "Date: .*more words"'
+read -r x y < <(tmux -S "$sock" display -p '#{cursor_x} #{cursor_y}')
+line=$(screen | sed -n "$((y + 1))p")
+[[ ${line:0:x} == *"more words" ]] || fail "the caret is not after the typed text: '${line:0:x}|${line:x}'"
+finish Home Escape M-c
+expect "field view scrolls to keep the caret in view" 1 ""
+
 # A message box longer than the terminal is wide wraps at the blanks: the path stays readable.
 mkdir -p "$work/forms"
 cp "$forms"/DaypickDemo.* "$work/forms/"
@@ -212,8 +224,8 @@ wait_for 5 "no daypick left" eval '! kill -0 "$pid" 2>/dev/null'
 echo "ok: kill-pane: exit 129, no process left"
 
 # A terminal without cursor addressing is refused with one line.
-new_pane 80 24 "TERM=dumb $daypick --ui terminal 2>$work/err; echo \$? >$work/rc; sleep 600"
 rm -f "$work/rc"
+new_pane 80 24 "TERM=dumb $daypick --ui terminal 2>$work/err; echo \$? >$work/rc; sleep 600"
 wait_for 10 "daypick to exit" test -s "$work/rc"
 [[ $(cat "$work/rc") == 3 && $(wc -l <"$work/err") == 1 ]] ||
   fail "TERM=dumb: exit $(cat "$work/rc"), stderr '$(cat "$work/err")'"
