@@ -2,6 +2,7 @@
 // point by which the host loads the module.
 #include "daypick.h"
 
+#include "host/layout_binary.h"
 #include "picker/protocol.h"
 
 namespace daypick::picker {
@@ -58,6 +59,14 @@ Daypick::Daypick(Form& form) : form_(form), host_(form.host()) {
         SetRange(host::asDate(a[0]), host::asDate(a[1]));
         return Value{};
     });
+    form.defineMethod(kSetMark, setMarkSignature(), [this](const std::vector<Value>& a) {
+        SetMark(host::asDate(a[0]), host::asString(a[1]));
+        return Value{};
+    });
+    form.defineMethod(kSetKeys, setKeysSignature(), [this](const std::vector<Value>& a) {
+        SetKeys(host::asString(a[0]));
+        return Value{};
+    });
     // Documentation(): commentary on the design, no statements.
     //   The picker is an unbound form: no tables, nothing written anywhere. Its state is
     //   dCDate (the day the user is on), dLastDate (fldDate's value when the focus last
@@ -78,8 +87,11 @@ Date Daypick::fieldDate() const { return host::dateVal(form_.attach("fldDate").v
 
 }  // namespace daypick::picker
 
+DAYPICK_COMPILED_LAYOUT(DAYPICK)
+
 DAYPICK_FORM_ENTRY {
     registrar->add(daypick::host::ModuleInfo{
         daypick::picker::kFormName, "DAYPICK.json", "",
-        [](daypick::host::Form& f) { return std::make_unique<daypick::picker::Daypick>(f); }});
+        [](daypick::host::Form& f) { return std::make_unique<daypick::picker::Daypick>(f); },
+        &daypick::host::compiled::DAYPICK});
 }

@@ -32,6 +32,8 @@ public:
     void SetLabels(const std::string& aOk, const std::string& aCancel);
     void SetFirstWeekday(int nDay);
     void SetRange(Date dMin, Date dMax);
+    void SetMark(Date dDate, const std::string& aNote);
+    void SetKeys(const std::string& aKeys);
     void Documentation() {}
 
     // Procs.
@@ -47,6 +49,9 @@ public:
     bool lMonthInRange(int year, int month) const;
     Date dIntoRange(const Date& d) const;  // the nearest allowed day
     std::string aRangeMessage() const;     // "The date must be between ... and ...."
+    // The marked days (picker/marks.cpp).
+    void MarkCells();
+    void ShowNote(const Object& uiCell);
 
     // Form-level variables.
     Date dLastDate;
@@ -57,8 +62,12 @@ public:
     int nFirstWeekday = 0;                 // the first column's weekday, 0 Sunday .. 6 Saturday
     host::HotKeyTable dyAltKeys;
     std::map<std::string, std::string> dyUiObjMsg;
+    std::map<int, std::string> dyMarks;       // marked days (days since 1970-01-01) to their notes
+    std::array<std::string, 38> ayCellNotes;  // the note of each day cell of the month shown
+    bool lCommonKeys = false;                 // SetKeys("common")
+    bool lNoteShown = false;                  // the status line shows a day's note
 
-private:
+  private:
     void SetLabel(const std::string& aButton, const std::string& aLabel, const std::string& aKey);
     // Form-level event methods.
     void open(Event& ev);
@@ -82,6 +91,9 @@ private:
     // The step to dNew as IncreaseDate and DecreaseDate make it: the nearest allowed day of
     // its month, or nothing and a beep when that month has none.
     void StepTo(Date dNew);
+    // The common keyboard in the day cells (picker/common_keys.cpp).
+    bool CommonKey(Event& ev);
+    void GoToDay(Date dDay, bool lClamp);
     // The day cell of a number, "Day" followed by it.
     Object& dayCell(int n) const;
     // fldDate's text as a date; HostError when it is no date.

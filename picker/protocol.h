@@ -35,4 +35,20 @@ inline host::Signature setRangeSignature() {
     return host::Signature{{host::ValueType::Date, host::ValueType::Date}, host::ValueType::Void};
 }
 
+// SetMark(dDate As Date, aNote As String): marks a day; the note (plain text, may be empty)
+// shows on the status line while the pointer is over the day or the day holds the focus.
+// Call it once per day, before SetDefaults.
+inline constexpr const char* kSetMark = "SetMark";
+inline host::Signature setMarkSignature() {
+    return host::Signature{{host::ValueType::Date, host::ValueType::String}, host::ValueType::Void};
+}
+
+// SetKeys(aKeys As String): "common" gives the day cells the keys of other date pickers
+// (Enter and Space choose, the arrows cross into the months around, Home and End go to the
+// week's start and end); "" or "default" the picker's own.
+inline constexpr const char* kSetKeys = "SetKeys";
+inline host::Signature setKeysSignature() {
+    return host::Signature{{host::ValueType::String}, host::ValueType::Void};
+}
+
 }  // namespace daypick::picker

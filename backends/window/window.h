@@ -31,6 +31,7 @@
 #include <string>
 #include <vector>
 
+#include "backends/window/frame_diff.h"
 #include "host/backend.h"
 #include "paint/offscreen.h"
 #include "paint/painter.h"
@@ -38,6 +39,10 @@
 struct SDL_Window;
 struct SDL_Cursor;
 union SDL_Event;
+
+namespace daypick::access {
+class Bridge;
+}
 
 namespace daypick::host {
 
@@ -134,7 +139,6 @@ class WindowBackend : public Backend {
     void present(const Canvas& frame);
     bool presentDirect(const Canvas& frame);
     void releaseDirect();
-    void keepShown();
     void redrawAll();
     bool ensureWindow(int w, int h);
 
@@ -150,6 +154,14 @@ class WindowBackend : public Backend {
     std::string takeText();
     DesktopHit hit(int x, int y) const;
     const PixRect* pageOf(std::uint64_t formId) const;
+
+    // The accessibility bridge (window_access.cpp): started once after the first frame when a
+    // reader may be listening; its sources are waited on beside the X connection.
+    void startAccess();
+    void stopAccess();
+    bool waitWithAccess(SDL_Event& e);
+    void accessFocus(bool focused);
+    bool accessRect(std::uint64_t formId, const Object& o, int& x, int& y, int& w, int& h) const;
 
     bool overlayPointer(const SDL_Event& e);
 
@@ -173,7 +185,8 @@ class WindowBackend : public Backend {
     std::deque<InputEvent> pending_;
 
     // The frame: painted whole, then put on the screen where it differs from what the window
-    // shows (SDL's window surface, or `shown_` below); its geometry and the forms' ids in it.
+    // shows (SDL's window surface, or the tiles' hashes below); its geometry and the forms' ids
+    // in it.
     Canvas frame_;
     DesktopGeometry geo_;
     std::vector<std::uint64_t> shownIds_;
@@ -181,18 +194,21 @@ class WindowBackend : public Backend {
     std::uint64_t paintedSerial_ = ~std::uint64_t{0};
     bool fullUpdate_ = true;      // the next frame updates the whole window
     // On X11 the frame goes to the window straight from the canvas, so that no window surface
-    // holds a second copy of it; what the window shows is then `shown_`, or the frame itself
-    // while `shownIsFrame_` (it is copied only when the frame is about to change).
+    // holds a second copy of it; what the window shows is known by the hashes of its tiles.
     int direct_ = 0;  // 0: not tried yet, 1: straight to X11, -1: through SDL's window surface
     x11::Target* x11_ = nullptr;
-    Canvas shown_;
-    bool shownIsFrame_ = false;
+    TileHashes shownTiles_;
     WindowStats stats_;
 
     // A message box shown while the host holds updates goes over the frame as it was; this is
     // that frame, put back when the box goes while updates are still held.
     std::optional<Canvas> underBox_;
     std::uint64_t boxSerial_ = ~std::uint64_t{0};  // the serial the held box was shown at
+
+    std::unique_ptr<access::Bridge> access_;
+    bool accessTried_ = false;
+    bool focused_ = true;  // the window has the keyboard focus
+    int xfd_ = -1;
 
     // The pointer: the form whose page it is over, the form holding it while a button is down.
     std::uint64_t overForm_ = 0, heldBy_ = 0;
