@@ -15,7 +15,7 @@
 #include "apps/form_path.h"
 #include "apps/shown_value.h"
 #include "backends/offscreen/offscreen.h"
-#include "backends/terminal/terminal.h"
+#include "embed/terminal_module.h"
 #include "embed/window_module.h"
 #include "host/host.h"
 
@@ -135,20 +135,22 @@ int runWindow(const Options& o, std::chrono::steady_clock::time_point t0) {
 
 // The demonstration form on the terminal until it closes.
 int runTerminal(const Options& o) {
-    daypick::terminal::TerminalBackend backend;
     std::string error;
-    if (!backend.start(error)) {
+    const daypick::TerminalModule* terminal = daypick::terminalModule(error);
+    std::unique_ptr<daypick::host::Backend> backend =
+        terminal ? terminal->start(daypick::TerminalSettings{}, nullptr, error) : nullptr;
+    if (!backend) {
         std::fprintf(stderr, "daypick-demo: %s\n", error.c_str());
         return daypick::apps::kExitCannotShow;
     }
-    Host host(backend);
+    Host host(*backend);
     if (!o.formPath.empty()) host.settings().formPath = o.formPath;
     TraceFile trace;
     if (!trace.open(o.trace, host)) return daypick::apps::kExitUsage;
     host.openForm(kDemoForm);
     InputEndInfo end = host.run();
     host.trace = nullptr;
-    backend.restore();
+    terminal->restore(*backend);
     return endOfRun(end);
 }
 

@@ -1,32 +1,29 @@
 include(CMakePackageConfigHelpers)
 
+# What an application builds against: the host (its public headers under <daypick/host/...>)
+# and libdaypick (<daypick/daypick.h>). The painter is installed as a library the window
+# module runs on, with no headers, no development link and no CMake target.
 set(DAYPICK_EXPORT_TARGETS daypick-host)
-if(TARGET daypick-paint)
-  list(APPEND DAYPICK_EXPORT_TARGETS daypick-paint)
-endif()
+set_target_properties(daypick-host PROPERTIES EXPORT_NAME host)
+file(GLOB DAYPICK_HOST_PUBLIC_HEADERS CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/host/*.h)
+target_sources(daypick-host PUBLIC FILE_SET HEADERS BASE_DIRS ${PROJECT_SOURCE_DIR}
+  FILES ${DAYPICK_HOST_PUBLIC_HEADERS})
 if(TARGET daypick-embed)
   list(APPEND DAYPICK_EXPORT_TARGETS daypick-embed)
-endif()
-set_target_properties(daypick-host PROPERTIES EXPORT_NAME host)
-if(TARGET daypick-paint)
-  set_target_properties(daypick-paint PROPERTIES EXPORT_NAME paint)
-endif()
-if(TARGET daypick-embed)
   set_target_properties(daypick-embed PROPERTIES EXPORT_NAME daypick)
+  target_sources(daypick-embed PUBLIC FILE_SET HEADERS
+    BASE_DIRS ${PROJECT_SOURCE_DIR}/embed ${PROJECT_BINARY_DIR}/embed
+    FILES ${PROJECT_SOURCE_DIR}/embed/daypick.h ${PROJECT_SOURCE_DIR}/embed/export.h
+          ${PROJECT_BINARY_DIR}/embed/daypick_version.h)
 endif()
 
 install(TARGETS ${DAYPICK_EXPORT_TARGETS} EXPORT daypickTargets
   LIBRARY DESTINATION ${CMAKE_INSTALL_LIBDIR}
   ARCHIVE DESTINATION ${CMAKE_INSTALL_LIBDIR}
   RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR}
-  INCLUDES DESTINATION ${CMAKE_INSTALL_INCLUDEDIR})
-# The public headers only, under include/daypick/: <daypick/daypick.h> and <daypick/host/...>.
-# The painter's and the window backend's are internal.
-file(GLOB DAYPICK_HOST_PUBLIC_HEADERS ${PROJECT_SOURCE_DIR}/host/*.h)
-install(FILES ${DAYPICK_HOST_PUBLIC_HEADERS} DESTINATION ${CMAKE_INSTALL_INCLUDEDIR}/daypick/host)
-if(EXISTS ${PROJECT_SOURCE_DIR}/embed/daypick.h)
-  install(FILES ${PROJECT_SOURCE_DIR}/embed/daypick.h ${PROJECT_SOURCE_DIR}/embed/export.h
-    ${PROJECT_BINARY_DIR}/embed/daypick_version.h DESTINATION ${CMAKE_INSTALL_INCLUDEDIR}/daypick)
+  FILE_SET HEADERS DESTINATION ${CMAKE_INSTALL_INCLUDEDIR}/daypick)
+if(TARGET daypick-paint)
+  install(TARGETS daypick-paint LIBRARY DESTINATION ${CMAKE_INSTALL_LIBDIR} NAMELINK_SKIP)
 endif()
 install(EXPORT daypickTargets NAMESPACE daypick:: DESTINATION ${CMAKE_INSTALL_LIBDIR}/cmake/daypick)
 
@@ -45,14 +42,19 @@ write_basic_package_version_file(${CMAKE_BINARY_DIR}/daypickConfigVersion.cmake
 install(FILES ${CMAKE_BINARY_DIR}/daypickConfig.cmake ${CMAKE_BINARY_DIR}/daypickConfigVersion.cmake
   DESTINATION ${CMAKE_INSTALL_LIBDIR}/cmake/daypick)
 
+# daypick.pc names the prefix the install goes to (`--prefix`, or /usr in the package), so
+# its paths are plain ones; it is written when the install runs.
 set(DAYPICK_PC_LIBS "-ldaypick-host")
 if(TARGET daypick-embed)
   set(DAYPICK_PC_LIBS "-ldaypick ${DAYPICK_PC_LIBS}")
 endif()
-include(${CMAKE_CURRENT_LIST_DIR}/DaypickPkgConfig.cmake)
-daypick_write_pc(${CMAKE_BINARY_DIR}/daypick.pc "${CMAKE_INSTALL_LIBDIR}" "${CMAKE_INSTALL_INCLUDEDIR}"
-  "${DAYPICK_INSTALL_FORM_DIR}" "${PROJECT_VERSION}" "${DAYPICK_PC_LIBS}")
-install(FILES ${CMAKE_BINARY_DIR}/daypick.pc DESTINATION ${CMAKE_INSTALL_LIBDIR}/pkgconfig)
+install(CODE "
+  include(\"${CMAKE_CURRENT_LIST_DIR}/DaypickPkgConfig.cmake\")
+  daypick_write_pc(\"${CMAKE_BINARY_DIR}/pkgconfig/daypick.pc\" \"\${CMAKE_INSTALL_PREFIX}\"
+    \"${CMAKE_INSTALL_LIBDIR}\" \"${CMAKE_INSTALL_INCLUDEDIR}\" \"${DAYPICK_INSTALL_FORM_DIR}\"
+    \"${PROJECT_VERSION}\" \"${DAYPICK_PC_LIBS}\")
+  file(INSTALL DESTINATION \"\${CMAKE_INSTALL_PREFIX}/${CMAKE_INSTALL_LIBDIR}/pkgconfig\"
+    TYPE FILE FILES \"${CMAKE_BINARY_DIR}/pkgconfig/daypick.pc\")")
 
 # The installed libraries find each other beside themselves.
-set_target_properties(${DAYPICK_EXPORT_TARGETS} PROPERTIES INSTALL_RPATH "$ORIGIN")
+set_target_properties(${DAYPICK_EXPORT_TARGETS} daypick-paint PROPERTIES INSTALL_RPATH "$ORIGIN")

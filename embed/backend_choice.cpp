@@ -2,7 +2,7 @@
 
 #include <cstdlib>
 
-#include "backends/terminal/terminal.h"
+#include "embed/terminal_module.h"
 #include "embed/window_module.h"
 
 namespace daypick {
@@ -57,12 +57,11 @@ StartedUi startUi(Ui ui, const WindowSettings& window, const host::StopRequest* 
         // A stop ends the start; so does any failure when the window was asked for by name.
         if (ui == Ui::Window || s.failure.why != host::InputEnd::CannotShow) return s;
     }
-    terminal::TerminalOptions termOptions;
-    termOptions.title = window.title;
-    auto t = std::make_unique<terminal::TerminalBackend>(termOptions);
-    t->setStop(stop);
     std::string termError;
-    if (!t->start(termError)) {
+    const TerminalModule* terminal = terminalModule(termError);
+    std::unique_ptr<host::Backend> t =
+        terminal ? terminal->start(TerminalSettings{window.title}, stop, termError) : nullptr;
+    if (!t) {
         std::string why = ui == Ui::Terminal ? termError : windowError + ", and " + termError;
         s.failure = failedStart(stop, why);
         return s;

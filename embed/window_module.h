@@ -1,5 +1,6 @@
-// The window backend as a module (libdaypick-window.so beside libdaypick) that is loaded only
-// when a window is wanted, so that a picker on a terminal maps no SDL or X11 library.
+// The window backend as a module (daypick/libdaypick-window.so in the folder of libdaypick)
+// that is loaded only when a window is wanted, so that a picker on a terminal maps no SDL or
+// X11 library.
 #pragma once
 #include <functional>
 #include <memory>

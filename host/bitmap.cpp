@@ -39,7 +39,7 @@ bool isInfoHeaderSize(std::uint32_t n) {
 }
 
 // What the headers declare, every number already checked against the file's length.
-struct Layout {
+struct BmpHeader {
     std::int64_t width = 0;
     std::int64_t rows = 0;
     bool topDown = false;
@@ -51,10 +51,10 @@ struct Layout {
     std::uint64_t stride = 0;  // bytes per stored row, padded to 4
 };
 
-Layout readLayout(const std::uint8_t* data, std::size_t size) {
+BmpHeader readBmpHeader(const std::uint8_t* data, std::size_t size) {
     if (size < kFileHeaderSize + 4) fail("file too short for a header (" + num(size) + " bytes)");
     if (data[0] != 'B' || data[1] != 'M') fail("not a BMP file (no \"BM\" signature)");
-    Layout l;
+    BmpHeader l;
     l.pixelsAt = u32(data + 10);
     const std::uint32_t headerSize = u32(data + kFileHeaderSize);
     if (headerSize != kCoreHeaderSize && !isInfoHeaderSize(headerSize)) {
@@ -122,7 +122,7 @@ Layout readLayout(const std::uint8_t* data, std::size_t size) {
     return l;
 }
 
-std::vector<Color> readPalette(const std::uint8_t* data, const Layout& l) {
+std::vector<Color> readPalette(const std::uint8_t* data, const BmpHeader& l) {
     std::vector<Color> palette(l.colors);
     for (std::uint32_t i = 0; i < l.colors; ++i) {
         const std::uint8_t* e = data + l.paletteAt + std::uint64_t{i} * l.entrySize;
@@ -142,7 +142,7 @@ unsigned indexAt(const std::uint8_t* row, std::int64_t x, int bpp) {
 }  // namespace
 
 Bitmap decodeBmp(const std::uint8_t* data, std::size_t size) {
-    const Layout l = readLayout(data, size);
+    const BmpHeader l = readBmpHeader(data, size);
     Bitmap bmp;
     bmp.width = static_cast<int>(l.width);
     bmp.height = static_cast<int>(l.rows);

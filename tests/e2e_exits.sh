@@ -45,7 +45,10 @@ start_own_xvfb() {
 }
 
 banner() { grep -q "^status: Daypick 1.03" "$work/trace" 2>/dev/null; }
-window_of() { win=$(xdotool search --pid "$1" --name '^Daypick' 2>/dev/null | head -n1) && [[ -n $win ]]; }
+# The picker's window once it is shown. The window backend first makes a hidden 1 x 1 window
+# of the same title to read the display's properties, and destroys it a moment later: a key
+# sent to it is lost and a kill of it fails, so only a mapped window counts.
+window_of() { win=$(xdotool search --onlyvisible --pid "$1" --name '^Daypick' 2>/dev/null | head -n1) && [[ -n $win ]]; }
 
 # Runs one row: starts daypick with its display, environment and standard output, provokes
 # the end, and leaves the code in $rc, standard output in $work/out, standard error in

@@ -107,13 +107,14 @@ if ! screen | diff -u "$expected" - >/dev/null; then
 fi
 echo "ok: the screen of 12/25/1994"
 
-# The terminal path maps no window-system library.
+# The terminal path maps no window-system library, no font library and no window module.
 maps=$(cat "/proc/$(cat "$work/pid")/maps")
-if grep -Eq 'libSDL2|libX11|libxcb|libwayland' <<<"$maps"; then
-  fail "the picker on a terminal maps $(grep -Eo 'lib(SDL2|X11|xcb|wayland)[^ ]*' <<<"$maps" | sort -u | tr '\n' ' ')"
+if grep -Eq 'libSDL2|libX11|libxcb|libwayland|libfreetype|libfontconfig|libdaypick-(window|paint)' <<<"$maps"; then
+  fail "the picker on a terminal maps $(grep -Eo 'lib(SDL2|X11|xcb|wayland|freetype|fontconfig|daypick-window|daypick-paint)[^ ]*' <<<"$maps" | sort -u | tr '\n' ' ')"
 fi
 grep -q libncursesw <<<"$maps" || fail "the picker on a terminal maps no libncursesw (wrong process?)"
-echo "ok: no SDL, X11 or Wayland library mapped"
+grep -q libdaypick-terminal <<<"$maps" || fail "the picker on a terminal maps no terminal module"
+echo "ok: no SDL, X11, Wayland, font library or window module mapped"
 
 # A click on a day moves there; Alt+O chooses it. A double click chooses at once.
 read -r col row < <(cell_of " 27 ")

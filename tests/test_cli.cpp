@@ -522,7 +522,7 @@ TEST(CliOutput, LocaleDateAndTimeCarryNoZone) {
     }
     std::setlocale(LC_TIME, "C");
     unsetenv("LOCPATH");
-    std::system(("rm -rf " + dir).c_str());
+    EXPECT_EQ(std::system(("rm -rf " + dir).c_str()), 0);
     for (const std::string& s : seen)
         EXPECT_EQ(s, "Mon 15 Jan 2018 12:00:00 AM|01/15/2018|12:00:00 AM");
     EXPECT_EQ(formatDate(d, "%c|%x|%X"), "Mon Jan 15 00:00:00 2018|01/15/18|00:00:00");

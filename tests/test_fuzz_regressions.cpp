@@ -71,12 +71,13 @@ int replay(const Target& t, const char* kind) {
 
 class Kept : public ::testing::TestWithParam<Target> {};
 
+// Every target keeps inputs of both kinds; an empty or missing folder would mean they went
+// missing, and the replay would pass with nothing checked.
 TEST_P(Kept, RegressionsPass) {
-    replay(GetParam(), "regressions");
+    EXPECT_GT(replay(GetParam(), "regressions"), 0);
 }
 
 TEST_P(Kept, SeedsPass) {
-    // Every target has committed seeds; an empty folder would mean the corpus went missing.
     EXPECT_GT(replay(GetParam(), "corpus"), 0);
 }
 

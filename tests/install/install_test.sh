@@ -7,7 +7,8 @@ src=$(cd "$(dirname "$0")" && pwd)
 tmp=$(mktemp -d)
 trap 'rm -rf "$tmp"' EXIT
 cmake --install "$build" --prefix "$tmp/prefix" >/dev/null
-test -f "$tmp/prefix/lib/daypick/forms/DAYPICK.so" -o -f "$tmp"/prefix/lib*/daypick/forms/DAYPICK.so
+# The form modules in the library folder, whatever its depth (lib, lib/x86_64-linux-gnu).
+[[ -n $(find "$tmp/prefix" -path '*/lib*/daypick/forms/DAYPICK.so') ]]
 cmake -S "$src/consumer" -B "$tmp/consumer" -DCMAKE_PREFIX_PATH="$tmp/prefix" >/dev/null
 cmake --build "$tmp/consumer" >/dev/null
 out=$("$tmp/consumer/consumer")
@@ -51,37 +52,53 @@ echo "installed headers compiling alone: $n"
 # Only the API is exported from libdaypick; the host's and the painter's libraries export
 # their own namespace only.
 lib=$(pkg-config --variable=libdir daypick)
-for so in libdaypick.so libdaypick-host.so libdaypick-paint.so libdaypick-window.so; do
+# The painter has no development link (no headers, no target); the backend modules are in
+# the library folder's daypick/, where no loader looks.
+for so in libdaypick-paint.so libdaypick-window.so libdaypick-terminal.so; do
+  [[ ! -e $lib/$so ]] || { echo "$so in $lib"; exit 1; }
+done
+for so in libdaypick.so libdaypick-host.so libdaypick-paint.so.1 daypick/libdaypick-window.so \
+    daypick/libdaypick-terminal.so; do
   echo "exported from $so: $(nm -D --defined-only "$lib/$so" | wc -l)"
 done
 extra=$(nm -D --defined-only -C "$lib/libdaypick.so" | awk '$2 ~ /^[TWDBRV]$/' | cut -d' ' -f3- \
   | grep -v -e '^daypick::pick(' -e '^daypick::pickDate(' -e '^daypick::pickOn(' \
-            -e '^daypick::windowModule(' || true)
+            -e '^daypick::windowModule(' -e '^daypick::terminalModule(' || true)
 [[ -z $extra ]] || { echo "libdaypick exports more than its API:"; echo "$extra"; exit 1; }
-if nm -D --defined-only -C "$lib/libdaypick-host.so" "$lib/libdaypick-paint.so" | grep -q ' nlohmann::'; then
+if nm -D --defined-only -C "$lib/libdaypick-host.so" "$lib/libdaypick-paint.so.1" | grep -q ' nlohmann::'; then
   echo "the host exports nlohmann-json's instantiations"; exit 1
 fi
-# A library folder of any depth (Debian's multiarch lib/x86_64-linux-gnu): the .pc file still
-# finds the prefix from its own place.
-multi=$tmp/multi
-mkdir -p "$multi/lib/x86_64-linux-gnu/pkgconfig" "$multi/include"
-cmake -DLIBDIR=lib/x86_64-linux-gnu -DINCLUDEDIR=include -DFORMDIR=lib/x86_64-linux-gnu/daypick/forms \
-  -DVERSION=0 -DLIBS=-ldaypick -DOUT="$multi/lib/x86_64-linux-gnu/pkgconfig/daypick.pc" \
-  -P "$src/../../cmake/DaypickPkgConfig.cmake"
-export PKG_CONFIG_PATH=$multi/lib/x86_64-linux-gnu/pkgconfig
-want=$(cd "$multi" && pwd -P)
-for v in prefix:"" libdir:/lib/x86_64-linux-gnu includedir:/include; do
-  got=$(pkg-config --variable="${v%%:*}" daypick)
-  got=$(cd "$got" 2>/dev/null && pwd -P || echo "$got")
-  [[ $got == "$want${v#*:}" ]] || { echo "multiarch ${v%%:*}: $got, not $want${v#*:}"; exit 1; }
-done
+# daypick.pc names the prefix the install went to, in plain paths (no "lib/../include"),
+# whatever the library folder's depth.
+prefix=$(cd "$tmp/prefix" && pwd)
+[[ $(pkg-config --variable=prefix daypick) == "$prefix" ]] \
+  || { echo "daypick.pc: prefix $(pkg-config --variable=prefix daypick), not $prefix"; exit 1; }
+cflags=$(pkg-config --cflags daypick)
+[[ ${cflags% } == "-I$prefix/include" ]] || { echo "pkg-config --cflags daypick: $cflags"; exit 1; }
+[[ $(cd "$lib" && pwd) == "$lib" && $lib == "$prefix"/lib* ]] \
+  || { echo "daypick.pc: libdir $lib"; exit 1; }
+# The same file written for the other shapes of prefix and library folder.
+while IFS='|' read -r given libdir want_prefix want_libdir want_includedir; do
+  cmake -DPREFIX="$given" -DLIBDIR="$libdir" -DINCLUDEDIR=include -DFORMDIR="$libdir/daypick/forms" \
+    -DVERSION=0 -DLIBS=-ldaypick -DOUT="$tmp/pc/daypick.pc" -P "$src/../../cmake/DaypickPkgConfig.cmake"
+  got=$(for v in prefix libdir includedir; do
+    PKG_CONFIG_PATH=$tmp/pc pkg-config --variable=$v daypick; done | paste -sd'|')
+  [[ $got == "$want_prefix|$want_libdir|$want_includedir" ]] \
+    || { echo "daypick.pc for $given and $libdir: $got"; exit 1; }
+done <<'PC'
+/usr|lib/x86_64-linux-gnu|/usr|/usr/lib/x86_64-linux-gnu|/usr/include
+/usr/local/|lib/|/usr/local|/usr/local/lib|/usr/local/include
+/opt/x/../daypick|./lib64|/opt/daypick|/opt/daypick/lib64|/opt/daypick/include
+/|lib||/lib|/include
+/usr|/opt/lib|/usr|/opt/lib|/usr/include
+PC
 
 # The manual pages and the completions, where man and the shells look for them.
-for f in share/man/man1/daypick.1 share/man/man1/daypick-demo.1 \
+for f in share/man/man1/daypick.1.gz share/man/man1/daypick-demo.1.gz \
     share/bash-completion/completions/daypick share/zsh/vendor-completions/_daypick; do
   [[ -s $tmp/prefix/$f ]] || { echo "not installed: $f"; exit 1; }
 done
-grep -q '^\.TH daypick 1 ' "$tmp/prefix/share/man/man1/daypick.1"
+zcat "$tmp/prefix/share/man/man1/daypick.1.gz" | grep -q '^\.TH daypick 1 '
 bash -c "source '$tmp/prefix/share/bash-completion/completions/daypick'; complete -p daypick" | grep -q _daypick
 head -n1 "$tmp/prefix/share/zsh/vendor-completions/_daypick" | grep -qx '#compdef daypick'
 echo "manual pages and completions installed"

@@ -2,8 +2,9 @@
 # Builds the Debian package from a build folder with cpack into a temporary folder and checks
 # it: its control fields (dependencies read from the binaries), the programs, libraries, form
 # modules, headers, CMake package and pkg-config file at their places, every file that the
-# install rules install (man pages and completions among them), and no path of the build
-# machine left in it. Exits 77 (skipped) when dpkg-deb or dpkg-shlibdeps is missing.
+# install rules install (man pages and completions among them), no path of the build machine
+# left in it, and, when lintian is installed, no error or warning of lintian's. Exits 77
+# (skipped) when dpkg-deb or dpkg-shlibdeps is missing.
 # Usage: package_test.sh BUILD_DIR SOURCE_DIR VERSION
 set -euo pipefail
 build=$1 src=$2 version=$3
@@ -33,21 +34,38 @@ done
 dpkg-deb -c "$deb" | awk '{print $6}' | sed 's|^\./||' | sort >"$tmp/contents"
 has() { grep -qxF "$1" "$tmp/contents" || fail "the package lacks $1"; }
 has_match() { grep -qx "$1" "$tmp/contents" || fail "the package has nothing like $1"; }
+lacks() { ! grep -qxF "$1" "$tmp/contents" || fail "the package has $1"; }
 for prog in daypick daypick-demo; do has "usr/bin/$prog"; done
+# The libraries in the build's library folder (the multiarch one by default, on Debian).
+libdir=usr/$(sed -n 's/^CMAKE_INSTALL_LIBDIR:[A-Z]*=//p' "$build/CMakeCache.txt")
+[[ $libdir != usr/ ]] || fail "no CMAKE_INSTALL_LIBDIR in $build/CMakeCache.txt"
 for lib in libdaypick-host libdaypick-paint libdaypick; do
-  has "usr/lib/$lib.so"
-  has_match "usr/lib/$lib\.so\.[0-9][0-9.]*"
+  has_match "$libdir/$lib\.so\.[0-9][0-9.]*"
+done
+# Development links for what a program builds against; the painter has no headers.
+has "$libdir/libdaypick.so"
+has "$libdir/libdaypick-host.so"
+lacks "$libdir/libdaypick-paint.so"
+# The backend modules in the package's own folder, where no loader looks.
+for module in libdaypick-window.so libdaypick-terminal.so; do
+  has "$libdir/daypick/$module"
+  lacks "$libdir/$module"
 done
 for f in DAYPICK.so DAYPICK.json DaypickDemo.so DaypickDemo.json \
          bmpMthBack.bmp bmpMthFwd.bmp bmpYrBack.bmp bmpYrFwd.bmp; do
-  has "usr/lib/daypick/forms/$f"
+  has "$libdir/daypick/forms/$f"
 done
 has usr/include/daypick/daypick.h
 has usr/include/daypick/host/host.h
-has usr/lib/cmake/daypick/daypickConfig.cmake
-has usr/lib/cmake/daypick/daypickConfigVersion.cmake
-has usr/lib/cmake/daypick/daypickTargets.cmake
-has usr/lib/pkgconfig/daypick.pc
+has "$libdir/cmake/daypick/daypickConfig.cmake"
+has "$libdir/cmake/daypick/daypickConfigVersion.cmake"
+has "$libdir/cmake/daypick/daypickTargets.cmake"
+has "$libdir/pkgconfig/daypick.pc"
+has usr/share/doc/daypick/copyright
+has usr/share/doc/daypick/changelog.gz
+# The changelog's newest entry is this version.
+logged=$(dpkg-parsechangelog -l "$src/cmake/debian/changelog" -S Version)
+[[ $logged == "$version" ]] || fail "cmake/debian/changelog's newest entry is $logged, not $version"
 
 # Every file the install rules put in a prefix is in the package under usr/.
 cmake --install "$build" --prefix "$tmp/root" >/dev/null
@@ -77,4 +95,17 @@ while read -r elf; do
   runpath=$(readelf -d "$elf" | grep -E 'RPATH|RUNPATH' || true)
   [[ $runpath != *"$build"* ]] || fail "$elf keeps the build tree's run path: $runpath"
 done < <(find "$tmp/x/usr" -type f \( -name '*.so*' -o -path '*/bin/*' \))
+# The package as a distribution would take it: lintian's errors and warnings are failures
+# (its overrides, in cmake/debian/lintian-overrides, say which rules do not fit one package).
+if command -v lintian >/dev/null; then
+  # Exit 0 or 1 is a verdict (1: errors); anything else is lintian failing to run.
+  lrc=0
+  lintian "$deb" >"$tmp/lintian.log" 2>&1 || lrc=$?
+  ((lrc <= 1)) || { cat "$tmp/lintian.log"; fail "lintian did not run (exit $lrc)"; }
+  issues=$(grep -E '^[EW]: ' "$tmp/lintian.log" || true)
+  [[ -z $issues ]] || { cat "$tmp/lintian.log"; fail "lintian: $(wc -l <<<"$issues") error(s) or warning(s)"; }
+  echo "lintian: no errors or warnings"
+else
+  echo "lintian not installed: its checks skipped"
+fi
 echo "package test passed"
