@@ -1,9 +1,9 @@
 // daypick: the picker for scripts. Prints the chosen date and exits 0; exits 1 on Cancel or
 // when the user closed the window; see --help (apps/exit_codes.cpp) for the other codes.
 //
-// The program, not the library, decides about signals: SIGINT, SIGTERM and SIGHUP are stored
-// into the stop request the picker watches (a second one of a kind ends the program at once;
-// one that was ignored when the program started stays ignored),
+// The program, not the library, decides about signals: SIGINT, SIGTERM, SIGHUP and SIGQUIT
+// are stored into the stop request the picker watches (a second one of a kind ends the program
+// at once; one that was ignored when the program started stays ignored),
 // and the program then ends by the same signal, so that its caller sees 128 + N. SIGPIPE is
 // ignored: a broken pipe is a failed write, reported with exit code 4.
 #include "embed/daypick.h"
@@ -49,7 +49,7 @@ void installStopHandlers() {
     sa.sa_handler = &onStopSignal;
     sigemptyset(&sa.sa_mask);
     sa.sa_flags = SA_RESETHAND;  // the second signal of a kind is not caught
-    for (int sig : {SIGINT, SIGTERM, SIGHUP}) {
+    for (int sig : {SIGINT, SIGTERM, SIGHUP, SIGQUIT}) {
         // A signal ignored by whoever started us (nohup, a shell's background job) stays so.
         struct sigaction had {};
         if (::sigaction(sig, nullptr, &had) == 0 && had.sa_handler == SIG_IGN) continue;

@@ -16,7 +16,9 @@ const std::vector<ExitRow>& exitTable() {
          "--help, --screenshot and --trace output that could not be written",
          "4", "nothing more", "one line"},
         {"the timeout", "5", "nothing", "nothing"},
-        {"SIGINT, SIGTERM, SIGHUP", "128 + signal, as shells expect", "nothing", "nothing"},
+        {"SIGINT, SIGTERM, SIGHUP, SIGQUIT; the terminal closed while the picker is open "
+         "(a hangup: SIGHUP)",
+         "128 + signal, as shells expect", "nothing", "nothing"},
     };
     return rows;
 }
@@ -29,7 +31,7 @@ std::string exitCodeHelp() {
         out += std::string(r.end);
         out += "; stdout: " + std::string(r.out) + "; stderr: " + std::string(r.err) + "\n";
     }
-    out += "  (SIGINT 130, SIGTERM 143, SIGHUP 129, as shells expect)\n";
+    out += "  (SIGINT 130, SIGTERM 143, SIGHUP 129, SIGQUIT 131, as shells expect)\n";
     return out;
 }
 

@@ -1,10 +1,27 @@
-# daypick_add_form(NAME <form name> SOURCES <cpp...> FILES <layout and bitmaps...>)
+# daypick_add_form(NAME <form name> SOURCES <cpp...> FILES <layout and bitmaps...>
+#                  [LAYOUT <layout.json>])
 # Builds a form module as a plug-in NAME.so in the build's form folder, with its data files
-# beside it, and installs both on the installed form path.
+# beside it, and installs both on the installed form path. With LAYOUT the module also carries
+# that layout compiled (daypick::host::compiled::NAME, declared by DAYPICK_COMPILED_LAYOUT),
+# made anew whenever the JSON or the pictures beside it change.
 function(daypick_add_form)
-  cmake_parse_arguments(F "" "NAME" "SOURCES;FILES" ${ARGN})
+  cmake_parse_arguments(F "" "NAME;LAYOUT" "SOURCES;FILES" ${ARGN})
   set(target form-${F_NAME})
-  add_library(${target} MODULE ${F_SOURCES})
+  set(sources ${F_SOURCES})
+  if(F_LAYOUT)
+    set(generated ${CMAKE_CURRENT_BINARY_DIR}/${F_NAME}_layout.cpp)
+    set(inputs "")
+    foreach(f ${F_FILES})
+      list(APPEND inputs ${CMAKE_CURRENT_SOURCE_DIR}/${f})
+    endforeach()
+    add_custom_command(OUTPUT ${generated}
+      COMMAND daypick-layout-compile ${CMAKE_CURRENT_SOURCE_DIR}/${F_LAYOUT} ${F_NAME} ${generated}
+      DEPENDS daypick-layout-compile ${inputs}
+      COMMENT "Compiling the layout ${F_LAYOUT}"
+      VERBATIM)
+    list(APPEND sources ${generated})
+  endif()
+  add_library(${target} MODULE ${sources})
   target_link_libraries(${target} PRIVATE daypick::host)
   set_target_properties(${target} PROPERTIES
     PREFIX "" OUTPUT_NAME ${F_NAME}

@@ -2,6 +2,7 @@
 // dDaypick, and reports the outcome.
 #include "ddaypick.h"
 #include "host/hotkeys.h"
+#include "host/layout_binary.h"
 
 namespace daypick::demo {
 
@@ -79,8 +80,11 @@ private:
 
 }  // namespace daypick::demo
 
+DAYPICK_COMPILED_LAYOUT(DaypickDemo)
+
 DAYPICK_FORM_ENTRY {
     registrar->add(daypick::host::ModuleInfo{
         "DaypickDemo", "DaypickDemo.json", "",
-        [](daypick::host::Form& f) { return std::make_unique<daypick::demo::DaypickDemo>(f); }});
+        [](daypick::host::Form& f) { return std::make_unique<daypick::demo::DaypickDemo>(f); },
+        &daypick::host::compiled::DaypickDemo});
 }

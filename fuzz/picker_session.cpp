@@ -109,6 +109,7 @@ bool PickerSession::feed(const InputEvent& in) {
     classify(s);
     host_.process(in);
     ++stats_.events;
+    closeMenu(s);
     checkBoxes(s.allowedBox);
     if (s.escapes) {
         // The form is gone with its objects: nothing of it is looked at again.
@@ -127,6 +128,20 @@ bool PickerSession::feed(const InputEvent& in) {
     else
         checkOther(s);
     return checkEnd(s);
+}
+
+// A menu opens only on Alt and its letter (F or E), which the picker leaves to the host; the
+// session closes it again with Escape, which must close just the menu.
+void PickerSession::closeMenu(const Seen& s) {
+    if (!host_.menuState().open()) return;
+    const InputEvent& in = s.in;
+    if (!(in.type == Type::Key && in.alt && (in.vk == "F" || in.vk == "E")))
+        fail("a menu opened on an input that is no menu key");
+    InputEvent esc;
+    esc.vk = "VK_ESCAPE";
+    host_.process(esc);
+    if (host_.menuState().open()) fail("Escape left the menu open");
+    if (!picker_->isOpen()) fail("the Escape that closed the menu closed the picker");
 }
 
 PickerSession::Seen PickerSession::seeBefore(const InputEvent& in) {

@@ -90,6 +90,7 @@ class PickerSession {
     Seen seeBefore(const host::InputEvent& in);
     void classify(Seen& s);
     bool notePress(const Seen& s);
+    void closeMenu(const Seen& s);
     void checkState(Seen& s);
     void checkCommit(Seen& s);
     void checkDeparture(Seen& s);

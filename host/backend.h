@@ -6,6 +6,7 @@
 #include "changes.h"
 #include "input.h"
 #include "outcome.h"
+#include "overlay.h"
 
 namespace daypick::host {
 
@@ -13,7 +14,6 @@ class Form;
 class Host;
 class HostView;
 
-enum class MsgKind { Stop, Info };
 enum class MouseShape { Arrow, Wait };
 
 // A backend serves one host at a time: the host's constructor connects them and its destructor
@@ -30,14 +30,10 @@ public:
     // A stop the backend honours while it waits (see StopRequest); null for none.
     void setStop(const StopRequest* stop) { stop_ = stop; }
     const StopRequest* stop() const { return stop_; }
-    // A modal message box; returns when the user has dismissed it.
-    virtual void messageBox(MsgKind, const std::string& /*title*/, const std::string& /*text*/) {}
     virtual void beep() {}
     // Whether forms may enter edit mode here (Form::edit); a backend that only shows forms, or
     // a test's, can refuse it.
     virtual bool allowsEditMode() const { return true; }
-    // An Alt+letter no form took: open the host menu with that accelerator; false if none.
-    virtual bool openMenu(char /*letter*/) { return false; }
     virtual void setClipboard(const std::string& text) { clipboard_ = text; }
     virtual std::string clipboard() { return clipboard_; }
     virtual void mouseShape(MouseShape) {}

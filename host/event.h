@@ -60,6 +60,10 @@ public:
     Object* getTarget() const { return target_; }
     // True while the form's method runs for an event aimed at one of its objects.
     bool isPreFilter() const { return preFilter_; }
+    // A menu command asked about, not chosen (the menu shows it dimmed when the default is
+    // disabled): a method that acts on a command itself does nothing for a query.
+    bool isQuery() const { return query_; }
+    void setQuery(bool q) { query_ = q; }
 
     // Runs the built-in behaviour now, once; later calls and the host's own call do nothing.
     void doDefault();
@@ -117,6 +121,7 @@ private:
     Form* form_;
     Object* target_;
     bool preFilter_ = false;
+    bool query_ = false;
     bool disabled_ = false;
     bool done_ = false;
     int errorCode_ = 0;

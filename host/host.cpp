@@ -106,48 +106,104 @@ void Host::closeForm(Form& f) {
 
 // ---- input ----
 
-// One input event: keys go to the active form, the pointer to the form under it.
+// One input event: to the message box while one is open, to the menu bar where it takes it;
+// else keys go to the active form, the pointer to the form under it. Input the host queued
+// meanwhile (a press let go of) follows at once.
 void Host::process(const InputEvent& in) {
+    if (boxes_.top()) {
+        boxes_.input(in);
+        return;
+    }
     int holdsAtStart = screen_.holds();
+    ++processing_;
     try {
-        switch (in.type) {
-            case InputEvent::Type::Key:
-                if (Form* f = activeForm()) {
-                    // The form stays alive through the key, even if the key closes it.
-                    RunningOn running(*f);
-                    const Object* before = f->focus();
-                    routing_.key(*f, in);
-                    focus_.helpAfterKey(*f, before);
-                }
-                break;
-            case InputEvent::Type::Menu:
-                if (Form* f = activeForm()) raiseMenu(*f, in.menu, 0);
-                break;
-            case InputEvent::Type::CloseWindow: {
-                Form* f = formById(in.formId);
-                if (!f) f = activeForm();
-                if (f && f == activeForm())
-                    closeForm(*f);
-                else if (f)
-                    beep();
-                break;
-            }
-            default: {
-                Form* f = formById(in.formId);
-                if (!f) f = activeForm();
-                if (f) pointer_.handle(*f, in);
-                break;
+        if (!menus_.input(in)) dispatch(in);
+        if (processing_ == 1) {
+            while (!queued_.empty()) {
+                InputEvent next = queued_.front();
+                queued_.pop_front();
+                dispatch(next);
             }
         }
+        --processing_;
     } catch (const HostError& e) {
+        --processing_;
         // A method failed part-way: let go of its held updates and tell the user.
         screen_.releaseHolds(holdsAtStart);
         msgStop("Error", e.what());
     } catch (...) {
+        --processing_;
         // A programmer's misuse, or something the picker cannot be shown without: the caller's.
         screen_.releaseHolds(holdsAtStart);
         throw;
     }
+}
+
+void Host::dispatch(const InputEvent& in) {
+    switch (in.type) {
+        case InputEvent::Type::Key:
+            if (Form* f = activeForm()) {
+                // The form stays alive through the key, even if the key closes it.
+                RunningOn running(*f);
+                const Object* before = f->focus();
+                routing_.key(*f, in);
+                focus_.helpAfterKey(*f, before);
+            }
+            break;
+        case InputEvent::Type::Menu:
+            menus_.close();
+            if (Form* f = activeForm()) raiseMenu(*f, in.menu, 0);
+            break;
+        case InputEvent::Type::CloseWindow: {
+            Form* f = formById(in.formId);
+            if (!f) f = activeForm();
+            if (f && f == activeForm())
+                closeForm(*f);
+            else if (f)
+                beep();
+            break;
+        }
+        default: {
+            if (in.place != InputEvent::Place::Page) break;
+            Form* f = formById(in.formId);
+            if (!f) f = activeForm();
+            if (f) pointer_.handle(*f, in);
+            break;
+        }
+    }
+}
+
+void Host::showBox(MsgKind kind, const std::string& title, const std::string& text) {
+    if (!boxes_.run(kind, title, text)) endedInBox_ = true;
+}
+
+void Host::abandonPress() {
+    Object* held = pointer_.captured();
+    if (!held || !held->form()) return;
+    InputEvent up;
+    up.type = InputEvent::Type::MouseUp;
+    up.formId = held->form()->id();
+    up.x = up.y = kNowhere;
+    queued_.push_back(up);
+}
+
+// The Edit menu's commands act on the focused field, and the form's methods may refuse them
+// (they run on a query that does nothing itself); File | Exit is always there.
+bool Host::commandEnabled(int menuId) {
+    Form* f = activeForm();
+    if (!f) return false;
+    if (menuId == MenuFileExit) return true;
+    const Object* t = f->focus();
+    if (!t || t->cls() != ObjClass::Field) return false;
+    return routing_.takesMenu(*f, menuId);
+}
+
+bool Host::nextInput(InputEvent& in) {
+    if (endedInBox_) {
+        endedInBox_ = false;
+        return false;
+    }
+    return backend_.nextInput(in);
 }
 
 InputEndInfo Host::inputEnd() const {
@@ -162,7 +218,7 @@ InputEndInfo Host::inputEnd() const {
 
 bool Host::runOnce() {
     InputEvent in;
-    if (!backend_.nextInput(in)) return false;
+    if (!nextInput(in)) return false;
     process(in);
     return true;
 }
@@ -179,7 +235,7 @@ InputEndInfo Host::runModal(Form& f) {
     RunningOn running(f);
     while (!f.isClosed() && !f.returned()) {
         InputEvent in;
-        if (!backend_.nextInput(in)) return inputEnd();
+        if (!nextInput(in)) return inputEnd();
         process(in);
     }
     return {};

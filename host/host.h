@@ -4,6 +4,7 @@
 // Everything runs on one thread, one event at a time.
 #pragma once
 #include <cstdint>
+#include <deque>
 #include <functional>
 #include <map>
 #include <memory>
@@ -20,6 +21,8 @@
 #include "host_view.h"
 #include "input.h"
 #include "layout.h"
+#include "menu_bar.h"
+#include "message_boxes.h"
 #include "module.h"
 #include "modules.h"
 #include "pointer.h"
@@ -82,12 +85,18 @@ class Host final : public HostView {
     // Services.
     void message(std::string text) { screen_.message(std::move(text)); }
     const std::string& status() const override { return screen_.status(); }
+    // A message box; returns when the user has dismissed it (or input ended meanwhile: the
+    // host's loop then ends with the backend's reason).
     void msgStop(const std::string& title, const std::string& text) {
-        screen_.msgBox(MsgKind::Stop, title, text);
+        showBox(MsgKind::Stop, title, text);
     }
     void msgInfo(const std::string& title, const std::string& text) {
-        screen_.msgBox(MsgKind::Info, title, text);
+        showBox(MsgKind::Info, title, text);
     }
+    const BoxState* messageBox() const override { return boxes_.top(); }
+    const MenuState& menuState() const override { return menus_.state(); }
+    // The menu that Alt and this letter open; false when none has it.
+    bool openMenu(char letter) { return menus_.openByLetter(letter); }
     void beep() { screen_.beep(); }
     void setMouseShape(MouseShape s) { screen_.setMouseShape(s); }
     MouseShape mouseShape() const override { return screen_.mouseShape(); }
@@ -135,6 +144,14 @@ class Host final : public HostView {
   private:
     // Why the backend's input ended: a due stop first, else the backend's reason.
     InputEndInfo inputEnd() const;
+    // The next input from the backend; false when it ended (also inside a message box).
+    bool nextInput(InputEvent& in);
+    void dispatch(const InputEvent& in);
+    void showBox(MsgKind kind, const std::string& title, const std::string& text);
+    // Whether the active form takes a menu command now (its methods may refuse it).
+    bool commandEnabled(int menuId);
+    // A press whose release will not reach its form (a box took the pointer) is let go of.
+    void abandonPress();
     // The steps of openForm.
     const ModuleInfo& moduleFor(const std::string& name, std::string& dir);
     std::shared_ptr<Form> createForm(const std::string& name, const ModuleInfo& info,
@@ -150,6 +167,17 @@ class Host final : public HostView {
     FocusMoves focus_{*this};
     FieldEditor editor_{screen_};
     Pointer pointer_{*this};
+    MenuBar menus_{screen_, [this](int id) { return commandEnabled(id); },
+                   [this](int id) {
+                       if (Form* f = activeForm()) routing_.raiseMenu(*f, id, 0);
+                   }};
+    MessageBoxes boxes_{screen_, backend_, [this] {
+                            menus_.close();
+                            abandonPress();
+                        }};
+    std::deque<InputEvent> queued_;  // input of the host's own, taken after the event in hand
+    int processing_ = 0;
+    bool endedInBox_ = false;
     std::string errorMessage_;
 };
 

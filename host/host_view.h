@@ -1,6 +1,6 @@
 // What a backend sees of the host it serves: the forms to show, the status line, the mouse
-// shape, whether and what to repaint, the editing state of a field. The host hands it to its
-// backend when it is built and takes it back when it goes (Backend::host()).
+// shape, whether and what to repaint, the editing state of a field, the open menu and box. The host
+// hands it to its backend when it is built and takes it back when it goes (Backend::host()).
 #pragma once
 #include <cstdint>
 #include <functional>
@@ -10,6 +10,7 @@
 
 #include "field_editor.h"
 #include "input.h"
+#include "overlay.h"
 
 namespace daypick::host {
 
@@ -30,6 +31,10 @@ class HostView {
     virtual std::uint64_t paintSerial() const = 0;
     // The caret, selection and field view of a field.
     virtual FieldState fieldState(const Object& field) const = 0;
+    // What shows over the forms: the menu bar's state, and the message box on top (null while
+    // none is open). Both change only through input the backend hands the host.
+    virtual const MenuState& menuState() const = 0;
+    virtual const BoxState* messageBox() const = 0;
     // For a backend that runs the input itself (the script backend): one input event now.
     virtual void process(const InputEvent& in) = 0;
 

@@ -5,18 +5,33 @@
 
 namespace daypick::host {
 
+// A page point that lies outside every object: a pointer moved there leaves them all.
+constexpr int kNowhere = -1000000;
+
 struct InputEvent {
     enum class Type {
-        Key,         // vk, ch, alt/shift/ctrl
-        MouseMove,   // formId, x, y
-        MouseDown,   // formId, x, y (left button)
-        MouseUp,     // formId, x, y (left button)
-        RightDown,   // formId, x, y
-        RightUp,     // formId, x, y
-        CloseWindow, // formId: the window's close command
-        Menu,        // menu: a MenuId chosen from the host's menu bar
+        Key,          // vk, ch, alt/shift/ctrl
+        MouseMove,    // formId, x, y
+        MouseDown,    // formId, x, y (left button)
+        MouseUp,      // formId, x, y (left button)
+        RightDown,    // formId, x, y
+        RightUp,      // formId, x, y
+        CloseWindow,  // formId: the window's close command
+        Menu,         // menu: a MenuId, as if chosen from the host's menu bar
+    };
+    // Where a pointer event is: on a form's page (formId, x, y), or on what the host draws
+    // over the forms, as the backend's hit test found it.
+    enum class Place {
+        Page,       // a form's page
+        MenuTitle,  // menuIndex: a title on the menu bar
+        MenuItem,   // menuIndex, itemIndex: an item of the open menu
+        MenuBody,   // inside the open menu, on no item
+        BoxOk,      // the message box's OK button
+        Other,      // anywhere else: the bar beside the titles, a window's frame, the desktop
     };
     Type type = Type::Key;
+    Place place = Place::Page;
+    int menuIndex = -1, itemIndex = -1;
     // Keys: the key name ("VK_NEXT", "A"), the ANSI code of the character it types (0 for none).
     std::string vk;
     int ch = 0;

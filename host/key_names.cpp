@@ -6,7 +6,7 @@
 namespace daypick::host {
 
 namespace {
-constexpr std::array<std::pair<Key, std::string_view>, 13> kNames = {{
+constexpr std::array<std::pair<Key, std::string_view>, 15> kNames = {{
     {Key::Tab, "VK_TAB"},
     {Key::Return, "VK_RETURN"},
     {Key::Escape, "VK_ESCAPE"},
@@ -20,6 +20,8 @@ constexpr std::array<std::pair<Key, std::string_view>, 13> kNames = {{
     {Key::Home, "VK_HOME"},
     {Key::End, "VK_END"},
     {Key::F2, "VK_F2"},
+    {Key::F10, "VK_F10"},
+    {Key::Space, "VK_SPACE"},
 }};
 }  // namespace
 

@@ -20,6 +20,8 @@ enum class Key {
     Home,
     End,
     F2,
+    F10,
+    Space,
 };
 
 // The key of a name; Key::Other for a name that is none of them.

@@ -525,6 +525,12 @@ Layout parseLayout(std::string_view text, const std::string& path, const std::st
 }
 
 Layout readLayout(const std::string& path) {
+    std::string text = readLayoutText(path);
+    std::string dir = std::filesystem::path(path).parent_path().string();
+    return parseLayout(text, path, dir);
+}
+
+std::string readLayoutText(const std::string& path) {
     std::error_code ec;
     std::ifstream in;
     if (std::filesystem::is_regular_file(path, ec)) in.open(path, std::ios::binary);
@@ -538,8 +544,7 @@ Layout readLayout(const std::string& path) {
     in.seekg(0);
     std::string text(static_cast<std::size_t>(size), '\0');
     if (!in.read(text.data(), size)) throw HostError(path + ": cannot read the layout file");
-    std::string dir = std::filesystem::path(path).parent_path().string();
-    return parseLayout(text, path, dir);
+    return text;
 }
 
 }  // namespace daypick::host

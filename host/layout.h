@@ -53,6 +53,9 @@ struct Layout {
 
 // Reads a layout file; bitmaps are found beside it.
 Layout readLayout(const std::string& path);
+// The text of a layout file, refused (HostError naming it) when it cannot be read or is
+// larger than a layout may be.
+std::string readLayoutText(const std::string& path);
 // Parses layout text; `path` is used in messages, bitmaps are looked up in `baseDir`.
 Layout parseLayout(std::string_view text, const std::string& path, const std::string& baseDir);
 

@@ -11,6 +11,7 @@
 namespace daypick::host {
 
 class Form;
+struct CompiledLayout;  // layout_binary.h
 
 // The methods of one open form: form-level variables live in the derived class, and its
 // constructor attaches the event methods and custom methods to the form.
@@ -26,6 +27,9 @@ struct ModuleInfo {
     std::string layoutFile;  // absolute, or relative to the plug-in's folder
     std::string layoutText;  // or the layout itself (programs and tests that build forms inline)
     FormFactory factory;
+    // The layout file compiled at build time, taken while the file is the text it was made
+    // from; null: the file is always read.
+    const CompiledLayout* compiled = nullptr;
 };
 
 class ModuleRegistrar {

@@ -4,8 +4,10 @@
 #include <sys/stat.h>
 
 #include <algorithm>
+#include <filesystem>
 
 #include "error.h"
+#include "layout_binary.h"
 #include "module_file.h"
 #include "outcome.h"
 
@@ -90,6 +92,20 @@ const ModuleInfo* Modules::loadFromPath(const std::string& name) {
     return nullptr;
 }
 
+namespace {
+// A module's layout file: its compiled form while the file is the text that form was made
+// from, else the file itself.
+Layout readStored(const ModuleInfo& info, const std::string& path) {
+    if (!info.compiled) return readLayout(path);
+    std::string text = readLayoutText(path);
+    std::string dir = std::filesystem::path(path).parent_path().string();
+    const CompiledLayout& c = *info.compiled;
+    if (text.size() == c.sourceSize && layoutSourceHash(text) == c.sourceHash)
+        return decodeLayout(c.bytes, path, dir);
+    return parseLayout(text, path, dir);
+}
+}  // namespace
+
 Layout Modules::layoutFor(const ModuleInfo& info, const std::string& dir) {
     std::string layoutPath = info.layoutFile;
     if (!layoutPath.empty() && layoutPath[0] != '/' && !dir.empty())
@@ -99,7 +115,7 @@ Layout Modules::layoutFor(const ModuleInfo& info, const std::string& dir) {
     if (cached == layouts_.end()) {
         auto read = std::make_shared<Layout>(
             info.layoutText.empty()
-                ? readLayout(layoutPath)
+                ? readStored(info, layoutPath)
                 : parseLayout(info.layoutText, info.name + " layout", dir.empty() ? "." : dir));
         cached = layouts_.emplace(key, std::move(read)).first;
     }

@@ -155,11 +155,19 @@ void Routing::raiseMenu(Form& f, int menuId, long data) {
     route(ev, [this, &f](Event& e) { menuBuiltin(f, e); });
 }
 
+bool Routing::takesMenu(Form& f, int menuId) {
+    Event ev(EventKind::MenuAction, &f, &targetOf(f));
+    ev.setId(menuId, 0);
+    ev.setQuery(true);
+    route(ev, [](Event&) {});
+    return !ev.defaultDisabled();
+}
+
 // The host's own menu commands.
 void Routing::menuBuiltin(Form& f, Event& e) {
     if (e.id() == MenuControlKeyMenu) {
         char letter = static_cast<char>(std::toupper(static_cast<unsigned char>(e.data() & 0xFF)));
-        if (!host_.backend().openMenu(letter)) host_.beep();
+        if (!host_.openMenu(letter)) host_.beep();
         return;
     }
     if (e.id() == MenuFileExit) {

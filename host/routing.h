@@ -26,6 +26,9 @@ class Routing {
     void key(Form& f, const InputEvent& in);
     void raiseAction(Form& f, int actionId);
     void raiseMenu(Form& f, int menuId, long data);
+    // Whether the form's methods let a menu command run now: they see it as a query
+    // (Event::isQuery), and its built-in behaviour never runs.
+    bool takesMenu(Form& f, int menuId);
     void pushButton(Form& f, Object& target);
 
   private:

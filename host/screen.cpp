@@ -10,11 +10,6 @@ void Screen::message(std::string text) {
     tell({ChangeKind::Status});
 }
 
-void Screen::msgBox(MsgKind kind, const std::string& title, const std::string& text) {
-    if (trace) trace((kind == MsgKind::Stop ? "msgStop: " : "msgInfo: ") + title + " / " + text);
-    backend_.messageBox(kind, title, text);
-}
-
 void Screen::beep() {
     if (trace) trace("beep");
     backend_.beep();

@@ -1,5 +1,5 @@
-// What the user is shown besides the forms: the status line, message boxes, the beep, the
-// mouse shape; and the repaints, held while the forms ask for it.
+// What the user is shown besides the forms: the status line, the beep, the mouse shape; the
+// change stream and the repaints, held while the forms ask for it.
 #pragma once
 #include <cstdint>
 #include <functional>
@@ -19,7 +19,6 @@ class Screen {
 
     void message(std::string text);
     const std::string& status() const { return status_; }
-    void msgBox(MsgKind kind, const std::string& title, const std::string& text);
     void beep();
     void setMouseShape(MouseShape s);
     MouseShape mouseShape() const { return mouseShape_; }

@@ -2,7 +2,7 @@
 // menus and the message box; the desktop's size, window placement and hit tests.
 #include <algorithm>
 
-#include "paint/menus.h"
+#include "host/overlay.h"
 #include "host/text_fit.h"
 #include "paint/painter_impl.h"
 

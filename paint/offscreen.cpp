@@ -251,6 +251,15 @@ DesktopView desktopView(const HostView& host, const WindowPlaces& places,
     v.status = host.status();
     v.shape = host.mouseShape();
     v.box = std::move(box);
+    if (!v.box) {
+        if (const BoxState* b = host.messageBox())
+            v.box = MessageBoxView{b->kind, b->title, b->text};
+    }
+    if (const BoxState* b = host.messageBox()) v.okPressed = b->okPressed;
+    const MenuState& menu = host.menuState();
+    v.openMenu = menu.menu;
+    v.menuItem = menu.item;
+    v.menuEnabled = menu.enabled;
     return v;
 }
 

@@ -1,7 +1,7 @@
 // Painting the host's desktop: the workspace with the form windows, the menu bar and its
 // drop-down, the status line, the modal message box and the mouse pointer.
+#include "host/overlay.h"
 #include "host/text_fit.h"
-#include "paint/menus.h"
 #include "paint/painter_impl.h"
 
 namespace daypick::host {
@@ -25,7 +25,7 @@ void drawMenuBar(Painter::Impl& p, const Pen& pen, const DesktopGeometry& g, int
 }
 
 void drawDropDown(Painter::Impl& p, const Pen& pen, const MenuGeometry& g, const MenuDef& def,
-                  int highlighted) {
+                  int highlighted, const std::vector<bool>& enabled) {
     const int one = std::max(1, p.scaled(1)), shadow = p.scaled(2);
     const PixRect& d = g.drop;
     pen.fill({d.x + shadow, d.y + shadow, d.w, d.h}, colors::kShadow);
@@ -34,7 +34,9 @@ void drawDropDown(Painter::Impl& p, const Pen& pen, const MenuGeometry& g, const
     for (size_t i = 0; i < g.items.size(); ++i) {
         PixRect r = g.items[i].rect;
         bool hot = static_cast<int>(i) == highlighted;
-        Color ink = hot ? colors::kWhite : colors::kBlack;
+        const bool dimmed = i < enabled.size() && !enabled[i];
+        Color ink = dimmed ? (hot ? colors::kFace : colors::kShadow)
+                           : (hot ? colors::kWhite : colors::kBlack);
         if (hot) pen.fill(r, colors::kNavy);
         const MenuItemDef& it = def.items[i];
         PixRect textArea{r.x + p.scaled(16), r.y, r.w - p.scaled(16) - p.scaled(12), r.h};
@@ -111,7 +113,7 @@ void Painter::paintDesktop(const DesktopView& view, Canvas& out) {
     const auto& defs = hostMenus();
     if (view.openMenu >= 0 && static_cast<size_t>(view.openMenu) < g.menus.size()) {
         auto m = static_cast<size_t>(view.openMenu);
-        drawDropDown(p, pen, g.menus[m], defs[m], view.menuItem);
+        drawDropDown(p, pen, g.menus[m], defs[m], view.menuItem, view.menuEnabled);
     }
     if (view.box && g.box) drawMessageBox(p, pen, *g.box, *view.box, view.okPressed);
     if (view.pointerX >= 0 && view.pointerY >= 0)

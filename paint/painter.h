@@ -51,6 +51,7 @@ struct DesktopView {
     MouseShape shape = MouseShape::Arrow;
     int openMenu = -1;                 // index into hostMenus() of the dropped-down menu, -1 none
     int menuItem = -1;                 // highlighted item of the open menu, -1 none
+    std::vector<bool> menuEnabled;     // per item of the open menu; a false one is dimmed
     bool okPressed = false;            // the message box's OK held down
     int pointerX = -1, pointerY = -1;  // where to draw the mouse pointer; -1: not drawn
 };

@@ -2,6 +2,7 @@
 // point by which the host loads the module.
 #include "daypick.h"
 
+#include "host/layout_binary.h"
 #include "picker/protocol.h"
 
 namespace daypick::picker {
@@ -78,8 +79,11 @@ Date Daypick::fieldDate() const { return host::dateVal(form_.attach("fldDate").v
 
 }  // namespace daypick::picker
 
+DAYPICK_COMPILED_LAYOUT(DAYPICK)
+
 DAYPICK_FORM_ENTRY {
     registrar->add(daypick::host::ModuleInfo{
         daypick::picker::kFormName, "DAYPICK.json", "",
-        [](daypick::host::Form& f) { return std::make_unique<daypick::picker::Daypick>(f); }});
+        [](daypick::host::Form& f) { return std::make_unique<daypick::picker::Daypick>(f); },
+        &daypick::host::compiled::DAYPICK});
 }

@@ -31,18 +31,26 @@ new_pane() {  # cols rows command
   tmux -S "$sock" new-session -d -x "$1" -y "$2" "$3"
 }
 
-# Starts daypick in a new pane with the arguments given; waits for the picker's banner.
+# Starts daypick in a new pane with the arguments given; waits for the picker's banner. With
+# in_shell set it is started from an interactive shell (job control: Ctrl+Z, fg).
 start_picker() {
   rm -f "$work"/{out,err,rc,pid,trace,stty.before,stty.after}
   local args
   args=$(printf '%q ' "$@")
   cat >"$work/run.sh" <<RUN
+trap : HUP  # outlives the pane, to tell daypick's exit code
 stty -a >"$work/stty.before"
 sh -c 'echo \$\$ >"$work/pid"; exec "\$@"' sh "$daypick" --ui terminal --trace "$work/trace" $args >"$work/out" 2>"$work/err"
 echo \$? >"$work/rc"
 stty -a >"$work/stty.after"
 RUN
-  new_pane 80 24 "bash $work/run.sh; sleep 600"
+  if [[ -n ${in_shell:-} ]]; then
+    new_pane 80 24 "env PS1='$ ' bash --norc -i"
+    wait_for 5 "the shell" eval 'screen | grep -q "^\$"'
+    tmux -S "$sock" send-keys "bash $work/run.sh" Enter
+  else
+    new_pane 80 24 "bash $work/run.sh; sleep 600"
+  fi
   wait_for 10 "the picker's banner" eval 'grep -qs "^status: Daypick 1.03" "$work/trace"'
   wait_for 10 "the picker on the screen" eval 'screen | grep -q "Daypick 1.03 - pick a day"'
 }
@@ -163,6 +171,54 @@ box=$(screen | tr -d '│' | tr '\n' ' ' | tr -s ' ')
 grep -q "was not found on the form path ( *$work/forms *)" <<<"$box" ||
   fail "the box's text is cut: $(screen)"
 echo "ok: a long message box wraps at blanks"
+
+# While the terminal is too small to show the picker, keys do nothing.
+start_picker --date 12/25/1994
+tmux -S "$sock" resize-window -x 30 -y 10
+wait_for 5 "the size notice" eval 'screen | grep -q "needs at least"'
+for k in Right Right M-o; do tmux -S "$sock" send-keys "$k"; sleep 0.05; done
+sleep 0.2
+tmux -S "$sock" resize-window -x 80 -y 24
+wait_for 5 "the picker again" eval 'screen | grep -q "Select a date"'
+finish M-c
+expect "Right Right Alt+O while too small, then Alt+C" 1 ""
+
+# Ctrl+\ quits as SIGQUIT does, the terminal given back first.
+start_picker --date 12/25/1994
+finish 'C-\'
+expect "Ctrl+\\" 131 ""
+
+# Ctrl+Z gives the terminal back while stopped; fg takes it again and draws it whole.
+in_shell=1 start_picker --date 12/25/1994
+tmux -S "$sock" send-keys C-z
+wait_for 5 "the job to stop" eval 'screen | grep -q "Stopped"'
+[[ $(flags) == 000 ]] || fail "Ctrl+Z: mouse or alternate screen left on ($(flags))"
+tmux -S "$sock" send-keys "stty -a >$work/stty.stopped" Enter
+wait_for 5 "stty" test -s "$work/stty.stopped"
+diff "$work/stty.before" "$work/stty.stopped" >/dev/null || fail "Ctrl+Z: stty modes left changed"
+tmux -S "$sock" send-keys clear Enter fg Enter
+wait_for 5 "the picker drawn again" eval 'screen | grep -q "December 1994"'
+[[ $(flags) == 111 ]] || fail "fg: mouse and alternate screen not taken again ($(flags))"
+finish Right M-o
+expect "Ctrl+Z, fg, Right, Alt+O" 0 "12/26/1994"
+
+# The terminal closed under the picker: it ends by SIGHUP, and is gone.
+start_picker --date 12/25/1994
+pid=$(cat "$work/pid")
+tmux -S "$sock" kill-pane
+wait_for 10 "daypick to exit" test -s "$work/rc"
+[[ $(cat "$work/rc") == 129 ]] || fail "kill-pane: exit $(cat "$work/rc"), expected 129"
+wait_for 5 "no daypick left" eval '! kill -0 "$pid" 2>/dev/null'
+echo "ok: kill-pane: exit 129, no process left"
+
+# A terminal without cursor addressing is refused with one line.
+new_pane 80 24 "TERM=dumb $daypick --ui terminal 2>$work/err; echo \$? >$work/rc; sleep 600"
+rm -f "$work/rc"
+wait_for 10 "daypick to exit" test -s "$work/rc"
+[[ $(cat "$work/rc") == 3 && $(wc -l <"$work/err") == 1 ]] ||
+  fail "TERM=dumb: exit $(cat "$work/rc"), stderr '$(cat "$work/err")'"
+grep -q "cannot move the cursor" "$work/err" || fail "TERM=dumb: $(cat "$work/err")"
+echo "ok: TERM=dumb: exit 3, one line"
 
 # A signal: the picker ends the normal way and gives the terminal back.
 start_picker --date 12/25/1994

@@ -522,5 +522,21 @@ TEST_F(DemoTest, DirectCallPassesAMisuseOnWithThePickerClosed) {
     EXPECT_EQ(host.pendingForms(), 0u);
 }
 
+// The demonstration form refuses no Edit command: with the focus in a field they all show,
+// and Paste from the menu pastes.
+TEST_F(DemoTest, TheEditMenuOffersEveryCommandInAField) {
+    openDemo();
+    script.setClipboard("3/8/2027");
+    script.key("E", kAlt);
+    script.run();
+    ASSERT_EQ(host.menuState().menu, 1);
+    EXPECT_EQ(host.menuState().enabled, (std::vector<bool>{true, true, true, true}));
+    script.key("P");
+    script.run();
+    EXPECT_FALSE(host.menuState().open());
+    EXPECT_NE(demo.form()->focus()->value().find("3/8/2027"), std::string::npos)
+        << demo.form()->focus()->value();
+}
+
 }  // namespace
 }  // namespace daypick::testing

@@ -403,5 +403,37 @@ TEST_F(PickerTest, PageKeysInFldDateDoNotStep) {
     EXPECT_EQ(val("Day5"), "1");
 }
 
+// The Edit menu shows what the picker refuses (Cut, Paste, Delete, whichever object has the
+// focus) dimmed: it cannot be chosen, and the menu stays open; Copy is there.
+TEST_F(PickerTest, TheEditMenuDimsWhatThePickerRefuses) {
+    const std::vector<bool> onlyCopy{false, true, false, false};
+    for (bool inField : {false, true}) {
+        SCOPED_TRACE(inField ? "in fldDate" : "in a day cell");
+        open(D(7, 9, 1993));
+        if (inField) script.key("A", kAlt);
+        script.key("E", kAlt);
+        script.run();
+        ASSERT_EQ(host.menuState().menu, 1);
+        EXPECT_EQ(host.menuState().enabled, onlyCopy);
+        script.setClipboard("12/25/1994");
+        for (const char* letter : {"P", "T", "D"}) {  // Paste, Cut, Delete by their letters
+            script.key(letter);
+            script.run();
+            EXPECT_EQ(host.menuState().menu, 1) << letter;
+        }
+        script.key("VK_RETURN");  // the highlighted Delete: dimmed too
+        script.run();
+        EXPECT_TRUE(host.menuState().open());
+        EXPECT_EQ(val("fldDate"), "7/9/1993");
+        script.key("C");  // Copy
+        script.run();
+        EXPECT_FALSE(host.menuState().open());
+        EXPECT_EQ(script.clipboard(), inField ? "7/9/1993" : "9");  // the focused object's
+        EXPECT_EQ(returned(), "");
+        EXPECT_EQ(script.beeps, 0);
+        picker.close();
+    }
+}
+
 }  // namespace
 }  // namespace daypick::testing

@@ -5,6 +5,9 @@
 #include <unistd.h>
 
 #include <clocale>
+#include <csignal>
+#include <cstring>
+#include <iterator>
 #include <string>
 
 #include "backends/terminal/terminal.h"
@@ -72,14 +75,15 @@ TEST_F(TerminalBackendTest, APassedDeadlineEndsInputAsTimedOut) {
     EXPECT_EQ(backend_->inputEnd().why, InputEnd::TimedOut);
 }
 
-// The other side of the terminal closes: reads fail, and input ends as DisplayLost.
-TEST_F(TerminalBackendTest, TheTerminalGoingAwayEndsInputAsDisplayLost) {
+// The other side of the terminal closes: it hangs up, and input ends as SIGHUP would end it,
+// the user having closed the terminal.
+TEST_F(TerminalBackendTest, TheTerminalHangingUpEndsInputAsSIGHUP) {
     close(master_);
     master_ = -1;
     InputEvent in;
     EXPECT_FALSE(backend_->nextInput(in));
-    EXPECT_EQ(backend_->inputEnd().why, InputEnd::DisplayLost);
-    EXPECT_FALSE(backend_->inputEnd().detail.empty());
+    EXPECT_EQ(backend_->inputEnd().why, InputEnd::Interrupted);
+    EXPECT_EQ(backend_->inputEnd().signal, SIGHUP);
 }
 
 TEST(TerminalBackendStart, NoTerminalIsAnError) {
@@ -119,6 +123,43 @@ TEST(TerminalBackendLocale, TheProgramsLocaleStaysAsItWas) {
     }
     close(slave);
     close(master);
+}
+
+extern "C" void callersHandler(int) {}
+
+// ncurses puts handlers of its own on signals left at their defaults; the caller's stay, both
+// where it left the default and where it has a handler of its own, after the start and after
+// the restore.
+TEST(TerminalBackendSignals, TheCallersHandlersStay) {
+    const int signals[] = {SIGINT, SIGTERM, SIGTSTP, SIGWINCH, SIGQUIT};
+    struct sigaction before[std::size(signals)];
+    for (std::size_t i = 0; i < std::size(signals); ++i) sigaction(signals[i], nullptr, &before[i]);
+    for (void (*handler)(int) : {SIG_DFL, &callersHandler}) {
+        SCOPED_TRACE(handler == SIG_DFL ? "defaults" : "the caller's handler");
+        for (int sig : signals) std::signal(sig, handler);
+        auto same = [&](const char* when) {
+            for (int sig : signals) {
+                struct sigaction now {};
+                sigaction(sig, nullptr, &now);
+                EXPECT_EQ(now.sa_handler, handler) << strsignal(sig) << " " << when;
+            }
+        };
+        int master = -1, slave = -1;
+        char name[256] = {};
+        winsize ws{24, 80, 0, 0};
+        ASSERT_EQ(openpty(&master, &slave, name, nullptr, &ws), 0);
+        {
+            terminal::TerminalBackend b(terminal::TerminalOptions{name, {}});
+            std::string error;
+            ASSERT_TRUE(b.start(error)) << error;
+            same("after the start");
+            b.restore();
+            same("after the restore");
+        }
+        close(slave);
+        close(master);
+    }
+    for (std::size_t i = 0; i < std::size(signals); ++i) sigaction(signals[i], &before[i], nullptr);
 }
 
 }  // namespace daypick::testing

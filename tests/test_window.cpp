@@ -143,6 +143,12 @@ class WindowTest : public ::testing::Test {
         ASSERT_TRUE(backend.start(error)) << error;
         host.settings().formPath = {DAYPICK_TEST_FORM_DIR};
         demo = host.openForm("DaypickDemo").get();
+        // The menu commands chosen, kept from running (File | Exit would close the window).
+        demo->on("", EventKind::MenuAction, [this](Event& e) {
+            if (e.isQuery() || e.id() == MenuControlKeyMenu) return;
+            commands.push_back(e.id());
+            e.disableDefault();
+        });
         // Input that never comes would hang a test: end it after a while.
         watchdog = SDL_AddTimer(
             10000,
@@ -214,6 +220,16 @@ class WindowTest : public ::testing::Test {
         ADD_FAILURE() << "input ended before the marker";
         return got;
     }
+    // Pushes a marker key (F24) and hands the input before it to the host.
+    void processUntilMarker() {
+        pushKey(SDLK_F24);
+        InputEvent in;
+        while (backend.nextInput(in)) {
+            if (in.type == InputEvent::Type::Key && in.vk == "VK_F24") return;
+            host.process(in);
+        }
+        ADD_FAILURE() << "input ended before the marker";
+    }
     // The centre of an object of the demonstration form, in window pixels.
     std::pair<int, int> centreOf(const std::string& name) {
         const PixRect& page = backend.geometry().windows.at(0).page;
@@ -225,6 +241,7 @@ class WindowTest : public ::testing::Test {
     WindowBackend backend{WindowOptions{1, "Daypick"}};
     Host host{backend};
     Form* demo = nullptr;
+    std::vector<int> commands;
     SDL_TimerID watchdog = 0;
 };
 
@@ -302,9 +319,9 @@ TEST_F(WindowTest, APressedPageHoldsThePointerUntilTheRelease) {
     pushMouse(SDL_MOUSEBUTTONDOWN, x, y);
     pushMouse(SDL_MOUSEMOTION, page.x - 5, 2);  // over the menu bar, off the page
     pushMouse(SDL_MOUSEBUTTONUP, page.x - 5, 2);
-    pushMouse(SDL_MOUSEMOTION, page.x - 5, 2);  // free again: it leaves the page
+    pushMouse(SDL_MOUSEMOTION, page.x - 5, 2);  // free again: it leaves the page, onto the bar
     auto got = untilMarker();
-    ASSERT_EQ(got.size(), 4u);
+    ASSERT_EQ(got.size(), 5u);
     using T = InputEvent::Type;
     EXPECT_EQ(got[1].type, T::MouseMove);
     EXPECT_EQ(got[1].formId, demo->id());
@@ -313,6 +330,8 @@ TEST_F(WindowTest, APressedPageHoldsThePointerUntilTheRelease) {
     EXPECT_LT(got[2].x, 0);  // left of the page
     EXPECT_EQ(got[3].type, T::MouseMove);
     EXPECT_EQ(host.hitTest(*demo, got[3].x, got[3].y), &demo->root());
+    EXPECT_EQ(got[4].type, T::MouseMove);
+    EXPECT_NE(got[4].place, InputEvent::Place::Page);  // the menu bar's
 }
 
 TEST_F(WindowTest, RightButtonAndTheWindowCloseCommand) {
@@ -336,53 +355,55 @@ TEST_F(WindowTest, MenusByPointerSendTheChosenCommand) {
     auto [pasteX, pasteY] = centre(g.menus.at(1).items.at(2).rect);
     auto [cx, cy] = centreOf("btnCal");
     click(fx, fy);  // File opens and stays open
+    processUntilMarker();
+    EXPECT_EQ(host.menuState().menu, 0);
     click(cx, cy);  // a press outside closes it and does nothing else
-    EXPECT_TRUE(untilMarker().empty());
+    processUntilMarker();
+    EXPECT_FALSE(host.menuState().open());
+    EXPECT_TRUE(commands.empty());
     click(fx, fy);
     click(ex, ey);  // File | Exit
-    auto got = untilMarker();
-    ASSERT_EQ(got.size(), 1u);
-    EXPECT_EQ(got[0].type, InputEvent::Type::Menu);
-    EXPECT_EQ(got[0].menu, MenuFileExit);
+    processUntilMarker();
+    EXPECT_EQ(commands, std::vector<int>{MenuFileExit});
     // Pressing File and dragging over to Edit's Paste: the release there chooses it.
     pushMouse(SDL_MOUSEBUTTONDOWN, fx, fy);
     pushMouse(SDL_MOUSEMOTION, centre(g.menus.at(1).title).first, fy);
     pushMouse(SDL_MOUSEMOTION, pasteX, pasteY);
     pushMouse(SDL_MOUSEBUTTONUP, pasteX, pasteY);
-    got = untilMarker();
-    ASSERT_EQ(got.size(), 1u);
-    EXPECT_EQ(got[0].menu, MenuEditPaste);
+    processUntilMarker();
+    EXPECT_EQ(commands, (std::vector<int>{MenuFileExit, MenuEditPaste}));
+    EXPECT_FALSE(host.menuState().open());
 }
 
 TEST_F(WindowTest, MenusByKeys) {
-    EXPECT_FALSE(backend.openMenu('Z'));
     struct Case {
         const char* what;
-        char letter;
-        std::vector<SDL_Keycode> keys;
+        std::vector<std::pair<SDL_Keycode, Uint16>> keys;
         int menu;  // 0: none chosen
     };
     const Case cases[] = {
-        {"Alt+E, Enter", 'E', {SDLK_RETURN}, MenuEditCut},
-        {"Alt+E, Down, Enter", 'E', {SDLK_DOWN, SDLK_RETURN}, MenuEditCopy},
-        {"Alt+E, Up wraps to the last", 'E', {SDLK_UP, SDLK_RETURN}, MenuEditDelete},
-        {"Alt+E, the underlined letter", 'e', {SDLK_p}, MenuEditPaste},
-        {"Alt+F, Right to Edit, t", 'F', {SDLK_RIGHT, SDLK_t}, MenuEditCut},
-        {"Alt+F, x", 'f', {SDLK_x}, MenuFileExit},
-        {"Alt+F, Escape", 'F', {SDLK_ESCAPE, SDLK_RETURN}, 0},
+        {"Alt+E, Enter", {{SDLK_e, KMOD_LALT}, {SDLK_RETURN, 0}}, MenuEditCut},
+        {"Alt+E, Down, Enter",
+         {{SDLK_e, KMOD_LALT}, {SDLK_DOWN, 0}, {SDLK_RETURN, 0}},
+         MenuEditCopy},
+        {"Alt+E, Up wraps to the last",
+         {{SDLK_e, KMOD_LALT}, {SDLK_UP, 0}, {SDLK_RETURN, 0}},
+         MenuEditDelete},
+        {"Alt+E, the underlined letter", {{SDLK_e, KMOD_LALT}, {SDLK_p, 0}}, MenuEditPaste},
+        {"Alt+F, Right to Edit, t",
+         {{SDLK_f, KMOD_LALT}, {SDLK_RIGHT, 0}, {SDLK_t, 0}},
+         MenuEditCut},
+        {"Alt+F, x", {{SDLK_f, KMOD_LALT}, {SDLK_x, 0}}, MenuFileExit},
+        {"F10, x", {{SDLK_F10, 0}, {SDLK_x, 0}}, MenuFileExit},
+        {"F10, F10 closes", {{SDLK_F10, 0}, {SDLK_F10, 0}, {SDLK_x, 0}}, 0},
+        {"Alt+F, Escape", {{SDLK_f, KMOD_LALT}, {SDLK_ESCAPE, 0}, {SDLK_RETURN, 0}}, 0},
     };
     for (const Case& c : cases) {
-        ASSERT_TRUE(backend.openMenu(c.letter)) << c.what;
-        for (SDL_Keycode k : c.keys) pushKey(k);
-        auto got = untilMarker();
-        // Keys taken by the menu reach no form; after Escape, Enter is a key again.
-        ASSERT_EQ(got.size(), 1u) << c.what;
-        if (c.menu) {
-            EXPECT_EQ(got[0].type, InputEvent::Type::Menu) << c.what;
-            EXPECT_EQ(got[0].menu, c.menu) << c.what;
-        } else {
-            EXPECT_EQ(got[0].vk, "VK_RETURN") << c.what;
-        }
+        commands.clear();
+        for (auto [k, mod] : c.keys) pushKey(k, mod);
+        processUntilMarker();
+        EXPECT_FALSE(host.menuState().open()) << c.what;
+        EXPECT_EQ(commands, c.menu ? std::vector<int>{c.menu} : std::vector<int>{}) << c.what;
     }
 }
 
@@ -392,10 +413,11 @@ TEST_F(WindowTest, AMessageBoxTakesTheInputUntilOk) {
     pushKey(SDLK_PAGEDOWN);
     pushKey(SDLK_RETURN);
     std::uint64_t frames = backend.stats().frames;
-    backend.messageBox(MsgKind::Info, "Selection", "You selected 1/22/2027");
+    host.msgInfo("Selection", "You selected 1/22/2027");
     EXPECT_GT(backend.stats().frames, frames);
-    EXPECT_FALSE(backend.geometry().box.has_value());
+    EXPECT_EQ(host.messageBox(), nullptr);
     EXPECT_TRUE(untilMarker().empty());
+    EXPECT_FALSE(backend.geometry().box.has_value());
 }
 
 // Each of the box's keys ends the box alone: the key after it is the form's, and the box's
@@ -405,9 +427,8 @@ TEST_F(WindowTest, TheBoxsKeysCloseOnlyTheBox) {
         SCOPED_TRACE(SDL_GetKeyName(k));
         pushKey(k);
         pushKey(SDLK_F23);
-        backend.messageBox(MsgKind::Stop, "Problem With Date Field",
-                           "You must enter a valid date.");
-        EXPECT_FALSE(backend.geometry().box.has_value());
+        host.msgStop("Problem With Date Field", "You must enter a valid date.");
+        EXPECT_EQ(host.messageBox(), nullptr);
         auto got = untilMarker();
         ASSERT_EQ(got.size(), 1u);
         EXPECT_EQ(got[0].type, InputEvent::Type::Key);
@@ -426,7 +447,7 @@ TEST_F(WindowTest, TheBoxsOkButtonByPointer) {
     pushMouse(SDL_MOUSEBUTTONUP, g.box->frame.x + 2, g.box->frame.y + 2);
     click(ox, oy);
     pushKey(SDLK_F23);  // after the box: the first input the form gets
-    backend.messageBox(MsgKind::Stop, "Error", "Bad date");
+    host.msgStop("Error", "Bad date");
     auto got = untilMarker();
     ASSERT_EQ(got.size(), 1u);
     EXPECT_EQ(got[0].vk, "VK_F23");
@@ -514,8 +535,9 @@ TEST_F(WindowTest, AStopEndsTheWaitWithItsReason) {
         EXPECT_FALSE(b.nextInput(in)) << c.what;
         EXPECT_EQ(b.inputEnd().why, c.why) << c.what;
         EXPECT_EQ(b.inputEnd().signal, c.signal) << c.what;
-        b.messageBox(MsgKind::Info, "Selection", "returns at once");
+        h.msgInfo("Selection", "returns at once");
         EXPECT_TRUE(b.closed()) << c.what;
+        EXPECT_EQ(h.messageBox(), nullptr) << c.what;
     }
 }
 
@@ -600,7 +622,8 @@ TEST(WindowStart, ADisplayThatCannotBeReachedEndsInput) {
         EXPECT_NE(backend.startError().find(c.says), std::string::npos)
             << c.what << ": " << backend.startError();
         EXPECT_TRUE(backend.closed()) << c.what;
-        backend.messageBox(MsgKind::Info, "Selection", "returns at once");
+        host.msgInfo("Selection", "returns at once");
+        EXPECT_EQ(host.messageBox(), nullptr) << c.what;
     }
 }
 

@@ -166,7 +166,10 @@ void ScriptBackend::call(std::function<void()> fn) {
         try {
             fn();
         } catch (const HostError& e) {
-            messageBox(MsgKind::Stop, "Error", e.what());
+            if (auto* h = dynamic_cast<Host*>(host()))
+                h->msgStop("Error", e.what());
+            else
+                messages.push_back(MessageRecord{MsgKind::Stop, "Error", e.what()});
         }
     });
 }
@@ -175,7 +178,27 @@ void ScriptBackend::endInput(InputEndInfo why) {
     push([this, why](auto&) { endNow_ = why; });
 }
 
+void ScriptBackend::over(InputEvent::Type t, InputEvent::Place place, int menuIndex,
+                         int itemIndex) {
+    push([this, t, place, menuIndex, itemIndex](auto& out) {
+        clock_ += 10;
+        InputEvent e;
+        e.type = t;
+        e.place = place;
+        e.menuIndex = menuIndex;
+        e.itemIndex = itemIndex;
+        e.timeMs = clock_;
+        out.push_back(e);
+    });
+}
+
 bool ScriptBackend::nextInput(InputEvent& out) {
+    if (dismissBoxes && host() && host()->messageBox()) {
+        out = InputEvent{};
+        out.type = InputEvent::Type::Key;
+        out.vk = "VK_RETURN";
+        return true;
+    }
     // Expand the next step only when its events are due, so names resolve on the form then active.
     while (ready_.empty()) {
         draw();
@@ -210,10 +233,6 @@ bool ScriptBackend::nextInput(InputEvent& out) {
 void ScriptBackend::run() {
     InputEvent in;
     while (nextInput(in)) host()->process(in);
-}
-
-void ScriptBackend::messageBox(MsgKind kind, const std::string& title, const std::string& text) {
-    messages.push_back(MessageRecord{kind, title, text});
 }
 
 void ScriptBackend::draw() {
@@ -252,13 +271,30 @@ std::string ScriptBackend::screenText() const {
 }
 
 void ScriptBackend::changed(const Change& c) {
-    if (c.kind == ChangeKind::Status && host()) statusHistory.push_back(host()->status());
-}
-
-bool ScriptBackend::openMenu(char letter) {
-    if (letter != 'F' && letter != 'E') return false;
-    menusOpened.push_back(letter);
-    return true;
+    if (!host()) return;
+    switch (c.kind) {
+        case ChangeKind::Status:
+            statusHistory.push_back(host()->status());
+            break;
+        case ChangeKind::BoxOpened:
+            if (const BoxState* b = host()->messageBox())
+                messages.push_back(MessageRecord{b->kind, b->title, b->text});
+            break;
+        case ChangeKind::MenuOpened: {
+            int m = host()->menuState().menu;
+            if (m >= 0 && m != menuShown_) {
+                const MenuDef& def = hostMenus()[static_cast<std::size_t>(m)];
+                menusOpened.push_back(def.title[static_cast<std::size_t>(def.underline)]);
+            }
+            menuShown_ = m;
+            break;
+        }
+        case ChangeKind::MenuClosed:
+            menuShown_ = -1;
+            break;
+        default:
+            break;
+    }
 }
 
 }  // namespace daypick::host

@@ -4,8 +4,9 @@
 // presses, releases, clicks and double clicks on an object by name or on a point, window and
 // menu commands, and plain function calls between events), then run them. Names are resolved
 // on the form that is active when the step is taken, so a script can reach into a form that
-// an earlier step opened. Message boxes are recorded and dismissed at once; beeps, the status
-// line and the clipboard are recorded.
+// an earlier step opened. Message boxes are recorded and, unless dismissBoxes is off,
+// dismissed at once by an Enter of the backend's own; beeps, the status line, the menus
+// opened and the clipboard are recorded.
 #pragma once
 #include <cstdint>
 #include <deque>
@@ -52,6 +53,8 @@ public:
     void rightClick(std::string name);
     void closeWindow();                                     // the active form's close command
     void menu(int menuId);
+    // A pointer event on what the host draws over the forms (its menu bar, the message box).
+    void over(InputEvent::Type t, InputEvent::Place place, int menuIndex = -1, int itemIndex = -1);
     void call(std::function<void()> fn);
     // Input ends here, for the reason given (the display went away, a signal, a timeout):
     // nextInput returns false once, and inputEnd() says why. Steps queued after it remain.
@@ -65,7 +68,7 @@ public:
     std::vector<MessageRecord> messages;
     std::vector<std::string> statusHistory;
     int beeps = 0;
-    std::vector<char> menusOpened;
+    std::vector<char> menusOpened;  // the letter of each menu that opened
     std::vector<MouseShape> shapes;
     std::vector<std::string> errors;  // steps that named no object
     // The screens drawn, as screenText() gives them: one whenever the host's screen changed
@@ -78,6 +81,8 @@ public:
     std::string screenText() const;
     // Makes every edit() of a form on this backend fail.
     bool failEditMode = false;
+    // A message box is dismissed as soon as it opens; off, the steps must dismiss it.
+    bool dismissBoxes = true;
 
     // The key name and ANSI code for a typed character ("A" and 'a' for 'a').
     static std::string keyNameFor(char c);
@@ -86,10 +91,8 @@ public:
     // step is left.
     bool nextInput(InputEvent& out) override;
     InputEndInfo inputEnd() const override { return end_; }
-    void messageBox(MsgKind kind, const std::string& title, const std::string& text) override;
     void beep() override { ++beeps; }
     bool allowsEditMode() const override { return !failEditMode; }
-    bool openMenu(char letter) override;
     void mouseShape(MouseShape s) override { shapes.push_back(s); }
     void changed(const Change& c) override;
 
@@ -100,6 +103,7 @@ public:
     InputEvent pointerAt(InputEvent::Type t, int x, int y);
     void draw();
     std::uint64_t drawnSerial_ = ~std::uint64_t{0};
+    int menuShown_ = -1;
     std::deque<Step> steps_;
     std::deque<InputEvent> ready_;
     std::uint64_t clock_ = 0;

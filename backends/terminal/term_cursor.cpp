@@ -10,7 +10,7 @@
 #include "backends/terminal/terminal.h"
 #include "host/form.h"
 #include "host/host_view.h"
-#include "paint/menus.h"
+#include "host/overlay.h"
 
 namespace daypick::terminal {
 
@@ -71,17 +71,19 @@ bool TerminalBackend::focusCell(const TermWindow& w, int& col, int& row, bool& c
 void TerminalBackend::placeCursor() {
     int col = -1, row = -1;
     bool caret = false;
-    if (!box_.empty()) {
-        col = box_[0].ok.col + 2;  // the "O" of "[ OK ]"
-        row = box_[0].ok.row;
-    } else if (openMenu_ >= 0) {
+    const host::MenuState none;
+    const host::MenuState& menu = host() ? host()->menuState() : none;
+    if (host() && host()->messageBox()) {
+        col = boxOk_.col + 2;  // the "O" of "[ OK ]"
+        row = boxOk_.row;
+    } else if (menu.open()) {
         const auto& menus = host::hostMenus();
         int left = 1;
-        for (int i = 0; i < openMenu_ && i < static_cast<int>(menus.size()); ++i)
+        for (int i = 0; i < menu.menu && i < static_cast<int>(menus.size()); ++i)
             left += static_cast<int>(menus[static_cast<std::size_t>(i)].title.size()) + 2;
-        if (menuItem_ >= 0) {
+        if (menu.item >= 0) {
             col = left + 1;
-            row = 2 + menuItem_;
+            row = 2 + menu.item;
         } else {
             col = left + 1;
             row = 0;

@@ -10,16 +10,16 @@
 #include "backends/terminal/terminal.h"
 #include "host/form.h"
 #include "host/host.h"
+#include "host/overlay.h"
 #include "host/text_fit.h"
 #include "host/text_keys.h"
-#include "paint/menus.h"
 
 namespace daypick::terminal {
 
 namespace {
 
 constexpr int kFirstCol = 2, kFirstRow = 2, kCascadeCols = 4, kCascadeRows = 2;
-constexpr int kMenuWidth = 22;
+constexpr int kMenuWidth = kMenuCols;
 
 // The code point at text[i] ('?' for a stray byte); `i` moves past it.
 char32_t codePointAt(std::string_view text, std::size_t& i) {
@@ -158,19 +158,27 @@ void TerminalBackend::layout() {
     if (!options_.title.empty() && !windows_.empty()) windows_.back().title = options_.title;
 }
 
+// Whether every window fits with the menu bar and the status line; the size needed.
+bool TerminalBackend::fitsScreen(int* needCols, int* needRows) const {
+    int c = 0, r = 0;
+    for (const TermWindow& w : windows_) {
+        c = std::max(c, w.frame.w);
+        r = std::max(r, w.frame.h + 2);
+    }
+    if (needCols) *needCols = c;
+    if (needRows) *needRows = r;
+    return cols_ >= c && rows_ >= r;
+}
+
 void TerminalBackend::draw() {
-    if (!started_) return;
-    if (host()) drawnSerial_ = host()->paintSerial();
+    if (!started_ || !host()) return;
+    drawnSerial_ = host()->paintSerial();
     dirty_ = false;
     layout();
     erase();
     curs_set(0);
     int needCols = 0, needRows = 0;
-    for (const TermWindow& w : windows_) {
-        needCols = std::max(needCols, w.frame.w);
-        needRows = std::max(needRows, w.frame.h + 2);
-    }
-    tooSmall_ = cols_ < needCols || rows_ < needRows;
+    tooSmall_ = !fitsScreen(&needCols, &needRows);
     if (tooSmall_) {
         std::string say = "The terminal is " + std::to_string(cols_) + "x" + std::to_string(rows_) +
                           "; it needs at least " + std::to_string(needCols) + "x" +
@@ -284,9 +292,10 @@ void TerminalBackend::drawMenus() {
     const attr_t bar = colors_ ? COLOR_PAIR(2) : A_REVERSE;
     fill({0, 0, cols_, 1}, bar);
     const auto& menus = host::hostMenus();
+    const host::MenuState& menu = host()->menuState();
     int col = 1, left = 1;
     for (std::size_t i = 0; i < menus.size(); ++i) {
-        const bool open = static_cast<int>(i) == openMenu_;
+        const bool open = static_cast<int>(i) == menu.menu;
         if (open) left = col;
         attr_t a = open ? A_NORMAL : bar;
         put(utf8_, 0, col, " " + menus[i].title + " ", static_cast<int>(menus[i].title.size()) + 2,
@@ -294,13 +303,15 @@ void TerminalBackend::drawMenus() {
         col += static_cast<int>(menus[i].title.size()) + 2;
     }
     if (shape_ == host::MouseShape::Wait) put(utf8_, 0, cols_ - 7, " Busy ", 6, A_BOLD | bar);
-    if (openMenu_ < 0) return;
-    const auto& items = menus[static_cast<std::size_t>(openMenu_)].items;
+    if (!menu.open()) return;
+    const auto& items = menus[static_cast<std::size_t>(menu.menu)].items;
     CellRect box{left - 1, 1, kMenuWidth + 1, static_cast<int>(items.size()) + 2};
     fill(box, A_NORMAL);
     frame(utf8_, box, A_NORMAL);
     for (std::size_t i = 0; i < items.size(); ++i) {
-        attr_t a = static_cast<int>(i) == menuItem_ ? A_REVERSE : A_NORMAL;
+        attr_t a = static_cast<int>(i) == menu.item ? A_REVERSE : A_NORMAL;
+        // A command the form refuses now is dimmed.
+        if (!menu.itemEnabled(static_cast<int>(i))) a |= A_DIM;
         int row = 2 + static_cast<int>(i);
         fill({left, row, kMenuWidth - 1, 1}, a);
         put(utf8_, row, left + 1, items[i].text, kMenuWidth - 3, a, items[i].underline);
@@ -311,27 +322,38 @@ void TerminalBackend::drawMenus() {
 
 // The box is as wide as its longest line, as in the window, up to the terminal's width; its
 // lines are wrapped at the blanks to fit, so the whole text stays readable.
-void TerminalBackend::drawBox() {
-    if (box_.empty()) return;
-    Box& b = box_[0];
+TerminalBackend::BoxCells TerminalBackend::boxCells(const host::BoxState& b) const {
+    BoxCells c;
     int w = std::max(textCells(b.title) + 6, 12);
     for (const auto& l : host::splitLines(b.text)) w = std::max(w, textCells(l) + 6);
     w = std::min(w, cols_);
-    std::vector<std::string> lines = wrapCells(b.text, w - 6);
-    const int shownLines = std::min(static_cast<int>(lines.size()), std::max(1, rows_ - 7));
-    int h = shownLines + 5;
-    b.frame = {(cols_ - w) / 2, std::max(1, (rows_ - h) / 2), w, h};
-    fill(b.frame, A_NORMAL);
-    frame(utf8_, b.frame, A_BOLD);
+    c.lines = wrapCells(b.text, w - 6);
+    c.shownLines = std::min(static_cast<int>(c.lines.size()), std::max(1, rows_ - 7));
+    int h = c.shownLines + 5;
+    c.frame = {(cols_ - w) / 2, std::max(1, (rows_ - h) / 2), w, h};
+    c.ok = {c.frame.col + (w - 6) / 2, c.frame.row + h - 2, 6, 1};
+    return c;
+}
+
+void TerminalBackend::drawBox() {
+    const host::BoxState* box = host()->messageBox();
+    if (!box) return;
+    const host::BoxState& b = *box;
+    const BoxCells c = boxCells(b);
+    boxFrame_ = c.frame;
+    boxOk_ = c.ok;
+    const CellRect& f = boxFrame_;
+    const int w = f.w;
+    fill(f, A_NORMAL);
+    frame(utf8_, f, A_BOLD);
     std::string title = " " + fitCells(utf8_, b.title, w - 4) + " ";
     int tw = std::min(textCells(title), w - 2);
-    put(utf8_, b.frame.row, b.frame.col + (w - tw) / 2, title, tw, A_BOLD);
-    put(utf8_, b.frame.row + 2, b.frame.col + 2, b.kind == host::MsgKind::Stop ? "!" : "i", 1);
-    for (int i = 0; i < shownLines; ++i)
-        put(utf8_, b.frame.row + 2 + i, b.frame.col + 4, lines[static_cast<std::size_t>(i)], w - 6);
-    b.ok = {b.frame.col + (w - 6) / 2, b.frame.row + h - 2, 6, 1};
-    put(utf8_, b.ok.row, b.ok.col, "[ OK ]", 6,
-        b.okDown ? A_REVERSE : (colors_ ? COLOR_PAIR(1) | A_BOLD : A_REVERSE));
+    put(utf8_, f.row, f.col + (w - tw) / 2, title, tw, A_BOLD);
+    put(utf8_, f.row + 2, f.col + 2, b.kind == host::MsgKind::Stop ? "!" : "i", 1);
+    for (int i = 0; i < c.shownLines; ++i)
+        put(utf8_, f.row + 2 + i, f.col + 4, c.lines[static_cast<std::size_t>(i)], w - 6);
+    put(utf8_, boxOk_.row, boxOk_.col, "[ OK ]", 6,
+        b.okPressed ? A_REVERSE : (colors_ ? COLOR_PAIR(1) | A_BOLD : A_REVERSE));
 }
 
 }  // namespace daypick::terminal

@@ -4,92 +4,28 @@
 
 #include "backends/terminal/terminal.h"
 #include "host/host.h"
-#include "paint/menus.h"
+#include "host/overlay.h"
 
 namespace daypick::terminal {
 
 using host::InputEvent;
 
-namespace {
-// A page point that lies outside every object: moving there leaves them all.
-constexpr int kNowhere = -1000000;
-}  // namespace
+using host::kNowhere;
 
 void TerminalBackend::dispatch(const TermInput& in) {
+    if (in.type == TermInput::Type::Key && in.key.vk == "Z" && in.key.ctrl && !in.key.alt &&
+        !in.key.shift) {
+        suspend();
+        return;
+    }
+    // While the terminal is too small the forms are hidden: nothing acts on what is not shown.
+    if (tooSmall_) return;
     if (in.type == TermInput::Type::Key) {
         InputEvent k = in.key;
         k.timeMs = static_cast<std::uint64_t>(host::StopRequest::nowMs());
-        if (openMenu_ >= 0)
-            menuKey(k);
-        else
-            key(k);
+        pending_.push_back(k);
     } else if (in.type == TermInput::Type::Mouse) {
         pointer(in.mouse);
-    }
-}
-
-void TerminalBackend::key(const InputEvent& k) {
-    if (!box_.empty()) {
-        pending_.push_back(k);  // the message box looks at them
-        return;
-    }
-    if (k.vk == "VK_F10" && !k.alt && !k.ctrl && !k.shift) {
-        openMenu_ = 0;
-        menuItem_ = 0;
-        dirty_ = true;
-        return;
-    }
-    pending_.push_back(k);
-}
-
-void TerminalBackend::chooseMenuItem() {
-    if (openMenu_ < 0 || menuItem_ < 0) return;
-    const host::MenuDef& m = host::hostMenus()[static_cast<std::size_t>(openMenu_)];
-    if (static_cast<std::size_t>(menuItem_) >= m.items.size()) return;
-    InputEvent in;
-    in.type = InputEvent::Type::Menu;
-    in.menu = m.items[static_cast<std::size_t>(menuItem_)].menuId;
-    openMenu_ = menuItem_ = -1;
-    dirty_ = true;
-    pending_.push_back(in);
-}
-
-// Keys while a menu is open: arrows move, Enter or Space chooses, Escape or F10 closes, an
-// item's underlined letter chooses it, Alt and a menu's letter switches to that menu.
-void TerminalBackend::menuKey(const InputEvent& k) {
-    const auto& menus = host::hostMenus();
-    const int count = static_cast<int>(menus.size());
-    const int n = static_cast<int>(menus[static_cast<std::size_t>(openMenu_)].items.size());
-    dirty_ = true;
-    if (k.vk == "VK_ESCAPE" || k.vk == "VK_F10") {
-        openMenu_ = menuItem_ = -1;
-    } else if (k.vk == "VK_LEFT") {
-        openMenu_ = (openMenu_ + count - 1) % count, menuItem_ = 0;
-    } else if (k.vk == "VK_RIGHT") {
-        openMenu_ = (openMenu_ + 1) % count, menuItem_ = 0;
-    } else if (k.vk == "VK_UP") {
-        menuItem_ = menuItem_ <= 0 ? n - 1 : menuItem_ - 1;
-    } else if (k.vk == "VK_DOWN") {
-        menuItem_ = (menuItem_ + 1) % n;
-    } else if (k.vk == "VK_RETURN" || k.vk == "VK_SPACE") {
-        chooseMenuItem();
-    } else if (k.vk.size() == 1 && k.vk[0] >= 'A' && k.vk[0] <= 'Z') {
-        const char letter = k.vk[0];
-        if (k.alt) {
-            if (int m = host::menuForLetter(letter); m >= 0) openMenu_ = m, menuItem_ = 0;
-            return;
-        }
-        const auto& items = menus[static_cast<std::size_t>(openMenu_)].items;
-        for (std::size_t i = 0; i < items.size(); ++i) {
-            int u = items[i].underline;
-            if (u >= 0 && static_cast<std::size_t>(u) < items[i].text.size() &&
-                std::toupper(static_cast<unsigned char>(
-                    items[i].text[static_cast<std::size_t>(u)])) == letter) {
-                menuItem_ = static_cast<int>(i);
-                chooseMenuItem();
-                return;
-            }
-        }
     }
 }
 
@@ -119,52 +55,56 @@ void TerminalBackend::pointerAway(InputEvent::Type type, std::uint64_t formId) {
     pending_.push_back(in);
 }
 
-// The pointer on the menu bar and the open menu; true when it went there.
-bool TerminalBackend::menuPointer(const TermMouse& m) {
+// The pointer on what the host draws over the forms (the message box, the menu bar, the open
+// menu), handed to the host by place; true when it went there.
+bool TerminalBackend::overlayPointer(const TermMouse& m) {
+    using P = InputEvent::Place;
+    const host::MenuState& menu = host()->menuState();
+    const bool box = host()->messageBox() != nullptr;
+    if (!box && !menu.open() && m.row != 0) return false;
+    InputEvent in;
+    in.timeMs = static_cast<std::uint64_t>(host::StopRequest::nowMs());
+    if (m.kind == TermMouse::Kind::Motion)
+        in.type = InputEvent::Type::MouseMove;
+    else if (m.button == 0)
+        in.type = m.kind == TermMouse::Kind::Press ? InputEvent::Type::MouseDown
+                                                   : InputEvent::Type::MouseUp;
+    else if (m.button == 2)
+        in.type = m.kind == TermMouse::Kind::Press ? InputEvent::Type::RightDown
+                                                   : InputEvent::Type::RightUp;
+    else
+        return true;  // the middle button does nothing there
+    in.place = P::Other;
+    if (box) {
+        if (boxOk_.contains(m.col, m.row)) in.place = P::BoxOk;
+        pending_.push_back(in);
+        return true;
+    }
+    // The titles: " File " from column 1, one after the other; the open menu's items lie
+    // under its title, one row each from row 2, inside its frame.
     const auto& menus = host::hostMenus();
-    // The titles: " File " from column 1, one after the other.
-    int col = 1, title = -1;
+    int col = 1, left = 1;
     for (std::size_t i = 0; i < menus.size(); ++i) {
         int w = static_cast<int>(menus[i].title.size()) + 2;
-        if (m.row == 0 && m.col >= col && m.col < col + w) title = static_cast<int>(i);
+        if (static_cast<int>(i) == menu.menu) left = col;
+        if (m.row == 0 && m.col >= col && m.col < col + w) {
+            in.place = P::MenuTitle;
+            in.menuIndex = static_cast<int>(i);
+        }
         col += w;
     }
-    const bool press = m.kind == TermMouse::Kind::Press && m.button == 0;
-    if (openMenu_ < 0) {
-        if (press && title >= 0) {
-            openMenu_ = title;
-            menuItem_ = -1;
-            dirty_ = true;
-            return true;
+    if (menu.open() && in.place == P::Other) {
+        const int n = static_cast<int>(menus[static_cast<std::size_t>(menu.menu)].items.size());
+        const CellRect body{left - 1, 1, kMenuCols + 1, n + 2};
+        if (m.col >= left && m.col < left + kMenuCols && m.row >= 2 && m.row < 2 + n) {
+            in.place = P::MenuItem;
+            in.menuIndex = menu.menu;
+            in.itemIndex = m.row - 2;
+        } else if (body.contains(m.col, m.row)) {
+            in.place = P::MenuBody;
         }
-        return m.row == 0;
     }
-    // The drop-down lies under its title, one row per item from row 2.
-    int left = 1;
-    for (int i = 0; i < openMenu_; ++i)
-        left += static_cast<int>(menus[static_cast<std::size_t>(i)].title.size()) + 2;
-    const auto& items = menus[static_cast<std::size_t>(openMenu_)].items;
-    int item = -1;
-    if (m.col >= left && m.col < left + 22 && m.row >= 2 &&
-        m.row < 2 + static_cast<int>(items.size()))
-        item = m.row - 2;
-    dirty_ = true;
-    if (m.kind == TermMouse::Kind::Motion) {
-        if (title >= 0 && title != openMenu_) openMenu_ = title, menuItem_ = -1;
-        if (item >= 0) menuItem_ = item;
-    } else if (press) {
-        if (title == openMenu_)
-            openMenu_ = menuItem_ = -1;
-        else if (title >= 0)
-            openMenu_ = title, menuItem_ = -1;
-        else if (item >= 0)
-            menuItem_ = item;
-        else
-            openMenu_ = menuItem_ = -1;
-    } else if (m.kind == TermMouse::Kind::Release && m.button == 0 && item >= 0) {
-        menuItem_ = item;
-        chooseMenuItem();
-    }
+    pending_.push_back(in);
     return true;
 }
 
@@ -172,15 +112,8 @@ bool TerminalBackend::menuPointer(const TermMouse& m) {
 // under the pointer, or to the form that holds it while the left button is down.
 void TerminalBackend::pointer(const TermMouse& m) {
     using T = InputEvent::Type;
-    if (!box_.empty()) {
-        Box& b = box_[0];
-        bool over = b.ok.contains(m.col, m.row);
-        if (m.kind == TermMouse::Kind::Press && m.button == 0) b.okDown = over;
-        if (m.kind == TermMouse::Kind::Release && b.okDown && over) boxDone_ = true;
-        if (m.kind == TermMouse::Kind::Release) b.okDown = false;
-        return;
-    }
-    if (!heldBy_ && menuPointer(m)) return;
+    if (!host()) return;
+    if (!heldBy_ && overlayPointer(m)) return;
     if (heldBy_) {
         if (const TermWindow* w = windowById(heldBy_)) {
             if (m.kind == TermMouse::Kind::Motion) pagePointer(T::MouseMove, *w, m.col, m.row);

@@ -1,19 +1,21 @@
 // The terminal backend's life: taking the terminal over and giving it back, waiting for input
-// while a stop may come, the message box's own loop.
+// while a stop may come.
 #include "backends/terminal/terminal.h"
 
 #include <curses.h>
 #include <poll.h>
 #include <sys/ioctl.h>
+#include <termios.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <csignal>
 #include <cstdio>
 #include <cstring>
+#include <iterator>
 
 #include "host/host.h"
-#include "paint/menus.h"
+#include "host/overlay.h"
 
 namespace daypick::terminal {
 
@@ -61,20 +63,32 @@ bool TerminalBackend::start(std::string& error) {
     const char* term = std::getenv("TERM");
     // ncurses puts handlers of its own on the signals a caller left at their defaults; they stay
     // the caller's (a program catches SIGINT and SIGTERM into its StopRequest; the size is
-    // polled).
-    constexpr int kSignals[] = {SIGINT, SIGTERM, SIGTSTP, SIGWINCH};
-    struct sigaction saved[4];
-    for (int i = 0; i < 4; ++i) sigaction(kSignals[i], nullptr, &saved[i]);
-    screen_ = newterm(term && *term ? term : "xterm", f, f);
-    for (int i = 0; i < 4; ++i) sigaction(kSignals[i], &saved[i], nullptr);
+    // polled; Ctrl+Z is read as a key and suspends from here).
+    struct sigaction saved[std::size(kCallersSignals)];
+    for (std::size_t i = 0; i < std::size(kCallersSignals); ++i)
+        sigaction(kCallersSignals[i], nullptr, &saved[i]);
+    const std::string type = term && *term ? term : "xterm";
+    screen_ = newterm(type.c_str(), f, f);
+    for (std::size_t i = 0; i < std::size(kCallersSignals); ++i)
+        sigaction(kCallersSignals[i], &saved[i], nullptr);
     if (!screen_) {
         std::fclose(f);
-        error = std::string("the terminal type '") + (term ? term : "") + "' is unknown";
+        error = "the terminal type '" + type + "' is unknown";
+        return false;
+    }
+    // A terminal that cannot move its cursor (dumb, a printing one) cannot show a form.
+    set_term(screen_);
+    const char* cup = tigetstr("cup");
+    if (!cup || cup == reinterpret_cast<char*>(-1)) {
+        delscreen(screen_);
+        screen_ = nullptr;
+        std::fclose(f);
+        error = "the terminal type '" + type + "' cannot move the cursor";
         return false;
     }
     tty_ = f;
     started_ = true;
-    set_term(screen_);
+    gone_ = false;
     cbreak();
     noecho();
     nonl();
@@ -89,19 +103,49 @@ bool TerminalBackend::start(std::string& error) {
         init_pair(2, COLOR_BLACK, COLOR_CYAN);   // menu bar and status line
         init_pair(3, COLOR_WHITE, COLOR_BLACK);  // the weekday headers
     }
+    // Ctrl+Z arrives as a key, so that the terminal is given back before the program stops;
+    // the shell's own suspend character comes back with its modes.
+    termios t{};
+    if (tcgetattr(fd_, &t) == 0) {
+        t.c_cc[VSUSP] = _POSIX_VDISABLE;
+        tcsetattr(fd_, TCSANOW, &t);
+        def_prog_mode();
+    }
     writeAll(fd_, kMouseOn);
     getmaxyx(stdscr, rows_, cols_);
     dirty_ = true;
     return true;
 }
 
+// Ctrl+Z: the terminal as it was found, then the process group stops as the terminal would
+// stop it (by whatever the caller does with SIGTSTP); once continued, everything is taken
+// again and drawn whole. Nothing happens where SIGTSTP is ignored (no job control).
+void TerminalBackend::suspend() {
+    struct sigaction had {};
+    if (sigaction(SIGTSTP, nullptr, &had) != 0 || had.sa_handler == SIG_IGN) return;
+    writeAll(fd_, kMouseOff);
+    curs_set(1);
+    endwin();
+    ::kill(0, SIGTSTP);
+    // Continued.
+    writeAll(fd_, kMouseOn);
+    clearok(curscr, TRUE);
+    dirty_ = true;
+    draw();
+}
+
 void TerminalBackend::restore() {
     if (!started_) return;
     started_ = false;
     InLocale in(locale_->get());
-    writeAll(fd_, kMouseOff);
-    curs_set(1);
-    endwin();
+    // A terminal that has hung up is not written to again.
+    pollfd p{fd_, 0, 0};
+    if (!gone_ && ::poll(&p, 1, 0) == 1 && (p.revents & POLLHUP)) gone_ = true;
+    if (!gone_) {
+        writeAll(fd_, kMouseOff);
+        curs_set(1);
+        endwin();
+    }
     delscreen(screen_);
     screen_ = nullptr;
     std::fclose(static_cast<std::FILE*>(tty_));
@@ -133,10 +177,19 @@ bool TerminalBackend::waitInput(int timeoutMs) {
         end_ = {host::InputEnd::DisplayLost, "the terminal went away", 0};
         return false;
     }
+    // The terminal closed (its window, the connection) hangs up: the user ended the program,
+    // as the SIGHUP that comes with it says; the gone terminal is not touched again.
+    auto hangUp = [this] {
+        gone_ = true;
+        end_ = {host::InputEnd::Interrupted, "the terminal hung up", SIGHUP};
+        return false;
+    };
+    if (r > 0 && (p.revents & POLLHUP) && !(p.revents & POLLIN)) return hangUp();
     if (r > 0) {
         char buf[512];
         ssize_t n = ::read(fd_, buf, sizeof buf);
-        if (n == 0 || (n < 0 && errno != EINTR && errno != EAGAIN)) {
+        if (n == 0 || (n < 0 && errno == EIO)) return hangUp();
+        if (n < 0 && errno != EINTR && errno != EAGAIN) {
             end_ = {host::InputEnd::DisplayLost, "the terminal went away", 0};
             return false;
         }
@@ -154,17 +207,22 @@ bool TerminalBackend::waitInput(int timeoutMs) {
         resizeterm(rows_, cols_);
         clearok(stdscr, TRUE);
         dirty_ = true;
+        // Input read with the new size goes by it, before anything is drawn.
+        layout();
+        tooSmall_ = !fitsScreen();
     }
     return true;
 }
 
-// Turns the bytes read so far into input; a sequence cut short is decided once no byte has
+// Turns the bytes read so far into input, one report at a time: the next one is decided only
+// once the host has taken the input before it, so a click lands on what the host shows by
+// then (a menu the click before opened). A sequence cut short is decided once no byte has
 // followed it for kEscapeWaitMs.
 void TerminalBackend::pump() {
     TermInput in;
-    while (decoder_.next(in, false)) dispatch(in);
+    while (pending_.empty() && decoder_.next(in, false)) dispatch(in);
     if (decoder_.pending() && host::StopRequest::nowMs() - lastByteMs_ >= kEscapeWaitMs)
-        while (decoder_.next(in, true)) dispatch(in);
+        while (pending_.empty() && decoder_.next(in, true)) dispatch(in);
 }
 
 bool TerminalBackend::nextInput(host::InputEvent& out) {
@@ -176,57 +234,19 @@ bool TerminalBackend::nextInput(host::InputEvent& out) {
             return true;
         }
         if (stopDue()) return false;
-        if (host() && !host()->screenHeld() && (dirty_ || host()->paintSerial() != drawnSerial_))
+        pump();
+        if (!pending_.empty()) continue;
+        // Held updates wait, but a message box shows over what the screen has.
+        if (host() && (!host()->screenHeld() || host()->messageBox()) &&
+            (dirty_ || host()->paintSerial() != drawnSerial_))
             draw();
         if (!waitInput(decoder_.pending() ? kEscapeWaitMs : kPollMs)) return false;
         pump();
     }
 }
 
-void TerminalBackend::messageBox(host::MsgKind kind, const std::string& title,
-                                 const std::string& text) {
-    if (!started_ || end_.why != host::InputEnd::None) return;
-    InLocale in(locale_->get());
-    openMenu_ = menuItem_ = -1;
-    if (heldBy_) {
-        pointerAway(host::InputEvent::Type::MouseUp, heldBy_);
-        heldBy_ = 0;
-    }
-    box_.assign(1, Box{kind, title, text, {}, {}, false});
-    boxDone_ = false;
-    dirty_ = true;
-    // The box takes the keys and the pointer until it is dismissed; what it does not take is
-    // dropped, and input queued before it stays queued for the forms.
-    std::deque<host::InputEvent> kept;
-    kept.swap(pending_);
-    bool done = false;
-    while (!done && !stopDue()) {
-        if (dirty_) draw();
-        if (!waitInput(decoder_.pending() ? kEscapeWaitMs : kPollMs)) break;
-        pump();
-        for (const host::InputEvent& e : pending_)
-            if (e.type == host::InputEvent::Type::Key &&
-                (e.vk == "VK_RETURN" || e.vk == "VK_ESCAPE" || e.vk == "VK_SPACE"))
-                done = true;
-        pending_.clear();
-        if (boxDone_) done = true;
-    }
-    box_.clear();
-    pending_.swap(kept);
-    dirty_ = true;
-}
-
 void TerminalBackend::beep() {
     if (started_) ::beep();
-}
-
-bool TerminalBackend::openMenu(char letter) {
-    int m = host::menuForLetter(letter);
-    if (m < 0) return false;
-    openMenu_ = m;
-    menuItem_ = 0;
-    dirty_ = true;
-    return true;
 }
 
 void TerminalBackend::mouseShape(host::MouseShape s) {
@@ -236,6 +256,19 @@ void TerminalBackend::mouseShape(host::MouseShape s) {
     if (!started_ || !host() || host()->screenHeld()) return;
     InLocale in(locale_->get());
     draw();
+}
+
+}  // namespace daypick::terminal
+
+namespace daypick::terminal {
+
+// A message box takes the pointer: a press a form held has been let go of by the host.
+void TerminalBackend::changed(const host::Change& c) {
+    if (c.kind == host::ChangeKind::BoxOpened) heldBy_ = 0;
+    if (c.kind == host::ChangeKind::FormClosed) {
+        if (heldBy_ == c.form) heldBy_ = 0;
+        if (overForm_ == c.form) overForm_ = 0;
+    }
 }
 
 }  // namespace daypick::terminal

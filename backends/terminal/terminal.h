@@ -9,10 +9,11 @@
 //  - pointer presses, releases and moves on form pages (SGR 1006 reports with motion), sent
 //    as page twips with the time in milliseconds (the host decides double clicks); a press on a
 //    page holds the pointer for that form until the release; right presses and releases;
-//  - the menus: a click on the menu bar, openMenu() (Alt+F, Alt+E), or F10; run by arrows,
-//    Enter, Escape and the underlined letters, answered with Menu input;
+//  - the host's menu bar and open menu as the host says (HostView::menuState), with the
+//    pointer on them handed to the host by place (title, item);
 //  - CloseWindow from the [x] at the right of the active window's title;
-//  - modal message boxes (OK by Enter, Escape, Space or a click);
+//  - the host's message box over everything (HostView::messageBox), drawn also while
+//    updates are held, and a press on its OK handed to the host;
 //  - the clipboard inside the program, the wait shape as a busy mark on the menu bar, the beep
 //    as the terminal's bell;
 //  - a redraw on resize, and a line saying what size is needed when the terminal is smaller.
@@ -20,6 +21,7 @@
 // Input ends when the terminal goes away (EOF or EIO: DisplayLost) or a stop is due; the
 // terminal is left as it was found when the backend goes (also when an exception unwinds).
 #pragma once
+#include <csignal>
 #include <cstdint>
 #include <deque>
 #include <memory>
@@ -40,7 +42,11 @@ class Host;
 namespace daypick::terminal {
 
 constexpr int kEscapeWaitMs = 25;
+// The signals whose handlers stay the caller's while the terminal is taken and given back.
+inline constexpr int kCallersSignals[] = {SIGINT, SIGTERM, SIGTSTP, SIGWINCH, SIGQUIT, SIGCONT};
 constexpr int kPollMs = 50;
+// The width of an open menu's items, in cells.
+constexpr int kMenuCols = 22;
 
 struct TerminalOptions {
     std::string tty = "/dev/tty";
@@ -70,28 +76,34 @@ class TerminalBackend : public host::Backend {
 
     bool nextInput(host::InputEvent& out) override;
     host::InputEndInfo inputEnd() const override { return end_; }
-    void messageBox(host::MsgKind kind, const std::string& title, const std::string& text) override;
     void beep() override;
-    bool openMenu(char letter) override;
     void mouseShape(host::MouseShape s) override;
+    void changed(const host::Change& c) override;
+
+    // Where a message box goes on this terminal: its frame and its OK button.
+    struct BoxCells {
+        CellRect frame, ok;
+        std::vector<std::string> lines;  // the text wrapped to the box
+        int shownLines = 0;              // as many as the terminal's height leaves room for
+    };
+    BoxCells boxCells(const host::BoxState& box) const;
 
   private:
     // Waiting and reading (terminal.cpp).
     bool stopDue();
     bool waitInput(int timeoutMs);
+    void suspend();
     void pump();
     // Input (term_events.cpp).
     void dispatch(const TermInput& in);
-    void key(const host::InputEvent& k);
-    void menuKey(const host::InputEvent& k);
     void pointer(const TermMouse& m);
-    bool menuPointer(const TermMouse& m);
+    bool overlayPointer(const TermMouse& m);
     void pagePointer(host::InputEvent::Type type, const TermWindow& w, int col, int row);
     void pointerAway(host::InputEvent::Type type, std::uint64_t formId);
     const TermWindow* windowById(std::uint64_t id) const;
-    void chooseMenuItem();
     // Drawing (term_draw.cpp).
     void layout();
+    bool fitsScreen(int* needCols = nullptr, int* needRows = nullptr) const;
     void draw();
     void drawWindow(const TermWindow& w);
     void drawItem(const TermWindow& w, const CellItem& it);
@@ -106,6 +118,7 @@ class TerminalBackend : public host::Backend {
     int fd_ = -1;
     screen* screen_ = nullptr;
     bool started_ = false;
+    bool gone_ = false;  // the terminal hung up
     bool colors_ = false;
     std::unique_ptr<TermLocale> locale_;  // ncursesw's character set, this thread's only
     bool utf8_ = false;
@@ -119,15 +132,7 @@ class TerminalBackend : public host::Backend {
     bool tooSmall_ = false;
     std::vector<TermWindow> windows_;  // bottom to top
     host::MouseShape shape_ = host::MouseShape::Arrow;
-    int openMenu_ = -1, menuItem_ = -1;
-    struct Box {
-        host::MsgKind kind;
-        std::string title, text;
-        CellRect frame, ok;
-        bool okDown = false;
-    };
-    std::vector<Box> box_;  // the one open message box, if any
-    bool boxDone_ = false;
+    CellRect boxFrame_, boxOk_;  // where the message box was drawn
     std::uint64_t overForm_ = 0, heldBy_ = 0;
 };
 

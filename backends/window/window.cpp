@@ -1,8 +1,6 @@
 // The window backend's start and its services; frames are in window_frame.cpp, input in
 // window_input.cpp, menus and message boxes in window_menus.cpp.
 #include "backends/window/window.h"
-#include "backends/window/x11_direct.h"
-#include "backends/window/x11_watch.h"
 
 #include <SDL.h>
 
@@ -15,8 +13,9 @@
 #include <string>
 #include <thread>
 
+#include "backends/window/x11_direct.h"
+#include "backends/window/x11_watch.h"
 #include "host/host.h"
-#include "paint/menus.h"
 
 namespace daypick::host {
 
@@ -144,13 +143,6 @@ bool WindowBackend::startBoth(std::string& error, bool compose) {
 
 // ---- services ----
 
-bool WindowBackend::openMenu(char letter) {
-    int m = menuForLetter(letter);
-    if (m < 0 || closed_) return false;
-    openMenuAt(m, 0);
-    return true;
-}
-
 void WindowBackend::setClipboard(const std::string& text) {
     if (!videoStarted_ || SDL_SetClipboardText(text.c_str()) != 0) Backend::setClipboard(text);
 }
@@ -179,6 +171,11 @@ void WindowBackend::applyCursor() {
 
 // A form gone leaves its place; the last form gone closes the window for good.
 void WindowBackend::changed(const Change& c) {
+    if (c.kind == ChangeKind::BoxOpened && heldBy_) {
+        // The host let go of the press a form held: the box takes the pointer.
+        heldBy_ = 0;
+        if (videoStarted_) SDL_CaptureMouse(SDL_FALSE);
+    }
     if (c.kind != ChangeKind::FormClosed) return;
     places_.erase(c.form);
     if (heldBy_ == c.form) heldBy_ = 0;

@@ -8,11 +8,11 @@
 //  - pointer moves, left presses and releases, right presses and releases on form pages, in
 //    page twips with the event's time (the host decides double clicks); a press on a page holds
 //    the pointer for that form until the release;
-//  - the host's menus: opened by a press on the menu bar or by openMenu() (Alt+F, Alt+E), run by
-//    pointer or keys (arrows, Enter, Escape, the underlined letters), answered with Menu input;
+//  - the host's menu bar and open menu as the host says (HostView::menuState), with the pointer
+//    on them handed to the host by place (title, item, the open menu);
 //  - the window's close command as CloseWindow for the active form;
-//  - modal message boxes with their own loop (OK by click, Enter, Escape or Space), the forms'
-//    input blocked meanwhile;
+//  - the host's message box over the desktop (HostView::messageBox), shown also while the host
+//    holds updates (only the box's own pixels then), and the pointer on its OK;
 //  - the system clipboard and the wait cursor.
 // Paints through software surfaces only: the whole desktop into a canvas, then only the parts
 // that differ from the frame on the screen are copied and updated, never while the host holds
@@ -97,7 +97,7 @@ class WindowBackend : public Backend {
 
     // Queues input ahead of the user's; it is taken before anything is painted.
     void inject(const InputEvent& in) { pending_.push_back(in); }
-    // Ends input for good: nextInput returns false and message boxes return at once.
+    // Ends input for good: nextInput returns false (a message box open then goes too).
     void quit() { closed_ = true; }
     bool closed() const { return closed_; }
 
@@ -106,8 +106,6 @@ class WindowBackend : public Backend {
     // another program destroyed the window), CannotShow (no display, no fonts, a display whose
     // pixels the window cannot draw), or the stop that came (Interrupted, TimedOut).
     InputEndInfo inputEnd() const override;
-    void messageBox(MsgKind kind, const std::string& title, const std::string& text) override;
-    bool openMenu(char letter) override;
     void setClipboard(const std::string& text) override;
     std::string clipboard() override;
     void mouseShape(MouseShape s) override;
@@ -132,7 +130,7 @@ class WindowBackend : public Backend {
     void paintDesktop();
     void composeFrame();
     void showFrame();
-    void showBox(bool held);
+    void showBox();
     void present(const Canvas& frame);
     bool presentDirect(const Canvas& frame);
     void releaseDirect();
@@ -153,13 +151,7 @@ class WindowBackend : public Backend {
     DesktopHit hit(int x, int y) const;
     const PixRect* pageOf(std::uint64_t formId) const;
 
-    // Menus and the message box (window_menus.cpp).
-    void menuKey(const SDL_Event& e);
-    bool menuPointer(const SDL_Event& e);
-    void openMenuAt(int menu, int item);
-    void closeMenu();
-    void chooseMenuItem();
-    bool boxEvent(const SDL_Event& e);
+    bool overlayPointer(const SDL_Event& e);
 
     WindowOptions options_;
     std::unique_ptr<Painter> painter_;
@@ -187,7 +179,6 @@ class WindowBackend : public Backend {
     std::vector<std::uint64_t> shownIds_;
     WindowPlaces places_;  // where each form's window stands
     std::uint64_t paintedSerial_ = ~std::uint64_t{0};
-    bool chromeChanged_ = false;  // menus or the message box changed
     bool fullUpdate_ = true;      // the next frame updates the whole window
     // On X11 the frame goes to the window straight from the canvas, so that no window surface
     // holds a second copy of it; what the window shows is then `shown_`, or the frame itself
@@ -198,12 +189,10 @@ class WindowBackend : public Backend {
     bool shownIsFrame_ = false;
     WindowStats stats_;
 
-    // Menus and the message box.
-    int openMenu_ = -1, menuItem_ = -1;
-    bool menuByPress_ = false;  // opened by a press on its title that has not been released yet
-    bool eatRelease_ = false;   // the press closed a menu: its release goes nowhere
-    std::optional<MessageBoxView> box_;
-    bool okDown_ = false, okPressed_ = false;
+    // A message box shown while the host holds updates goes over the frame as it was; this is
+    // that frame, put back when the box goes while updates are still held.
+    std::optional<Canvas> underBox_;
+    std::uint64_t boxSerial_ = ~std::uint64_t{0};  // the serial the held box was shown at
 
     // The pointer: the form whose page it is over, the form holding it while a button is down.
     std::uint64_t overForm_ = 0, heldBy_ = 0;

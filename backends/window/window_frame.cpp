@@ -17,11 +17,7 @@
 namespace daypick::host {
 
 DesktopView WindowBackend::view() const {
-    DesktopView v = desktopView(*host(), places_, box_);
-    v.openMenu = openMenu_;
-    v.menuItem = menuItem_;
-    v.okPressed = okPressed_;
-    return v;
+    return desktopView(*host(), places_);
 }
 
 // Windows of newly opened forms go cascaded from the window below them.
@@ -47,13 +43,28 @@ void WindowBackend::placeForms() {
     }
 }
 
-// Paints when the host or the menus changed something and updates are not held; nextInput
-// calls it before it waits for the user.
+// Paints when the host changed something and updates are not held; nextInput calls it before
+// it waits for the user. While updates are held a message box still shows, over the frame as
+// it was, which comes back when the box goes first.
 void WindowBackend::refresh() {
     if (!host() || closed_ || (!started_ && !startDeferred_)) return;
-    if (host()->paintSerial() == paintedSerial_ && !chromeChanged_) return;
-    if (host()->screenHeld()) return;
-    if (!host()->activeForm() && !box_) return;
+    const bool box = host()->messageBox() != nullptr;
+    if (host()->screenHeld()) {
+        if (box && host()->paintSerial() != boxSerial_) {
+            boxSerial_ = host()->paintSerial();
+            if (!underBox_ && started_ && frame_.width > 0) underBox_ = frame_;
+            showBox();
+        } else if (!box && underBox_) {
+            present(*underBox_);
+            underBox_.reset();
+            geo_.box.reset();
+        }
+        return;
+    }
+    underBox_.reset();
+    boxSerial_ = ~std::uint64_t{0};
+    if (host()->paintSerial() == paintedSerial_) return;
+    if (!host()->activeForm() && !box) return;
     paintDesktop();
 }
 
@@ -93,7 +104,6 @@ void WindowBackend::composeFrame() {
     for (const auto& f : host()->forms())
         if (!f->isClosed()) shownIds_.push_back(f->id());
     paintedSerial_ = host()->paintSerial();
-    chromeChanged_ = false;
 }
 
 // The frame in the window, which is made or grown to its size and titled after the top form.
@@ -109,10 +119,10 @@ void WindowBackend::showFrame() {
     present(frame_);
 }
 
-// The message box over the desktop. While the host holds updates, only the box's own pixels
-// go over the frame on the screen, so nothing held shows early.
-void WindowBackend::showBox(bool held) {
-    if (!held || !started_ || frame_.width <= 0) {
+// The message box over the desktop while the host holds updates: only the box's own pixels go
+// over the frame on the screen, so nothing held shows early.
+void WindowBackend::showBox() {
+    if (!started_ || frame_.width <= 0) {
         paintDesktop();
         return;
     }
@@ -140,7 +150,6 @@ void WindowBackend::showBox(bool held) {
         }
     }
     geo_.box = g.box;
-    chromeChanged_ = false;
     present(frame_);
 }
 

@@ -11,11 +11,6 @@
 
 namespace daypick::host {
 
-namespace {
-// A page point that lies outside every object: moving there leaves them all.
-constexpr int kNowhere = -1000000;
-}  // namespace
-
 // The next input for the host: queued input first, else the frame is brought up to date and
 // the user's next event is waited for and converted. Called by the host's loops.
 bool WindowBackend::nextInput(InputEvent& out) {
@@ -84,7 +79,6 @@ void WindowBackend::handle(const SDL_Event& e) {
         case SDL_WINDOWEVENT:
             switch (e.window.event) {
                 case SDL_WINDOWEVENT_CLOSE: {
-                    closeMenu();
                     InputEvent in;
                     in.type = InputEvent::Type::CloseWindow;
                     const Form* f = host() ? host()->activeForm() : nullptr;
@@ -105,14 +99,11 @@ void WindowBackend::handle(const SDL_Event& e) {
             break;
         case SDL_KEYDOWN: {
             std::string typed = takeText();
-            if (openMenu_ >= 0)
-                menuKey(e);
-            else
-                key(e, typed);
+            key(e, typed);
             break;
         }
         case SDL_TEXTINPUT:
-            if (openMenu_ < 0) text(e.text.text);
+            text(e.text.text);
             break;
         case SDL_MOUSEMOTION:
         case SDL_MOUSEBUTTONDOWN:
@@ -177,7 +168,7 @@ void WindowBackend::text(const std::string& typed) {
 
 DesktopHit WindowBackend::hit(int x, int y) const {
     DesktopView v;
-    v.openMenu = openMenu_;
+    v.openMenu = host() ? host()->menuState().menu : -1;
     return painter_->hitTest(geo_, v, x, y);
 }
 
@@ -217,15 +208,53 @@ void WindowBackend::pointerAway(InputEvent::Type type, std::uint64_t formId) {
     pending_.push_back(in);
 }
 
-// Pointer moves, presses and releases: onto the menus, else onto the page under the pointer, or
-// to the form that holds the pointer while the left button is down.
-void WindowBackend::pointer(const SDL_Event& e) {
-    if (!painter_ || menuPointer(e)) return;
-    if (e.type == SDL_MOUSEBUTTONDOWN) eatRelease_ = false;
-    if (e.type == SDL_MOUSEBUTTONUP && eatRelease_) {
-        eatRelease_ = false;
-        return;
+// The pointer on what the host draws over the forms (the message box, the menu bar, the open
+// menu), handed to the host by place; true when it went there. Any pointer event goes there
+// while a box or a menu is open.
+bool WindowBackend::overlayPointer(const SDL_Event& e) {
+    using P = InputEvent::Place;
+    using Part = DesktopHit::Part;
+    const bool motion = e.type == SDL_MOUSEMOTION;
+    const int x = motion ? e.motion.x : e.button.x, y = motion ? e.motion.y : e.button.y;
+    const bool box = host()->messageBox() != nullptr, menu = host()->menuState().open();
+    DesktopHit h = hit(x, y);
+    const bool onBar = h.part == Part::MenuTitle || h.part == Part::MenuBar;
+    if (!box && !menu && !onBar) return false;
+    if (!box && !menu) leavePages();  // onto the menu bar: off every object of the pages
+    InputEvent in;
+    in.timeMs = motion ? e.motion.timestamp : e.button.timestamp;
+    if (motion) {
+        in.type = InputEvent::Type::MouseMove;
+    } else if (e.button.button == SDL_BUTTON_LEFT || e.button.button == SDL_BUTTON_RIGHT) {
+        const bool left = e.button.button == SDL_BUTTON_LEFT;
+        const bool down = e.type == SDL_MOUSEBUTTONDOWN;
+        in.type = left ? (down ? InputEvent::Type::MouseDown : InputEvent::Type::MouseUp)
+                       : (down ? InputEvent::Type::RightDown : InputEvent::Type::RightUp);
+    } else {
+        return true;  // the other buttons do nothing there
     }
+    in.place = P::Other;
+    if (box) {
+        if (geo_.box && geo_.box->ok.contains(x, y)) in.place = P::BoxOk;
+    } else if (h.part == Part::MenuTitle) {
+        in.place = P::MenuTitle;
+        in.menuIndex = h.menu;
+    } else if (h.part == Part::MenuItem) {
+        in.place = P::MenuItem;
+        in.menuIndex = h.menu;
+        in.itemIndex = h.item;
+    } else if (h.part == Part::Menu) {
+        in.place = P::MenuBody;
+    }
+    pending_.push_back(in);
+    return true;
+}
+
+// Pointer moves, presses and releases: onto what the host draws over the forms, else onto the
+// page under the pointer, or to the form that holds the pointer while the left button is down.
+void WindowBackend::pointer(const SDL_Event& e) {
+    if (!painter_ || !host()) return;
+    if (!heldBy_ && overlayPointer(e)) return;
     using T = InputEvent::Type;
     if (e.type == SDL_MOUSEMOTION) {
         int x = e.motion.x, y = e.motion.y;
@@ -255,11 +284,6 @@ void WindowBackend::pointer(const SDL_Event& e) {
         return;
     }
     DesktopHit h = hit(b.x, b.y);
-    if (e.type == SDL_MOUSEBUTTONDOWN && left && h.part == DesktopHit::Part::MenuTitle) {
-        openMenuAt(h.menu, -1);
-        menuByPress_ = true;
-        return;
-    }
     if (h.part != DesktopHit::Part::Page || h.form < 0 ||
         static_cast<std::size_t>(h.form) >= shownIds_.size())
         return;

@@ -1,4 +1,4 @@
-#include "paint/menus.h"
+#include "overlay.h"
 
 #include <cctype>
 
