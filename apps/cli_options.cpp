@@ -19,7 +19,8 @@ constexpr const char* kExamples =
     "\n"
     "Examples:\n"
     "  daypick --date 12/25/1994 --prompt \"Pick a day\"\n"
-    "  daypick --day 8 --month 3 --year 2027 --date-format %Y-%m-%d\n";
+    "  daypick --day 8 --month 3 --year 2027 --date-format %Y-%m-%d\n"
+    "  daypick --min-date \"$(date +%F)\" --marks holidays.txt\n";
 
 // What the help and the manual page say about using the picker, before the exit codes: each
 // block a heading and its lines.
@@ -420,6 +421,14 @@ int parseCli(int argc, const char* const* argv, CliRequest& out, std::string& te
     app.add_option("--max-date", maxDate,
                    "Last day that may be chosen (either date form); the days after are dimmed")
         ->type_name("DATE");
+    std::vector<std::string> markValues;
+    std::string marksFile;
+    app.add_option("--mark", markValues,
+                   "Mark a day, with a note for the status line (DATE=NOTE); repeatable")
+        ->type_name("DATE[=NOTE]");
+    app.add_option("--marks", marksFile,
+                   "Mark the days a file lists, one 'DATE NOTE' a line ('#' begins a comment)")
+        ->type_name("FILE");
     app.add_option("--day", day, "Default day of the month; parts left out are today's")
         ->type_name("DAY");
     app.add_option("--month", month, "Default month, 1 to 12 (the day clamps to its last)")
@@ -553,6 +562,16 @@ int parseCli(int argc, const char* const* argv, CliRequest& out, std::string& te
             return fail("--day " + std::to_string(d) + " does not exist in " + std::to_string(m) +
                         "/" + std::to_string(y));
         out.defaultDate = *made;
+    }
+    for (const std::string& v : markValues) {
+        DayMark m;
+        std::string why;
+        if (!parseMarkOption(v, m, why)) return fail(why);
+        out.marks.push_back(std::move(m));
+    }
+    if (!marksFile.empty()) {
+        std::string why;
+        if (!readMarksFile(marksFile, out.marks, why)) return fail(why);
     }
     // A default outside the range is refused; today outside it starts on the nearest end.
     if (!out.defaultDate.isBlank() &&

@@ -6,6 +6,7 @@
 
 #include "apps/date_format.h"
 #include "apps/exit_codes.h"
+#include "apps/marks_file.h"
 #include "embed/daypick.h"
 #include "host/date.h"
 
@@ -21,6 +22,7 @@ inline constexpr int kExitTimeout = static_cast<int>(ExitCode::TimedOut);
 struct CliRequest {
     host::Date defaultDate;            // blank: today
     host::Date minDate, maxDate;       // the first and the last day allowed; blank: no bound
+    std::vector<DayMark> marks;        // --mark and --marks, in the order given
     std::string prompt;                // empty: the picker's own "Select a date"
     std::string dateFormat;            // empty: the host's date text
     int timeoutSeconds = 0;            // 0: none

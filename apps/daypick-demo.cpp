@@ -181,7 +181,8 @@ int main(int argc, char** argv) {
         o.formPath = daypick::apps::defaultFormPath(DAYPICK_DEMO_BUILD_DIR, DAYPICK_BUILD_FORM_DIR);
     try {
         if (!o.screenshot.empty()) return screenshot(o);
-        if (o.ui == daypick::Ui::Terminal || (o.ui == daypick::Ui::Auto && !displayNamed())) return runTerminal(o);
+        if (o.ui == daypick::Ui::Terminal || (o.ui == daypick::Ui::Auto && !displayNamed()))
+            return runTerminal(o);
         return runWindow(o, t0);
     } catch (const std::exception& e) {
         std::fprintf(stderr, "daypick-demo: %s\n", e.what());

@@ -82,6 +82,13 @@ struct PickOptions {
     // after the last, is BadDefault; with no default date, today outside the range starts on
     // the nearest end.
     std::optional<std::chrono::year_month_day> minDate, maxDate;
+    // Marked days: drawn so that they stand out, each note (plain text; control characters
+    // are shown escaped) on the status line while the day is pointed at or has the focus.
+    struct Mark {
+        std::chrono::year_month_day day;
+        std::string note;
+    };
+    std::vector<Mark> marks;
 };
 
 // How a pick ended.
@@ -116,8 +123,8 @@ DAYPICK_API std::optional<std::chrono::year_month_day> pickDate(
 DAYPICK_API PickResult pickOn(host::Host& host,
                               std::optional<std::chrono::year_month_day> defaultDate,
                               const std::string& prompt);
-// The same with options: of them the prompt, the captions and the range are read; the rest
-// belongs to the window pick() opens.
+// The same with options: of them the prompt, the captions, the range and the marks are read; the
+// rest belongs to the window pick() opens.
 DAYPICK_API PickResult pickOn(host::Host& host,
                               std::optional<std::chrono::year_month_day> defaultDate,
                               const PickOptions& options);

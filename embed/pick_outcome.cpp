@@ -34,6 +34,13 @@ bool checkRange(const std::optional<std::chrono::year_month_day>& d, const PickO
             return bad(std::string("bad range: ") + e.what());
         }
     }
+    for (const PickOptions::Mark& m : options.marks) {
+        try {
+            (void)Date::fromYMD(m.day);
+        } catch (const host::HostError& e) {
+            return bad(std::string("bad mark: ") + e.what());
+        }
+    }
     const auto& lo = options.minDate;
     const auto& hi = options.maxDate;
     if (lo && hi && *hi < *lo)
@@ -96,6 +103,8 @@ PickResult exchange(host::Host& h, const std::optional<std::chrono::year_month_d
         PickerRules rules;
         if (options.minDate) rules.minDate = Date::fromYMD(*options.minDate);
         if (options.maxDate) rules.maxDate = Date::fromYMD(*options.maxDate);
+        for (const PickOptions::Mark& m : options.marks)
+            rules.marks.emplace_back(Date::fromYMD(m.day), m.note);
         if (!openPicker(fDaypick, defaults, rules))
             return {PickStatus::CannotShow, std::nullopt,
                     "Unable to open the DAYPICK window: " + h.errorMessage(), 0};

@@ -14,8 +14,8 @@ namespace daypick {
 bool checkDefault(const std::optional<std::chrono::year_month_day>& d, PickResult& out);
 
 // False, with `out` set to BadDefault and the reason, when the range of `options` is no range
-// (an end that is no date the picker supports, the first day after the last) or the default
-// date lies outside it.
+// (an end that is no date the picker supports, the first day after the last), the default
+// date lies outside it, or a marked day is no date the picker supports.
 bool checkRange(const std::optional<std::chrono::year_month_day>& d, const PickOptions& options,
                 PickResult& out);
 

@@ -29,6 +29,7 @@ bool openPicker(host::FormVar& picker, const PickerDefaults& defaults, const Pic
     picker.declare(picker::kSetLabels, picker::setLabelsSignature());
     picker.declare(picker::kSetFirstWeekday, picker::setFirstWeekdaySignature());
     picker.declare(picker::kSetRange, picker::setRangeSignature());
+    picker.declare(picker::kSetMark, picker::setMarkSignature());
     if (!picker.open(picker::kFormName)) return false;
     const int first = defaults.firstWeekday == kLocaleWeekday ? host::calendarNames().firstWeekday
                                                               : defaults.firstWeekday;
@@ -38,6 +39,7 @@ bool openPicker(host::FormVar& picker, const PickerDefaults& defaults, const Pic
                     {pickerCaption(defaults.okLabel), pickerCaption(defaults.cancelLabel)});
     if (!rules.minDate.isBlank() || !rules.maxDate.isBlank())
         picker.call(picker::kSetRange, {rules.minDate, rules.maxDate});
+    for (const auto& [day, note] : rules.marks) picker.call(picker::kSetMark, {day, note});
     picker.call(picker::kSetDefaults, {defaults.date, defaults.prompt});
     return true;
 }

@@ -2,9 +2,12 @@
 // the command line's --screenshot and the library's pick() and pickOn(). It opens the form
 // module DAYPICK by name and calls its custom methods SetLabels (when a caption is given),
 // SetFirstWeekday (when the week starts on another day than Sunday), SetRange (when a range
-// is given) and SetDefaults; the caller then waits on the form and closes it.
+// is given), SetMark (for each marked day) and SetDefaults; the caller then waits on the form
+// and closes it.
 #pragma once
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "host/form.h"
 
@@ -28,6 +31,8 @@ inline constexpr int kLocaleWeekday = 7;
 struct PickerRules {
     // The first and the last day allowed; both blank: no range (SetRange is not called).
     host::Date minDate, maxDate;
+    // Marked days with their notes, handed over by SetMark one by one.
+    std::vector<std::pair<host::Date, std::string>> marks;
 };
 
 // A caption with either hot-key mark in the picker's own form ('&', "&&" for '&'):

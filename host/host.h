@@ -106,8 +106,8 @@ class Host final : public HostView {
     void invalidate() { screen_.invalidate(); }
     // What changed, told to the backend, then to the listeners (see changes.h).
     void tell(const Change& c) { screen_.tell(c); }
-    void addListener(ChangeListener* l) { screen_.addListener(l); }
-    void removeListener(ChangeListener* l) { screen_.removeListener(l); }
+    void addListener(ChangeListener* l) override { screen_.addListener(l); }
+    void removeListener(ChangeListener* l) override { screen_.removeListener(l); }
     std::uint64_t paintSerial() const override { return screen_.paintSerial(); }
     // A record of what the user was shown: "status: ...", "msgStop: title / text", "beep".
     std::function<void(const std::string&)>& trace;

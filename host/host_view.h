@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "field_editor.h"
+#include "changes.h"
 #include "input.h"
 #include "overlay.h"
 
@@ -37,6 +38,9 @@ class HostView {
     virtual const BoxState* messageBox() const = 0;
     // For a backend that runs the input itself (the script backend): one input event now.
     virtual void process(const InputEvent& in) = 0;
+    // Listeners beside the backend (the accessibility bridge), told every change after it.
+    virtual void addListener(ChangeListener* l) = 0;
+    virtual void removeListener(ChangeListener* l) = 0;
 
   protected:
     ~HostView() = default;

@@ -32,6 +32,7 @@ public:
     void SetLabels(const std::string& aOk, const std::string& aCancel);
     void SetFirstWeekday(int nDay);
     void SetRange(Date dMin, Date dMax);
+    void SetMark(Date dDate, const std::string& aNote);
     void Documentation() {}
 
     // Procs.
@@ -47,6 +48,9 @@ public:
     bool lMonthInRange(int year, int month) const;
     Date dIntoRange(const Date& d) const;  // the nearest allowed day
     std::string aRangeMessage() const;     // "The date must be between ... and ...."
+    // The marked days (picker/marks.cpp).
+    void MarkCells();
+    void ShowNote(const Object& uiCell);
 
     // Form-level variables.
     Date dLastDate;
@@ -57,8 +61,11 @@ public:
     int nFirstWeekday = 0;                 // the first column's weekday, 0 Sunday .. 6 Saturday
     host::HotKeyTable dyAltKeys;
     std::map<std::string, std::string> dyUiObjMsg;
+    std::map<int, std::string> dyMarks;       // marked days (days since 1970-01-01) to their notes
+    std::array<std::string, 38> ayCellNotes;  // the note of each day cell of the month shown
+    bool lNoteShown = false;                  // the status line shows a day's note
 
-private:
+  private:
     void SetLabel(const std::string& aButton, const std::string& aLabel, const std::string& aKey);
     // Form-level event methods.
     void open(Event& ev);

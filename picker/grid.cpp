@@ -32,7 +32,12 @@ void Daypick::DrawCalendar(Date dNewDate) {
                           lInRange(Date::fromYMD(dNewDate.year(), dNewDate.month(), ii - nOffset)));
     }
     dShownMonth = Date::fromYMD(dNewDate.year(), dNewDate.month(), 1);
+    const bool lMarks = !dyMarks.empty() || lNoteShown;
+    if (lMarks) MarkCells();
+    Object* uiBefore = form_.focus();
     form_.moveTo(dayCell(nOffset + dNewDate.day()));
+    // The same cell again raises no arrive: its note (or none) for the new month shows here.
+    if (lMarks && uiBefore && form_.focus() == uiBefore) ShowNote(*uiBefore);
     form_.attach("txtMthYr").setValue(ayMonths[dNewDate.month()] + " " + strVal(dNewDate.year()));
 }
 
@@ -92,6 +97,7 @@ void Daypick::arrive(Event& ev) {
             dDay = Date::fromYMD(dShownMonth.year(), dShownMonth.month(), nDay);
         dCDate = dDay;
         form_.attach("fldDate").setValue(dCDate);
+        ShowNote(*uiTarget);
     } else {
         try {
             dLastDate = fieldDate();

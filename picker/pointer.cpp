@@ -9,6 +9,8 @@ void Daypick::mouseEnter(Event& ev) {
     if (!ev.isPreFilter()) return;
     auto it = dyUiObjMsg.find(ev.getTarget()->name());
     if (it != dyUiObjMsg.end()) host_.message(it->second);
+    else
+        ShowNote(*ev.getTarget());  // a marked day's note
     ev.doDefault();
 }
 

@@ -35,4 +35,12 @@ inline host::Signature setRangeSignature() {
     return host::Signature{{host::ValueType::Date, host::ValueType::Date}, host::ValueType::Void};
 }
 
+// SetMark(dDate As Date, aNote As String): marks a day; the note (plain text, may be empty)
+// shows on the status line while the pointer is over the day or the day holds the focus.
+// Call it once per day, before SetDefaults.
+inline constexpr const char* kSetMark = "SetMark";
+inline host::Signature setMarkSignature() {
+    return host::Signature{{host::ValueType::Date, host::ValueType::String}, host::ValueType::Void};
+}
+
 }  // namespace daypick::picker

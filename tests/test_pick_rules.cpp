@@ -1,8 +1,11 @@
-// What callers add to a pick beyond the default date: the range of allowed days, from the
-// command line (its usage errors) and from the library (BadDefault, and the range reaching
-// the picker).
+// What callers add to a pick beyond the default date: the range of allowed days and the
+// marked days, from the command line (its usage errors, the marks file as untrusted input)
+// and from the library (BadDefault, and both reaching the picker).
 #include <gtest/gtest.h>
+#include <unistd.h>
 
+#include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -166,6 +169,111 @@ TEST(LibraryRange, TodayOutsideStartsOnTheNearestEnd) {
         ASSERT_EQ(r.status, PickStatus::Chosen) << r.error;
         EXPECT_EQ(*r.date, c.chosen);
     }
+}
+
+// A marks file in a folder of its own, removed at the end.
+class MarksFile : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        // Short, so that error lines show the whole path.
+        static int n = 0;
+        dir = std::filesystem::temp_directory_path() /
+              ("dpm" + std::to_string(::getpid()) + "-" + std::to_string(++n));
+        std::filesystem::create_directories(dir);
+    }
+    void TearDown() override { std::filesystem::remove_all(dir); }
+    std::string write(const std::string& text) {
+        const std::string path = (dir / "h.txt").string();
+        std::ofstream(path, std::ios::binary) << text;
+        return path;
+    }
+    std::filesystem::path dir;
+};
+
+TEST_F(MarksFile, LinesCommentsAndBothDateForms) {
+    const std::string path = write(
+        "# holidays of 2027\n"
+        "\n"
+        "2027-01-01 New Year's Day\n"
+        "  1/18/2027\tMartin Luther King Jr. Day  \r\n"
+        "2/14/2027\n"
+        "   # an indented comment\n"
+        "7/4/2027 Independence Day");
+    Parsed p = parse({"--marks", path, "--mark", "1/20/2027=Inauguration", "--mark", "3/1/2027",
+                      "--mark", "2027-03-02=a=b"});
+    ASSERT_EQ(p.code, -1) << p.text;
+    std::vector<std::string> got;
+    for (const DayMark& m : p.req.marks) got.push_back(host::strVal(m.day) + " " + m.note);
+    EXPECT_EQ(got, (std::vector<std::string>{"1/20/2027 Inauguration", "3/1/2027 ", "3/2/2027 a=b",
+                                             "1/1/2027 New Year's Day",
+                                             "1/18/2027 Martin Luther King Jr. Day  ", "2/14/2027 ",
+                                             "7/4/2027 Independence Day"}));
+}
+
+TEST_F(MarksFile, BadLinesAreUsageErrorsNamingFileAndLine) {
+    struct Case {
+        std::string text;
+        std::string error;  // after "daypick: --marks 'PATH'"
+    };
+    const std::string longLine = "1/1/2027 " + std::string(kMarksLineMaxBytes, 'x') + "\n";
+    const std::vector<Case> cases = {
+        {"1/1/2027 ok\n2/30/2027 no such day\n", ":2: '2/30/2027' is no date"},
+        {"# fine\nNew Year 1/1/2027\n", ":2: 'New' is no date"},
+        {"1/1/2027 ok\n\n" + longLine, ":3: the line is longer than 1000 bytes"},
+        {"1/1/2027 caf\xe9\n", ":1: the line is not UTF-8 text"},
+        {std::string("1/1/2027 a\0b\n", 13), ":1: the line holds a NUL byte"},
+        {std::string(kMarksFileMaxBytes + 1, '#'), ": the file is larger than 1048576 bytes"},
+    };
+    for (const Case& c : cases) {
+        const std::string path = write(c.text);
+        Parsed p = parse({"--marks", path});
+        EXPECT_EQ(p.code, kExitUsage) << c.error;
+        const std::string head = "daypick: --marks '" + path + "'";
+        EXPECT_EQ(p.text.substr(0, head.size() + c.error.size()), head + c.error);
+        EXPECT_EQ(p.text.find('\n'), std::string::npos);
+    }
+}
+
+TEST_F(MarksFile, TooManyMarksAreRefused) {
+    std::string text;
+    for (std::size_t i = 0; i <= kMaxMarks; ++i) text += "1/1/2027\n";
+    const std::string path = write(text);
+    Parsed p = parse({"--marks", path});
+    EXPECT_EQ(p.code, kExitUsage);
+    EXPECT_EQ(p.text, "daypick: --marks '" + path + "':10001: more than 10000 marks");
+}
+
+TEST_F(MarksFile, AFileThatCannotBeReadIsNamed) {
+    for (const std::string& path : {(dir / "missing.txt").string(), dir.string()}) {
+        Parsed p = parse({"--marks", path});
+        EXPECT_EQ(p.code, kExitUsage) << path;
+        EXPECT_EQ(p.text.rfind("daypick: --marks '" + path + "': cannot read the file", 0), 0u)
+            << p.text;
+    }
+}
+
+TEST(CliMarks, AMarkOptionWithoutADateIsRefused) {
+    Parsed p = parse({"--mark", "=note"});
+    EXPECT_EQ(p.code, kExitUsage);
+    EXPECT_EQ(p.text,
+              "daypick: --mark '=note': '' is no date; give month/day/year (12/25/1994) or "
+              "year-month-day (1994-12-25)");
+}
+
+// The marks reach the picker through the library: the default day's note is on the status
+// line as the picker opens.
+TEST(LibraryMarks, TheMarksReachThePicker) {
+    Rig rig;
+    std::string status;
+    rig.script.call([&] { status = rig.host.status(); });
+    rig.script.key("O", host::kAlt);
+    PickOptions o;
+    o.marks = {{ymd(2027, 1, 18), "Martin Luther King Jr. Day"}};
+    PickResult r = pickOn(rig.host, ymd(2027, 1, 18), o);
+    ASSERT_EQ(r.status, PickStatus::Chosen) << r.error;
+    EXPECT_EQ(status, "Martin Luther King Jr. Day");
+    o.marks = {{ymd(10000, 1, 1), "too late"}};
+    EXPECT_EQ(pickOn(rig.host, std::nullopt, o).status, PickStatus::BadDefault);
 }
 
 }  // namespace

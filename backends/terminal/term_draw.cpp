@@ -256,11 +256,11 @@ void TerminalBackend::drawItem(const TermWindow& w, const CellItem& it) {
             const bool box = it.object != it.field;  // an entry box, not a day cell
             attr_t a = box ? A_UNDERLINE : A_NORMAL;
             if (focused && !(host() && host()->fieldState(*it.field).view)) a = focusAttr;
-            // A disabled field is dim; a day cell in bold (a marked day) is also underlined,
-            // which shows where bold does not.
+            // A disabled field is dim; a marked day cell (the window's corner mark) bold and
+            // underlined, which shows where bold does not.
             if (!it.field->enabled()) a |= A_DIM;
             fill(r, a);
-            if (!box && o.look().font.bold) a |= A_BOLD | A_UNDERLINE;
+            if (!box && o.look().cornerMark) a |= A_BOLD | A_UNDERLINE;
             int tw = std::min(textCells(it.text), r.w);
             put(utf8_, mid, box ? r.col : alignedCol(r, tw, o.look().align), it.text, tw, a);
             break;

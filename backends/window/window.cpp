@@ -13,6 +13,7 @@
 #include <string>
 #include <thread>
 
+#include "access/access_module.h"
 #include "backends/window/x11_direct.h"
 #include "backends/window/x11_watch.h"
 #include "host/host.h"
@@ -24,6 +25,7 @@ WindowBackend::WindowBackend(WindowOptions options) : options_(std::move(options
 // Xlib's handlers (watch_) go last. After the X connection broke, SDL's video is left as it
 // is: its teardown would talk to the dead server on a connection Xlib's exit still guards.
 WindowBackend::~WindowBackend() {
+    stopAccess();
     const bool dead = watch_ && watch_->connectionLost();
     releaseDirect();
     painter_.reset();

@@ -39,6 +39,10 @@ struct SDL_Window;
 struct SDL_Cursor;
 union SDL_Event;
 
+namespace daypick::access {
+class Bridge;
+}
+
 namespace daypick::host {
 
 class Host;
@@ -151,6 +155,14 @@ class WindowBackend : public Backend {
     DesktopHit hit(int x, int y) const;
     const PixRect* pageOf(std::uint64_t formId) const;
 
+    // The accessibility bridge (window_access.cpp): started once after the first frame when a
+    // reader may be listening; its sources are waited on beside the X connection.
+    void startAccess();
+    void stopAccess();
+    bool waitWithAccess(SDL_Event& e);
+    void accessFocus(bool focused);
+    bool accessRect(std::uint64_t formId, const Object& o, int& x, int& y, int& w, int& h) const;
+
     bool overlayPointer(const SDL_Event& e);
 
     WindowOptions options_;
@@ -193,6 +205,11 @@ class WindowBackend : public Backend {
     // that frame, put back when the box goes while updates are still held.
     std::optional<Canvas> underBox_;
     std::uint64_t boxSerial_ = ~std::uint64_t{0};  // the serial the held box was shown at
+
+    std::unique_ptr<access::Bridge> access_;
+    bool accessTried_ = false;
+    bool focused_ = true;  // the window has the keyboard focus
+    int xfd_ = -1;
 
     // The pointer: the form whose page it is over, the form holding it while a button is down.
     std::uint64_t overForm_ = 0, heldBy_ = 0;

@@ -21,9 +21,10 @@ bool WindowBackend::nextInput(InputEvent& out) {
             return true;
         }
         refresh();
+        if (windowShown_ && !accessTried_) startAccess();
         SDL_Event e;
         if (!waitEvent(e)) break;
-        handle(e);
+        if (e.type != SDL_FIRSTEVENT) handle(e);
     }
     return false;
 }
@@ -61,7 +62,11 @@ bool WindowBackend::inputOver() {
 // false when input has ended. X events SDL passes on are only watched, never returned.
 bool WindowBackend::waitEvent(SDL_Event& e) {
     while (!inputOver()) {
-        if (SDL_WaitEventTimeout(&e, 50) == 0) continue;
+        if (access_) {
+            if (!waitWithAccess(e)) continue;
+        } else if (SDL_WaitEventTimeout(&e, 50) == 0) {
+            continue;
+        }
         if (e.type == SDL_SYSWMEVENT) {
             if (watch_) watch_->note(e.syswm.msg);
             continue;
@@ -89,6 +94,10 @@ void WindowBackend::handle(const SDL_Event& e) {
                 case SDL_WINDOWEVENT_EXPOSED:
                 case SDL_WINDOWEVENT_SIZE_CHANGED:
                     redrawAll();
+                    break;
+                case SDL_WINDOWEVENT_FOCUS_GAINED:
+                case SDL_WINDOWEVENT_FOCUS_LOST:
+                    accessFocus(e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED);
                     break;
                 case SDL_WINDOWEVENT_LEAVE:
                     if (!heldBy_) leavePages();

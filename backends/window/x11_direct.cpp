@@ -15,6 +15,15 @@ struct Target {
     int depth = 0;
 };
 
+int connectionFd(SDL_Window* window) {
+    SDL_SysWMinfo info;
+    SDL_VERSION(&info.version);
+    if (!window || SDL_GetWindowWMInfo(window, &info) != SDL_TRUE ||
+        info.subsystem != SDL_SYSWM_X11)
+        return -1;
+    return ConnectionNumber(info.info.x11.display);
+}
+
 Target* openTarget(SDL_Window* window) {
     SDL_SysWMinfo info;
     SDL_VERSION(&info.version);

@@ -11,6 +11,9 @@ namespace daypick::host::x11 {
 
 struct Target;
 
+// The descriptor of the window's X connection, to wait on beside others; -1 when it has none.
+int connectionFd(SDL_Window* window);
+
 // The window's X11 side when its pixels are 32-bit RGB in this machine's byte order, as a
 // canvas holds them; nullptr for any other window (another video driver, another visual).
 Target* openTarget(SDL_Window* window);

@@ -1,0 +1,485 @@
+// The accessible tree: what each of a form's objects is to a reader, and every change the host
+// tells turned into the reader's events (names, texts, states, focus, windows).
+#include "access/tree.h"
+
+#include <algorithm>
+#include <cctype>
+
+#include "host/form.h"
+
+namespace daypick::access {
+
+namespace {
+
+using host::ObjClass;
+using host::Object;
+
+constexpr const char* kWeekdayObjects[7] = {"txtSun", "txtMon", "txtTue", "txtWed",
+                                            "txtThu", "txtFri", "txtSat"};
+constexpr const char* kWeekdays[7] = {"Sunday",   "Monday", "Tuesday", "Wednesday",
+                                      "Thursday", "Friday", "Saturday"};
+constexpr std::uint64_t bit(AtkStateType s) {
+    return std::uint64_t{1} << s;
+}
+
+// A VCR step's name, from its picture or its name.
+std::string stepName(const Object& o) {
+    const std::string& n = o.bitmapFile().empty() ? o.name() : o.bitmapFile();
+    if (n.find("YrBack") != std::string::npos) return "Previous year";
+    if (n.find("MthBack") != std::string::npos) return "Previous month";
+    if (n.find("MthFwd") != std::string::npos) return "Next month";
+    if (n.find("YrFwd") != std::string::npos) return "Next year";
+    return "";
+}
+
+// A text object's words: its text, or its rich lines one a line.
+std::string textOf(const Object& o) {
+    if (o.rich().empty()) return o.value();
+    std::string out;
+    for (const auto& line : o.rich()) {
+        if (!out.empty()) out += '\n';
+        for (const auto& run : line.runs) out += run.text;
+    }
+    return out;
+}
+
+// The caption of a button or field: its label's text.
+const Object* labelOf(const Object& o) {
+    return o.childOfClass(ObjClass::Text);
+}
+
+std::string keybindingOf(const Object& button) {
+    const Object* label = labelOf(button);
+    if (!label) return "";
+    const int u = label->look().underline;
+    const std::string& t = label->value();
+    if (u < 0 || static_cast<std::size_t>(u) >= t.size()) return "";
+    return std::string("<Alt>") + static_cast<char>(std::tolower(
+                                      static_cast<unsigned char>(t[static_cast<std::size_t>(u)])));
+}
+
+bool isDayGroup(const Object& o) {
+    if (o.cls() != ObjClass::Group) return false;
+    for (const auto& ch : o.children())
+        if (ch->cls() == ObjClass::Field && ch->name().rfind("Day", 0) == 0) return true;
+    return false;
+}
+
+int utf8Chars(const std::string& s, std::size_t bytes) {
+    int n = 0;
+    for (std::size_t i = 0; i < s.size() && i < bytes; ++i)
+        if ((static_cast<unsigned char>(s[i]) & 0xC0) != 0x80) ++n;
+    return n;
+}
+
+}  // namespace
+
+Tree::Tree(AtkObject* app, WindowLink link) : app_(app), link_(std::move(link)) {
+    for (const auto& f : link_.view->forms())
+        if (!f->isClosed()) add(*f);
+    if (const host::Form* a = link_.view->activeForm()) active_ = a->id();
+    for (auto& fa : forms_) activate(*fa, fa->id == active_ && link_.focused);
+}
+
+Tree::~Tree() {
+    while (!forms_.empty()) drop(forms_.back()->id);
+}
+
+const host::Form* Tree::form(std::uint64_t id) const {
+    const host::Form* f = link_.view->formById(id);
+    return f && !f->isClosed() ? f : nullptr;
+}
+
+Tree::FormAcc* Tree::formAcc(std::uint64_t id) {
+    for (auto& fa : forms_)
+        if (fa->id == id) return fa.get();
+    return nullptr;
+}
+
+// ---- building ----
+
+void Tree::add(const host::Form& f) {
+    if (formAcc(f.id())) return;
+    auto fa = std::make_unique<FormAcc>();
+    fa->id = f.id();
+    fa->dialog = makeAccessible(Kind::Dialog, ATK_ROLE_DIALOG, f.title(), nullptr, this);
+    nodeOf(fa->dialog).formId = f.id();
+    nodeOf(fa->dialog).object = &f.root();
+    nodeOf(fa->dialog).states = bit(ATK_STATE_VISIBLE) | bit(ATK_STATE_SHOWING) |
+                                bit(ATK_STATE_ENABLED) | bit(ATK_STATE_SENSITIVE);
+    build(*fa, f.root(), fa->dialog);
+    fa->status =
+        makeAccessible(Kind::StatusBar, ATK_ROLE_STATUSBAR, link_.view->status(), fa->dialog, this);
+    nodeOf(fa->status).states = bit(ATK_STATE_VISIBLE) | bit(ATK_STATE_SHOWING) |
+                                bit(ATK_STATE_ENABLED) | bit(ATK_STATE_SENSITIVE);
+    FormAcc& ref = *fa;
+    forms_.push_back(std::move(fa));
+    sync(ref);
+    syncFocus(ref, false);
+    addChild(app_, ref.dialog);
+    g_object_unref(ref.dialog);  // the application holds it now
+}
+
+// The accessibles of `o` and what it holds, under `parent`: containers give their children
+// to the parent, a field's and a button's label is their name.
+void Tree::build(FormAcc& fa, const Object& o, AtkObject* parent) {
+    auto make = [&](Kind k, AtkRole role) {
+        AtkObject* a = makeAccessible(k, role, "", parent, this);
+        Node& n = nodeOf(a);
+        n.formId = fa.id;
+        n.object = &o;
+        fa.of[&o] = a;
+        return a;
+    };
+    const bool underDays = o.parent() && isDayGroup(*o.parent());
+    switch (o.cls()) {
+        case ObjClass::Field: {
+            if (underDays) return;  // the calendar's cells
+            AtkObject* label = nullptr;
+            if (const Object* l = labelOf(o)) {
+                label = makeAccessible(Kind::Label, ATK_ROLE_LABEL, "", parent, this);
+                nodeOf(label).formId = fa.id;
+                nodeOf(label).object = l;
+                fa.of[l] = label;
+            }
+            AtkObject* entry = make(Kind::Entry, ATK_ROLE_ENTRY);
+            if (label) {
+                atk_object_add_relationship(label, ATK_RELATION_LABEL_FOR, entry);
+                atk_object_add_relationship(entry, ATK_RELATION_LABELLED_BY, label);
+            }
+            return;
+        }
+        case ObjClass::Button: {
+            AtkObject* b = make(Kind::Button, ATK_ROLE_PUSH_BUTTON);
+            nodeOf(b).actionName = "click";
+            return;
+        }
+        case ObjClass::Bitmap: {
+            if (stepName(o).empty()) return;
+            AtkObject* b = make(Kind::Button, ATK_ROLE_PUSH_BUTTON);
+            nodeOf(b).actionName = "click";
+            return;
+        }
+        case ObjClass::Group:
+            if (isDayGroup(o)) {
+                buildCalendar(fa, o, parent);
+                return;
+            }
+            break;
+        case ObjClass::Text: {
+            for (const char* w : kWeekdayObjects)
+                if (o.name() == w) return;  // the calendar's column headers
+            AtkObject* t = make(Kind::Label, ATK_ROLE_LABEL);
+            if (o.name() == "txtMthYr") fa.caption = &o;
+            // A panel holding a button (the credits and their Calendar button).
+            for (const auto& ch : o.children()) build(fa, *ch, t);
+            return;
+        }
+        case ObjClass::EditRegion:
+            return;
+        default:
+            break;
+    }
+    for (const auto& ch : o.children()) build(fa, *ch, parent);
+}
+
+void Tree::buildCalendar(FormAcc& fa, const Object& group, AtkObject* parent) {
+    fa.days = &group;
+    fa.calendar = makeAccessible(Kind::Calendar, ATK_ROLE_CALENDAR, "", parent, this);
+    nodeOf(fa.calendar).formId = fa.id;
+    nodeOf(fa.calendar).object = &group;
+    fa.of[&group] = fa.calendar;
+    const host::Form* f = form(fa.id);
+    for (int c = 0; c < 7; ++c) {
+        AtkObject* h = makeAccessible(Kind::Header, ATK_ROLE_TABLE_COLUMN_HEADER, kWeekdays[c],
+                                      fa.calendar, this);
+        Node& n = nodeOf(h);
+        n.formId = fa.id;
+        n.object = f ? f->find(kWeekdayObjects[c]) : nullptr;
+        n.col = c;
+        n.table = fa.calendar;
+        fa.headers[static_cast<std::size_t>(c)] = h;
+    }
+    for (int k = 0; k < 42; ++k) {
+        AtkObject* cell = makeAccessible(Kind::Cell, ATK_ROLE_TABLE_CELL, "", fa.calendar, this);
+        Node& n = nodeOf(cell);
+        n.formId = fa.id;
+        n.object = f ? f->find("Day" + std::to_string(k + 1)) : nullptr;
+        n.row = k / 7;
+        n.col = k % 7;
+        n.table = fa.calendar;
+        n.actionName = "activate";
+        fa.cells[static_cast<std::size_t>(k)] = cell;
+        if (n.object) fa.of[n.object] = cell;
+    }
+}
+
+void Tree::drop(std::uint64_t id) {
+    for (auto it = forms_.begin(); it != forms_.end(); ++it) {
+        if ((*it)->id != id) continue;
+        AtkObject* dialog = (*it)->dialog;
+        if (hasState(dialog, ATK_STATE_ACTIVE)) activate(**it, false);
+        g_object_ref(dialog);
+        removeChild(app_, dialog);
+        retire(dialog);
+        g_object_unref(dialog);
+        forms_.erase(it);
+        if (active_ == id) active_ = 0;
+        return;
+    }
+}
+
+// ---- keeping in step ----
+
+void Tree::sync(FormAcc& fa) {
+    const host::Form* f = form(fa.id);
+    if (!f) return;
+    setName(fa.dialog, f->title());
+    setName(fa.status, link_.view->status());
+    constexpr std::uint64_t kShown = bit(ATK_STATE_VISIBLE) | bit(ATK_STATE_SHOWING) |
+                                     bit(ATK_STATE_ENABLED) | bit(ATK_STATE_SENSITIVE);
+    auto states = [&](AtkObject* a, std::uint64_t want) {
+        const std::uint64_t keep = bit(ATK_STATE_FOCUSED) | bit(ATK_STATE_SELECTED);
+        const std::uint64_t have = nodeOf(a).states;
+        for (int s = 1; s < ATK_STATE_LAST_DEFINED && s < 64; ++s) {
+            const std::uint64_t b = std::uint64_t{1} << s;
+            if (keep & b) continue;
+            if ((have & b) != (want & b)) setState(a, static_cast<AtkStateType>(s), want & b);
+        }
+    };
+    for (auto& [o, a] : fa.of) {
+        Node& n = nodeOf(a);
+        const bool shown = o->shown();
+        std::uint64_t want = shown ? kShown : 0;
+        switch (n.kind) {
+            case Kind::Label:
+                setName(a, textOf(*o));
+                break;
+            case Kind::Entry: {
+                const Object* l = labelOf(*o);
+                setName(a, l ? l->value() : o->name());
+                const host::FieldState st = link_.view->fieldState(*o);
+                const std::string& v = o->value();
+                setText(a, v, utf8Chars(v, st.view ? st.caret : v.size()));
+                want |= bit(ATK_STATE_EDITABLE) | bit(ATK_STATE_SINGLE_LINE);
+                if (shown) want |= bit(ATK_STATE_FOCUSABLE);
+                break;
+            }
+            case Kind::Button: {
+                if (o->cls() == ObjClass::Bitmap) {
+                    setName(a, stepName(*o));
+                } else {
+                    const Object* l = labelOf(*o);
+                    setName(a, l ? l->value() : o->name());
+                    n.keybinding = keybindingOf(*o);
+                }
+                if (o->pressed()) want |= bit(ATK_STATE_PRESSED);
+                break;
+            }
+            case Kind::Calendar:
+                if (fa.caption) setName(a, fa.caption->value());
+                break;
+            default:
+                break;
+        }
+        const bool described =
+            n.kind == Kind::Entry || n.kind == Kind::Button || n.kind == Kind::Calendar;
+        if (const std::string* help = f->helpText(*o); help && described)
+            if (const char* d = atk_object_get_description(a); !d || *help != d)
+                atk_object_set_description(a, help->c_str());
+        if (n.kind != Kind::Cell) states(a, want);
+    }
+    if (!fa.calendar) return;
+    // The cells: named by their dates; empty ones neither showing nor focusable.
+    std::string month, year;
+    if (fa.caption) {
+        const std::string& c = fa.caption->value();
+        std::size_t sp = c.rfind(' ');
+        month = sp == std::string::npos ? c : c.substr(0, sp);
+        year = sp == std::string::npos ? "" : c.substr(sp + 1);
+    }
+    for (AtkObject* cell : fa.cells) {
+        const Object* o = nodeOf(cell).object;
+        const bool day = o && o->shown() && !o->value().empty();
+        setName(cell, day ? month + " " + o->value() + ", " + year : "");
+        states(cell, day ? kShown | bit(ATK_STATE_FOCUSABLE) | bit(ATK_STATE_SELECTABLE)
+                         : bit(ATK_STATE_SELECTABLE));
+    }
+    const bool days = fa.days->shown();
+    for (AtkObject* h : fa.headers) states(h, days ? kShown : 0);
+}
+
+// The focus state follows the form's focus; a day cell with the focus is the selected one.
+void Tree::syncFocus(FormAcc& fa, bool tell) {
+    const host::Form* f = form(fa.id);
+    const host::Object* now = f ? f->focus() : nullptr;
+    if (now == fa.focus) return;
+    auto accOf = [&](const host::Object* o) -> AtkObject* {
+        auto it = o ? fa.of.find(o) : fa.of.end();
+        return it == fa.of.end() ? nullptr : it->second;
+    };
+    AtkObject* was = accOf(fa.focus);
+    AtkObject* is = accOf(now);
+    fa.focus = now;
+    if (was) {
+        setState(was, ATK_STATE_FOCUSED, false);
+        if (nodeOf(was).kind == Kind::Cell) setState(was, ATK_STATE_SELECTED, false);
+    }
+    if (is) {
+        if (nodeOf(is).kind == Kind::Cell) setState(is, ATK_STATE_SELECTED, true);
+        if (tell)
+            setState(is, ATK_STATE_FOCUSED, true);
+        else
+            nodeOf(is).states |= bit(ATK_STATE_FOCUSED);
+    }
+}
+
+void Tree::activate(FormAcc& fa, bool on) {
+    if (hasState(fa.dialog, ATK_STATE_ACTIVE) == on) return;
+    setState(fa.dialog, ATK_STATE_ACTIVE, on);
+    g_signal_emit_by_name(fa.dialog, on ? "activate" : "deactivate");
+}
+
+void Tree::announce() {
+    flush();
+    FormAcc* fa = formAcc(active_);
+    if (!fa || !link_.focused) return;
+    g_signal_emit_by_name(fa->dialog, "activate");
+    if (fa->focus)
+        if (auto it = fa->of.find(fa->focus); it != fa->of.end())
+            atk_object_notify_state_change(it->second, ATK_STATE_FOCUSED, TRUE);
+}
+
+void Tree::windowFocus(bool focused) {
+    flush();
+    if (link_.focused == focused) return;
+    link_.focused = focused;
+    if (FormAcc* fa = formAcc(active_)) {
+        activate(*fa, focused);
+        if (focused) announce();
+    }
+}
+
+void Tree::changed(const host::Change& c) {
+    using host::ChangeKind;
+    switch (c.kind) {
+        case ChangeKind::FormOpened:
+            if (const host::Form* f = form(c.form)) add(*f);
+            return;
+        case ChangeKind::FormClosed:  // its objects go now: nothing of them may stay
+            drop(c.form);
+            std::erase(dirty_, c.form);
+            return;
+        case ChangeKind::ActiveForm:
+            activeNow_ = c.form;
+            return;
+        case ChangeKind::Status:
+            statusDirty_ = true;
+            return;
+        case ChangeKind::FocusMoved:
+        case ChangeKind::Value:
+        case ChangeKind::Visibility:
+        case ChangeKind::Look:
+        case ChangeKind::Caret:
+            if (std::find(dirty_.begin(), dirty_.end(), c.form) == dirty_.end())
+                dirty_.push_back(c.form);
+            return;
+        default:
+            return;
+    }
+}
+
+void Tree::flush() {
+    if (activeNow_ && activeNow_ != active_ && formAcc(activeNow_)) {
+        if (FormAcc* old = formAcc(active_)) activate(*old, false);
+        active_ = activeNow_;
+        FormAcc& fa = *formAcc(active_);
+        sync(fa);
+        syncFocus(fa, true);
+        activate(fa, link_.focused);
+        if (fa.focus && link_.focused)
+            if (auto it = fa.of.find(fa.focus); it != fa.of.end())
+                atk_object_notify_state_change(it->second, ATK_STATE_FOCUSED, TRUE);
+    }
+    activeNow_ = 0;
+    std::vector<std::uint64_t> dirty;
+    dirty.swap(dirty_);
+    for (std::uint64_t id : dirty)
+        if (FormAcc* fa = formAcc(id)) {
+            sync(*fa);
+            syncFocus(*fa, true);
+        }
+    if (statusDirty_) {
+        statusDirty_ = false;
+        for (auto& fa : forms_) setName(fa->status, link_.view->status());
+    }
+}
+
+// ---- what a reader asks ----
+
+bool Tree::extents(const Node& n, int& x, int& y, int& w, int& h) {
+    if (!n.object || !form(n.formId) || !link_.screenRect) return false;
+    return link_.screenRect(n.formId, *n.object, x, y, w, h);
+}
+
+bool Tree::click(std::uint64_t formId, const Object& o, int times) {
+    const host::Form* f = form(formId);
+    if (!f || !o.shown() || !link_.inject) return false;
+    const host::Rect r = o.pageRect();
+    host::InputEvent in;
+    in.formId = formId;
+    in.x = r.x + r.w / 2;
+    in.y = r.y + r.h / 2;
+    in.type = host::InputEvent::Type::MouseMove;
+    link_.inject(in);
+    for (int i = 0; i < times; ++i) {
+        in.type = host::InputEvent::Type::MouseDown;
+        link_.inject(in);
+        in.type = host::InputEvent::Type::MouseUp;
+        link_.inject(in);
+    }
+    return true;
+}
+
+bool Tree::actionable(const Node& n) {
+    if (!n.object || !form(n.formId) || !n.object->shown()) return false;
+    return n.kind != Kind::Cell || !n.object->value().empty();
+}
+
+bool Tree::act(const Node& n) {
+    if (!n.object) return false;
+    switch (n.kind) {
+        case Kind::Button:
+            return click(n.formId, *n.object, 1);
+        case Kind::Cell:  // chosen, as a double click chooses it
+            return !n.object->value().empty() && click(n.formId, *n.object, 2);
+        default:
+            return false;
+    }
+}
+
+bool Tree::grabFocus(const Node& n) {
+    if (!n.object) return false;
+    switch (n.kind) {
+        case Kind::Cell:
+            return !n.object->value().empty() && click(n.formId, *n.object, 1);
+        case Kind::Entry:
+            return click(n.formId, *n.object, 1);
+        default:
+            return false;
+    }
+}
+
+AtkObject* Tree::cellAt(const Node& table, int row, int col) {
+    FormAcc* fa = formAcc(table.formId);
+    if (!fa || row < 0 || row >= 6 || col < 0 || col >= 7) return nullptr;
+    return fa->cells[static_cast<std::size_t>(row * 7 + col)];
+}
+
+AtkObject* Tree::header(const Node& table, int col) {
+    FormAcc* fa = formAcc(table.formId);
+    if (!fa || col < 0 || col >= 7) return nullptr;
+    return fa->headers[static_cast<std::size_t>(col)];
+}
+
+}  // namespace daypick::access

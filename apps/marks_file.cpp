@@ -1,0 +1,140 @@
+#include "apps/marks_file.h"
+
+#include <cerrno>
+#include <cstring>
+#include <fstream>
+
+#include "apps/shown_value.h"
+
+namespace daypick::apps {
+
+namespace {
+
+// A decimal number of at most 5 digits; false for anything else.
+bool decimal(const std::string& s, int& out) {
+    if (s.empty() || s.size() > 5) return false;
+    int v = 0;
+    for (char c : s) {
+        if (c < '0' || c > '9') return false;
+        v = v * 10 + (c - '0');
+    }
+    out = v;
+    return true;
+}
+
+bool validUtf8(const std::string& s) {
+    for (std::size_t i = 0; i < s.size();) {
+        const auto c = static_cast<unsigned char>(s[i]);
+        const std::size_t n = c < 0x80                 ? 1
+                              : c >= 0xC2 && c < 0xE0  ? 2
+                              : c >= 0xE0 && c < 0xF0  ? 3
+                              : c >= 0xF0 && c <= 0xF4 ? 4
+                                                       : 0;
+        if (n == 0 || i + n > s.size()) return false;
+        for (std::size_t k = 1; k < n; ++k)
+            if ((static_cast<unsigned char>(s[i + k]) & 0xC0) != 0x80) return false;
+        i += n;
+    }
+    return true;
+}
+
+const char* const kDateForms = "give month/day/year (12/25/1994) or year-month-day (1994-12-25)";
+
+}  // namespace
+
+bool readCliDate(const std::string& text, host::Date& out) {
+    int y = 0, m = 0, d = 0;
+    if (text.size() == 10 && text[4] == '-' && text[7] == '-') {
+        if (!decimal(text.substr(0, 4), y) || !decimal(text.substr(5, 2), m) ||
+            !decimal(text.substr(8, 2), d))
+            return false;
+        auto made = host::Date::tryYMD(y, m, d);
+        if (!made) return false;
+        out = *made;
+        return true;
+    }
+    try {
+        host::Date made = host::dateVal(text);
+        if (made.isBlank()) return false;
+        out = made;
+        return true;
+    } catch (const host::HostError&) {
+        return false;
+    }
+}
+
+bool parseMarkOption(const std::string& value, DayMark& out, std::string& error) {
+    const auto eq = value.find('=');
+    const std::string date = value.substr(0, eq);
+    if (!readCliDate(date, out.day)) {
+        error =
+            "--mark " + shownValue(value) + ": " + shownValue(date) + " is no date; " + kDateForms;
+        return false;
+    }
+    out.note = eq == std::string::npos ? std::string() : value.substr(eq + 1);
+    return true;
+}
+
+bool readMarksFile(const std::string& path, std::vector<DayMark>& out, std::string& error) {
+    const std::string shown = shownValue(path);
+    std::ifstream in(path, std::ios::binary);
+    if (!in) {
+        error = "--marks " + shown + ": cannot read the file: " + std::strerror(errno);
+        return false;
+    }
+    // At most one byte past the bound is read: a larger file (or an endless pipe) costs no more.
+    std::string text(kMarksFileMaxBytes + 1, '\0');
+    in.read(text.data(), static_cast<std::streamsize>(text.size()));
+    if (in.bad()) {
+        error = "--marks " + shown + ": cannot read the file: " + std::strerror(errno);
+        return false;
+    }
+    text.resize(static_cast<std::size_t>(in.gcount()));
+    if (text.size() > kMarksFileMaxBytes) {
+        error = "--marks " + shown + ": the file is larger than " +
+                std::to_string(kMarksFileMaxBytes) + " bytes";
+        return false;
+    }
+    std::size_t pos = 0;
+    for (int n = 1; pos < text.size(); ++n) {
+        std::size_t nl = text.find('\n', pos);
+        if (nl == std::string::npos) nl = text.size();
+        std::string line = text.substr(pos, nl - pos);
+        pos = nl + 1;
+        const std::string at = "--marks " + shown + ":" + std::to_string(n) + ": ";
+        if (line.size() > kMarksLineMaxBytes) {
+            error = at + "the line is longer than " + std::to_string(kMarksLineMaxBytes) + " bytes";
+            return false;
+        }
+        if (!line.empty() && line.back() == '\r') line.pop_back();
+        if (line.find('\0') != std::string::npos) {
+            error = at + "the line holds a NUL byte: not a text file";
+            return false;
+        }
+        const auto first = line.find_first_not_of(" \t");
+        if (first == std::string::npos || line[first] == '#') continue;
+        if (!validUtf8(line)) {
+            error = at + "the line is not UTF-8 text";
+            return false;
+        }
+        const auto end = line.find_first_of(" \t", first);
+        const std::string date = line.substr(first, end - first);
+        DayMark m;
+        if (!readCliDate(date, m.day)) {
+            error = at + shownValue(date) + " is no date; " + kDateForms;
+            return false;
+        }
+        if (end != std::string::npos) {
+            const auto note = line.find_first_not_of(" \t", end);
+            if (note != std::string::npos) m.note = line.substr(note);
+        }
+        if (out.size() >= kMaxMarks) {
+            error = at + "more than " + std::to_string(kMaxMarks) + " marks";
+            return false;
+        }
+        out.push_back(std::move(m));
+    }
+    return true;
+}
+
+}  // namespace daypick::apps

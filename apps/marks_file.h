@@ -1,0 +1,33 @@
+// Marked days from the command line: `--mark DATE[=NOTE]` and the lines of a `--marks FILE`
+// (`DATE NOTE`, blank lines and `#` comments skipped). The file is read as untrusted input:
+// its size, its lines' lengths and the number of marks are bounded, and every refusal names
+// the file and the line.
+#pragma once
+#include <string>
+#include <vector>
+
+#include "host/date.h"
+
+namespace daypick::apps {
+
+struct DayMark {
+    host::Date day;
+    std::string note;  // as given; the picker shows it as plain text
+};
+
+inline constexpr std::size_t kMarksFileMaxBytes = 1 << 20;
+inline constexpr std::size_t kMarksLineMaxBytes = 1000;
+inline constexpr std::size_t kMaxMarks = 10000;
+
+// A date in either form, month/day/year (12/25/1994) or year-month-day (1994-12-25); false
+// for anything else.
+bool readCliDate(const std::string& text, host::Date& out);
+
+// One --mark value; false with `error` (no program name) when its date is no date.
+bool parseMarkOption(const std::string& value, DayMark& out, std::string& error);
+
+// The marks of a file, added to `out`; false with `error` ("FILE:LINE: ...") on the first
+// bad line, a file too large or unreadable, or too many marks.
+bool readMarksFile(const std::string& path, std::vector<DayMark>& out, std::string& error);
+
+}  // namespace daypick::apps

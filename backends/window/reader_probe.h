@@ -1,0 +1,13 @@
+// Whether a screen reader or another assistive technology is listening, asked of the session
+// bus the way toolkits ask it, so that a run without one loads no accessibility libraries.
+#pragma once
+
+namespace daypick::host {
+
+// True when the accessibility bus says IsEnabled or ScreenReaderEnabled (an assistive
+// technology sets them when it starts). Asks through the libdbus that SDL has already loaded,
+// on a private connection, without starting any service; false when libdbus is not loaded,
+// no accessibility bus runs, or it does not answer within a fifth of a second.
+bool readerListening();
+
+}  // namespace daypick::host

@@ -1,0 +1,304 @@
+#!/usr/bin/python3
+"""The window's accessibility bridge as a screen reader meets it, over AT-SPI.
+
+  access_test.py DAYPICK DAYPICK_DEMO
+
+Runs under a session bus with the accessibility bus up and an X display (e2e_access.sh makes
+them). Each case starts the program, reads its objects, sends keys with xdotool and waits on the
+events it must raise, each wait with a timeout; prints "ok: ..." per case, exits 1 on the first
+failure.
+"""
+import os
+import queue
+import subprocess
+import sys
+import time
+import warnings
+
+import gi
+
+gi.require_version("Atspi", "2.0")
+from gi.repository import Atspi, Gio, GLib  # noqa: E402
+
+warnings.filterwarnings("ignore", category=DeprecationWarning)
+
+DAYPICK, DEMO = sys.argv[1], sys.argv[2]
+TIMEOUT = 10.0
+events = queue.Queue()
+
+
+def fail(what):
+    print("FAIL: " + what, flush=True)
+    sys.exit(1)
+
+
+def pump(seconds):
+    """Runs GLib's loop (the bus, our listener) for up to `seconds`."""
+    ctx = GLib.MainContext.default()
+    end = time.monotonic() + seconds
+    while time.monotonic() < end:
+        if not ctx.iteration(False):
+            time.sleep(0.005)
+
+
+def on_event(ev):
+    try:
+        src = ev.source
+        events.put((ev.type, src.get_role_name(), src.get_name() or "", ev.detail1,
+                    src.get_process_id()))
+    except GLib.Error:
+        pass
+
+
+# A screen reader says it is there as it starts (IsEnabled); the picker asks before it loads
+# its bridge.
+Gio.bus_get_sync(Gio.BusType.SESSION).call_sync(
+    "org.a11y.Bus", "/org/a11y/bus", "org.freedesktop.DBus.Properties", "Set",
+    GLib.Variant("(ssv)", ("org.a11y.Status", "IsEnabled", GLib.Variant("b", True))),
+    None, Gio.DBusCallFlags.NONE, 5000, None)
+
+listener = Atspi.EventListener.new(on_event)
+for t in ("object:state-changed:focused", "object:property-change:accessible-name",
+          "object:text-changed", "window:activate", "window:deactivate"):
+    listener.register(t)
+
+
+backlog = []  # events seen and not yet matched, oldest first
+
+
+def drain():
+    pump(0.05)
+    while not events.empty():
+        events.get()
+    backlog.clear()
+
+
+def expect(what, kind, role=None, name=None, detail=None, pid=None, timeout=TIMEOUT):
+    """Waits for an event of `kind` (and role, name, detail, pid where given); events that
+    came before it stay for later expectations."""
+    def matches(e):
+        return (e[0].startswith(kind) and (role is None or e[1] == role) and
+                (name is None or e[2] == name) and (detail is None or e[3] == detail) and
+                (pid is None or e[4] == pid))
+    end = time.monotonic() + timeout
+    while True:
+        while not events.empty():
+            backlog.append(events.get())
+        for i, e in enumerate(backlog):
+            if matches(e):
+                del backlog[i]
+                return e
+        if time.monotonic() >= end:
+            break
+        pump(0.02)
+    fail("%s: no %s %s %r within %.0fs; saw %s" % (what, kind, role, name, timeout, backlog[-8:]))
+
+
+class Run:
+    """One program run with its process and its application on the bus."""
+
+    def __init__(self, *args, program=None):
+        self.p = subprocess.Popen([program or DAYPICK] + list(args), stdout=subprocess.PIPE,
+                                  stderr=subprocess.PIPE, text=True)
+        self.app = None
+
+    def application(self):
+        end = time.monotonic() + TIMEOUT
+        while time.monotonic() < end:
+            desktop = Atspi.get_desktop(0)
+            for i in range(desktop.get_child_count()):
+                a = desktop.get_child_at_index(i)
+                try:
+                    if a is not None and a.get_process_id() == self.p.pid and a.get_child_count():
+                        self.app = a
+                        return a
+                except GLib.Error:
+                    pass
+            pump(0.05)
+        fail("the application of pid %d never showed on the bus" % self.p.pid)
+
+    def dialog(self, index=0):
+        return (self.app or self.application()).get_child_at_index(index)
+
+    def finish(self, timeout=TIMEOUT):
+        try:
+            out, err = self.p.communicate(timeout=timeout)
+        except subprocess.TimeoutExpired:
+            self.p.kill()
+            out, err = self.p.communicate()
+            fail("the program did not end")
+        return self.p.returncode, out.strip(), err
+
+    def end(self):
+        if self.p.poll() is None:
+            self.p.terminate()
+            self.p.communicate()
+
+
+def key(*names):
+    subprocess.run(["xdotool", "key", "--delay", "30"] + list(names), check=True)
+
+
+def find(root, role, name):
+    stack = [root]
+    while stack:
+        o = stack.pop(0)
+        if o is None:
+            continue
+        if o.get_role_name() == role and (o.get_name() or "") == name:
+            return o
+        stack.extend(o.get_child_at_index(i) for i in range(o.get_child_count()))
+    fail("no %s named %r" % (role, name))
+
+
+def states(o):
+    ss = o.get_state_set()
+    return {n for n, s in (("focused", Atspi.StateType.FOCUSED),
+                           ("focusable", Atspi.StateType.FOCUSABLE),
+                           ("showing", Atspi.StateType.SHOWING),
+                           ("selected", Atspi.StateType.SELECTED),
+                           ("active", Atspi.StateType.ACTIVE),
+                           ("editable", Atspi.StateType.EDITABLE)) if ss.contains(s)}
+
+
+def check(what, got, want):
+    if got != want:
+        fail("%s: %r, expected %r" % (what, got, want))
+
+
+def action(o, name):
+    a = o.get_action_iface()
+    if a is None:
+        return False
+    for i in range(a.get_n_actions()):
+        if a.get_action_name(i) == name:
+            return bool(a.do_action(i))
+    return False
+
+
+def keybinding(o):
+    a = o.get_action_iface()
+    return a.get_key_binding(0) if a is not None and a.get_n_actions() else ""
+
+
+# ---- the tree on open; a client that listened before the program started ----
+
+drain()
+r = Run("--date", "12/25/1994", "--ok-label", "_Yes")
+expect("open", "window:activate", "dialog", "Daypick 1.03 (dp)")
+expect("open", "object:state-changed:focused", "table cell", "December 25, 1994", 1)
+print("ok: a client listening before the start hears the window and the focused 25th")
+
+dlg = r.dialog()
+check("the window's role", dlg.get_role_name(), "dialog")
+check("the window's name", dlg.get_name(), "Daypick 1.03 (dp)")
+check("the window's states", {"active", "showing"} <= states(dlg), True)
+find(dlg, "label", "Select a date")
+entry = find(dlg, "entry", "Date:")
+check("the entry's states", states(entry) >= {"focusable", "editable", "showing"}, True)
+labelled = [rel.get_target(0).get_name() for rel in entry.get_relation_set()
+            if rel.get_relation_type() == Atspi.RelationType.LABELLED_BY]
+check("the entry's label", labelled, ["Date:"])
+cal = find(dlg, "calendar", "December 1994")
+table = cal.get_table_iface()
+check("the calendar's size", (table.get_n_rows(), table.get_n_columns()), (6, 7))
+check("the column headers", [table.get_column_header(c).get_name() for c in range(7)],
+      ["Sunday", "Monday", "Tuesday", "Wednesday", "Thursday", "Friday", "Saturday"])
+cell25 = table.get_accessible_at(4, 0)
+check("row 5, column 1", cell25.get_name(), "December 25, 1994")
+check("the 25th's states", states(cell25), {"focused", "focusable", "showing", "selected"})
+check("the 25th's column header",
+      [h.get_name() for h in cell25.get_table_cell().get_column_header_cells()], ["Sunday"])
+empty = table.get_accessible_at(0, 0)
+check("an empty cell", (empty.get_name(), states(empty) & {"showing", "focusable"}), ("", set()))
+for name, desc in (("Previous year", "Select the previous year"),
+                   ("Previous month", "Select the previous month"),
+                   ("Next month", "Select the next month"),
+                   ("Next year", "Select the next year")):
+    check(name + "'s description", find(dlg, "push button", name).get_description(), desc)
+check("the OK button's key", keybinding(find(dlg, "push button", "Yes")), "<Alt>y")
+check("the Cancel button's key", keybinding(find(dlg, "push button", "Cancel")), "<Alt>c")
+check("the credits' Calendar button, hidden", "showing" in states(find(dlg, "push button", "Calendar")), False)
+find(dlg, "status bar", dlg.get_child_at_index(dlg.get_child_count() - 1).get_name())
+print("ok: the tree on open (roles, names, states, the calendar's table)")
+
+# The entry's text as a reader reads it: by character, word and line, and one run of attributes.
+text = entry.get_text_iface()
+check("the entry's text", text.get_text(0, -1), "12/25/1994")
+check("a character", text.get_string_at_offset(3, Atspi.TextGranularity.CHAR).content, "2")
+check("the word", text.get_string_at_offset(3, Atspi.TextGranularity.WORD).content, "12/25/1994")
+check("the line", text.get_string_at_offset(0, Atspi.TextGranularity.LINE).content, "12/25/1994")
+run = text.get_attribute_run(2, False)
+check("the attribute run", (run.start_offset, run.end_offset), (0, 10))
+print("ok: the entry's text by character, word and line, one attribute run")
+
+# ---- keys, each with its event ----
+
+drain()
+key("Right")
+expect("Right", "object:state-changed:focused", "table cell", "December 26, 1994", 1)
+expect("Right", "object:text-changed:insert", "entry")
+key("Next")
+expect("PgDn", "object:property-change:accessible-name", "calendar", "January 1995")
+expect("PgDn", "object:state-changed:focused", "table cell", "January 26, 1995", 1)
+key("alt+a")
+expect("Alt+A", "object:state-changed:focused", "entry", "Date:", 1)
+expect("Alt+A", "object:property-change:accessible-name", "status bar",
+       "Enter a new date.  Use F2 or double click to mouse to edit date.")
+print("ok: Right, PgDn and Alt+A each raise their focus, name and text events")
+
+# The pointer over a VCR button: its help on the status bar. Its place comes from its extents.
+drain()
+nxt = find(dlg, "push button", "Next month")
+ext = nxt.get_component_iface().get_extents(Atspi.CoordType.SCREEN)
+check("the button's size", ext.width > 0 and ext.height > 0, True)
+subprocess.run(["xdotool", "mousemove", str(ext.x + ext.width // 2), str(ext.y + ext.height // 2)],
+               check=True)
+expect("the pointer over Next month", "object:property-change:accessible-name", "status bar",
+       "Select the next month")
+print("ok: the pointer over a VCR button renames the status bar")
+
+# ---- actions ----
+
+drain()
+check("Next year's action", action(find(dlg, "push button", "Next year"), "click"), True)
+expect("Next year", "object:property-change:accessible-name", "calendar", "January 1996")
+print("ok: Next year's action steps a year")
+
+check("a hidden cell's action", action(empty, "activate"), False)
+check("a hidden cell's focus grab", empty.get_component_iface().grab_focus(), False)
+print("ok: an action or a focus grab on an empty cell returns false")
+
+drain()
+cell = table.get_accessible_at(2, 3)  # January 17, 1996
+check("that cell", cell.get_name(), "January 17, 1996")
+check("a cell's focus grab", cell.get_component_iface().grab_focus(), True)
+expect("the grab", "object:state-changed:focused", "table cell", "January 17, 1996", 1)
+print("ok: grabbing a cell's focus moves there")
+
+check("a cell's activate", action(table.get_accessible_at(3, 2), "activate"), True)
+check("activate on January 23, 1996", r.finish(), (0, "1/23/1996", ""))
+print("ok: a cell's activate chooses it")
+
+for label, want in (("Yes", (0, "12/25/1994", "")), ("Cancel", (1, "", ""))):
+    r = Run("--date", "12/25/1994", "--ok-label", "_Yes")
+    d = r.dialog()
+    check(label + "'s action", action(find(d, "push button", label), "click"), True)
+    check("after " + label, r.finish(), want)
+    print("ok: %s's action ends the picker (exit %d)" % (label, want[0]))
+
+# A window that has closed: the demonstration form's picker, closed by Escape.
+r = Run(program=DEMO)
+demo = r.dialog()
+check("the demo's name", demo.get_name(), "Daypick Demonstration 1.02")
+drain()
+check("Calendar", action(find(demo, "push button", "Calendar"), "click"), True)
+expect("the picker from the demo", "window:activate", "dialog", "Daypick 1.03 (dp)")
+pick = r.app.get_child_at_index(1)
+old = find(pick, "push button", "Next month")
+drain()
+key("Escape")
+expect("the picker closed", "window:activate", "dialog", "Daypick Demonstration 1.02")
+check("an action in the closed window", action(old, "click"), False)
+print("ok: an action in a closed window returns false")
+r.end()
