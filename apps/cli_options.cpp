@@ -429,6 +429,11 @@ int parseCli(int argc, const char* const* argv, CliRequest& out, std::string& te
     app.add_option("--marks", marksFile,
                    "Mark the days a file lists, one 'DATE NOTE' a line ('#' begins a comment)")
         ->type_name("FILE");
+    std::string keys;
+    app.add_option("--keys", keys,
+                   "default or common: with common, Enter and Space choose the day, the arrows "
+                   "cross into the months around, Home and End go to the week's start and end")
+        ->type_name("KEYS");
     app.add_option("--day", day, "Default day of the month; parts left out are today's")
         ->type_name("DAY");
     app.add_option("--month", month, "Default month, 1 to 12 (the day clamps to its last)")
@@ -563,6 +568,9 @@ int parseCli(int argc, const char* const* argv, CliRequest& out, std::string& te
                         "/" + std::to_string(y));
         out.defaultDate = *made;
     }
+    if (!keys.empty() && keys != "default" && keys != "common")
+        return fail("--keys " + shownValue(keys) + " must be default or common");
+    out.commonKeys = keys == "common";
     for (const std::string& v : markValues) {
         DayMark m;
         std::string why;

@@ -23,6 +23,7 @@ struct CliRequest {
     host::Date defaultDate;            // blank: today
     host::Date minDate, maxDate;       // the first and the last day allowed; blank: no bound
     std::vector<DayMark> marks;        // --mark and --marks, in the order given
+    bool commonKeys = false;           // --keys common
     std::string prompt;                // empty: the picker's own "Select a date"
     std::string dateFormat;            // empty: the host's date text
     int timeoutSeconds = 0;            // 0: none

@@ -112,6 +112,7 @@ int screenshot(const CliRequest& req) {
     rules.minDate = req.minDate;
     rules.maxDate = req.maxDate;
     for (const DayMark& m : req.marks) rules.marks.emplace_back(m.day, m.note);
+    rules.commonKeys = req.commonKeys;
     if (!openPicker(picker,
                     PickerDefaults{req.defaultDate, req.prompt, req.okLabel, req.cancelLabel,
                                    static_cast<int>(req.firstWeekday)},
@@ -167,6 +168,7 @@ int runPicker(const CliRequest& req, bool stdoutClosed) {
     if (!req.minDate.isBlank()) o.minDate = req.minDate.ymd();
     if (!req.maxDate.isBlank()) o.maxDate = req.maxDate.ymd();
     for (const DayMark& m : req.marks) o.marks.push_back({m.day.ymd(), m.note});
+    o.commonKeys = req.commonKeys;
     // This program's own environment: the window may start the faster way.
     o.fastStart = true;
     // The display is SDL's choice from the environment: this program's own, so set it here.

@@ -89,6 +89,10 @@ struct PickOptions {
         std::string note;
     };
     std::vector<Mark> marks;
+    // The keys of other date pickers in the calendar: Enter and Space choose the focused day,
+    // the arrows go on into the months around (Left and Right a day, Up and Down a week),
+    // Home and End go to the start and the end of the week. Off: the picker's own keys.
+    bool commonKeys = false;
 };
 
 // How a pick ended.

@@ -105,6 +105,7 @@ PickResult exchange(host::Host& h, const std::optional<std::chrono::year_month_d
         if (options.maxDate) rules.maxDate = Date::fromYMD(*options.maxDate);
         for (const PickOptions::Mark& m : options.marks)
             rules.marks.emplace_back(Date::fromYMD(m.day), m.note);
+        rules.commonKeys = options.commonKeys;
         if (!openPicker(fDaypick, defaults, rules))
             return {PickStatus::CannotShow, std::nullopt,
                     "Unable to open the DAYPICK window: " + h.errorMessage(), 0};

@@ -30,6 +30,7 @@ bool openPicker(host::FormVar& picker, const PickerDefaults& defaults, const Pic
     picker.declare(picker::kSetFirstWeekday, picker::setFirstWeekdaySignature());
     picker.declare(picker::kSetRange, picker::setRangeSignature());
     picker.declare(picker::kSetMark, picker::setMarkSignature());
+    picker.declare(picker::kSetKeys, picker::setKeysSignature());
     if (!picker.open(picker::kFormName)) return false;
     const int first = defaults.firstWeekday == kLocaleWeekday ? host::calendarNames().firstWeekday
                                                               : defaults.firstWeekday;
@@ -40,6 +41,7 @@ bool openPicker(host::FormVar& picker, const PickerDefaults& defaults, const Pic
     if (!rules.minDate.isBlank() || !rules.maxDate.isBlank())
         picker.call(picker::kSetRange, {rules.minDate, rules.maxDate});
     for (const auto& [day, note] : rules.marks) picker.call(picker::kSetMark, {day, note});
+    if (rules.commonKeys) picker.call(picker::kSetKeys, {std::string("common")});
     picker.call(picker::kSetDefaults, {defaults.date, defaults.prompt});
     return true;
 }

@@ -2,8 +2,8 @@
 // the command line's --screenshot and the library's pick() and pickOn(). It opens the form
 // module DAYPICK by name and calls its custom methods SetLabels (when a caption is given),
 // SetFirstWeekday (when the week starts on another day than Sunday), SetRange (when a range
-// is given), SetMark (for each marked day) and SetDefaults; the caller then waits on the form
-// and closes it.
+// is given), SetMark (for each marked day), SetKeys (for the common keys) and SetDefaults; the
+// caller then waits on the form and closes it.
 #pragma once
 #include <string>
 #include <utility>
@@ -33,6 +33,8 @@ struct PickerRules {
     host::Date minDate, maxDate;
     // Marked days with their notes, handed over by SetMark one by one.
     std::vector<std::pair<host::Date, std::string>> marks;
+    // The common keyboard in the calendar (SetKeys "common"); off: SetKeys is not called.
+    bool commonKeys = false;
 };
 
 // A caption with either hot-key mark in the picker's own form ('&', "&&" for '&'):

@@ -63,6 +63,10 @@ Daypick::Daypick(Form& form) : form_(form), host_(form.host()) {
         SetMark(host::asDate(a[0]), host::asString(a[1]));
         return Value{};
     });
+    form.defineMethod(kSetKeys, setKeysSignature(), [this](const std::vector<Value>& a) {
+        SetKeys(host::asString(a[0]));
+        return Value{};
+    });
     // Documentation(): commentary on the design, no statements.
     //   The picker is an unbound form: no tables, nothing written anywhere. Its state is
     //   dCDate (the day the user is on), dLastDate (fldDate's value when the focus last

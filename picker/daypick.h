@@ -33,6 +33,7 @@ public:
     void SetFirstWeekday(int nDay);
     void SetRange(Date dMin, Date dMax);
     void SetMark(Date dDate, const std::string& aNote);
+    void SetKeys(const std::string& aKeys);
     void Documentation() {}
 
     // Procs.
@@ -63,6 +64,7 @@ public:
     std::map<std::string, std::string> dyUiObjMsg;
     std::map<int, std::string> dyMarks;       // marked days (days since 1970-01-01) to their notes
     std::array<std::string, 38> ayCellNotes;  // the note of each day cell of the month shown
+    bool lCommonKeys = false;                 // SetKeys("common")
     bool lNoteShown = false;                  // the status line shows a day's note
 
   private:
@@ -89,6 +91,9 @@ public:
     // The step to dNew as IncreaseDate and DecreaseDate make it: the nearest allowed day of
     // its month, or nothing and a beep when that month has none.
     void StepTo(Date dNew);
+    // The common keyboard in the day cells (picker/common_keys.cpp).
+    bool CommonKey(Event& ev);
+    void GoToDay(Date dDay, bool lClamp);
     // The day cell of a number, "Day" followed by it.
     Object& dayCell(int n) const;
     // fldDate's text as a date; HostError when it is no date.

@@ -10,8 +10,9 @@ bool isDayCell(const Object& o) { return o.name().substr(0, 3) == "Day"; }
 
 // keyPhysical, pre-filter pass. With Alt: the hot keys. Without: keys aimed at fldDate pass
 // untouched; in the day cells Right and Left become Tab and Shift+Tab, PgDn/PgUp step a
-// month (a year with Shift or Ctrl), and typing and deleting are refused. Calls hotKeyDown,
-// IncreaseDate, DecreaseDate. Called by the host for every key on the form, before the
+// month (a year with Shift or Ctrl), and typing and deleting are refused; with the common
+// keyboard CommonKey takes its keys first. Calls hotKeyDown, CommonKey, IncreaseDate,
+// DecreaseDate. Called by the host for every key on the form, before the
 // target's own keyPhysical (fldDate's).
 void Daypick::keyPhysical(Event& ev) {
     if (!ev.isPreFilter()) return;
@@ -21,6 +22,7 @@ void Daypick::keyPhysical(Event& ev) {
     }
     Object* uiTarget = ev.getTarget();
     if (uiTarget->name() == "fldDate") return;
+    if (lCommonKeys && isDayCell(*uiTarget) && CommonKey(ev)) return;
     const bool lShifted = ev.isShiftKeyDown() || ev.isControlKeyDown();
     const std::string& aKey = ev.vChar();
     const int nChar = ev.charAnsiCode();

@@ -43,4 +43,12 @@ inline host::Signature setMarkSignature() {
     return host::Signature{{host::ValueType::Date, host::ValueType::String}, host::ValueType::Void};
 }
 
+// SetKeys(aKeys As String): "common" gives the day cells the keys of other date pickers
+// (Enter and Space choose, the arrows cross into the months around, Home and End go to the
+// week's start and end); "" or "default" the picker's own.
+inline constexpr const char* kSetKeys = "SetKeys";
+inline host::Signature setKeysSignature() {
+    return host::Signature{{host::ValueType::String}, host::ValueType::Void};
+}
+
 }  // namespace daypick::picker

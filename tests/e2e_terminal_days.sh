@@ -101,3 +101,22 @@ echo "ok: the focused 18th shows its note on the status line"
 finish PPage M-o
 expect "Tab to the 18th, PgUp refused, Alt+O" 0 "1/18/2027"
 grep -qx beep "$work/trace" || fail "PgUp to a month with no allowed day did not beep"
+echo "ok: PgUp to a month with no allowed day beeps"
+
+# --keys common: each key from a day at a month's edge, then Enter or Space chooses. The last
+# row is the picker's own keys: Enter moves on, Alt+O chooses.
+while read -r keyset date want keys; do
+  start_picker --keys "$keyset" --date "$date"
+  # shellcheck disable=SC2086
+  finish $keys
+  expect "--keys $keyset from $date: $keys" 0 "$want"
+done <<'TABLE'
+common 1/31/2027 2/1/2027 Right Enter
+common 1/1/2027 12/31/2026 Left Space
+common 1/3/2027 12/27/2026 Up Enter
+common 1/29/2027 2/5/2027 Down Enter
+common 1/15/2027 1/10/2027 Home Enter
+common 1/15/2027 1/16/2027 End Space
+common 1/15/2027 2/15/2027 NPage Enter
+default 1/15/2027 1/16/2027 Enter M-o
+TABLE

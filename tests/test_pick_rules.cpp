@@ -276,5 +276,28 @@ TEST(LibraryMarks, TheMarksReachThePicker) {
     EXPECT_EQ(pickOn(rig.host, std::nullopt, o).status, PickStatus::BadDefault);
 }
 
+TEST(CliKeys, DefaultOrCommon) {
+    EXPECT_TRUE(parse({"--keys", "common"}).req.commonKeys);
+    EXPECT_FALSE(parse({"--keys", "default"}).req.commonKeys);
+    EXPECT_FALSE(parse({}).req.commonKeys);
+    Parsed p = parse({"--keys", "vi"});
+    EXPECT_EQ(p.code, kExitUsage);
+    EXPECT_EQ(p.text, "daypick: --keys 'vi' must be default or common");
+}
+
+// The common keys reach the picker through the library: Enter chooses the focused day.
+TEST(LibraryKeys, EnterChoosesWithTheCommonKeys) {
+    for (bool common : {false, true}) {
+        Rig rig;
+        rig.script.key("VK_RETURN");
+        rig.script.key("O", host::kAlt);
+        PickOptions o;
+        o.commonKeys = common;
+        PickResult r = pickOn(rig.host, ymd(2027, 1, 15), o);
+        ASSERT_EQ(r.status, PickStatus::Chosen) << r.error;
+        EXPECT_EQ(*r.date, common ? ymd(2027, 1, 15) : ymd(2027, 1, 16));
+    }
+}
+
 }  // namespace
 }  // namespace daypick::testing

@@ -3,6 +3,7 @@
 #include "backends/window/window.h"
 
 #include <SDL.h>
+#include <sys/stat.h>
 
 #include <algorithm>
 #include <cmath>
@@ -77,6 +78,21 @@ int WindowBackend::displayScale() const {
     return dpi > 0 ? std::clamp(static_cast<int>(std::lround(dpi / 96.0)), 1, 4) : 1;
 }
 
+namespace {
+// An address no bus can be at: a path under a file.
+constexpr const char* kNoSessionBus = "unix:path=/dev/null/no-session-bus";
+
+// Whether libdbus would find a session bus without launching one: the variable names one, or
+// the user's bus socket is in XDG_RUNTIME_DIR.
+bool sessionBusNamed() {
+    if (const char* a = std::getenv("DBUS_SESSION_BUS_ADDRESS"); a && *a) return true;
+    const char* dir = std::getenv("XDG_RUNTIME_DIR");
+    struct stat st {};
+    return dir && *dir && ::stat((std::string(dir) + "/bus").c_str(), &st) == 0 &&
+           S_ISSOCK(st.st_mode);
+}
+}  // namespace
+
 // The display connection here, and on another thread the painter (fontconfig's configuration,
 // SDL_ttf) and, with `compose`, the first frame: the painter works at the scale known before
 // the connection, and is made anew (the frame painted again) if the display's differs. False
@@ -94,6 +110,14 @@ bool WindowBackend::startBoth(std::string& error, bool compose) {
         if (const char* lcAll = std::getenv("LC_ALL")) userLcAll = lcAll;
         ::setenv("LC_ALL", "C", 1);
     }
+    // SDL connects to the session bus as it starts; with none named and none at the user's
+    // runtime folder, libdbus would launch one through dbus-launch on the X display, for
+    // nothing the picker uses: a start that can wait seconds, and a bus left behind after the
+    // display has gone. For our programs SDL sees an address that fails at once instead, and
+    // the variable is unset again when the start is over (so a bus stays "not named" for
+    // anything started later).
+    const bool busHidden = options_.fastStart && !sessionBusNamed();
+    if (busHidden) ::setenv("DBUS_SESSION_BUS_ADDRESS", kNoSessionBus, 1);
     const int guess = displayScale();
     std::exception_ptr failed;
     std::string noFonts;
@@ -109,6 +133,7 @@ bool WindowBackend::startBoth(std::string& error, bool compose) {
     });
     bool video = connect(error);
     painterThread.join();
+    if (busHidden) ::unsetenv("DBUS_SESSION_BUS_ADDRESS");
     if (options_.fastStart) {
         if (userLcAll)
             ::setenv("LC_ALL", userLcAll->c_str(), 1);

@@ -109,6 +109,9 @@ bool WindowBackend::connect(std::string& error) {
     SDL_SetHint(SDL_HINT_QUIT_ON_LAST_WINDOW_CLOSE, "0");
     // Signals are the program's to handle (through stop()), never SDL's.
     SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+    // A dialog keeps no screen awake: SDL would otherwise ask the session bus's screensaver
+    // service to hold off for as long as the window is open.
+    SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
     watch_ = std::make_unique<x11::Watch>();
 
     auto c = std::make_shared<Connection>();
