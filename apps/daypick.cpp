@@ -41,7 +41,7 @@ constexpr int code(ExitCode c) {
 host::StopRequest gStop;
 
 extern "C" void onStopSignal(int sig) {
-    gStop.signal.store(sig, std::memory_order_relaxed);
+    gStop.interrupt(sig);
 }
 
 void installStopHandlers() {

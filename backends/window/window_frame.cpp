@@ -166,6 +166,7 @@ bool WindowBackend::ensureWindow(int w, int h) {
         x11::setWindowName(window_, windowTitle_.c_str());
         fullUpdate_ = true;
         if (watch_) watch_->watch(window_);
+        displayFd_ = x11::connectionFd(window_);
         return true;
     }
     int cw = 0, ch = 0;
