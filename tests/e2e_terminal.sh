@@ -224,7 +224,7 @@ wait_for 5 "no daypick left" eval '! kill -0 "$pid" 2>/dev/null'
 echo "ok: kill-pane: exit 129, no process left"
 
 # A terminal without cursor addressing is refused with one line.
-rm -f "$work/rc"
+rm -f "$work/rc"  # before the pane starts: daypick may be done before the next line runs
 new_pane 80 24 "TERM=dumb $daypick --ui terminal 2>$work/err; echo \$? >$work/rc; sleep 600"
 wait_for 10 "daypick to exit" test -s "$work/rc"
 [[ $(cat "$work/rc") == 3 && $(wc -l <"$work/err") == 1 ]] ||
