@@ -312,6 +312,7 @@ GType typeFor(Kind k) {
         case Kind::Button:
         case Kind::MenuItem:
         case Kind::Menu:
+        case Kind::BoxOk:
             return dp_button_get_type();
         case Kind::Cell:
             return dp_cell_get_type();

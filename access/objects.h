@@ -29,7 +29,8 @@ enum class Kind {
     StatusBar,
     MenuBar,
     Menu,
-    MenuItem
+    MenuItem,
+    BoxOk
 };
 
 struct Node;
@@ -60,7 +61,7 @@ struct Node {
     std::string text;                  // an entry's text
     int caret = 0;                     // an entry's caret, in characters
     std::string actionName, keybinding;
-    int row = -1, col = -1;  // a cell's place in its table
+    int row = -1, col = -1;  // a cell's place in its table; a menu's and its item's index
     AtkObject* table = nullptr;
 };
 

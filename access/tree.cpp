@@ -82,6 +82,7 @@ Tree::Tree(AtkObject* app, WindowLink link) : app_(app), link_(std::move(link)) 
 }
 
 Tree::~Tree() {
+    closeBox();
     while (!forms_.empty()) drop(forms_.back()->id);
 }
 
@@ -108,6 +109,7 @@ void Tree::add(const host::Form& f) {
     nodeOf(fa->dialog).states = bit(ATK_STATE_VISIBLE) | bit(ATK_STATE_SHOWING) |
                                 bit(ATK_STATE_ENABLED) | bit(ATK_STATE_SENSITIVE);
     build(*fa, f.root(), fa->dialog);
+    buildMenus(*fa);
     fa->status =
         makeAccessible(Kind::StatusBar, ATK_ROLE_STATUSBAR, link_.view->status(), fa->dialog, this);
     nodeOf(fa->status).states = bit(ATK_STATE_VISIBLE) | bit(ATK_STATE_SHOWING) |
@@ -219,6 +221,7 @@ void Tree::drop(std::uint64_t id) {
         if ((*it)->id != id) continue;
         AtkObject* dialog = (*it)->dialog;
         if (hasState(dialog, ATK_STATE_ACTIVE)) activate(**it, false);
+        if (menuFocus_ && nodeOf(menuFocus_).formId == id) menuFocus_ = nullptr;
         g_object_ref(dialog);
         removeChild(app_, dialog);
         retire(dialog);
@@ -376,6 +379,16 @@ void Tree::changed(const host::Change& c) {
         case ChangeKind::Status:
             statusDirty_ = true;
             return;
+        case ChangeKind::MenuOpened:
+        case ChangeKind::MenuClosed:
+            menuDirty_ = true;
+            return;
+        case ChangeKind::BoxOpened:
+            ++boxChange_;
+            return;
+        case ChangeKind::BoxClosed:
+            --boxChange_;
+            return;
         case ChangeKind::FocusMoved:
         case ChangeKind::Value:
         case ChangeKind::Visibility:
@@ -390,6 +403,10 @@ void Tree::changed(const host::Change& c) {
 }
 
 void Tree::flush() {
+    // A box that came (or went and another came) is told first: it is what the user now faces.
+    const bool boxNow = link_.view->messageBox() != nullptr;
+    if (boxNow && (!alert_ || boxChange_ > 0)) openBox();
+    boxChange_ = 0;
     if (activeNow_ && activeNow_ != active_ && formAcc(activeNow_)) {
         if (FormAcc* old = formAcc(active_)) activate(*old, false);
         active_ = activeNow_;
@@ -409,6 +426,11 @@ void Tree::flush() {
             sync(*fa);
             syncFocus(*fa, true);
         }
+    if (menuDirty_) {
+        menuDirty_ = false;
+        syncMenus();
+    }
+    if (!boxNow && alert_) closeBox();
     if (statusDirty_) {
         statusDirty_ = false;
         for (auto& fa : forms_) setName(fa->status, link_.view->status());
@@ -442,11 +464,35 @@ bool Tree::click(std::uint64_t formId, const Object& o, int times) {
 }
 
 bool Tree::actionable(const Node& n) {
+    const bool box = link_.view->messageBox() != nullptr;
+    const host::MenuState& menus = link_.view->menuState();
+    switch (n.kind) {
+        case Kind::BoxOk:
+            return box && alert_;
+        case Kind::Menu:
+            return !box && n.formId == active_ && form(n.formId);
+        case Kind::MenuItem:
+            return !box && n.formId == active_ && menus.menu == n.row && menus.itemEnabled(n.col);
+        default:
+            break;
+    }
+    if (box) return false;  // the box takes all input while it is open
     if (!n.object || !form(n.formId) || !n.object->shown()) return false;
     return n.kind != Kind::Cell || !n.object->value().empty();
 }
 
 bool Tree::act(const Node& n) {
+    using P = host::InputEvent::Place;
+    switch (n.kind) {
+        case Kind::BoxOk:
+            return clickOverlay(P::BoxOk, -1, -1);
+        case Kind::Menu:
+            return clickOverlay(P::MenuTitle, n.row, -1);
+        case Kind::MenuItem:
+            return clickOverlay(P::MenuItem, n.row, n.col);
+        default:
+            break;
+    }
     if (!n.object) return false;
     switch (n.kind) {
         case Kind::Button:

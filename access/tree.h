@@ -55,6 +55,9 @@ class Tree final : public Owner, public host::ChangeListener {
         std::array<AtkObject*, 42> cells{};
         std::map<const host::Object*, AtkObject*> of;  // the objects that have an accessible
         const host::Object* focus = nullptr;
+        AtkObject* menuBar = nullptr;
+        std::vector<AtkObject*> menus;               // as hostMenus()
+        std::vector<std::vector<AtkObject*>> items;  // each menu's items
     };
 
     void add(const host::Form& f);
@@ -69,6 +72,15 @@ class Tree final : public Owner, public host::ChangeListener {
     const host::Form* form(std::uint64_t id) const;
     // A click (twice for a double click) at the middle of an object, as the user's.
     bool click(std::uint64_t formId, const host::Object& o, int times);
+    // What shows over the forms (overlay.cpp): the menu bar of each form's window, and the
+    // message box as an alert of its own.
+    void buildMenus(FormAcc& fa);
+    void syncMenus();
+    void openBox();
+    void closeBox();
+    bool clickOverlay(host::InputEvent::Place place, int menu, int item);
+    // The focus of the active form told again (after a menu or a box closes).
+    void refocus();
 
     AtkObject* app_;
     WindowLink link_;
@@ -76,6 +88,11 @@ class Tree final : public Owner, public host::ChangeListener {
     std::uint64_t active_ = 0;
     std::uint64_t activeNow_ = 0;  // the host's active form, told at the next flush
     bool statusDirty_ = false;
+    bool menuDirty_ = false;
+    int boxChange_ = 0;  // +1 a box opened, -1 it closed, since the last flush
+    AtkObject* alert_ = nullptr;
+    AtkObject* alertOk_ = nullptr;
+    AtkObject* menuFocus_ = nullptr;    // the highlighted menu item that has the focus
     std::vector<std::uint64_t> dirty_;  // forms whose objects changed
 };
 

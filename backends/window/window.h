@@ -31,6 +31,7 @@
 #include <string>
 #include <vector>
 
+#include "backends/window/frame_diff.h"
 #include "host/backend.h"
 #include "paint/offscreen.h"
 #include "paint/painter.h"
@@ -63,6 +64,10 @@ struct WindowOptions {
 };
 
 // What the window has put on the screen so far.
+// With no display descriptor to poll, the longest SDL's wait lasts before the stop request and
+// the wait sources are looked at.
+constexpr int kWaitSliceMs = 50;
+
 struct WindowStats {
     std::uint64_t frames = 0;  // screen updates
     std::uint64_t rects = 0;   // rectangles updated, over all frames
@@ -138,7 +143,6 @@ class WindowBackend : public Backend {
     void present(const Canvas& frame);
     bool presentDirect(const Canvas& frame);
     void releaseDirect();
-    void keepShown();
     void redrawAll();
     bool ensureWindow(int w, int h);
 
@@ -159,7 +163,13 @@ class WindowBackend : public Backend {
     // reader may be listening; its sources are waited on beside the X connection.
     void startAccess();
     void stopAccess();
-    bool waitWithAccess(SDL_Event& e);
+    // The bridge as one of the wait's sources.
+    struct BridgeSource : WaitSource {
+        explicit BridgeSource(access::Bridge& b) : bridge(b) {}
+        int prepare(std::vector<pollfd>& fds) override;
+        void dispatch(const pollfd* fds, std::size_t count) override;
+        access::Bridge& bridge;
+    };
     void accessFocus(bool focused);
     bool accessRect(std::uint64_t formId, const Object& o, int& x, int& y, int& w, int& h) const;
 
@@ -182,10 +192,12 @@ class WindowBackend : public Backend {
     InputEndInfo end_;
     int displayDpi_ = 0;  // the X display's, read while connecting; 0: unknown
     std::unique_ptr<x11::Watch> watch_;
+    int displayFd_ = -1;  // the X11 connection the wait polls; -1: SDL's own wait
     std::deque<InputEvent> pending_;
 
     // The frame: painted whole, then put on the screen where it differs from what the window
-    // shows (SDL's window surface, or `shown_` below); its geometry and the forms' ids in it.
+    // shows (SDL's window surface, or the tiles' hashes below); its geometry and the forms' ids
+    // in it.
     Canvas frame_;
     DesktopGeometry geo_;
     std::vector<std::uint64_t> shownIds_;
@@ -193,12 +205,10 @@ class WindowBackend : public Backend {
     std::uint64_t paintedSerial_ = ~std::uint64_t{0};
     bool fullUpdate_ = true;      // the next frame updates the whole window
     // On X11 the frame goes to the window straight from the canvas, so that no window surface
-    // holds a second copy of it; what the window shows is then `shown_`, or the frame itself
-    // while `shownIsFrame_` (it is copied only when the frame is about to change).
+    // holds a second copy of it; what the window shows is known by the hashes of its tiles.
     int direct_ = 0;  // 0: not tried yet, 1: straight to X11, -1: through SDL's window surface
     x11::Target* x11_ = nullptr;
-    Canvas shown_;
-    bool shownIsFrame_ = false;
+    TileHashes shownTiles_;
     WindowStats stats_;
 
     // A message box shown while the host holds updates goes over the frame as it was; this is
@@ -207,9 +217,9 @@ class WindowBackend : public Backend {
     std::uint64_t boxSerial_ = ~std::uint64_t{0};  // the serial the held box was shown at
 
     std::unique_ptr<access::Bridge> access_;
+    std::unique_ptr<BridgeSource> accessSource_;
     bool accessTried_ = false;
     bool focused_ = true;  // the window has the keyboard focus
-    int xfd_ = -1;
 
     // The pointer: the form whose page it is over, the form holding it while a button is down.
     std::uint64_t overForm_ = 0, heldBy_ = 0;

@@ -247,6 +247,37 @@ expect("Alt+A", "object:property-change:accessible-name", "status bar",
        "Enter a new date.  Use F2 or double click to mouse to edit date.")
 print("ok: Right, PgDn and Alt+A each raise their focus, name and text events")
 
+# A date that is no date, committed with Enter: the message box is an alert with the focus on
+# its OK; Enter closes it and the focus is told again in the window.
+drain()
+key("ctrl+a", "2", "slash", "3", "0", "slash", "9", "3", "Return")
+alert = expect("a bad date", "window:activate", "alert", "Problem With Date Field")
+expect("a bad date", "object:state-changed:focused", "push button", "OK", 1)
+box = r.app.get_child_at_index(1)
+check("the alert's role", box.get_role_name(), "alert")
+check("the alert's text", box.get_child_at_index(0).get_name(), "You must enter a valid date.")
+key("Return")
+expect("the box closed", "window:activate", "dialog", "Daypick 1.03 (dp)")
+expect("the box closed", "object:state-changed:focused", "entry", "Date:", 1)
+check("the alert gone", r.app.get_child_count(), 1)
+print("ok: a bad date's message box is an alert with its text and OK, the focus back after it")
+
+# The menus: Alt+F opens File with its item focused; Escape closes it and the focus is back.
+drain()
+key("alt+f")
+expect("Alt+F", "object:state-changed:focused", "menu item", "Exit", 1)
+key("Escape")
+expect("Escape in the menu", "object:state-changed:focused", "entry", "Date:", 1)
+bar = find(dlg, "menu bar", "")
+check("the menus", [bar.get_child_at_index(i).get_name() for i in range(bar.get_child_count())],
+      ["File", "Edit"])
+edit = bar.get_child_at_index(1)
+check("the Edit menu's items", [edit.get_child_at_index(i).get_name()
+                                for i in range(edit.get_child_count())],
+      ["Cut", "Copy", "Paste", "Delete"])
+check("an item of a closed menu", action(edit.get_child_at_index(1), "click"), False)
+print("ok: Alt+F focuses the File menu's item, Escape the field again; items act only when open")
+
 # The pointer over a VCR button: its help on the status bar. Its place comes from its extents.
 drain()
 nxt = find(dlg, "push button", "Next month")
