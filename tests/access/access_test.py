@@ -190,6 +190,8 @@ expect("open", "object:state-changed:focused", "table cell", "December 25, 1994"
 print("ok: a client listening before the start hears the window and the focused 25th")
 
 dlg = r.dialog()
+# A reader drops every event of an application that says it is defunct.
+check("the application defunct", r.app.get_state_set().contains(Atspi.StateType.DEFUNCT), False)
 check("the window's role", dlg.get_role_name(), "dialog")
 check("the window's name", dlg.get_name(), "Daypick 1.03 (dp)")
 check("the window's states", {"active", "showing"} <= states(dlg), True)
