@@ -51,6 +51,47 @@ TEST(FrameDiff, ChangedPixelsGiveBandsOfRowsCutToTheirColumns) {
     }
 }
 
+TEST(FrameTiles, ChangesAreTheTilesThatDiffer) {
+    // A 40 x 50 frame: tiles of 16 pixels, the last column and row of tiles cut to the frame.
+    struct TileCase {
+        const char* what;
+        std::vector<std::pair<int, int>> changed;  // pixels set to white
+        std::vector<PixRect> expected;
+    } cases[] = {
+        {"nothing", {}, {}},
+        {"one pixel", {{5, 5}}, {{0, 0, 16, 16}}},
+        {"in the cut last tile", {{39, 49}}, {{32, 48, 8, 2}}},
+        {"two tiles of a row", {{1, 1}, {33, 2}}, {{0, 0, 40, 16}}},
+        {"tile rows next to each other join", {{17, 3}, {20, 20}}, {{16, 0, 16, 32}}},
+        {"a corner each, rows apart", {{0, 0}, {39, 49}}, {{0, 0, 16, 16}, {32, 48, 8, 2}}},
+    };
+    for (const TileCase& c : cases) {
+        Canvas a;
+        a.resize(40, 50, Color{10, 20, 30});
+        Canvas b = a;
+        for (auto [x, y] : c.changed) b.argb[static_cast<size_t>(y) * 40 + x] = 0xFFFFFFFFu;
+        TileHashes tiles;
+        EXPECT_EQ(tiles.changed(a), (std::vector<PixRect>{{0, 0, 40, 50}})) << c.what;
+        EXPECT_EQ(tiles.changed(b), c.expected) << c.what;
+        EXPECT_TRUE(tiles.changed(b).empty()) << c.what << ": seen again";
+        // And back: the same tiles again.
+        EXPECT_EQ(tiles.changed(a), c.expected) << c.what << ": back";
+    }
+}
+
+TEST(FrameTiles, ANewSizeOrForgettingIsTheWholeFrame) {
+    Canvas a, b;
+    a.resize(40, 30, Color{});
+    b.resize(41, 30, Color{});
+    TileHashes tiles;
+    tiles.changed(a);
+    EXPECT_EQ(tiles.changed(b), (std::vector<PixRect>{{0, 0, 41, 30}}));
+    tiles.forget();
+    EXPECT_EQ(tiles.changed(b), (std::vector<PixRect>{{0, 0, 41, 30}}));
+    EXPECT_TRUE(tiles.changed(Canvas{}).empty());
+    EXPECT_EQ(tiles.changed(b), (std::vector<PixRect>{{0, 0, 41, 30}}));
+}
+
 TEST(FrameDiff, ANewSizeIsTheWholeFrame) {
     Canvas a, b;
     a.resize(40, 30, Color{});

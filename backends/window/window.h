@@ -31,6 +31,7 @@
 #include <string>
 #include <vector>
 
+#include "backends/window/frame_diff.h"
 #include "host/backend.h"
 #include "paint/offscreen.h"
 #include "paint/painter.h"
@@ -138,7 +139,6 @@ class WindowBackend : public Backend {
     void present(const Canvas& frame);
     bool presentDirect(const Canvas& frame);
     void releaseDirect();
-    void keepShown();
     void redrawAll();
     bool ensureWindow(int w, int h);
 
@@ -185,7 +185,8 @@ class WindowBackend : public Backend {
     std::deque<InputEvent> pending_;
 
     // The frame: painted whole, then put on the screen where it differs from what the window
-    // shows (SDL's window surface, or `shown_` below); its geometry and the forms' ids in it.
+    // shows (SDL's window surface, or the tiles' hashes below); its geometry and the forms' ids
+    // in it.
     Canvas frame_;
     DesktopGeometry geo_;
     std::vector<std::uint64_t> shownIds_;
@@ -193,12 +194,10 @@ class WindowBackend : public Backend {
     std::uint64_t paintedSerial_ = ~std::uint64_t{0};
     bool fullUpdate_ = true;      // the next frame updates the whole window
     // On X11 the frame goes to the window straight from the canvas, so that no window surface
-    // holds a second copy of it; what the window shows is then `shown_`, or the frame itself
-    // while `shownIsFrame_` (it is copied only when the frame is about to change).
+    // holds a second copy of it; what the window shows is known by the hashes of its tiles.
     int direct_ = 0;  // 0: not tried yet, 1: straight to X11, -1: through SDL's window surface
     x11::Target* x11_ = nullptr;
-    Canvas shown_;
-    bool shownIsFrame_ = false;
+    TileHashes shownTiles_;
     WindowStats stats_;
 
     // A message box shown while the host holds updates goes over the frame as it was; this is

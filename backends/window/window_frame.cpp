@@ -96,7 +96,6 @@ void WindowBackend::composeFrame() {
     PixSize need = painter_->desktopSize(v);
     int w = std::max({need.w, frame_.width, options_.minWidth});
     int h = std::max({need.h, frame_.height, options_.minHeight});
-    keepShown();
     if (frame_.width != w || frame_.height != h) frame_.resize(w, h, colors::kShadow);
     painter_->paintDesktop(v, frame_);
     geo_ = painter_->layout(v, w, h);
@@ -142,7 +141,6 @@ void WindowBackend::showBox() {
     DesktopGeometry g = painter_->layout(v, frame_.width, frame_.height);
     if (g.box) {
         PixRect r = g.box->frame.intersect(frame_.bounds());
-        keepShown();
         for (int y = r.y; y < r.y + r.h; ++y) {
             auto at = static_cast<std::ptrdiff_t>(y) * frame_.width + r.x;
             std::copy_n(whole.argb.begin() + at, r.w, frame_.argb.begin() + at);
@@ -181,10 +179,7 @@ bool WindowBackend::ensureWindow(int w, int h) {
 // from the canvas, else through SDL's window surface) and updates those rectangles; the whole
 // window after a resize or an exposure. `frame` becomes the frame.
 void WindowBackend::present(const Canvas& frame) {
-    if (&frame != &frame_) {
-        keepShown();
-        frame_ = frame;
-    }
+    if (&frame != &frame_) frame_ = frame;
     if (!window_ || closed_) return;
     if (!windowShown_) {
         SDL_ShowWindow(window_);
@@ -239,13 +234,6 @@ void WindowBackend::present(const Canvas& frame) {
     if (onPresented) onPresented();
 }
 
-// What the window shows, kept before the frame changes while the frame itself is all of it.
-void WindowBackend::keepShown() {
-    if (!shownIsFrame_) return;
-    shown_ = frame_;
-    shownIsFrame_ = false;
-}
-
 // Puts the parts of `frame` that differ from what the window shows into the X11 window with
 // XPutImage, straight from the canvas; false (and SDL's window surface from then on) when the
 // window is not an X11 one whose pixels are 32-bit RGB in the canvas's byte order.
@@ -256,14 +244,9 @@ bool WindowBackend::presentDirect(const Canvas& frame) {
         fullUpdate_ = true;
     }
     if (direct_ < 0) return false;
-    // Nothing to put while the window shows this very frame (every change to the frame keeps
-    // what the window shows aside first).
-    std::vector<PixRect> rects;
-    if (fullUpdate_ ||
-        (!shownIsFrame_ && (shown_.width != frame.width || shown_.height != frame.height)))
-        rects.push_back(frame.bounds());
-    else if (!shownIsFrame_)
-        rects = changedRects(shown_.argb.data(), shown_.width, frame);
+    // What differs from the frame the window was last given, told by the tiles' hashes.
+    std::vector<PixRect> rects = shownTiles_.changed(frame);
+    if (fullUpdate_) rects = {frame.bounds()};
     fullUpdate_ = false;
     std::vector<x11::Rect> update;
     for (const PixRect& r : rects)
@@ -277,8 +260,6 @@ bool WindowBackend::presentDirect(const Canvas& frame) {
         fullUpdate_ = true;
         return false;
     }
-    // What the window shows is the frame now; it is copied aside only when the frame changes.
-    shownIsFrame_ = true;
     if (update.empty()) return true;
     for (const auto& r : update) stats_.pixels += static_cast<std::uint64_t>(r.w) * r.h;
     ++stats_.frames;
@@ -290,7 +271,7 @@ bool WindowBackend::presentDirect(const Canvas& frame) {
 void WindowBackend::releaseDirect() {
     x11::closeTarget(x11_);
     x11_ = nullptr;
-    shownIsFrame_ = false;
+    shownTiles_.forget();
 }
 
 // The window lost its pixels (exposed) or its surface: the frame again, whole.
