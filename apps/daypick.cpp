@@ -42,7 +42,7 @@ constexpr int code(ExitCode c) {
 host::StopRequest gStop;
 
 extern "C" void onStopSignal(int sig) {
-    gStop.signal.store(sig, std::memory_order_relaxed);
+    gStop.interrupt(sig);
 }
 
 void installStopHandlers() {
@@ -215,8 +215,9 @@ int main(int argc, char** argv) {
     mallopt(M_ARENA_MAX, 1);
     bool stdoutClosed = reserveStandardStreams();
     installStopHandlers();
-    // The names in --date-format follow the user's LC_TIME; nothing else is read localised.
-    std::setlocale(LC_TIME, "");
+    // The user's whole locale: the calendar's names and first weekday, the translations, the
+    // names in --date-format. The printed date and the typed forms stay month/day/year.
+    std::setlocale(LC_ALL, "");
     try {
         CliRequest req;
         std::string text;
