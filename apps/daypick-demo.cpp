@@ -2,6 +2,7 @@
 #include <malloc.h>
 
 #include <chrono>
+#include <clocale>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -167,6 +168,8 @@ int main(int argc, char** argv) {
     // One malloc arena: the painter's start-up thread would keep one of its own (about
     // 0.2 MiB resident) for a few milliseconds of work.
     mallopt(M_ARENA_MAX, 1);
+    // The user's whole locale: the calendar's names, the translations.
+    std::setlocale(LC_ALL, "");
     Options o;
     std::string text;
     bool toStdout = false;

@@ -41,7 +41,7 @@ constexpr int code(ExitCode c) {
 host::StopRequest gStop;
 
 extern "C" void onStopSignal(int sig) {
-    gStop.signal.store(sig, std::memory_order_relaxed);
+    gStop.interrupt(sig);
 }
 
 void installStopHandlers() {
@@ -211,8 +211,9 @@ int runPicker(const CliRequest& req, bool stdoutClosed) {
 int main(int argc, char** argv) {
     bool stdoutClosed = reserveStandardStreams();
     installStopHandlers();
-    // The names in --date-format follow the user's LC_TIME; nothing else is read localised.
-    std::setlocale(LC_TIME, "");
+    // The user's whole locale: the calendar's names and first weekday, the translations, the
+    // names in --date-format. The printed date and the typed forms stay month/day/year.
+    std::setlocale(LC_ALL, "");
     try {
         CliRequest req;
         std::string text;

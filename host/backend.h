@@ -1,7 +1,11 @@
 // What the host needs from a backend: input in, and the few services that show or sound.
 // Every method but nextInput has a do-nothing default, so a backend overrides only what it needs.
 #pragma once
+#include <poll.h>
+
+#include <cstddef>
 #include <string>
+#include <vector>
 
 #include "changes.h"
 #include "input.h"
@@ -15,6 +19,21 @@ class Host;
 class HostView;
 
 enum class MouseShape { Arrow, Wait };
+
+// A source of events that shares the backend's wait (an accessibility bridge's main loop, say):
+// the backend polls its descriptors beside its own input and the stop request, and hands them
+// back to it after every wait, ready or not, on the host's thread (see event_wait.h).
+class WaitSource {
+  public:
+    // Before a wait: adds the descriptors to watch to `fds` (after those already there);
+    // returns the longest the wait may last in ms (0: do not block, -1: no limit of its own).
+    virtual int prepare(std::vector<pollfd>& fds) = 0;
+    // After the wait: the descriptors prepare added, in its order, with revents filled in.
+    virtual void dispatch(const pollfd* fds, std::size_t count) = 0;
+
+  protected:
+    ~WaitSource() = default;
+};
 
 // A backend serves one host at a time: the host's constructor connects them and its destructor
 // parts them, so a backend never waits to be told which host it serves.
@@ -30,6 +49,13 @@ public:
     // A stop the backend honours while it waits (see StopRequest); null for none.
     void setStop(const StopRequest* stop) { stop_ = stop; }
     const StopRequest* stop() const { return stop_; }
+    // Sources whose events the backend's wait serves too (see WaitSource); a backend that does
+    // not wait (the script's, the offscreen one) never asks them.
+    void addWaitSource(WaitSource* s) {
+        if (s) waitSources_.push_back(s);
+    }
+    void removeWaitSource(WaitSource* s) { std::erase(waitSources_, s); }
+    const std::vector<WaitSource*>& waitSources() const { return waitSources_; }
     virtual void beep() {}
     // Whether forms may enter edit mode here (Form::edit); a backend that only shows forms, or
     // a test's, can refuse it.
@@ -45,6 +71,7 @@ public:
     friend class Host;
     std::string clipboard_;
     const StopRequest* stop_ = nullptr;
+    std::vector<WaitSource*> waitSources_;
     HostView* host_ = nullptr;
 };
 

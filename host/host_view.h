@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "field_editor.h"
 #include "changes.h"
+#include "field_editor.h"
 #include "input.h"
 #include "overlay.h"
 

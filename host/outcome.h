@@ -33,19 +33,44 @@ struct InputEndInfo {
     int signal = 0;      // the signal, for Interrupted
 };
 
-// A stop asked for from outside the event thread: a signal handler writes `signal` (lock-free,
-// so safe there), the caller sets a deadline. Backends look at it at least every 50 ms while
-// they wait, from the first instant (also while they connect to a display), and end input with
-// Interrupted or TimedOut.
+// A stop asked for from outside the event thread: a signal handler calls interrupt() (an
+// atomic store and one write() to a descriptor, so safe there), the caller sets a deadline.
+// A waiting backend wakes on the descriptor at once, and at the deadline, from the first
+// instant (also while it connects to a display), and ends input with Interrupted or TimedOut.
+// A signal stored into `signal` alone is seen at the next wake, within kStopCheckMs.
 struct StopRequest {
     std::atomic<int> signal{0};
     // Milliseconds on std::chrono::steady_clock; 0: no deadline.
     std::atomic<std::int64_t> deadlineMs{0};
 
+    StopRequest();
+    ~StopRequest();
+    StopRequest(const StopRequest&) = delete;
+    StopRequest& operator=(const StopRequest&) = delete;
+
+    // Stores the signal and wakes a waiting backend; async-signal-safe.
+    void interrupt(int sig) noexcept;
+    // Wakes a waiting backend, which looks at the request again (after a new deadline).
+    void wake() const noexcept;
+    // Readable while a wake is pending, for a backend to poll beside its input; -1 when the
+    // system gave no descriptor (then only kStopCheckMs holds).
+    int wakeFd() const { return wakeFd_; }
+    // Takes the pending wakes off the descriptor; the backend then looks at due().
+    void clearWake() const noexcept;
+    // How long a wait may block: until the deadline (0 when due), -1 without one.
+    int msUntilDeadline() const;
+
     // Interrupted or TimedOut when a stop is due, else None.
     InputEndInfo due() const;
     static std::int64_t nowMs();
+
+  private:
+    int wakeFd_ = -1;
 };
+
+// The longest a backend waits without looking at its stop request, for a signal stored into
+// `signal` without interrupt().
+constexpr int kStopCheckMs = 1000;
 
 // A programmer's misuse of the host; never the user's doing, never caught by a form.
 class MisuseError : public std::logic_error {

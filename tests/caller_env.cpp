@@ -3,10 +3,16 @@
 //                                and after a pick that times out; they must be the same
 //   caller_env FORM_DIR threads  a second pick() from another thread while the first is open
 //                                returns CannotShow with "a picker is already open"
+//   caller_env FORM_DIR locale-window|locale-terminal
+//                                in a German locale (global, and another for the thread),
+//                                a pick in the window or on the terminal that times out;
+//                                both locales must be the same afterwards
 //   caller_env FORM_DIR deadline a pick with a timeout, then one without on the same stop
 //                                request: the first one's deadline is gone with it; a
 //                                start that fails after a stop ends by the stop
 // Prints what it sees; exits 0 when all is as it should be.
+#include <locale.h>
+
 #include <clocale>
 #include <condition_variable>
 #include <csignal>
@@ -96,6 +102,36 @@ int environment(const char* formDir) {
     return before == after ? 0 : 1;
 }
 
+// The caller runs in de_DE.UTF-8 (LOCPATH names where it is) with fr_FR.UTF-8 for its own
+// thread; the picker reads them and changes neither.
+int locales(const char* formDir, daypick::Ui ui) {
+    if (!std::setlocale(LC_ALL, "de_DE.UTF-8")) {
+        std::printf("no de_DE.UTF-8 locale (LOCPATH %s)\n", std::getenv("LOCPATH"));
+        return 1;
+    }
+    locale_t own = newlocale(LC_ALL_MASK, "fr_FR.UTF-8", locale_t(0));
+    if (!own) return 1;
+    uselocale(own);
+    auto seen = [] {
+        return std::string("global ") + std::setlocale(LC_ALL, nullptr) + ", thread's " +
+               (uselocale(locale_t(0)) == LC_GLOBAL_LOCALE ? "global" : "own") + "\n";
+    };
+    const std::string before = seen();
+    daypick::PickOptions o = windowPick(formDir);
+    o.ui = ui;
+    o.timeoutSeconds = 1;
+    o.firstWeekday = daypick::FirstWeekday::Locale;
+    daypick::PickResult r = daypick::pick(year{2027} / March / 8, o);
+    const locale_t after = uselocale(locale_t(0));
+    const std::string afterText = seen();
+    std::printf("before pick(): %safter pick() (%s%s%s): %s", before.c_str(), statusName(r.status),
+                r.error.empty() ? "" : ": ", r.error.c_str(), afterText.c_str());
+    uselocale(LC_GLOBAL_LOCALE);
+    freelocale(own);
+    if (r.status != daypick::PickStatus::TimedOut) return 1;
+    return before == afterText && after == own ? 0 : 1;
+}
+
 int twoThreads(const char* formDir) {
     std::mutex m;
     std::condition_variable cv;
@@ -165,11 +201,16 @@ int deadlineKeptToItsPick(const char* formDir) {
 
 int main(int argc, char** argv) {
     if (argc != 3) {
-        std::fprintf(stderr, "usage: caller_env FORM_DIR env|threads|deadline\n");
+        std::fprintf(
+            stderr,
+            "usage: caller_env FORM_DIR env|threads|deadline|locale-window|locale-terminal\n");
         return 2;
     }
     if (std::strcmp(argv[2], "env") == 0) return environment(argv[1]);
     if (std::strcmp(argv[2], "threads") == 0) return twoThreads(argv[1]);
     if (std::strcmp(argv[2], "deadline") == 0) return deadlineKeptToItsPick(argv[1]);
+    if (std::strcmp(argv[2], "locale-window") == 0) return locales(argv[1], daypick::Ui::Window);
+    if (std::strcmp(argv[2], "locale-terminal") == 0)
+        return locales(argv[1], daypick::Ui::Terminal);
     return 2;
 }

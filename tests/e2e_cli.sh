@@ -111,6 +111,10 @@ if localedef -i de_DE -f UTF-8 "$work/de_DE.UTF-8" 2>"$work/localedef.log"; then
   expect "de_DE: --date-format '%A %d %B'" 0 "Montag 08 März"
   launch="env LC_ALL=de_DE.UTF-8" run_picker alt+o -- --date 3/8/2027
   expect "de_DE: the default output" 0 "3/8/2027"
+  launch="env LC_ALL=de_DE.UTF-8" run_picker alt+o -- --date 2027-03-08 --date-format %Y-%m-%d
+  expect "de_DE: year-month-day in and out" 0 "2027-03-08"
+  launch="env LC_ALL=de_DE.UTF-8" run_picker Escape -- --date 3/8/2027
+  expect "de_DE: Escape" 1 ""
   # de_DE has no AM/PM: a pattern that prints nothing is refused before the window opens.
   rc=0
   LC_ALL=de_DE.UTF-8 "$daypick" --date-format %p >"$work/out" 2>"$work/err.log" || rc=$?

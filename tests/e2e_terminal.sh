@@ -212,8 +212,8 @@ wait_for 5 "no daypick left" eval '! kill -0 "$pid" 2>/dev/null'
 echo "ok: kill-pane: exit 129, no process left"
 
 # A terminal without cursor addressing is refused with one line.
+rm -f "$work/rc"  # before the pane starts: daypick may be done before the next line runs
 new_pane 80 24 "TERM=dumb $daypick --ui terminal 2>$work/err; echo \$? >$work/rc; sleep 600"
-rm -f "$work/rc"
 wait_for 10 "daypick to exit" test -s "$work/rc"
 [[ $(cat "$work/rc") == 3 && $(wc -l <"$work/err") == 1 ]] ||
   fail "TERM=dumb: exit $(cat "$work/rc"), stderr '$(cat "$work/err")'"

@@ -14,6 +14,7 @@
 #include <cstring>
 #include <iterator>
 
+#include "host/event_wait.h"
 #include "host/host.h"
 #include "host/overlay.h"
 
@@ -171,9 +172,8 @@ bool TerminalBackend::waitInput(int timeoutMs) {
         if (end_.why == host::InputEnd::None) end_ = {host::InputEnd::Closed, {}, 0};
         return false;
     }
-    pollfd p{fd_, POLLIN, 0};
-    int r = ::poll(&p, 1, timeoutMs);
-    if (r < 0 && errno != EINTR) {
+    std::vector<pollfd> own{{fd_, POLLIN, 0}};
+    if (host::waitForEvents(*this, own, timeoutMs) < 0) {
         end_ = {host::InputEnd::DisplayLost, "the terminal went away", 0};
         return false;
     }
@@ -184,8 +184,9 @@ bool TerminalBackend::waitInput(int timeoutMs) {
         end_ = {host::InputEnd::Interrupted, "the terminal hung up", SIGHUP};
         return false;
     };
-    if (r > 0 && (p.revents & POLLHUP) && !(p.revents & POLLIN)) return hangUp();
-    if (r > 0) {
+    const short got = own[0].revents;
+    if ((got & POLLHUP) && !(got & POLLIN)) return hangUp();
+    if (got) {
         char buf[512];
         ssize_t n = ::read(fd_, buf, sizeof buf);
         if (n == 0 || (n < 0 && errno == EIO)) return hangUp();
@@ -240,7 +241,7 @@ bool TerminalBackend::nextInput(host::InputEvent& out) {
         if (host() && (!host()->screenHeld() || host()->messageBox()) &&
             (dirty_ || host()->paintSerial() != drawnSerial_))
             draw();
-        if (!waitInput(decoder_.pending() ? kEscapeWaitMs : kPollMs)) return false;
+        if (!waitInput(decoder_.pending() ? kEscapeWaitMs : kSizePollMs)) return false;
         pump();
     }
 }

@@ -42,9 +42,11 @@ class Host;
 namespace daypick::terminal {
 
 constexpr int kEscapeWaitMs = 25;
+// The terminal's size is looked at whenever the wait wakes, and at least this often (the
+// resize signal is the calling program's).
+constexpr int kSizePollMs = 500;
 // The signals whose handlers stay the caller's while the terminal is taken and given back.
 inline constexpr int kCallersSignals[] = {SIGINT, SIGTERM, SIGTSTP, SIGWINCH, SIGQUIT, SIGCONT};
-constexpr int kPollMs = 50;
 // The width of an open menu's items, in cells.
 constexpr int kMenuCols = 22;
 

@@ -64,6 +64,10 @@ struct WindowOptions {
 };
 
 // What the window has put on the screen so far.
+// With no display descriptor to poll, the longest SDL's wait lasts before the stop request and
+// the wait sources are looked at.
+constexpr int kWaitSliceMs = 50;
+
 struct WindowStats {
     std::uint64_t frames = 0;  // screen updates
     std::uint64_t rects = 0;   // rectangles updated, over all frames
@@ -159,7 +163,13 @@ class WindowBackend : public Backend {
     // reader may be listening; its sources are waited on beside the X connection.
     void startAccess();
     void stopAccess();
-    bool waitWithAccess(SDL_Event& e);
+    // The bridge as one of the wait's sources.
+    struct BridgeSource : WaitSource {
+        explicit BridgeSource(access::Bridge& b) : bridge(b) {}
+        int prepare(std::vector<pollfd>& fds) override;
+        void dispatch(const pollfd* fds, std::size_t count) override;
+        access::Bridge& bridge;
+    };
     void accessFocus(bool focused);
     bool accessRect(std::uint64_t formId, const Object& o, int& x, int& y, int& w, int& h) const;
 
@@ -182,6 +192,7 @@ class WindowBackend : public Backend {
     InputEndInfo end_;
     int displayDpi_ = 0;  // the X display's, read while connecting; 0: unknown
     std::unique_ptr<x11::Watch> watch_;
+    int displayFd_ = -1;  // the X11 connection the wait polls; -1: SDL's own wait
     std::deque<InputEvent> pending_;
 
     // The frame: painted whole, then put on the screen where it differs from what the window
@@ -206,9 +217,9 @@ class WindowBackend : public Backend {
     std::uint64_t boxSerial_ = ~std::uint64_t{0};  // the serial the held box was shown at
 
     std::unique_ptr<access::Bridge> access_;
+    std::unique_ptr<BridgeSource> accessSource_;
     bool accessTried_ = false;
     bool focused_ = true;  // the window has the keyboard focus
-    int xfd_ = -1;
 
     // The pointer: the form whose page it is over, the form holding it while a button is down.
     std::uint64_t overForm_ = 0, heldBy_ = 0;

@@ -1,14 +1,16 @@
 // The window's accessibility bridge: loaded from beside the window module after the first
 // frame, only when a reader may be listening (access::wanted(), and the session bus says
 // assistive technology is on: readerListening()); a bridge that cannot start is
-// left out without a word. While it runs, the wait polls the X connection together with the
-// bridge's descriptors, so a reader's call is answered at once, and an action the bridge
-// queues ends the wait.
+// left out without a word. While it runs it is one of the wait's sources (WaitSource): the
+// wait polls the X connection together with the bridge's descriptors, so a reader's call is
+// answered at once, and an action the bridge queues ends the wait.
 #include <SDL.h>
 #include <dlfcn.h>
 #include <poll.h>
 
+#include <algorithm>
 #include <filesystem>
+#include <vector>
 
 #include "access/access_module.h"
 #include "backends/window/reader_probe.h"
@@ -65,11 +67,16 @@ void WindowBackend::startAccess() {
     link.focused = focused_;
     std::string error;
     access_ = m->start(link, error);
-    xfd_ = x11::connectionFd(window_);
+    if (access_) {
+        accessSource_ = std::make_unique<BridgeSource>(*access_);
+        addWaitSource(accessSource_.get());
+    }
 }
 
 void WindowBackend::stopAccess() {
     if (!access_) return;
+    removeWaitSource(accessSource_.get());
+    accessSource_.reset();
     if (!host()) access_->detach();  // the host went first: nothing of it may be touched
     access_.reset();
 }
@@ -79,29 +86,17 @@ void WindowBackend::accessFocus(bool focused) {
     if (access_) access_->windowFocus(focused);
 }
 
-// One turn of the wait with the bridge: an SDL event if there is one, else a poll of the X
-// connection and the bridge's descriptors (at most 50 ms, so stops are still seen), then the
-// bridge's work. True with an event, or with SDL_FIRSTEVENT when the bridge queued input.
-bool WindowBackend::waitWithAccess(SDL_Event& e) {
-    if (SDL_PollEvent(&e)) return true;
-    if (!pending_.empty()) {
-        e.type = SDL_FIRSTEVENT;
-        return true;
-    }
-    pollfd fds[kMaxWaitFds + 1];
-    int timeout = 50;
-    int bridgeTimeout = -1;
-    const int n = access_->prepare(fds + 1, kMaxWaitFds, bridgeTimeout);
-    if (bridgeTimeout >= 0 && bridgeTimeout < timeout) timeout = bridgeTimeout;
-    fds[0] = {xfd_, POLLIN, 0};
-    if (xfd_ < 0) fds[0].fd = -1;  // poll skips it
-    ::poll(fds, static_cast<nfds_t>(n + 1), timeout);
-    access_->dispatch(fds + 1, n);
-    if (!pending_.empty()) {
-        e.type = SDL_FIRSTEVENT;
-        return true;
-    }
-    return false;
+int WindowBackend::BridgeSource::prepare(std::vector<pollfd>& fds) {
+    pollfd own[kMaxWaitFds];
+    int timeout = -1;
+    const int n = bridge.prepare(own, kMaxWaitFds, timeout);
+    fds.insert(fds.end(), own, own + std::max(0, n));
+    return timeout;
+}
+
+void WindowBackend::BridgeSource::dispatch(const pollfd* fds, std::size_t count) {
+    std::vector<pollfd> ready(fds, fds + count);
+    bridge.dispatch(ready.data(), static_cast<int>(count));
 }
 
 // Where an object of a form shows on the screen, in pixels: its window's frame for the form

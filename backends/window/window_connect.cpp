@@ -148,6 +148,19 @@ bool WindowBackend::connect(std::string& error) {
         endInput({InputEnd::CannotShow, error, 0});
         return false;
     }
+    // A display of 8-bit (or palette) pixels can show none of the frame: that is known now,
+    // before the start counts as done, so that a caller can show the picker elsewhere.
+    const Uint32 format = SDL_GetWindowPixelFormat(c->window);
+    if (format == SDL_PIXELFORMAT_UNKNOWN || SDL_ISPIXELFORMAT_INDEXED(format) ||
+        SDL_BITSPERPIXEL(format) < 15) {
+        error = "the window cannot be drawn on this display";
+        if (format != SDL_PIXELFORMAT_UNKNOWN)
+            error += " (its pixels are " + std::to_string(SDL_BITSPERPIXEL(format)) + "-bit)";
+        SDL_DestroyWindow(c->window);
+        SDL_QuitSubSystem(SDL_INIT_VIDEO);
+        endInput({InputEnd::CannotShow, error, 0});
+        return false;
+    }
     // The hidden window only shows the display's resolution and lets Xlib's handlers watch the
     // connection; the frame's window is made to the frame's size.
     displayDpi_ = x11::displayDpi(c->window);

@@ -113,6 +113,7 @@ void WindowBackend::showFrame() {
     if (title != windowTitle_) {
         windowTitle_ = title;
         SDL_SetWindowTitle(window_, title.c_str());
+        x11::setWindowName(window_, title.c_str());
     }
     present(frame_);
 }
@@ -162,8 +163,10 @@ bool WindowBackend::ensureWindow(int w, int h) {
             return false;
         }
         windowTitle_ = options_.title;
+        x11::setWindowName(window_, windowTitle_.c_str());
         fullUpdate_ = true;
         if (watch_) watch_->watch(window_);
+        displayFd_ = x11::connectionFd(window_);
         return true;
     }
     int cw = 0, ch = 0;

@@ -2,12 +2,14 @@
 // commands.
 #include <SDL.h>
 
+#include <algorithm>
 #include <cctype>
 
-#include "host/host.h"
 #include "backends/window/window.h"
 #include "backends/window/window_keys.h"
 #include "backends/window/x11_watch.h"
+#include "host/event_wait.h"
+#include "host/host.h"
 
 namespace daypick::host {
 
@@ -58,20 +60,38 @@ bool WindowBackend::inputOver() {
     return false;
 }
 
-// The user's next event, looking at stop() and the display between ticks of at most 50 ms;
-// false when input has ended. X events SDL passes on are only watched, never returned.
+// The user's next event; false when input has ended. On X11 the wait is one poll() over the
+// display connection, the stop request and the wait sources (waitForEvents), so the window
+// sleeps while nothing comes; with no descriptor to poll (SDL's dummy driver) SDL waits in
+// slices of kWaitSliceMs, the stop and the sources looked at between them. X events SDL
+// passes on are only watched, never returned.
 bool WindowBackend::waitEvent(SDL_Event& e) {
     while (!inputOver()) {
-        if (access_) {
-            if (!waitWithAccess(e)) continue;
-        } else if (SDL_WaitEventTimeout(&e, 50) == 0) {
-            continue;
+        SDL_PumpEvents();
+        if (SDL_PeepEvents(&e, 1, SDL_GETEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) == 1) {
+            if (e.type == SDL_SYSWMEVENT) {
+                if (watch_) watch_->note(e.syswm.msg);
+                continue;
+            }
+            return true;
         }
-        if (e.type == SDL_SYSWMEVENT) {
-            if (watch_) watch_->note(e.syswm.msg);
-            continue;
+        if (displayFd_ >= 0) {
+            std::vector<pollfd> own{{displayFd_, POLLIN, 0}};
+            if (waitForEvents(*this, own, -1) < 0)
+                endInput({InputEnd::DisplayLost, "the connection to the display failed", 0});
+        } else {
+            std::vector<pollfd> none;
+            waitForEvents(*this, none, 0);
+            int slice = kWaitSliceMs;
+            if (stop() && stop()->msUntilDeadline() >= 0)
+                slice = std::min(slice, stop()->msUntilDeadline());
+            SDL_WaitEventTimeout(nullptr, slice);
         }
-        return true;
+        // A wait source queued input (the accessibility bridge's actions): the wait ends.
+        if (!pending_.empty()) {
+            e.type = SDL_FIRSTEVENT;
+            return true;
+        }
     }
     return false;
 }

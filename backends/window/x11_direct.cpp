@@ -53,6 +53,21 @@ Target* openTarget(SDL_Window* window) {
     return new Target{d, info.info.x11.window, gc, attr.visual, attr.depth};
 }
 
+void setWindowName(SDL_Window* window, const char* title) {
+    SDL_SysWMinfo info;
+    SDL_VERSION(&info.version);
+    if (!window || SDL_GetWindowWMInfo(window, &info) != SDL_TRUE ||
+        info.subsystem != SDL_SYSWM_X11)
+        return;
+    char* list[] = {const_cast<char*>(title)};
+    XTextProperty prop{};
+    if (Xutf8TextListToTextProperty(info.info.x11.display, list, 1, XStdICCTextStyle, &prop) !=
+        Success)
+        return;
+    XSetWMName(info.info.x11.display, info.info.x11.window, &prop);
+    XFree(prop.value);
+}
+
 void closeTarget(Target* t) {
     if (!t) return;
     XFreeGC(t->display, t->gc);

@@ -27,4 +27,10 @@ struct Rect {
 bool put(Target* target, const std::uint32_t* pixels, int width, int height, const Rect* rects,
          std::size_t count);
 
+// The window's WM_NAME as other X programs read it whatever their locale: STRING when the
+// UTF-8 title is Latin-1, else COMPOUND_TEXT (SDL writes it in the program's locale encoding,
+// which tools in another locale cannot decode). _NET_WM_NAME stays SDL's. Nothing on other
+// video drivers.
+void setWindowName(SDL_Window* window, const char* title);
+
 }  // namespace daypick::host::x11

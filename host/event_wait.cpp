@@ -1,0 +1,49 @@
+#include "event_wait.h"
+
+#include <cerrno>
+
+#include "backend.h"
+
+namespace daypick::host {
+
+namespace {
+// The shorter of two limits, -1 being none.
+int shorter(int a, int b) {
+    if (a < 0) return b;
+    if (b < 0) return a;
+    return a < b ? a : b;
+}
+}  // namespace
+
+int waitForEvents(Backend& backend, std::vector<pollfd>& own, int timeoutMs) {
+    std::vector<pollfd> fds(own);
+    int timeout = timeoutMs;
+    const StopRequest* stop = backend.stop();
+    std::size_t stopAt = fds.size();
+    if (stop) {
+        if (stop->wakeFd() >= 0) fds.push_back({stop->wakeFd(), POLLIN, 0});
+        timeout = shorter(timeout, shorter(stop->msUntilDeadline(), kStopCheckMs));
+    }
+    struct Part {
+        WaitSource* source;
+        std::size_t from, count;
+    };
+    std::vector<Part> parts;
+    for (WaitSource* s : backend.waitSources()) {
+        const std::size_t from = fds.size();
+        timeout = shorter(timeout, s->prepare(fds));
+        parts.push_back({s, from, fds.size() - from});
+    }
+    int r = ::poll(fds.data(), fds.size(), timeout);
+    if (r < 0) {
+        if (errno != EINTR) return -1;
+        r = 0;  // a signal came: the caller looks at its stop
+        for (pollfd& p : fds) p.revents = 0;
+    }
+    for (std::size_t i = 0; i < own.size(); ++i) own[i].revents = fds[i].revents;
+    if (stop && stopAt < fds.size() && fds[stopAt].revents) stop->clearWake();
+    for (const Part& p : parts) p.source->dispatch(fds.data() + p.from, p.count);
+    return r;
+}
+
+}  // namespace daypick::host

@@ -1,0 +1,117 @@
+// The wait every backend shares: the stop request's wake descriptor, the deadline, and the wait
+// sources polled beside the backend's own descriptors.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <csignal>
+#include <thread>
+#include <vector>
+
+#include "host/backend.h"
+#include "host/event_wait.h"
+
+namespace daypick::testing {
+namespace {
+
+using namespace daypick::host;
+
+struct Idle : Backend {
+    bool nextInput(InputEvent&) override { return false; }
+};
+
+// A pipe, closed at the end.
+struct Pipe {
+    int fd[2] = {-1, -1};
+    Pipe() { EXPECT_EQ(::pipe(fd), 0); }
+    ~Pipe() {
+        for (int f : fd)
+            if (f >= 0) ::close(f);
+    }
+    void put() { ASSERT_EQ(::write(fd[1], "x", 1), 1); }
+};
+
+// A source on a pipe's read end, noting what each wait handed back.
+struct PipeSource : WaitSource {
+    int fd;
+    int limitMs;
+    std::vector<short> seen;
+    PipeSource(int f, int limit) : fd(f), limitMs(limit) {}
+    int prepare(std::vector<pollfd>& fds) override {
+        fds.push_back({fd, POLLIN, 0});
+        return limitMs;
+    }
+    void dispatch(const pollfd* fds, std::size_t count) override {
+        ASSERT_EQ(count, 1u);
+        EXPECT_EQ(fds[0].fd, fd);
+        seen.push_back(fds[0].revents);
+    }
+};
+
+TEST(EventWait, AnInterruptWakesTheWaitAndIsTakenOff) {
+    Idle b;
+    StopRequest stop;
+    b.setStop(&stop);
+    ASSERT_GE(stop.wakeFd(), 0);
+    Pipe own;
+    std::vector<pollfd> fds{{own.fd[0], POLLIN, 0}};
+    stop.interrupt(SIGTERM);
+    // Only the stop's descriptor is ready: the wait ends with it, not with its own input.
+    EXPECT_EQ(waitForEvents(b, fds, -1), 1);
+    EXPECT_EQ(fds[0].revents, 0);
+    EXPECT_EQ(stop.due().why, InputEnd::Interrupted);
+    EXPECT_EQ(stop.due().signal, SIGTERM);
+    // The wake was taken off: nothing is ready now.
+    EXPECT_EQ(waitForEvents(b, fds, 0), 0);
+}
+
+TEST(EventWait, AnInterruptFromAnotherThreadEndsAWaitWithNoLimit) {
+    Idle b;
+    StopRequest stop;
+    b.setStop(&stop);
+    Pipe own;
+    std::vector<pollfd> fds{{own.fd[0], POLLIN, 0}};
+    std::thread other([&stop] { stop.interrupt(SIGINT); });
+    while (stop.due().why == InputEnd::None) waitForEvents(b, fds, -1);
+    other.join();
+    EXPECT_EQ(stop.due().signal, SIGINT);
+    EXPECT_EQ(fds[0].revents, 0);
+}
+
+TEST(EventWait, OwnInputAndADeadlineThatPassed) {
+    Idle b;
+    StopRequest stop;
+    b.setStop(&stop);
+    Pipe own;
+    std::vector<pollfd> fds{{own.fd[0], POLLIN, 0}};
+    own.put();
+    EXPECT_EQ(waitForEvents(b, fds, -1), 1);
+    EXPECT_TRUE(fds[0].revents & POLLIN);
+    char c;
+    ASSERT_EQ(::read(own.fd[0], &c, 1), 1);
+    stop.deadlineMs = StopRequest::nowMs() - 1;
+    EXPECT_EQ(stop.msUntilDeadline(), 0);
+    EXPECT_EQ(waitForEvents(b, fds, -1), 0);  // a deadline due: no wait at all
+    EXPECT_EQ(stop.due().why, InputEnd::TimedOut);
+    stop.deadlineMs = 0;
+    EXPECT_EQ(stop.msUntilDeadline(), -1);
+}
+
+TEST(EventWait, SourcesAreDispatchedAfterEveryWaitReadyOrNot) {
+    Idle b;
+    Pipe own, src;
+    PipeSource source(src.fd[0], 0);  // "do not block": the wait returns at once
+    b.addWaitSource(&source);
+    std::vector<pollfd> fds{{own.fd[0], POLLIN, 0}};
+    EXPECT_EQ(waitForEvents(b, fds, -1), 0);
+    src.put();
+    EXPECT_EQ(waitForEvents(b, fds, -1), 1);
+    EXPECT_EQ(source.seen, (std::vector<short>{0, POLLIN}));
+    EXPECT_EQ(fds[0].revents, 0);
+    b.removeWaitSource(&source);
+    EXPECT_TRUE(b.waitSources().empty());
+    EXPECT_EQ(waitForEvents(b, fds, 0), 0);
+    EXPECT_EQ(source.seen.size(), 2u);  // taken off, it is asked no more
+}
+
+}  // namespace
+}  // namespace daypick::testing
