@@ -57,6 +57,8 @@ std::shared_ptr<Form> Host::createForm(const std::string& name, const ModuleInfo
     Layout layout = modules_.layoutFor(info, dir);
     auto form = forms_.create(*this, name);
     form->adopt(std::move(layout.root), layout.title, layout.tabOrder);
+    form->setCatalog(moduleCatalog(name, dir));
+    translateTree(form->root(), form->catalog());
     try {
         form->setModule(info.factory(*form));
     } catch (...) {
