@@ -45,7 +45,7 @@ gint indexInParent(AtkObject* o) {
 AtkStateSet* refStateSet(AtkObject* o) {
     AtkStateSet* set = atk_state_set_new();
     const Node& n = N(o);
-    if (!n.owner) {
+    if (!n.owner && n.kind != Kind::App) {  // the application stands for the process
         atk_state_set_add_state(set, ATK_STATE_DEFUNCT);
         return set;
     }

@@ -106,7 +106,6 @@ void Tree::openBox() {
     if (alert_) closeBox();
     alert_ = makeAccessible(Kind::Alert, ATK_ROLE_ALERT, box->title, nullptr, this);
     nodeOf(alert_).states = kShown | bit(ATK_STATE_MODAL);
-    atk_object_set_description(alert_, box->text.c_str());
     AtkObject* text = makeAccessible(Kind::Label, ATK_ROLE_LABEL, box->text, alert_, this);
     nodeOf(text).states = kShown;
     alertOk_ = makeAccessible(Kind::BoxOk, ATK_ROLE_PUSH_BUTTON, "OK", alert_, this);
@@ -114,10 +113,7 @@ void Tree::openBox() {
     nodeOf(alertOk_).actionName = "click";
     addChild(app_, alert_);
     g_object_unref(alert_);  // the application holds it
-    if (FormAcc* fa = formAcc(active_)) {
-        setState(fa->dialog, ATK_STATE_ACTIVE, false);
-        g_signal_emit_by_name(fa->dialog, "deactivate");
-    }
+    if (FormAcc* fa = formAcc(active_)) activate(*fa, false);
     setState(alert_, ATK_STATE_ACTIVE, true);
     g_signal_emit_by_name(alert_, "activate");
     setState(alertOk_, ATK_STATE_FOCUSED, true);
@@ -134,10 +130,7 @@ void Tree::closeBox() {
     retire(a);
     g_object_unref(a);
     if (FormAcc* fa = formAcc(active_)) {
-        if (link_.focused) {
-            setState(fa->dialog, ATK_STATE_ACTIVE, true);
-            g_signal_emit_by_name(fa->dialog, "activate");
-        }
+        activate(*fa, link_.focused);
         refocus();
     }
 }

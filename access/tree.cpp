@@ -403,28 +403,29 @@ void Tree::changed(const host::Change& c) {
 }
 
 void Tree::flush() {
-    // A box that came (or went and another came) is told first: it is what the user now faces.
+    // While a message box is up the user hears only the box: a window that became active under
+    // it (the picker gone, its caller's box shown) is told when the box goes.
     const bool boxNow = link_.view->messageBox() != nullptr;
-    if (boxNow && (!alert_ || boxChange_ > 0)) openBox();
-    boxChange_ = 0;
     if (activeNow_ && activeNow_ != active_ && formAcc(activeNow_)) {
         if (FormAcc* old = formAcc(active_)) activate(*old, false);
         active_ = activeNow_;
         FormAcc& fa = *formAcc(active_);
         sync(fa);
-        syncFocus(fa, true);
-        activate(fa, link_.focused);
-        if (fa.focus && link_.focused)
-            if (auto it = fa.of.find(fa.focus); it != fa.of.end())
-                atk_object_notify_state_change(it->second, ATK_STATE_FOCUSED, TRUE);
+        syncFocus(fa, !boxNow);
+        if (!boxNow) {
+            activate(fa, link_.focused);
+            refocus();
+        }
     }
+    if (boxNow && (!alert_ || boxChange_ > 0)) openBox();
+    boxChange_ = 0;
     activeNow_ = 0;
     std::vector<std::uint64_t> dirty;
     dirty.swap(dirty_);
     for (std::uint64_t id : dirty)
         if (FormAcc* fa = formAcc(id)) {
             sync(*fa);
-            syncFocus(*fa, true);
+            syncFocus(*fa, !boxNow);
         }
     if (menuDirty_) {
         menuDirty_ = false;

@@ -31,6 +31,16 @@ constexpr const char* kGuide =
     "  on to the next day as Tab does: it does not choose. PgUp and PgDn step a month, with\n"
     "  Shift or Ctrl a year. Alt+A goes to the date field: type month/day/year and press Enter\n"
     "  or Tab; F2 edits inside it. Alt+F, Alt+E or F10 open the File and Edit menus.\n"
+    "  With --keys common, in the calendar Enter and Space choose the day, the arrows go on\n"
+    "  into the months around (Left and Right a day, Up and Down a week), Home and End go to\n"
+    "  the start and the end of the week.\n"
+    "\n"
+    "Days:\n"
+    "  --min-date and --max-date bound the days that can be chosen: the others are dimmed, a\n"
+    "  step to a month without an allowed day beeps, a typed day outside is refused. A marked\n"
+    "  day (--mark, --marks) is drawn with a mark; its note is on the status line while the\n"
+    "  day is pointed at or has the focus. A marks file has one 'DATE NOTE' a line, blank\n"
+    "  lines and '#' comments skipped; at most 1 MiB, lines of at most 1000 bytes, UTF-8.\n"
     "\n"
     "Where it is shown:\n"
     "  In a window when a display answers, else on the controlling terminal (/dev/tty, so\n"
@@ -232,7 +242,9 @@ std::vector<const CLI::Option*> offeredOptions(const CLI::App& app) {
 
 // The values an option takes from a short list, for completions; empty for any other.
 std::string choices(const CLI::Option* o) {
-    return o->get_lnames() == std::vector<std::string>{"ui"} ? "window terminal" : "";
+    if (o->get_lnames() == std::vector<std::string>{"ui"}) return "window terminal";
+    if (o->get_lnames() == std::vector<std::string>{"keys"}) return "default common";
+    return "";
 }
 
 std::string bashCompletion(const CLI::App& app, const std::string& name) {

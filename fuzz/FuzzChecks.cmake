@@ -8,7 +8,10 @@ if(NOT TARGET daypick-fuzzcheck)
     ${_daypick_fuzz_dir}/picker_events.cpp
     ${_daypick_fuzz_dir}/picker_session.cpp
     ${_daypick_fuzz_dir}/picker_checks.cpp
-    ${_daypick_fuzz_dir}/events_check.cpp)
+    ${_daypick_fuzz_dir}/events_check.cpp
+    ${_daypick_fuzz_dir}/ranged_check.cpp
+    ${_daypick_fuzz_dir}/termkeys_check.cpp)
   target_include_directories(daypick-fuzzcheck PUBLIC ${_daypick_fuzz_dir})
-  target_link_libraries(daypick-fuzzcheck PUBLIC daypick::host daypick::testsupport)
+  target_link_libraries(daypick-fuzzcheck PUBLIC daypick::host daypick::testsupport
+    daypick::terminal)
 endif()

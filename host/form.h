@@ -62,6 +62,13 @@ public:
     // The form's status-line help texts by object name: shown when the keyboard moves the
     // focus onto an object, and handed to an accessibility reader as its description.
     void setHelpTexts(std::map<std::string, std::string> texts) { helpTexts_ = std::move(texts); }
+    // One object's help text; an empty one leaves it none of its own.
+    void setHelpText(const std::string& name, const std::string& text) {
+        if (text.empty())
+            helpTexts_.erase(name);
+        else
+            helpTexts_[name] = text;
+    }
     // The help text of `o`, or of the nearest object holding it that has one; null for none.
     const std::string* helpText(const Object& o) const;
 

@@ -2,6 +2,10 @@
 // highlight. Each object paints over its container, children in the order stored; hidden
 // objects and everything in them are skipped; each object's drawing is clipped to its
 // container's rectangle.
+#include <string>
+#include <string_view>
+
+#include "host/field_view.h"
 #include "paint/painter_impl.h"
 
 namespace daypick::host {
@@ -89,10 +93,21 @@ void drawValue(const Tree& t, const Pen& pen, const Object& shownIn, const Objec
         pen.clipped(area).fill({x - 1, area.y + (area.h - m.height) / 2, w + 2, m.height},
                                colors::kNavy);
     }
-    TextSpot spot = drawLine(t.p, pen, area, field.value(), lk.font, color, lk.align, -1, pad);
     if (focused && t.edit.view) {
-        int cx = caretX(t.p, spot, field.value(), lk.font, t.edit.caret);
-        pen.clipped(area).fill({cx, spot.y, std::max(1, t.p.scaled(1)), spot.h}, lk.color);
+        // In field view the text scrolls so that the caret stays inside the box.
+        const int caretW = std::max(1, t.p.scaled(1));
+        const std::string& v = field.value();
+        const std::size_t caret = std::min(t.edit.caret, v.size());
+        const std::size_t start =
+            visibleStart(v, caret, area.w - 2 * pad - caretW,
+                         [&](std::string_view s) { return t.p.text.width(lk.font, s); });
+        const std::string_view shown = std::string_view(v).substr(start);
+        TextSpot spot = drawLine(t.p, pen, area, shown, lk.font, color,
+                                 start > 0 ? Align::Left : lk.align, -1, pad);
+        int cx = caretX(t.p, spot, shown, lk.font, caret - start);
+        pen.clipped(area).fill({cx, spot.y, caretW, spot.h}, lk.color);
+    } else {
+        drawLine(t.p, pen, area, field.value(), lk.font, color, lk.align, -1, pad);
     }
     if (inBox && focused) pen.dotted(area, colors::kBlack);
     if (lk.cornerMark) drawCornerMark(t, pen, area, color);

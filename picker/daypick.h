@@ -52,6 +52,9 @@ public:
     std::string aRangeMessage() const;     // "The date must be between ... and ...."
     // The marked days (picker/marks.cpp).
     void MarkCells();
+    std::array<const std::string*, 32> NotesOfMonth(const Date& dFirst) const;
+    void MarkCell(Object& uiCell, int ii, const std::string* pNote);
+    static int nDayNumber(const Date& d);  // days since 1970-01-01
     void ShowNote(const Object& uiCell);
 
     // Form-level variables.

@@ -2,6 +2,8 @@
 // or a year, and the form's arrive method that keeps dCDate and fldDate in step with the day
 // cell that holds the focus.
 #include <algorithm>
+#include <array>
+#include <climits>
 
 #include "calendar.h"
 #include "daypick.h"
@@ -19,21 +21,32 @@ void Daypick::DrawCalendar(Date dNewDate) {
     host::ScreenUpdateHold hold(host_);
     const int nOffset = nWeekdayOffset(dNewDate, nFirstWeekday);
     const int nLength = host::daysInMonth(dNewDate);
+    // The range and the marks as day numbers, so that each cell compares numbers.
     const bool lRanged = !dMinDate.isBlank() || !dMaxDate.isBlank();
+    const bool lMarks = !dyMarks.empty() || lNoteShown;
+    const Date dFirst = Date::fromYMD(dNewDate.year(), dNewDate.month(), 1);
+    const int nFirst = lRanged || lMarks ? nDayNumber(dFirst) : 0;
+    const int nLo = dMinDate.isBlank() ? INT_MIN : nDayNumber(dMinDate);
+    const int nHi = dMaxDate.isBlank() ? INT_MAX : nDayNumber(dMaxDate);
+    std::array<const std::string*, 32> apNotes{};
+    if (lMarks) apNotes = NotesOfMonth(dFirst);
     for (int ii = 1; ii <= 37; ++ii) {
         Object& uiCell = dayCell(ii);
         if (ii > nOffset + nLength) uiCell.setValue(std::string());
         else if (ii > nOffset) uiCell.setValue(strVal(ii - nOffset));
         else uiCell.setValue(std::string());
         if (ii <= 6 || ii >= 29) uiCell.setVisible(!uiCell.value().empty());
+        const int nDay = ii - nOffset;
+        const bool lHolds = nDay >= 1 && nDay <= nLength;
         // Days outside the range stay in their place, dimmed, and take no focus.
-        const bool lHolds = ii > nOffset && ii <= nOffset + nLength;
-        uiCell.setEnabled(!lRanged || !lHolds ||
-                          lInRange(Date::fromYMD(dNewDate.year(), dNewDate.month(), ii - nOffset)));
+        if (lRanged) {
+            const int n = nFirst + nDay - 1;
+            uiCell.setEnabled(!lHolds || (n >= nLo && n <= nHi));
+        }
+        if (lMarks)
+            MarkCell(uiCell, ii, lHolds ? apNotes[static_cast<std::size_t>(nDay)] : nullptr);
     }
-    dShownMonth = Date::fromYMD(dNewDate.year(), dNewDate.month(), 1);
-    const bool lMarks = !dyMarks.empty() || lNoteShown;
-    if (lMarks) MarkCells();
+    dShownMonth = dFirst;
     Object* uiBefore = form_.focus();
     form_.moveTo(dayCell(nOffset + dNewDate.day()));
     // The same cell again raises no arrive: its note (or none) for the new month shows here.

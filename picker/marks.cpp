@@ -15,10 +15,6 @@ namespace {
 
 constexpr int kNoteLetters = 200;  // a longer note ends at a word with an ellipsis
 
-int dayNumber(const Date& d) {
-    return static_cast<int>(std::chrono::sys_days{d.ymd()}.time_since_epoch().count());
-}
-
 // The length of the printable UTF-8 letter (no C1 control) at `at`, or 0.
 std::size_t letterAt(const std::string& s, std::size_t at) {
     auto b = [&](std::size_t i) { return static_cast<unsigned char>(s[i]); };
@@ -82,7 +78,7 @@ std::string aPlainNote(const std::string& aNote) {
 void Daypick::SetMark(Date dDate, const std::string& aNote) {
     if (dDate.isBlank()) throw host::HostError("SetMark needs a date, not the blank date");
     const std::string note = aPlainNote(aNote);
-    std::string& had = dyMarks[dayNumber(dDate)];
+    std::string& had = dyMarks[nDayNumber(dDate)];
     if (had.empty())
         had = note;
     else if (!note.empty())
@@ -93,33 +89,55 @@ void Daypick::SetMark(Date dDate, const std::string& aNote) {
 }
 
 // MarkCells(): the marked days of the month shown drawn bold with a corner mark, the others
-// plain; each marked cell's note becomes its help text (so a reader finds it on the cell).
-// Called by DrawCalendar (when there are marks) and SetMark.
+// plain, each marked cell's note its help text. Calls MarkCell. Called by SetMark.
 void Daypick::MarkCells() {
-    std::map<std::string, std::string> texts = dyUiObjMsg;
-    const int nFirst = dayNumber(dShownMonth);
     const int nOffset = nWeekdayOffset(dShownMonth, nFirstWeekday);
     const int nLength = host::daysInMonth(dShownMonth);
+    const std::array<const std::string*, 32> apNotes = NotesOfMonth(dShownMonth);
     for (int ii = 1; ii <= 37; ++ii) {
-        Object& uiCell = dayCell(ii);
         const int nDay = ii - nOffset;
-        auto it = nDay >= 1 && nDay <= nLength ? dyMarks.find(nFirst + nDay - 1) : dyMarks.end();
-        const bool lMarked = it != dyMarks.end();
-        ayCellNotes[ii] = lMarked ? it->second : std::string();
-        if (lMarked && !it->second.empty()) texts[uiCell.name()] = it->second;
-        host::Look look = uiCell.look();
-        if (look.font.bold != lMarked || look.cornerMark != lMarked) {
-            look.font.bold = lMarked;
-            look.cornerMark = lMarked;
-            uiCell.setLook(look);
-        }
+        MarkCell(dayCell(ii), ii, nDay >= 1 && nDay <= nLength ? apNotes[nDay] : nullptr);
     }
-    form_.setHelpTexts(std::move(texts));
+}
+
+// NotesOfMonth(dFirst): for each day 1..31 of dFirst's month its note, or null when it is not
+// marked. Called by DrawCalendar and MarkCells.
+std::array<const std::string*, 32> Daypick::NotesOfMonth(const Date& dFirst) const {
+    std::array<const std::string*, 32> out{};
+    const int nFirst = nDayNumber(dFirst);
+    const int nLength = host::daysInMonth(dFirst);
+    for (auto it = dyMarks.lower_bound(nFirst); it != dyMarks.end() && it->first < nFirst + nLength;
+         ++it)
+        out[static_cast<std::size_t>(it->first - nFirst + 1)] = &it->second;
+    return out;
+}
+
+// MarkCell(uiCell, ii, pNote): cell ii marked (with its note; an empty note is a mark
+// without one) or plain (pNote null); only what changed is set. The note is the cell's help
+// text, so a reader finds it on the cell. Called by DrawCalendar and MarkCells.
+void Daypick::MarkCell(Object& uiCell, int ii, const std::string* pNote) {
+    const bool lMarked = pNote != nullptr;
+    const host::Look& had = uiCell.look();
+    if (had.font.bold != lMarked || had.cornerMark != lMarked) {
+        host::Look look = had;
+        look.font.bold = lMarked;
+        look.cornerMark = lMarked;
+        uiCell.setLook(look);
+    }
+    std::string& note = ayCellNotes[static_cast<std::size_t>(ii)];
+    const std::string& now = lMarked ? *pNote : std::string();
+    if (note == now) return;
+    note = now;
+    form_.setHelpText(uiCell.name(), note);
 }
 
 // ShowNote(uiCell): a marked day cell's note on the status line; after a note, an unmarked
 // cell brings back the grid's help text. Called by arrive, DrawCalendar, SetMark and
 // mouseEnter.
+int Daypick::nDayNumber(const Date& d) {
+    return static_cast<int>(std::chrono::sys_days{d.ymd()}.time_since_epoch().count());
+}
+
 void Daypick::ShowNote(const Object& uiCell) {
     const std::string& name = uiCell.name();
     if (name.substr(0, 3) != "Day") return;

@@ -37,10 +37,9 @@ dbus-run-session -- "$py" "$here/access/access_test.py" "$daypick" "$demo" 2>"$w
 stop_ours
 
 # 2. No session bus named. The bridge never starts, so no AT-SPI daemon is started; nothing
-#    outlives the picker. (A dbus-launch that libdbus forks for SDL itself is not the bridge's
-#    doing: it is named and stopped apart.)
+#    outlives the picker.
 before=$(ours | sort)
-env -u DBUS_SESSION_BUS_ADDRESS "$daypick" --date 12/25/1994 --timeout 1 >"$work/out" 2>"$work/err" &
+env -u DBUS_SESSION_BUS_ADDRESS -u XDG_RUNTIME_DIR "$daypick" --date 12/25/1994 --timeout 1 >"$work/out" 2>"$work/err" &
 pid=$!
 wait_for 10 "the picker's window" eval 'xdotool search --name "Daypick 1.03" >/dev/null 2>&1'
 maps=$(cat "/proc/$pid/maps" 2>/dev/null || true)
@@ -50,11 +49,7 @@ wait "$pid" || rc=$?
 [[ $rc == 5 && ! -s $work/err ]] || fail "no session bus: exit $rc, stderr '$(cat "$work/err")'"
 sleep 0.2
 for p in $(ours); do
-  case $(comm_of "$p") in
-    dbus-launch | dbus-daemon) kill "$p" 2>/dev/null || true ;;
-    "") ;;
-    *) fail "no session bus: $(comm_of "$p") ($p) outlived the picker" ;;
-  esac
+  [[ -z $(comm_of "$p") ]] || fail "no session bus: $(comm_of "$p") ($p) outlived the picker"
 done
 echo "ok: no session bus: no bridge, nothing of AT-SPI started or left"
 

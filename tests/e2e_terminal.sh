@@ -160,6 +160,18 @@ wait_for 5 "the typed é" eval 'screen | grep -q "12/25/1994é"'
 finish M-c
 expect "UTF-8 drawn and typed, the prompt's ellipsis, --title" 1 ""
 
+# In field view a text longer than its box scrolls: the caret stays in view, after the last
+# word typed.
+start_picker --date 12/25/1994
+for k in M-a F2 End; do tmux -S "$sock" send-keys "$k"; done
+tmux -S "$sock" send-keys -l " and then some more words"
+wait_for 5 "the typed words" eval 'screen | grep -q "Date: .*more words"'
+read -r x y < <(tmux -S "$sock" display -p '#{cursor_x} #{cursor_y}')
+line=$(screen | sed -n "$((y + 1))p")
+[[ ${line:0:x} == *"more words" ]] || fail "the caret is not after the typed text: '${line:0:x}|${line:x}'"
+finish Home Escape M-c
+expect "field view scrolls to keep the caret in view" 1 ""
+
 # A message box longer than the terminal is wide wraps at the blanks: the path stays readable.
 mkdir -p "$work/forms"
 cp "$forms"/DaypickDemo.* "$work/forms/"

@@ -16,6 +16,7 @@
 #include "dateval_check.h"
 #include "events_check.h"
 #include "layout_check.h"
+#include "termkeys_check.h"
 
 namespace daypick::testing {
 namespace {
@@ -34,6 +35,7 @@ const Target kTargets[] = {
      [](const auto& b) { fuzz::checkLayout(b.data(), b.size(), DAYPICK_SOURCE_DIR "/picker"); }},
     {"bmp", [](const auto& b) { fuzz::checkBmp(b.data(), b.size()); }},
     {"events", [](const auto& b) { fuzz::checkEvents(b.data(), b.size(), DAYPICK_TEST_FORM_DIR); }},
+    {"termkeys", [](const auto& b) { fuzz::checkTermKeys(b.data(), b.size()); }},
 };
 
 std::vector<fs::path> inputs(const std::string& dir) {

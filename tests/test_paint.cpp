@@ -613,6 +613,47 @@ struct DateField {
     PixRect boxPx() const { return painter().px(box->pageRect()); }
 };
 
+// In field view a value longer than its box scrolls: the caret, a column of ink as tall as the
+// line, stays inside the box wherever it is, and the value's start shows while it fits.
+TEST(PaintFocus, FieldViewScrollsToKeepTheCaretInTheBox) {
+    DateField f;
+    const std::string v = "7/4/1993 and a good many more words after it";
+    f.field->setValue(v);
+    const PixRect in = f.boxPx().inset(1);
+    // The tallest run of ink in one column of the box, and that column.
+    auto tallest = [&](const Canvas& c) {
+        int best = 0, bestX = -1;
+        for (int x = in.x; x < in.x + in.w; ++x) {
+            int run = 0;
+            for (int y = in.y; y < in.y + in.h; ++y) {
+                run = c.at(x, y) == kBlack ? run + 1 : 0;
+                if (run > best) best = run, bestX = x;
+            }
+        }
+        return std::pair{best, bestX};
+    };
+    // The glyphs alone (no field view, no caret) are shorter than the caret.
+    const int glyphs = tallest(paint(f.t)).first;
+    FieldState edit;
+    edit.view = true;
+    edit.caret = 0;
+    const auto [lineH, startX] = tallest(paint(f.t, f.field, 96, edit));
+    EXPECT_GT(lineH, glyphs);
+    EXPECT_LE(startX - in.x, 4);  // the caret before the first character
+    for (std::size_t caret : {std::size_t{9}, std::size_t{25}, v.size()}) {
+        SCOPED_TRACE(caret);
+        edit.caret = caret;
+        Canvas c = paint(f.t, f.field, 96, edit);
+        auto [h, x] = tallest(c);
+        EXPECT_GT(h, glyphs) << "no caret in the box";
+        EXPECT_GE(x, in.x);
+        EXPECT_LT(x, in.x + in.w);
+        if (caret == v.size()) {
+            EXPECT_GE(x, in.x + in.w - 6);  // scrolled: at the right edge
+        }
+    }
+}
+
 TEST(PaintFocus, FieldValueShowsInItsEntryBox) {
     DateField f;
     Canvas c = paint(f.t);

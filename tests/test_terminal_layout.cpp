@@ -237,6 +237,7 @@ TEST(TerminalInput, KeysOfTheContract) {
         {"\x1bOF", "VK_END", 0, false, false, false},
         {"\x1b[3~", "VK_DELETE", 0, false, false, false},
         {"\x7f", "VK_BACK", 0, false, false, false},
+        {"\x08", "VK_BACK", 0, false, false, false},  // ^H, what some terminals send for it
         {"\r", "VK_RETURN", 0, false, false, false},
         {"\x1bo", "O", 'o', true, false, false},
         {"\x1bO", "O", 'o', true, true, false},
@@ -324,6 +325,63 @@ TEST(TerminalInput, SgrMouseReports) {
     terminal::TermInput in;
     ASSERT_TRUE(d.next(in, false));
     EXPECT_EQ(in.key.vk, "A");
+}
+
+// What no terminal sends decodes without overflow, deep calls or a cost past its length:
+// coordinates past what an int holds, runs of ESC, a sequence with endless parameters.
+TEST(TerminalInput, HostileBytes) {
+    using K = terminal::TermMouse::Kind;
+    constexpr int far = terminal::kMaxMouseCell - 1;
+    struct Case {
+        std::string bytes;
+        K kind;
+        int col, row;
+    } const mice[] = {
+        {"\x1b[<0;99999999999999999999;5M", K::Press, far, 4},
+        {"\x1b[<32;2147483648;2147483647M", K::Motion, far, far},
+        {"\x1b[<0;0;0m", K::Release, 0, 0},
+    };
+    for (const Case& c : mice) {
+        terminal::InputDecoder d;
+        d.feed(c.bytes);
+        terminal::TermInput in;
+        ASSERT_TRUE(d.next(in, false)) << c.bytes.substr(1);
+        ASSERT_EQ(in.type, terminal::TermInput::Type::Mouse) << c.bytes.substr(1);
+        EXPECT_EQ(in.mouse.kind, c.kind) << c.bytes.substr(1);
+        EXPECT_EQ(in.mouse.col, c.col) << c.bytes.substr(1);
+        EXPECT_EQ(in.mouse.row, c.row) << c.bytes.substr(1);
+    }
+    // A drag that far off still gives a page point inside an int.
+    auto [x, y] = terminal::pagePoint(terminal::CellMap{}, far, far);
+    EXPECT_GT(x, 0);
+    EXPECT_GT(y, 0);
+
+    // 100,000 ESC bytes: each an Escape, the last two Alt+Escape.
+    {
+        terminal::InputDecoder d;
+        d.feed(std::string(100000, '\x1b'));
+        terminal::TermInput in;
+        int escapes = 0, altEscapes = 0, other = 0;
+        while (d.next(in, true)) {
+            if (in.key.vk != "VK_ESCAPE") ++other;
+            (in.key.alt ? altEscapes : escapes)++;
+        }
+        EXPECT_EQ(other, 0);
+        EXPECT_EQ(escapes, 99998);
+        EXPECT_EQ(altEscapes, 1);
+        EXPECT_FALSE(d.pending());
+    }
+    // Endless parameters are dropped, and the key after them still comes.
+    {
+        terminal::InputDecoder d;
+        std::string p = "\x1b[";
+        for (int i = 0; i < 50000; ++i) p += "1;";
+        d.feed(p + "A" + "b");
+        terminal::TermInput in;
+        ASSERT_TRUE(d.next(in, false));
+        EXPECT_EQ(in.key.vk, "B");
+        EXPECT_FALSE(d.pending());
+    }
 }
 
 // Cells of text: wide characters take two, combining marks none.

@@ -242,6 +242,10 @@ const CellItem* itemAt(const CellMap& map, int col, int row) {
 }
 
 std::pair<int, int> pagePoint(const CellMap& map, int col, int row) {
+    // A cell far off the page stands for a point far off it, never past what an int holds.
+    constexpr int kFar = 100000;
+    col = std::clamp(col, -kFar, kFar);
+    row = std::clamp(row, -kFar, kFar);
     int x = col * kTwipsPerCol + kTwipsPerCol / 2, y = row * kTwipsPerRow + kTwipsPerRow / 2;
     if (const CellItem* it = itemAt(map, col, row)) {
         host::Rect r = it->object->pageRect();

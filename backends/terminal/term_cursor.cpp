@@ -43,8 +43,10 @@ bool TerminalBackend::focusCell(const TermWindow& w, int& col, int& row, bool& c
                 const host::FieldState st = host()->fieldState(*focus);
                 col = r.col;
                 if (st.view) {
-                    int c = static_cast<int>(std::min<std::size_t>(st.caret, it.text.size()));
-                    col += std::min(c, r.w - 1);
+                    // The caret's cell in the text as drawn, scrolled to keep it in the box.
+                    const std::size_t c = std::min(st.caret, it.text.size());
+                    const std::size_t from = fieldViewStart(it.text, c, r.w);
+                    col += std::min(textCells(it.text.substr(from, c - from)), r.w - 1);
                     caret = true;
                 }
             } else {

@@ -261,8 +261,13 @@ void TerminalBackend::drawItem(const TermWindow& w, const CellItem& it) {
             if (!it.field->enabled()) a |= A_DIM;
             fill(r, a);
             if (!box && o.look().cornerMark) a |= A_BOLD | A_UNDERLINE;
-            int tw = std::min(textCells(it.text), r.w);
-            put(utf8_, mid, box ? r.col : alignedCol(r, tw, o.look().align), it.text, tw, a);
+            // In field view the text scrolls to keep the caret in the box.
+            std::string_view shown = it.text;
+            if (box && focused && host() && host()->fieldState(*it.field).view)
+                shown.remove_prefix(
+                    fieldViewStart(it.text, host()->fieldState(*it.field).caret, r.w));
+            int tw = std::min(textCells(shown), r.w);
+            put(utf8_, mid, box ? r.col : alignedCol(r, tw, o.look().align), shown, tw, a);
             break;
         }
         case CellKind::Button: {

@@ -1,9 +1,10 @@
 #include "backends/terminal/term_input.h"
 
-#include "host/text_keys.h"
-
+#include <algorithm>
 #include <cstdlib>
 #include <vector>
+
+#include "host/text_keys.h"
 
 namespace daypick::terminal {
 
@@ -22,14 +23,21 @@ InputEvent named(const char* vk, int modifiers = 1) {
     return e;
 }
 
+// Parameters past this are taken as it: no key or cell number comes near.
+constexpr int kMaxParam = 1000000;
+// A control sequence with more parameter bytes than this is no key: it is dropped.
+constexpr std::size_t kMaxParamBytes = 64;
+
+// The numbers of "1;5", saturated at kMaxParam; what is not a digit counts as none.
 std::vector<int> params(std::string_view p) {
-    std::vector<int> out;
-    std::size_t at = 0;
-    while (at <= p.size()) {
-        std::size_t semi = p.find(';', at);
-        if (semi == std::string_view::npos) semi = p.size();
-        out.push_back(std::atoi(std::string(p.substr(at, semi - at)).c_str()));
-        at = semi + 1;
+    std::vector<int> out(1, 0);
+    for (char c : p) {
+        if (c == ';') {
+            out.push_back(0);
+        } else if (c >= '0' && c <= '9') {
+            int& v = out.back();
+            v = std::min(kMaxParam, v * 10 + (c - '0'));
+        }
     }
     return out;
 }
@@ -117,19 +125,32 @@ InputEvent charKey(char32_t c) {
     return e;
 }
 
-bool InputDecoder::next(TermInput& out, bool flush) {
-    while (!buf_.empty()) {
+namespace {
+
+std::size_t decode(std::string_view b, TermInput& out, bool flush);
+
+// ESC and the key after it: that key with Alt. ESC ESC and a key is that key with Alt too
+// (Alt+Escape, Alt and a cursor key).
+std::size_t withAlt(std::string_view b, TermInput& out, bool flush) {
+    std::size_t used = decode(b.substr(1), out, flush);
+    if (used == 0) return 0;
+    if (out.type == TermInput::Type::Mouse) {  // an Escape just before a mouse report
         out = TermInput{};
-        std::size_t used = decode(out, flush);
-        if (used == 0) return false;
-        buf_.erase(0, used);
-        if (out.type != TermInput::Type::None) return true;
+        out.type = TermInput::Type::Key;
+        out.key = named("VK_ESCAPE");
+        return 1;
     }
-    return false;
+    if (out.type == TermInput::Type::Key) {
+        out.key.alt = true;
+        if (out.key.vk.size() == 1 && out.key.vk[0] >= 'A' && out.key.vk[0] <= 'Z')
+            out.key.ch = out.key.vk[0] - 'A' + 'a';
+    }
+    return used + 1;
 }
 
-std::size_t InputDecoder::decode(TermInput& out, bool flush) const {
-    const std::string_view b = buf_;
+// Decodes from the start of `b`: bytes used, 0 when more are needed. Never calls itself more
+// than twice deep, whatever the bytes.
+std::size_t decode(std::string_view b, TermInput& out, bool flush) {
     const auto c0 = static_cast<unsigned char>(b[0]);
     if (c0 == 0x1B) {
         if (b.size() == 1) {
@@ -139,15 +160,32 @@ std::size_t InputDecoder::decode(TermInput& out, bool flush) const {
             return 1;
         }
         const char c1 = b[1];
+        // Three ESCs: the first is Escape alone (keys pressed fast), so that a run of them
+        // is decided one at a time.
+        if (c1 == '\x1b' && b.size() >= 3 && b[2] == '\x1b') {
+            out.type = TermInput::Type::Key;
+            out.key = named("VK_ESCAPE");
+            return 1;
+        }
+        if (c1 == '\x1b') return withAlt(b, out, flush);
         if (c1 == '[' || c1 == 'O') {
             // ESC [ params final, or ESC O final.
             std::size_t at = 2;
             while (at < b.size() && static_cast<unsigned char>(b[at]) >= 0x30 &&
-                   static_cast<unsigned char>(b[at]) <= 0x3F)
+                   static_cast<unsigned char>(b[at]) <= 0x3F && at - 2 <= kMaxParamBytes)
                 ++at;
+            if (at - 2 > kMaxParamBytes) {
+                // No key has so many: dropped, with the rest of it that has come.
+                auto param = [&](std::size_t i) {
+                    auto c = static_cast<unsigned char>(b[i]);
+                    return c >= 0x30 && c <= 0x3F;
+                };
+                while (at < b.size() && param(at)) ++at;
+                return at;  // InputDecoder::next drops the rest
+            }
             if (at >= b.size()) {
                 if (!flush) return 0;
-                if (at == 2) goto withAlt;  // ESC O or ESC [ alone: Alt+O, Alt+[
+                if (at == 2) return withAlt(b, out, flush);  // ESC O or ESC [ alone: Alt+O, Alt+[
 
                 out.type = TermInput::Type::Key;  // cut short: the Escape it began with
                 out.key = named("VK_ESCAPE");
@@ -165,8 +203,8 @@ std::size_t InputDecoder::decode(TermInput& out, bool flush) const {
                 m.shift = code & 4;
                 m.alt = code & 8;
                 m.ctrl = code & 16;
-                m.col = v[1] - 1;
-                m.row = v[2] - 1;
+                m.col = std::clamp(v[1], 1, kMaxMouseCell) - 1;
+                m.row = std::clamp(v[2], 1, kMaxMouseCell) - 1;
                 if (code & 64) {  // the wheel: no use here
                     out.type = TermInput::Type::None;
                     return used;
@@ -194,25 +232,7 @@ std::size_t InputDecoder::decode(TermInput& out, bool flush) const {
             out.key = named(vk, mods);
             return used;
         }
-    withAlt:
-        // ESC and a key: that key with Alt.
-        InputDecoder rest;
-        rest.buf_ = std::string(b.substr(1));
-        std::size_t used = rest.decode(out, flush);
-        if (used == 0) return 0;
-        if (out.type == TermInput::Type::Mouse) {  // an Escape just before a mouse report
-            out = TermInput{};
-            out.type = TermInput::Type::Key;
-            out.key = named("VK_ESCAPE");
-            return 1;
-        }
-        if (out.type == TermInput::Type::Key) {
-            out.key.alt = true;
-            if (out.key.vk.size() == 1 && out.key.vk[0] >= 'A' && out.key.vk[0] <= 'Z') {
-                out.key.ch = out.key.vk[0] - 'A' + 'a';
-            }
-        }
-        return used + 1;
+        return withAlt(b, out, flush);
     }
     out.type = TermInput::Type::Key;
     switch (c0) {
@@ -261,6 +281,42 @@ std::size_t InputDecoder::decode(TermInput& out, bool flush) const {
     }
     out.key = charKey(cp);
     return n;
+}
+
+}  // namespace
+
+// Decoded bytes are passed over rather than erased one input at a time, so that a long run of
+// short inputs costs time in proportion to its length.
+bool InputDecoder::next(TermInput& out, bool flush) {
+    bool got = false;
+    while (at_ < buf_.size() && !got) {
+        if (dropping_) {
+            // The rest of an overlong sequence: its parameters, then its final byte.
+            auto c = static_cast<unsigned char>(buf_[at_]);
+            if (c >= 0x30 && c <= 0x3F) {
+                ++at_;
+                continue;
+            }
+            dropping_ = false;
+            if (c >= 0x40 && c <= 0x7E) ++at_;
+            continue;
+        }
+        out = TermInput{};
+        std::size_t used = decode(std::string_view(buf_).substr(at_), out, flush);
+        if (used == 0) break;
+        at_ += used;
+        // An overlong sequence was dropped as far as it has come.
+        if (out.type == TermInput::Type::None && used > kMaxParamBytes) dropping_ = true;
+        got = out.type != TermInput::Type::None;
+    }
+    if (at_ == buf_.size()) {
+        buf_.clear();
+        at_ = 0;
+    } else if (at_ > 4096 && at_ > buf_.size() / 2) {
+        buf_.erase(0, at_);
+        at_ = 0;
+    }
+    return got;
 }
 
 }  // namespace daypick::terminal

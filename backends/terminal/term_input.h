@@ -32,13 +32,16 @@ class InputDecoder {
     // The next complete input; `flush` decides a sequence that has stopped short (a lone ESC
     // is Escape once no byte has followed it for a while). False when none is complete.
     bool next(TermInput& out, bool flush);
-    bool pending() const { return !buf_.empty(); }
+    bool pending() const { return at_ < buf_.size(); }
 
   private:
-    // Decodes from the start of buf_: bytes used, 0 when more are needed.
-    std::size_t decode(TermInput& out, bool flush) const;
     std::string buf_;
+    std::size_t at_ = 0;     // bytes of buf_ already decoded
+    bool dropping_ = false;  // inside an overlong sequence whose end has not come yet
 };
+
+// The largest column or row a mouse report gives; larger ones are taken as this.
+constexpr int kMaxMouseCell = 9999;
 
 // The host's key for a printable character (ASCII or Latin-1), as a US keyboard types it.
 host::InputEvent charKey(char32_t c);

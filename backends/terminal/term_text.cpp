@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "host/field_view.h"
 #include "host/text_fit.h"
 #include "host/text_keys.h"
 
@@ -83,6 +84,11 @@ std::vector<std::string> wrapCells(std::string_view text, int width) {
         flush();
     }
     return out;
+}
+
+std::size_t fieldViewStart(std::string_view text, std::size_t caret, int cells) {
+    return host::visibleStart(text, caret, cells - 1,
+                              [](std::string_view s) { return textCells(s); });
 }
 
 TermLocale::TermLocale() {

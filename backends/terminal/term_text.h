@@ -21,6 +21,10 @@ int textCells(std::string_view utf8);
 // that would not fit (the blanks go), a word wider than a line broken between characters.
 std::vector<std::string> wrapCells(std::string_view text, int width);
 
+// Where a field's text starts in `cells` while it is edited with the caret at byte `caret`:
+// it scrolls so that the caret's cell stays in the box (host::visibleStart in cells).
+std::size_t fieldViewStart(std::string_view text, std::size_t caret, int cells);
+
 // LC_CTYPE from the environment (LC_ALL, LC_CTYPE, LANG), as a locale object the backend
 // owns; the C locale when the environment names none that exists.
 class TermLocale {

@@ -190,6 +190,8 @@ expect("open", "object:state-changed:focused", "table cell", "December 25, 1994"
 print("ok: a client listening before the start hears the window and the focused 25th")
 
 dlg = r.dialog()
+# A reader drops every event of an application that says it is defunct.
+check("the application defunct", r.app.get_state_set().contains(Atspi.StateType.DEFUNCT), False)
 check("the window's role", dlg.get_role_name(), "dialog")
 check("the window's name", dlg.get_name(), "Daypick 1.03 (dp)")
 check("the window's states", {"active", "showing"} <= states(dlg), True)
@@ -329,7 +331,16 @@ pick = r.app.get_child_at_index(1)
 old = find(pick, "push button", "Next month")
 drain()
 key("Escape")
-expect("the picker closed", "window:activate", "dialog", "Daypick Demonstration 1.02")
+# The demo reports the outcome in a box: the user hears the box, and the demo's window after it.
+expect("the picker closed", "window:activate", "alert", "Selection")
 check("an action in the closed window", action(old, "click"), False)
 print("ok: an action in a closed window returns false")
+pump(0.3)
+while not events.empty():
+    backlog.append(events.get())
+check("a window told active under the box", [e for e in backlog if e[0] == "window:activate"], [])
+drain()
+key("Return")
+expect("the demo's box closed", "window:activate", "dialog", "Daypick Demonstration 1.02")
+print("ok: the demo's report box is told as an alert, its window after it closes")
 r.end()

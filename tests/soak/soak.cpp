@@ -2,7 +2,10 @@
 // invariants checked after every event, until a count of events or a time limit. The same
 // seed and count give the same run. Prints events per second; exits 1 on a broken invariant.
 //
-//   daypick-soak [--seed N] [--events N] [--seconds S] [--form-dir DIR]
+//   daypick-soak [--seed N] [--events N] [--seconds S] [--form-dir DIR] [--ranged 1]
+//
+// With --ranged 1 each picker has a range of allowed days (and marks, and at times the
+// common keys), and the run checks that the current date never leaves the range.
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -11,6 +14,7 @@
 
 #include "check.h"
 #include "events_check.h"
+#include "ranged_check.h"
 
 namespace {
 
@@ -21,7 +25,8 @@ constexpr double kDefaultSeconds = 600;
 [[noreturn]] void usage(const char* why) {
     std::fprintf(stderr,
                  "daypick-soak: %s\n"
-                 "usage: daypick-soak [--seed N] [--events N] [--seconds S] [--form-dir DIR]\n",
+                 "usage: daypick-soak [--seed N] [--events N] [--seconds S] [--form-dir DIR] "
+                 "[--ranged 1]\n",
                  why);
     std::exit(2);
 }
@@ -39,6 +44,7 @@ int main(int argc, char** argv) {
     std::uint64_t seed = kDefaultSeed;
     daypick::fuzz::RunLimits limits{kDefaultEvents, kDefaultSeconds};
     std::string formDir = DAYPICK_SOAK_FORM_DIR;
+    bool ranged = false;
     for (int i = 1; i < argc; ++i) {
         const char* a = argv[i];
         if (i + 1 >= argc) usage("each option takes a value");
@@ -51,6 +57,8 @@ int main(int argc, char** argv) {
             limits.seconds = static_cast<double>(number(v));
         else if (!std::strcmp(a, "--form-dir"))
             formDir = v;
+        else if (!std::strcmp(a, "--ranged"))
+            ranged = number(v) != 0;
         else
             usage("unknown option");
     }
@@ -59,7 +67,8 @@ int main(int argc, char** argv) {
     const auto start = std::chrono::steady_clock::now();
     daypick::fuzz::SessionStats s;
     try {
-        s = daypick::fuzz::runPicker(choices, formDir, limits);
+        s = ranged ? daypick::fuzz::runRangedPicker(choices, formDir, limits)
+                   : daypick::fuzz::runPicker(choices, formDir, limits);
     } catch (const daypick::fuzz::InvariantBroken& e) {
         std::fprintf(stderr, "daypick-soak: seed %llu: INVARIANT BROKEN: %s\n",
                      static_cast<unsigned long long>(seed), e.what());
