@@ -74,7 +74,7 @@ private:
     }
 
     Form& form_;
-    host::Host& host_;
+    host::FormServices& host_;
     host::HotKeyTable dyAltKeys;
 };
 

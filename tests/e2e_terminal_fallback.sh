@@ -31,6 +31,7 @@ for row in "an 8-bit X server|$eight" "a display nobody serves|:$((9000 + RANDOM
   what=${row%%|*} display=${row#*|}
   rm -f "$work"/{out,err,rc}
   tmux -S "$sock" kill-server 2>/dev/null || true
+  wait_for 5 "the last tmux server to go" eval '! tmux -S "$sock" has-session 2>/dev/null'
   tmux -S "$sock" new-session -d -x 80 -y 24 \
     "DISPLAY=$display DBUS_SESSION_BUS_ADDRESS=unix:path=$work/no-bus $daypick --date 12/25/1994 >$work/out 2>$work/err; echo \$? >$work/rc; sleep 30"
   wait_for 20 "the picker on the terminal ($what)" eval 'screen | grep -q "December 1994"'

@@ -12,6 +12,7 @@
 #include "apps/cli_options.h"
 #include "apps/shown_value.h"
 #include "daypick_version.h"
+#include "embed/picker_call.h"
 #include "picker/protocol.h"
 #include "picker_fixture.h"
 
@@ -561,6 +562,38 @@ TEST_F(PickerLabels, AMarkedLetterBecomesTheAltKeyAndIsUnderlined) {
     script.key("O", kAlt);  // O now belongs to Cancel's caption
     script.run();
     EXPECT_EQ(returned(), "returned ");
+}
+
+// A caption from the command line with two '_' marks: the first marks the Alt key, the second
+// is dropped; its letter pushes nothing.
+TEST_F(PickerLabels, OfTwoMarksTheFirstWins) {
+    struct Case {
+        const char* given;  // as --ok-label takes it
+        const char* shown;
+        int underline;
+        const char* key;    // pushes OK
+        const char* other;  // the second mark's letter: pushes nothing
+    } cases[] = {
+        {"_Save _now", "Save now", 0, "S", "N"},
+        {"Save _as _now", "Save as now", 5, "A", "N"},
+        {"x__y_z_w", "x_yzw", 3, "Z", "W"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.given);
+        open(D(3, 8, 2027));
+        // As the command line hands it on and the one picker call passes it to the form.
+        picker.call("SetLabels",
+                    {daypick::pickerCaption(ampersandLabel(c.given)), std::string("")});
+        EXPECT_EQ(caption("btnOk").value(), c.shown);
+        EXPECT_EQ(caption("btnOk").look().underline, c.underline);
+        script.key(c.other, kAlt);
+        script.run();
+        EXPECT_EQ(returned(), "");
+        script.key(c.key, kAlt);
+        script.run();
+        EXPECT_EQ(returned(), "returned 3/8/2027");
+        form().close();
+    }
 }
 
 TEST_F(PickerLabels, TheNewKeyPushesItsButton) {

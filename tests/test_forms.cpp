@@ -952,6 +952,38 @@ TEST(FieldEditing, TypingBackspaceDeleteAndFieldView) {
     }
 }
 
+// In field view Left, Home and Right at the ends of the text keep the focus where it is: the
+// caret is there already, the key moves to no neighbour (fld12 has fld11 on its left, fld13 on
+// its right).
+TEST(FieldEditing, CaretKeysAtTheEndsOfFieldViewStayInTheField) {
+    struct Case {
+        const char* what;
+        std::vector<const char*> keys;
+        std::size_t caret;
+    } cases[] = {
+        {"Left at the start", {"VK_HOME", "VK_LEFT"}, 0},
+        {"Home at the start", {"VK_HOME", "VK_HOME"}, 0},
+        {"Right at the end", {"VK_END", "VK_RIGHT"}, 2},
+        {"End at the end", {"VK_END", "VK_END"}, 2},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Fixture fx;
+        fx.add("Plain");
+        auto form = fx.host.openForm("Plain");
+        Object& fld = form->attach("fld12");
+        ASSERT_TRUE(form->moveTo(fld));
+        fx.script.type("ab");
+        fx.script.key("VK_F2");
+        for (const char* k : c.keys) fx.script.key(k);
+        fx.script.run();
+        EXPECT_EQ(form->focus(), &fld);
+        EXPECT_TRUE(form->fieldView());
+        EXPECT_EQ(fx.host.fieldState(fld).caret, c.caret);
+        EXPECT_EQ(fld.value(), "ab");
+    }
+}
+
 TEST(FieldEditing, TextIsCutAtTheFieldsLimit) {
     Fixture fx;
     fx.add("Plain");
@@ -1140,6 +1172,34 @@ TEST(ScreenUpdates, EveryVisiblePropertyRepaintsWhenSet) {
         EXPECT_EQ(log.lines, std::vector<std::string>{c.told});
         EXPECT_GT(fx.host.paintSerial(), serial);
         fx.host.removeListener(&log);
+    }
+}
+
+// From a form with no focus (its focused object went), Tab goes to the first shown object of
+// the focus order and Shift+Tab to the last; hidden ones are passed over.
+TEST(TabKeys, FromNoFocusTheEndsOfTheOrder) {
+    struct Case {
+        Mods mods;
+        std::vector<const char*> hidden;
+        const char* to;
+    } cases[] = {
+        {{}, {}, "fld11"},
+        {kShift, {}, "btnOK"},
+        {{}, {"fld11", "fld12"}, "fld13"},
+        {kShift, {"btnOK"}, "fld23"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.mods.shift ? "Shift+Tab" : "Tab") + ", " +
+                     std::to_string(c.hidden.size()) + " hidden");
+        Fixture fx;
+        fx.add("Plain");
+        auto form = fx.host.openForm("Plain");
+        for (const char* h : c.hidden) form->attach(h).setVisible(false);
+        form->setFocus(nullptr);
+        fx.script.key("VK_TAB", c.mods);
+        fx.script.run();
+        ASSERT_NE(form->focus(), nullptr);
+        EXPECT_EQ(form->focus()->name(), c.to);
     }
 }
 

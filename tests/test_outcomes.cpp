@@ -15,8 +15,8 @@
 
 #include "apps/exit_codes.h"
 #include "apps/output.h"
-#include "embed/daypick.h"
 #include "backends/script/script.h"
+#include "embed/daypick.h"
 #include "host/host.h"
 
 namespace daypick::testing {
@@ -29,8 +29,19 @@ namespace chr = std::chrono;
 
 const year_month_day kJan31{chr::year{2001}, chr::January, chr::day{31}};
 
+// The script backend, which can fail as a window's drawing fails: a HostError out of the
+// backend while it shows the picker (a font or picture the painter needs).
+struct FailingScript : ScriptBackend {
+    std::string failWith;  // empty: it does not fail
+    bool nextInput(InputEvent& out) override {
+        const bool more = ScriptBackend::nextInput(out);
+        if (!failWith.empty()) throw HostError(failWith);
+        return more;
+    }
+};
+
 struct Rig {
-    ScriptBackend script;
+    FailingScript script;
     Host host{script};
     StopRequest stop;
     Rig() {
@@ -114,6 +125,11 @@ TEST(PickOutcomes, EveryEndHasItsStatusAndExitCode) {
                                     [](Form&) { return std::make_unique<FormModule>(); }});
          },
          kJan31, S::Failed, 3, "internal error: The form DAYPICK has no method SetDefaults", 0},
+        {"a host error while the picker shows (a picture the painter needs)",
+         [](Rig& r) {
+             r.script.call([&r] { r.script.failWith = "cannot read the picture bmpYrBack.bmp"; });
+         },
+         kJan31, S::CannotShow, 3, "cannot read the picture bmpYrBack.bmp", 0},
         {"a method's misuse while the picker waits",
          [](Rig& r) { r.script.call([&r] { r.host.activeForm()->attach("noSuchObject"); }); },
          kJan31, S::Failed, 3,

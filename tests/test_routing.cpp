@@ -115,11 +115,11 @@ struct Case {
 
 void noInput(Ctx&) {}
 
-// Two quick presses on fldB, the second dx and dy twips from the first, given to the host
+// `n` quick presses on fldB, each dx and dy twips from the one before, given to the host
 // straight, 10 ms apart.
-void pressTwice(Ctx& c, int dx, int dy) {
+void pressTimes(Ctx& c, int n, int dx, int dy) {
     std::uint64_t ms = 100000;
-    for (int i = 0; i < 2; ++i) {
+    for (int i = 0; i < n; ++i) {
         for (auto t : {InputEvent::Type::MouseDown, InputEvent::Type::MouseUp}) {
             InputEvent in;
             in.type = t;
@@ -130,6 +130,10 @@ void pressTwice(Ctx& c, int dx, int dy) {
             c.host.process(in);
         }
     }
+}
+
+void pressTwice(Ctx& c, int dx, int dy) {
+    pressTimes(c, 2, dx, dy);
 }
 
 void recPresses(Ctx& c) {
@@ -341,6 +345,20 @@ const Case kCases[] = {
          pressTwice(c, -d, d);
      },
      {"fldB mouseDown fldB", "fldB mouseUp fldB", "fldB mouseDouble fldB", "fldB mouseUp fldB"},
+     "fldB",
+     ""},
+    {"a third quick press starts a new pair: a triple click is a double click and a press",
+     recPresses,
+     [](Ctx& c) { pressTimes(c, 3, 0, 0); },
+     {"fldB mouseDown fldB", "fldB mouseUp fldB", "fldB mouseDouble fldB", "fldB mouseUp fldB",
+      "fldB mouseDown fldB", "fldB mouseUp fldB"},
+     "fldB",
+     ""},
+    {"and a fourth ends that pair: two double clicks",
+     recPresses,
+     [](Ctx& c) { pressTimes(c, 4, 0, 0); },
+     {"fldB mouseDown fldB", "fldB mouseUp fldB", "fldB mouseDouble fldB", "fldB mouseUp fldB",
+      "fldB mouseDown fldB", "fldB mouseUp fldB", "fldB mouseDouble fldB", "fldB mouseUp fldB"},
      "fldB",
      ""},
     {"presses one twip further across are two clicks",

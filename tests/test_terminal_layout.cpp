@@ -237,6 +237,7 @@ TEST(TerminalInput, KeysOfTheContract) {
         {"\x1bOF", "VK_END", 0, false, false, false},
         {"\x1b[3~", "VK_DELETE", 0, false, false, false},
         {"\x7f", "VK_BACK", 0, false, false, false},
+        {"\x08", "VK_BACK", 0, false, false, false},  // ^H, what some terminals send for it
         {"\r", "VK_RETURN", 0, false, false, false},
         {"\x1bo", "O", 'o', true, false, false},
         {"\x1bO", "O", 'o', true, true, false},
