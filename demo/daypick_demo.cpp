@@ -78,7 +78,7 @@ private:
     }
 
     Form& form_;
-    host::Host& host_;
+    host::FormServices& host_;
     host::HotKeyTable dyAltKeys;
 };
 

@@ -20,7 +20,9 @@
 
 namespace daypick::host {
 
-class Host;
+class FormLink;
+class FormServices;
+class RunningOn;
 
 // The declared shape of a custom method.
 struct Signature {
@@ -33,12 +35,13 @@ using CustomMethod = std::function<Value(const std::vector<Value>& args)>;
 
 class Form {
 public:
-    Form(Host& host, std::uint64_t id, std::string moduleName);
+    Form(FormServices& host, FormLink& link, std::uint64_t id, std::string moduleName);
     ~Form();
     Form(const Form&) = delete;
     Form& operator=(const Form&) = delete;
 
-    Host& host() const { return host_; }
+    // The host's services for the form's methods.
+    FormServices& host() const { return host_; }
     std::uint64_t id() const { return id_; }
     const std::string& moduleName() const { return moduleName_; }
     const std::string& title() const { return title_; }
@@ -107,9 +110,11 @@ public:
     bool leaveMethod() { return --running_ == 0 && closed_; }
 
 private:
+    friend class RunningOn;
     void index(Object& o);
 
-    Host& host_;
+    FormServices& host_;
+    FormLink& link_;
     std::uint64_t id_;
     std::string moduleName_;
     std::string title_;
@@ -153,12 +158,12 @@ struct WaitResult {
 // A form variable: open(name), the custom methods declared for it, wait() and close().
 class FormVar {
 public:
-    explicit FormVar(Host& host) : host_(host) {}
+    explicit FormVar(FormServices& host) : host_(host) {}
     // Closes the form it opened, if still open (not one it attached to).
     ~FormVar();
     FormVar(const FormVar&) = delete;
     FormVar& operator=(const FormVar&) = delete;
-    // Opens the form module by name; false on failure (Host::errorMessage() says why).
+    // Opens the form module by name; false on failure (errorMessage() says why).
     bool open(std::string_view name);
     // Binds to an open form by its window title; false when none has it.
     bool attach(std::string_view title);
@@ -178,7 +183,7 @@ public:
     Form* form() const;
 
 private:
-    Host& host_;
+    FormServices& host_;
     std::weak_ptr<Form> form_;
     bool opened_ = false;  // form_ was opened here, not attached to
     std::map<std::string, Signature> declared_;

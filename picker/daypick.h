@@ -8,7 +8,7 @@
 
 #include "host/calendar_names.h"
 #include "host/form.h"
-#include "host/host.h"
+#include "host/form_services.h"
 #include "host/hotkeys.h"
 #include "picker/protocol.h"
 
@@ -104,7 +104,7 @@ public:
     Date fieldDate() const;
 
     Form& form_;
-    host::Host& host_;
+    host::FormServices& host_;
     // The headers' stored places, Sunday's first: the columns, left to right.
     std::array<int, 7> anColumnX_{};
     bool lColumnsNoted_ = false;
