@@ -8,7 +8,7 @@ using host::Date;
 
 // Opens the picker with its defaults (openPicker, the call every caller of the picker shares),
 // waits once, closes it. Called by btnCal of DaypickDemo.
-Date dDaypick(host::Host& host, Date dDfltDate, const std::string& aPrompt) {
+Date dDaypick(host::FormServices& host, Date dDfltDate, const std::string& aPrompt) {
     host::FormVar fDaypick(host);
     Date dSelectionDate;
     try {

@@ -5,7 +5,9 @@
 #pragma once
 #include <string>
 
-#include "host/host.h"
+#include "host/date.h"
+#include "host/form.h"
+#include "host/form_services.h"
 
 namespace daypick::demo {
 
@@ -13,6 +15,6 @@ namespace daypick::demo {
 // closed, when input ended while it waited, or when the picker cannot be opened ("Cannot Open
 // Window" is shown then). A programmer's misuse (MisuseError) reaches the caller, the picker
 // closed first.
-host::Date dDaypick(host::Host& host, host::Date dDfltDate, const std::string& aPrompt);
+host::Date dDaypick(host::FormServices& host, host::Date dDfltDate, const std::string& aPrompt);
 
 }  // namespace daypick::demo

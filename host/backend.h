@@ -18,8 +18,6 @@ class Form;
 class Host;
 class HostView;
 
-enum class MouseShape { Arrow, Wait };
-
 // A source of events that shares the backend's wait (an accessibility bridge's main loop, say):
 // the backend polls its descriptors beside its own input and the stop request, and hands them
 // back to it after every wait, ready or not, on the host's thread (see event_wait.h).

@@ -1,4 +1,4 @@
-#include "field_editor.h"
+#include "parts/field_editor.h"
 
 #include <algorithm>
 #include <string>
@@ -6,7 +6,7 @@
 #include "backend.h"
 #include "form.h"
 #include "object.h"
-#include "screen.h"
+#include "parts/screen.h"
 #include "text_keys.h"
 
 namespace daypick::host {

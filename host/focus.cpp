@@ -1,13 +1,15 @@
 // Moving the focus: canDepart on the object left, arrive on the one reached; Tab order and the
 // arrow keys' movement between fields.
-#include "focus.h"
+#include "parts/focus.h"
 
 #include <algorithm>
 #include <climits>
 #include <cstdlib>
 
 #include "form.h"
-#include "host.h"
+#include "parts/field_editor.h"
+#include "parts/routing.h"
+#include "parts/screen.h"
 
 namespace daypick::host {
 
@@ -21,8 +23,8 @@ std::vector<Object*> FocusMoves::focusable(Form& f) const {
 void FocusMoves::helpAfterKey(Form& f, const Object* before) {
     const Object* now = f.focus();
     if (f.isClosed() || !now || now == before) return;
-    if (const std::string* help = f.helpText(*now); help && *help != host_.status())
-        host_.message(*help);
+    if (const std::string* help = f.helpText(*now); help && *help != screen_.status())
+        screen_.message(*help);
 }
 
 bool FocusMoves::move(Form& f, Object* target, int reason) {
@@ -35,30 +37,30 @@ bool FocusMoves::move(Form& f, Object* target, int reason) {
     if (from) {
         Event dep(EventKind::CanDepart, &f, from);
         dep.setReason(reason);
-        host_.route(dep);
+        routeEvent(dep);
         if (f.isClosed() || dep.errorCode() != 0) return false;
         if (f.focus() != from) return f.focus() == target;  // the method moved the focus itself
-        leftChanged = host_.editor().leaving(*from);
+        leftChanged = editor_.leaving(*from);
     }
     Event arr(EventKind::Arrive, &f, target);
     arr.setReason(reason);
     // The move as one pointer, so the built-in behaviour needs no allocation.
     struct Move {
-        Host& host;
+        FocusMoves& moves;
         Form& f;
         Object* from;
         Object* target;
-    } m{host_, f, from, target};
-    host_.route(arr, [&m](Event&) {
+    } m{*this, f, from, target};
+    routeEvent(arr, [&m](Event&) {
         // The arrive method moved the focus elsewhere by code: that move stands.
         if (m.f.focus() != m.from) return;
         m.f.setFocus(m.target);
-        m.host.editor().arrived(*m.target);
-        m.host.tell({ChangeKind::FocusMoved, m.f.id(), m.target, m.from});
+        m.moves.editor_.arrived(*m.target);
+        m.moves.screen_.tell({ChangeKind::FocusMoved, m.f.id(), m.target, m.from});
     });
     if (f.isClosed()) return false;
     // Refused or redirected, the arrival did not repaint what the leaving changed.
-    if (leftChanged && f.focus() != target) host_.tell({ChangeKind::Caret, f.id(), from});
+    if (leftChanged && f.focus() != target) screen_.tell({ChangeKind::Caret, f.id(), from});
     return f.focus() == target;
 }
 

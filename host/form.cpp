@@ -1,6 +1,8 @@
 #include "form.h"
 
-#include "host.h"
+#include "form_services.h"
+#include "parts/form_link.h"
+#include "parts/form_set.h"
 
 namespace daypick::host {
 
@@ -15,8 +17,8 @@ std::string describe(const std::string& name, const Signature& s) {
     return out;
 }
 
-Form::Form(Host& host, std::uint64_t id, std::string moduleName)
-    : host_(host), id_(id), moduleName_(std::move(moduleName)) {}
+Form::Form(FormServices& host, FormLink& link, std::uint64_t id, std::string moduleName)
+    : host_(host), link_(link), id_(id), moduleName_(std::move(moduleName)) {}
 
 Form::~Form() {
     // The methods go first: they may refer to the objects.
@@ -24,7 +26,7 @@ Form::~Form() {
 }
 
 void Form::changed(ChangeKind kind, const Object* o) {
-    host_.tell({kind, id_, o});
+    link_.tell({kind, id_, o});
 }
 
 void Form::dropModule() { module_.reset(); }
@@ -119,19 +121,29 @@ Value Form::callMethod(const std::string& name, const std::vector<Value>& args) 
     return fn(args);
 }
 
-bool Form::moveTo(Object& target) { return host_.moveFocus(*this, &target, CodeMove); }
-void Form::pushButton(Object& target) { host_.pushButton(*this, target); }
-void Form::action(int actionId) { host_.raiseAction(*this, actionId); }
+bool Form::moveTo(Object& target) {
+    return link_.moveFocus(*this, &target, CodeMove);
+}
+void Form::pushButton(Object& target) {
+    link_.pushButton(*this, target);
+}
+void Form::action(int actionId) {
+    link_.raiseAction(*this, actionId);
+}
 
-bool Form::fieldView() const { return focus_ && host_.fieldState(*focus_).view; }
+bool Form::fieldView() const {
+    return focus_ && link_.fieldState(*focus_).view;
+}
 
 bool Form::edit() {
-    if (closed_ || !host_.backend().allowsEditMode()) return false;
+    if (closed_ || !link_.allowsEditMode()) return false;
     editMode_ = true;
     return true;
 }
 
-void Form::close() { host_.closeForm(*this); }
+void Form::close() {
+    link_.closeForm(*this);
+}
 
 void Form::formReturn(Value v) { returned_ = std::move(v); }
 

@@ -15,11 +15,14 @@
 #include "module.h"
 #include "object.h"
 #include "outcome.h"
+#include "translate.h"
 #include "value.h"
 
 namespace daypick::host {
 
-class Host;
+class FormLink;
+class FormServices;
+class RunningOn;
 
 // The declared shape of a custom method.
 struct Signature {
@@ -32,15 +35,21 @@ using CustomMethod = std::function<Value(const std::vector<Value>& args)>;
 
 class Form {
 public:
-    Form(Host& host, std::uint64_t id, std::string moduleName);
+    Form(FormServices& host, FormLink& link, std::uint64_t id, std::string moduleName);
     ~Form();
     Form(const Form&) = delete;
     Form& operator=(const Form&) = delete;
 
-    Host& host() const { return host_; }
+    // The host's services for the form's methods.
+    FormServices& host() const { return host_; }
     std::uint64_t id() const { return id_; }
     const std::string& moduleName() const { return moduleName_; }
     const std::string& title() const { return title_; }
+    // The form module's own catalog: its methods' texts (prompts, help, message boxes) in the
+    // user's language; the stored layout's texts are translated when the form opens.
+    std::string tr(std::string_view msgid) const { return catalog_(msgid); }
+    const Catalog& catalog() const { return catalog_; }
+    void setCatalog(Catalog c) { catalog_ = std::move(c); }
     // Something visible in the form changed (an object of it, or the form itself when `o` is
     // null): its host tells the change and repaints.
     void changed(ChangeKind kind, const Object* o = nullptr);
@@ -101,12 +110,15 @@ public:
     bool leaveMethod() { return --running_ == 0 && closed_; }
 
 private:
+    friend class RunningOn;
     void index(Object& o);
 
-    Host& host_;
+    FormServices& host_;
+    FormLink& link_;
     std::uint64_t id_;
     std::string moduleName_;
     std::string title_;
+    Catalog catalog_;
     std::unique_ptr<Object> root_;
     std::unordered_map<std::string, Object*> byName_;
     std::vector<Object*> tabOrder_;
@@ -146,12 +158,12 @@ struct WaitResult {
 // A form variable: open(name), the custom methods declared for it, wait() and close().
 class FormVar {
 public:
-    explicit FormVar(Host& host) : host_(host) {}
+    explicit FormVar(FormServices& host) : host_(host) {}
     // Closes the form it opened, if still open (not one it attached to).
     ~FormVar();
     FormVar(const FormVar&) = delete;
     FormVar& operator=(const FormVar&) = delete;
-    // Opens the form module by name; false on failure (Host::errorMessage() says why).
+    // Opens the form module by name; false on failure (errorMessage() says why).
     bool open(std::string_view name);
     // Binds to an open form by its window title; false when none has it.
     bool attach(std::string_view title);
@@ -171,7 +183,7 @@ public:
     Form* form() const;
 
 private:
-    Host& host_;
+    FormServices& host_;
     std::weak_ptr<Form> form_;
     bool opened_ = false;  // form_ was opened here, not attached to
     std::map<std::string, Signature> declared_;

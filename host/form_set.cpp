@@ -1,9 +1,9 @@
-#include "form_set.h"
+#include "parts/form_set.h"
 
 #include <algorithm>
 
 #include "form.h"
-#include "host.h"
+#include "parts/form_link.h"
 
 namespace daypick::host {
 
@@ -11,8 +11,8 @@ FormSet::~FormSet() {
     closeAll();
 }
 
-std::shared_ptr<Form> FormSet::create(Host& host, std::string moduleName) {
-    auto f = std::make_shared<Form>(host, nextId_++, std::move(moduleName));
+std::shared_ptr<Form> FormSet::create(FormServices& host, FormLink& link, std::string moduleName) {
+    auto f = std::make_shared<Form>(host, link, nextId_++, std::move(moduleName));
     open_.push_back(f);
     return f;
 }
@@ -76,7 +76,7 @@ RunningOn::RunningOn(Form& f) : f_(f) {
 }
 
 RunningOn::~RunningOn() {
-    if (f_.leaveMethod()) f_.host().formSet().lastMethodReturned(f_);
+    if (f_.leaveMethod()) f_.link_.lastMethodReturned(f_);
 }
 
 }  // namespace daypick::host

@@ -3,9 +3,66 @@
 
 #include <algorithm>
 
+#include "parts/field_editor.h"
+#include "parts/focus.h"
+#include "parts/form_link.h"
+#include "parts/form_set.h"
+#include "parts/menu_bar.h"
+#include "parts/message_boxes.h"
+#include "parts/modules.h"
+#include "parts/pointer.h"
+#include "parts/routing.h"
+#include "parts/screen.h"
+
 namespace daypick::host {
 
-Host::Host(Backend& backend) : trace(screen_.trace), backend_(backend) {
+// The parts, each wired to the ones it works with; the form link is theirs too.
+struct Host::Parts final : FormLink {
+    Parts(Host& h)
+        : modules(h.settings_.formPath),
+          screen(h.backend_, h.trace),
+          editor(screen),
+          focus(editor, screen),
+          routing(forms, focus, editor, screen, menus, h.backend_,
+                  [&h](Form& f) { h.closeForm(f); }),
+          pointer(forms, focus, routing, screen, h.settings_),
+          menus(
+              screen, [&h](int id) { return h.commandEnabled(id); },
+              [this](int id) {
+                  if (Form* f = forms.active()) routing.raiseMenu(*f, id, 0);
+              }),
+          boxes(screen, h.backend_,
+                [this, &h] {
+                    menus.close();
+                    h.abandonPress();
+                }),
+          host(h) {}
+
+    // FormLink.
+    bool moveFocus(Form& f, Object* target, int reason) override {
+        return focus.move(f, target, reason);
+    }
+    void pushButton(Form& f, Object& target) override { routing.pushButton(f, target); }
+    void raiseAction(Form& f, int actionId) override { routing.raiseAction(f, actionId); }
+    FieldState fieldState(const Object& field) const override { return editor.state(field); }
+    bool allowsEditMode() const override { return host.backend_.allowsEditMode(); }
+    void closeForm(Form& f) override { host.closeForm(f); }
+    void tell(const Change& c) override { screen.tell(c); }
+    void lastMethodReturned(Form& f) override { forms.lastMethodReturned(f); }
+
+    Modules modules;
+    Screen screen;
+    FormSet forms;
+    FieldEditor editor;
+    FocusMoves focus;
+    Routing routing;
+    Pointer pointer;
+    MenuBar menus;
+    MessageBoxes boxes;
+    Host& host;
+};
+
+Host::Host(Backend& backend) : backend_(backend), p_(std::make_unique<Parts>(*this)) {
     if (backend_.host_) throw MisuseError("The backend already serves another host");
     backend_.host_ = this;
     if (std::string beside = Modules::formDirBesideLibrary(); !beside.empty())
@@ -17,7 +74,7 @@ Host::Host(Backend& backend) : trace(screen_.trace), backend_(backend) {
 
 Host::~Host() {
     // Close what is still open; the methods go before the objects they refer to.
-    forms_.closeAll();
+    p_->forms.closeAll();
     backend_.host_ = nullptr;
 }
 
@@ -44,24 +101,26 @@ std::shared_ptr<Form> Host::openForm(std::string_view nameView) {
 }
 
 const ModuleInfo& Host::moduleFor(const std::string& name, std::string& dir) {
-    const ModuleInfo* info = modules_.find(name, dir);
+    const ModuleInfo* info = p_->modules.find(name, dir);
     if (!info)
         throw HostError("The form " + name + " was not found on the form path (" +
-                        modules_.pathText() + ")");
+                        p_->modules.pathText() + ")");
     return *info;
 }
 
 // The form with a fresh copy of its layout and its module's methods attached.
 std::shared_ptr<Form> Host::createForm(const std::string& name, const ModuleInfo& info,
                                        const std::string& dir) {
-    Layout layout = modules_.layoutFor(info, dir);
-    auto form = forms_.create(*this, name);
+    Layout layout = p_->modules.layoutFor(info, dir);
+    auto form = p_->forms.create(*this, *p_, name);
     form->adopt(std::move(layout.root), layout.title, layout.tabOrder);
+    form->setCatalog(moduleCatalog(name, dir));
+    translateTree(form->root(), form->catalog());
     try {
         form->setModule(info.factory(*form));
     } catch (...) {
         form->markClosed();
-        forms_.closed(*form);
+        p_->forms.closed(*form);
         throw;
     }
     return form;
@@ -82,13 +141,13 @@ void Host::runOpenEvents(Form& f) {
     for (Object* o : order) {
         if (f.isClosed()) return;
         Event ev(EventKind::Open, &f, o);
-        route(ev);
+        routeEvent(ev);
     }
     if (f.isClosed()) return;
     Event ev(EventKind::Open, &f, &f.root());
-    route(ev, [this, &f](Event&) {
+    routeEvent(ev, [this, &f](Event&) {
         auto list = focusable(f);
-        if (!list.empty()) moveFocus(f, list.front(), StartUpMove);
+        if (!list.empty()) p_->focus.move(f, list.front(), StartUpMove);
     });
 }
 
@@ -96,11 +155,11 @@ void Host::closeForm(Form& f) {
     if (f.isClosed()) return;
     const bool wasActive = activeForm() == &f;
     f.markClosed();
-    pointer_.forget(f);
-    editor_.forget(f);
+    p_->pointer.forget(f);
+    p_->editor.forget(f);
     tell({ChangeKind::FormClosed, f.id()});
     // Last: this frees the form unless a method runs on it.
-    forms_.closed(f);
+    p_->forms.closed(f);
     if (Form* now = activeForm(); now && wasActive) tell({ChangeKind::ActiveForm, now->id()});
 }
 
@@ -110,14 +169,14 @@ void Host::closeForm(Form& f) {
 // else keys go to the active form, the pointer to the form under it. Input the host queued
 // meanwhile (a press let go of) follows at once.
 void Host::process(const InputEvent& in) {
-    if (boxes_.top()) {
-        boxes_.input(in);
+    if (p_->boxes.top()) {
+        p_->boxes.input(in);
         return;
     }
-    int holdsAtStart = screen_.holds();
+    int holdsAtStart = p_->screen.holds();
     ++processing_;
     try {
-        if (!menus_.input(in)) dispatch(in);
+        if (!p_->menus.input(in)) dispatch(in);
         if (processing_ == 1) {
             while (!queued_.empty()) {
                 InputEvent next = queued_.front();
@@ -129,12 +188,12 @@ void Host::process(const InputEvent& in) {
     } catch (const HostError& e) {
         --processing_;
         // A method failed part-way: let go of its held updates and tell the user.
-        screen_.releaseHolds(holdsAtStart);
+        p_->screen.releaseHolds(holdsAtStart);
         msgStop("Error", e.what());
     } catch (...) {
         --processing_;
         // A programmer's misuse, or something the picker cannot be shown without: the caller's.
-        screen_.releaseHolds(holdsAtStart);
+        p_->screen.releaseHolds(holdsAtStart);
         throw;
     }
 }
@@ -146,13 +205,13 @@ void Host::dispatch(const InputEvent& in) {
                 // The form stays alive through the key, even if the key closes it.
                 RunningOn running(*f);
                 const Object* before = f->focus();
-                routing_.key(*f, in);
-                focus_.helpAfterKey(*f, before);
+                p_->routing.key(*f, in);
+                p_->focus.helpAfterKey(*f, before);
             }
             break;
         case InputEvent::Type::Menu:
-            menus_.close();
-            if (Form* f = activeForm()) raiseMenu(*f, in.menu, 0);
+            p_->menus.close();
+            if (Form* f = activeForm()) p_->routing.raiseMenu(*f, in.menu, 0);
             break;
         case InputEvent::Type::CloseWindow: {
             Form* f = formById(in.formId);
@@ -167,18 +226,18 @@ void Host::dispatch(const InputEvent& in) {
             if (in.place != InputEvent::Place::Page) break;
             Form* f = formById(in.formId);
             if (!f) f = activeForm();
-            if (f) pointer_.handle(*f, in);
+            if (f) p_->pointer.handle(*f, in);
             break;
         }
     }
 }
 
 void Host::showBox(MsgKind kind, const std::string& title, const std::string& text) {
-    if (!boxes_.run(kind, title, text)) endedInBox_ = true;
+    if (!p_->boxes.run(kind, title, text)) endedInBox_ = true;
 }
 
 void Host::abandonPress() {
-    Object* held = pointer_.captured();
+    Object* held = p_->pointer.captured();
     if (!held || !held->form()) return;
     InputEvent up;
     up.type = InputEvent::Type::MouseUp;
@@ -195,7 +254,7 @@ bool Host::commandEnabled(int menuId) {
     if (menuId == MenuFileExit) return true;
     const Object* t = f->focus();
     if (!t || t->cls() != ObjClass::Field) return false;
-    return routing_.takesMenu(*f, menuId);
+    return p_->routing.takesMenu(*f, menuId);
 }
 
 bool Host::nextInput(InputEvent& in) {
@@ -239,6 +298,90 @@ InputEndInfo Host::runModal(Form& f) {
         process(in);
     }
     return {};
+}
+
+// ---- what the parts know and do, from the front ----
+
+void Host::registerModule(ModuleInfo info) {
+    p_->modules.add(std::move(info));
+}
+std::size_t Host::loadedPlugins() const {
+    return p_->modules.loadedPlugins();
+}
+const std::vector<std::shared_ptr<Form>>& Host::forms() const {
+    return p_->forms.open();
+}
+Form* Host::activeForm() const {
+    return p_->forms.active();
+}
+Form* Host::formById(std::uint64_t id) const {
+    return p_->forms.byId(id);
+}
+std::shared_ptr<Form> Host::formByTitle(std::string_view title) const {
+    return p_->forms.byTitle(title);
+}
+void Host::message(std::string text) {
+    p_->screen.message(std::move(text));
+}
+const std::string& Host::status() const {
+    return p_->screen.status();
+}
+const BoxState* Host::messageBox() const {
+    return p_->boxes.top();
+}
+const MenuState& Host::menuState() const {
+    return p_->menus.state();
+}
+bool Host::openMenu(char letter) {
+    return p_->menus.openByLetter(letter);
+}
+void Host::beep() {
+    p_->screen.beep();
+}
+void Host::setMouseShape(MouseShape s) {
+    p_->screen.setMouseShape(s);
+}
+MouseShape Host::mouseShape() const {
+    return p_->screen.mouseShape();
+}
+void Host::delayScreenUpdates(bool hold) {
+    p_->screen.hold(hold);
+}
+bool Host::screenHeld() const {
+    return p_->screen.held();
+}
+void Host::invalidate() {
+    p_->screen.invalidate();
+}
+void Host::tell(const Change& c) {
+    p_->screen.tell(c);
+}
+void Host::addListener(ChangeListener* l) {
+    p_->screen.addListener(l);
+}
+void Host::removeListener(ChangeListener* l) {
+    p_->screen.removeListener(l);
+}
+std::uint64_t Host::paintSerial() const {
+    return p_->screen.paintSerial();
+}
+Object* Host::hitTest(Form& f, int x, int y) const {
+    return p_->pointer.hitTest(f, x, y);
+}
+std::vector<Object*> Host::focusable(Form& f) const {
+    return p_->focus.focusable(f);
+}
+Object* Host::hovered() const {
+    return p_->pointer.hovered();
+}
+Object* Host::captured() const {
+    return p_->pointer.captured();
+}
+FieldState Host::fieldState(const Object& field) const {
+    return p_->editor.state(field);
+}
+std::size_t Host::pendingForms() const {
+    return p_->forms.closing();
 }
 
 }  // namespace daypick::host

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "changes.h"
-#include "field_editor.h"
+#include "field_state.h"
 #include "input.h"
 #include "overlay.h"
 
@@ -17,7 +17,6 @@ namespace daypick::host {
 
 class Form;
 class Object;
-enum class MouseShape;
 
 class HostView {
   public:

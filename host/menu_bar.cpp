@@ -1,10 +1,10 @@
 // The menu bar's keys and pointer.
-#include "menu_bar.h"
+#include "parts/menu_bar.h"
 
 #include <cctype>
 
 #include "key_names.h"
-#include "screen.h"
+#include "parts/screen.h"
 
 namespace daypick::host {
 

@@ -1,8 +1,8 @@
-#include "message_boxes.h"
+#include "parts/message_boxes.h"
 
 #include "backend.h"
 #include "key_names.h"
-#include "screen.h"
+#include "parts/screen.h"
 
 namespace daypick::host {
 

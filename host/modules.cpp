@@ -1,4 +1,4 @@
-#include "modules.h"
+#include "parts/modules.h"
 
 #include <dlfcn.h>
 #include <sys/stat.h>

@@ -1,5 +1,6 @@
-// What the host shows over the forms: its menu bar (File and Edit with their commands) and
-// message boxes; the state of both, which a backend reads through HostView to draw them.
+// What the host shows over the forms: its menu bar (File and Edit with their commands),
+// message boxes and the pointer's shape; the state of the menu bar and the box, which a
+// backend reads through HostView to draw them.
 #pragma once
 #include <string>
 #include <vector>
@@ -7,6 +8,8 @@
 namespace daypick::host {
 
 enum class MsgKind { Stop, Info };
+// The mouse pointer's shape over the desktop.
+enum class MouseShape { Arrow, Wait };
 
 struct MenuItemDef {
     std::string text;      // "Cut"

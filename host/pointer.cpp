@@ -1,10 +1,13 @@
-#include "pointer.h"
+#include "parts/pointer.h"
 
 #include <cstdlib>
 
 #include "form.h"
-#include "form_set.h"
-#include "host.h"
+#include "parts/focus.h"
+#include "parts/form_set.h"
+#include "parts/routing.h"
+#include "parts/screen.h"
+#include "settings.h"
 
 namespace daypick::host {
 
@@ -35,11 +38,11 @@ Object* Pointer::hitTest(Form& f, int x, int y) const {
 }
 
 Object* Pointer::hovered() const {
-    return !hover_.empty() && host_.formById(hoverForm_) ? hover_.back() : nullptr;
+    return !hover_.empty() && forms_.byId(hoverForm_) ? hover_.back() : nullptr;
 }
 
 Object* Pointer::captured() const {
-    return host_.formById(capturedForm_) ? captured_ : nullptr;
+    return forms_.byId(capturedForm_) ? captured_ : nullptr;
 }
 
 void Pointer::forget(const Form& f) {
@@ -57,13 +60,13 @@ void Pointer::forget(const Form& f) {
 void Pointer::handle(Form& f, const InputEvent& in) {
     using T = InputEvent::Type;
     RunningOn running(f);
-    bool modalBlocked = &f != host_.activeForm();
+    bool modalBlocked = &f != forms_.active();
     if (in.type == T::MouseMove) {
         updateHover(modalBlocked ? nullptr : &f, in.x, in.y);
         return;
     }
     if (modalBlocked) {
-        if (in.type == T::MouseDown || in.type == T::RightDown) host_.beep();
+        if (in.type == T::MouseDown || in.type == T::RightDown) screen_.beep();
         return;
     }
     updateHover(&f, in.x, in.y);
@@ -103,7 +106,7 @@ void Pointer::updateHover(Form* f, int x, int y) {
         hover_.push_back(chain[i]);
         Event ev(EventKind::MouseEnter, f, chain[i]);
         ev.setPoint(x, y);
-        host_.route(ev);
+        routeEvent(ev);
     }
 }
 
@@ -114,10 +117,10 @@ bool Pointer::exitLeft(std::size_t keep, int x, int y) {
     while (hover_.size() > keep) {
         Object* o = hover_.back();
         hover_.pop_back();
-        if (Form* old = host_.formById(oldForm)) {
+        if (Form* old = forms_.byId(oldForm)) {
             Event ev(EventKind::MouseExit, old, o);
             ev.setPoint(x, y);
-            host_.route(ev);
+            routeEvent(ev);
         }
         if (hoverForm_ != oldForm) return false;
     }
@@ -125,7 +128,7 @@ bool Pointer::exitLeft(std::size_t keep, int x, int y) {
 }
 
 bool Pointer::isDoubleClick(const Form& f, const InputEvent& in, const Object& hit) {
-    const HostSettings& s = host_.settings();
+    const HostSettings& s = settings_;
     bool isDouble = lastDown_.form == f.id() &&
                     in.timeMs - lastDown_.timeMs <= static_cast<std::uint64_t>(s.doubleClickMs) &&
                     std::abs(in.x - lastDown_.x) <= s.doubleClickTwips &&
@@ -151,14 +154,14 @@ void Pointer::press(Form& f, const InputEvent& in, Object& hit) {
     capturedForm_ = f.id();
     Event ev(isDouble ? EventKind::MouseDouble : EventKind::MouseDown, &f, &hit);
     ev.setPoint(in.x, in.y);
-    host_.route(ev, [this, &f, &hit, isDouble](Event&) {
+    routeEvent(ev, [this, &f, &hit, isDouble](Event&) {
         if (hit.cls() == ObjClass::Button) {
             hit.setPressed(true);
             return;
         }
         if (!canTakeFocus(f, &hit)) return;
-        if (host_.moveFocus(f, &hit, UserMove) && isDouble && hit.cls() == ObjClass::Field)
-            host_.raiseAction(f, EditToggleFieldView);
+        if (focus_.move(f, &hit, UserMove) && isDouble && hit.cls() == ObjClass::Field)
+            routing_.raiseAction(f, EditToggleFieldView);
     });
 }
 
@@ -170,10 +173,10 @@ void Pointer::release(Form& f, const InputEvent& in, Object& hit) {
     capturedForm_ = 0;
     Event ev(EventKind::MouseUp, &f, &target);
     ev.setPoint(in.x, in.y);
-    host_.route(ev, [this, &f, &target, &hit](Event&) {
+    routeEvent(ev, [this, &f, &target, &hit](Event&) {
         if (target.cls() == ObjClass::Button && target.pressed()) {
             target.setPressed(false);
-            if (&hit == &target) host_.pushButton(f, target);
+            if (&hit == &target) routing_.pushButton(f, target);
         }
     });
 }
@@ -181,7 +184,7 @@ void Pointer::release(Form& f, const InputEvent& in, Object& hit) {
 void Pointer::rightRelease(Form& f, const InputEvent& in, Object& hit) {
     Event ev(EventKind::MouseRightUp, &f, &hit);
     ev.setPoint(in.x, in.y);
-    host_.route(ev);
+    routeEvent(ev);
 }
 
 }  // namespace daypick::host

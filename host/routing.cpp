@@ -1,11 +1,15 @@
-#include "routing.h"
+#include "parts/routing.h"
 
 #include <cctype>
 
+#include "backend.h"
 #include "form.h"
-#include "form_set.h"
-#include "host.h"
 #include "key_names.h"
+#include "parts/field_editor.h"
+#include "parts/focus.h"
+#include "parts/form_set.h"
+#include "parts/menu_bar.h"
+#include "parts/screen.h"
 
 namespace daypick::host {
 
@@ -24,7 +28,7 @@ Object* focusedField(Form& f) {
 }
 }  // namespace
 
-void Routing::route(Event& ev, std::function<void(Event&)> builtin) {
+void routeEvent(Event& ev, std::function<void(Event&)> builtin) {
     Form* f = ev.form();
     if (!f || f->isClosed()) return;
     RunningOn running(*f);
@@ -51,7 +55,7 @@ void Routing::key(Form& f, const InputEvent& in) {
     RunningOn running(f);
     Event ev(EventKind::KeyPhysical, &f, &targetOf(f));
     ev.setKey(in.vk, in.ch, in.alt, in.shift, in.ctrl);
-    route(ev, [this, &f](Event& e) { keyBuiltin(f, e); });
+    routeEvent(ev, [this, &f](Event& e) { keyBuiltin(f, e); });
     // An Alt+letter also raises the menu-key event, whatever the key's methods did.
     if (in.alt && isLetterOrDigitKey(in.vk) && !f.isClosed()) {
         long code = in.ch ? in.ch : static_cast<unsigned char>(in.vk[0]);
@@ -66,10 +70,10 @@ void Routing::keyBuiltin(Form& f, Event& e) {
     const bool shift = e.isShiftKeyDown(), ctrl = e.isControlKeyDown();
     switch (k) {
         case Key::Tab:
-            host_.focusMoves().tab(f, shift);
+            focus_.tab(f, shift);
             return;
         case Key::Return:
-            host_.focusMoves().tab(f, false);
+            focus_.tab(f, false);
             return;
         case Key::F2:
             raiseAction(f, EditToggleFieldView);
@@ -82,31 +86,31 @@ void Routing::keyBuiltin(Form& f, Event& e) {
         return;
     }
     Object* field = f.focus();
-    bool inView = field && host_.editor().state(*field).view;
+    bool inView = field && editor_.state(*field).view;
     switch (k) {
         case Key::Left:
         case Key::Right:
         case Key::Home:
         case Key::End:
-            if (inView && host_.editor().moveCaret(*field, k)) return;
-            host_.focusMoves().arrow(f, k);
+            if (inView && editor_.moveCaret(*field, k)) return;
+            focus_.arrow(f, k);
             return;
         case Key::Up:
         case Key::Down:
-            host_.focusMoves().arrow(f, k);
+            focus_.arrow(f, k);
             return;
         case Key::Escape:
             // Escape backs out one step: out of field view, else it is the window's close
             // command for the form (a waiting caller gets no value).
             if (inView)
                 raiseAction(f, EditExitFieldView);
-            else if (&f == host_.activeForm())
-                host_.closeForm(f);
+            else if (&f == forms_.active())
+                close_(f);
             return;
         default:
             break;
     }
-    if (Object* t = focusedField(f)) host_.editor().type(*t, e);
+    if (Object* t = focusedField(f)) editor_.type(*t, e);
 }
 
 // Ctrl+X, Shift+Delete cut; Ctrl+C, Ctrl+Insert copy; Ctrl+V, Shift+Insert paste.
@@ -122,7 +126,7 @@ void Routing::clipboardKey(Form& f, Key k, char letter, bool shift, bool ctrl) {
 void Routing::raiseAction(Form& f, int actionId) {
     Event ev(EventKind::Action, &f, &targetOf(f));
     ev.setId(actionId);
-    route(ev, [this, &f](Event& e) { actionBuiltin(f, e); });
+    routeEvent(ev, [this, &f](Event& e) { actionBuiltin(f, e); });
 }
 
 void Routing::actionBuiltin(Form& f, Event& e) {
@@ -132,17 +136,17 @@ void Routing::actionBuiltin(Form& f, Event& e) {
         case EditToggleFieldView:
         case EditEnterFieldView:
         case EditExitFieldView:
-            if (field) host_.editor().setView(*field, e.id());
+            if (field) editor_.setView(*field, e.id());
             break;
         case EditCommitField:
             // An unbound field keeps its text as its value; committing ends the selection.
-            if (field) host_.editor().commit(*field);
+            if (field) editor_.commit(*field);
             break;
         case MoveNextField:
-            host_.focusMoves().tab(f, false);
+            focus_.tab(f, false);
             break;
         case MovePreviousField:
-            host_.focusMoves().tab(f, true);
+            focus_.tab(f, true);
             break;
         default:
             break;
@@ -152,14 +156,14 @@ void Routing::actionBuiltin(Form& f, Event& e) {
 void Routing::raiseMenu(Form& f, int menuId, long data) {
     Event ev(EventKind::MenuAction, &f, &targetOf(f));
     ev.setId(menuId, data);
-    route(ev, [this, &f](Event& e) { menuBuiltin(f, e); });
+    routeEvent(ev, [this, &f](Event& e) { menuBuiltin(f, e); });
 }
 
 bool Routing::takesMenu(Form& f, int menuId) {
     Event ev(EventKind::MenuAction, &f, &targetOf(f));
     ev.setId(menuId, 0);
     ev.setQuery(true);
-    route(ev, [](Event&) {});
+    routeEvent(ev, [](Event&) {});
     return !ev.defaultDisabled();
 }
 
@@ -167,19 +171,19 @@ bool Routing::takesMenu(Form& f, int menuId) {
 void Routing::menuBuiltin(Form& f, Event& e) {
     if (e.id() == MenuControlKeyMenu) {
         char letter = static_cast<char>(std::toupper(static_cast<unsigned char>(e.data() & 0xFF)));
-        if (!host_.openMenu(letter)) host_.beep();
+        if (!menus_.openByLetter(letter)) screen_.beep();
         return;
     }
     if (e.id() == MenuFileExit) {
-        while (Form* a = host_.activeForm()) host_.closeForm(*a);
+        while (Form* a = forms_.active()) close_(*a);
         return;
     }
-    if (Object* t = focusedField(f)) host_.editor().command(*t, e.id(), host_.backend());
+    if (Object* t = focusedField(f)) editor_.command(*t, e.id(), clipboard_);
 }
 
 void Routing::pushButton(Form& f, Object& target) {
     Event ev(EventKind::PushButton, &f, &target);
-    route(ev);
+    routeEvent(ev);
 }
 
 }  // namespace daypick::host

@@ -1,4 +1,4 @@
-#include "screen.h"
+#include "parts/screen.h"
 
 #include <algorithm>
 

@@ -15,7 +15,7 @@
 #include <vector>
 
 #include "host/backend.h"
-#include "host/field_editor.h"
+#include "host/field_state.h"
 #include "host/object.h"
 #include "paint/canvas.h"
 #include "paint/fonts.h"

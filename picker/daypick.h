@@ -8,7 +8,7 @@
 
 #include "host/calendar_names.h"
 #include "host/form.h"
-#include "host/host.h"
+#include "host/form_services.h"
 #include "host/hotkeys.h"
 #include "picker/protocol.h"
 
@@ -21,7 +21,7 @@ using host::Object;
 
 // The one-line notice shown in the status line after the picker opens and whenever the
 // pointer leaves an object.
-inline constexpr const char* kBanner = "Daypick 1.03 - pick a day with the mouse or the keys";
+inline constexpr const char* kBanner = N_("Daypick 1.03 - pick a day with the mouse or the keys");
 
 class Daypick : public host::FormModule {
 public:
@@ -43,6 +43,7 @@ public:
     void IncreaseDate(const std::string& aPeriod);
     void DecreaseDate(const std::string& aPeriod);
     void ArrangeWeekdays();
+    void WidenTranslatedButtons();
     void NameWeekdays(const host::CalendarNames& names);
     // The range of allowed days (picker/range.cpp).
     bool lInRange(const Date& d) const;
@@ -103,7 +104,7 @@ public:
     Date fieldDate() const;
 
     Form& form_;
-    host::Host& host_;
+    host::FormServices& host_;
     // The headers' stored places, Sunday's first: the columns, left to right.
     std::array<int, 7> anColumnX_{};
     bool lColumnsNoted_ = false;

@@ -13,7 +13,7 @@
 #include "host/layout.h"
 #include "host/layout_binary.h"
 #include "host/module.h"
-#include "host/modules.h"
+#include "host/parts/modules.h"
 
 namespace {
 

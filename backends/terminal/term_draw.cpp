@@ -9,7 +9,7 @@
 #include "backends/terminal/term_text.h"
 #include "backends/terminal/terminal.h"
 #include "host/form.h"
-#include "host/host.h"
+#include "host/host_view.h"
 #include "host/overlay.h"
 #include "host/text_fit.h"
 #include "host/text_keys.h"

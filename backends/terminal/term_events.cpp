@@ -3,7 +3,8 @@
 #include <cctype>
 
 #include "backends/terminal/terminal.h"
-#include "host/host.h"
+#include "host/form.h"
+#include "host/host_view.h"
 #include "host/overlay.h"
 
 namespace daypick::terminal {

@@ -15,7 +15,8 @@
 #include <iterator>
 
 #include "host/event_wait.h"
-#include "host/host.h"
+#include "host/form.h"
+#include "host/host_view.h"
 #include "host/overlay.h"
 
 namespace daypick::terminal {

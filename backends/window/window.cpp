@@ -17,7 +17,8 @@
 #include "access/access_module.h"
 #include "backends/window/x11_direct.h"
 #include "backends/window/x11_watch.h"
-#include "host/host.h"
+#include "host/form.h"
+#include "host/host_view.h"
 
 namespace daypick::host {
 

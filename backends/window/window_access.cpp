@@ -16,7 +16,8 @@
 #include "backends/window/reader_probe.h"
 #include "backends/window/window.h"
 #include "backends/window/x11_direct.h"
-#include "host/host.h"
+#include "host/form.h"
+#include "host/host_view.h"
 #include "host/module_file.h"
 
 namespace daypick::host {

@@ -7,12 +7,13 @@
 #include <cstring>
 #include <tuple>
 
-#include "host/host.h"
 #include "backends/window/frame_diff.h"
-#include "paint/offscreen.h"
 #include "backends/window/window.h"
 #include "backends/window/x11_direct.h"
 #include "backends/window/x11_watch.h"
+#include "host/form.h"
+#include "host/host_view.h"
+#include "paint/offscreen.h"
 
 namespace daypick::host {
 

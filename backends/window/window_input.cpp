@@ -9,7 +9,8 @@
 #include "backends/window/window_keys.h"
 #include "backends/window/x11_watch.h"
 #include "host/event_wait.h"
-#include "host/host.h"
+#include "host/form.h"
+#include "host/host_view.h"
 
 namespace daypick::host {
 

@@ -40,6 +40,14 @@ test -f "$inc/daypick/daypick.h" && test -f "$inc/daypick/host/host.h"
 if find "$inc" -name 'window*.h' -o -name 'x11*.h' -o -name 'painter*.h' -o -name 'script*.h' | grep -q .; then
   echo "internal headers installed:"; find "$inc" -name '*.h'; exit 1
 fi
+# What a form author and a backend author need is there; the host's parts stay private.
+for h in form.h form_services.h host_view.h backend.h changes.h event_wait.h overlay.h; do
+  test -f "$inc/daypick/host/$h" || { echo "public header not installed: $h"; exit 1; }
+done
+for h in routing focus pointer form_set screen field_editor modules menu_bar message_boxes \
+    form_link; do
+  if find "$inc" -name "$h.h" | grep -q .; then echo "a part's header installed: $h.h"; exit 1; fi
+done
 # Each installed header compiles alone, as the first include of a C++20 program.
 n=0
 while IFS= read -r h; do

@@ -9,11 +9,12 @@
 #include <string_view>
 #include <vector>
 
-#include "form.h"
+#include "host/form.h"
 
 namespace daypick::host {
 
-class Host;
+class FormLink;
+class FormServices;
 
 class FormSet {
   public:
@@ -23,7 +24,7 @@ class FormSet {
     ~FormSet();
 
     // A new open form, the topmost.
-    std::shared_ptr<Form> create(Host& host, std::string moduleName);
+    std::shared_ptr<Form> create(FormServices& host, FormLink& link, std::string moduleName);
     // The open forms, from the first opened to the topmost.
     const std::vector<std::shared_ptr<Form>>& open() const { return open_; }
     Form* active() const;

@@ -8,14 +8,20 @@
 
 namespace daypick::host {
 
+class FocusMoves;
 class Form;
-class Host;
+class FormSet;
 class Object;
+class Routing;
+class Screen;
+struct HostSettings;
 struct InputEvent;
 
 class Pointer {
   public:
-    explicit Pointer(Host& host) : host_(host) {}
+    Pointer(FormSet& forms, FocusMoves& focus, Routing& routing, Screen& screen,
+            const HostSettings& settings)
+        : forms_(forms), focus_(focus), routing_(routing), screen_(screen), settings_(settings) {}
     Pointer(const Pointer&) = delete;
     Pointer& operator=(const Pointer&) = delete;
 
@@ -38,7 +44,11 @@ class Pointer {
     void release(Form& f, const InputEvent& in, Object& hit);
     void rightRelease(Form& f, const InputEvent& in, Object& hit);
 
-    Host& host_;
+    FormSet& forms_;
+    FocusMoves& focus_;
+    Routing& routing_;
+    Screen& screen_;
+    const HostSettings& settings_;
     std::vector<Object*> hover_;  // outermost first, objects of form hoverForm_
     std::uint64_t hoverForm_ = 0;
     Object* captured_ = nullptr;  // an object of form capturedForm_

@@ -7,8 +7,9 @@
 #include <cstdint>
 #include <vector>
 
-#include "event.h"
-#include "key_names.h"
+#include "host/event.h"
+#include "host/field_state.h"
+#include "host/key_names.h"
 
 namespace daypick::host {
 
@@ -16,13 +17,6 @@ class Backend;
 class Form;
 class Object;
 class Screen;
-
-struct FieldState {
-    bool view = false;       // the user edits inside the field, with a caret
-    std::size_t caret = 0;   // byte offset of the caret in field view
-    bool selectAll = false;  // the whole value is selected (after arrival)
-    friend bool operator==(const FieldState&, const FieldState&) = default;
-};
 
 class FieldEditor {
   public:

@@ -4,23 +4,40 @@
 #pragma once
 #include <functional>
 
-#include "key_names.h"
+#include "host/key_names.h"
 
 namespace daypick::host {
 
+class Backend;
 class Event;
+class FieldEditor;
+class FocusMoves;
 class Form;
-class Host;
+class FormSet;
+class MenuBar;
 class Object;
+class Screen;
 struct InputEvent;
+
+// One event through the form: its pre-filter pass, the target's own method, then `builtin`
+// unless a method refused it or ran it already.
+void routeEvent(Event& ev, std::function<void(Event&)> builtin = {});
 
 class Routing {
   public:
-    explicit Routing(Host& host) : host_(host) {}
+    // `close` closes a form the way the host does (Escape, File | Exit).
+    Routing(FormSet& forms, FocusMoves& focus, FieldEditor& editor, Screen& screen, MenuBar& menus,
+            Backend& clipboard, std::function<void(Form&)> close)
+        : forms_(forms),
+          focus_(focus),
+          editor_(editor),
+          screen_(screen),
+          menus_(menus),
+          clipboard_(clipboard),
+          close_(std::move(close)) {}
     Routing(const Routing&) = delete;
     Routing& operator=(const Routing&) = delete;
 
-    void route(Event& ev, std::function<void(Event&)> builtin = {});
     // A key for the form: to the focused object (or the form), then the menu-key event for
     // an Alt+letter.
     void key(Form& f, const InputEvent& in);
@@ -37,7 +54,13 @@ class Routing {
     void actionBuiltin(Form& f, Event& e);
     void menuBuiltin(Form& f, Event& e);
 
-    Host& host_;
+    FormSet& forms_;
+    FocusMoves& focus_;
+    FieldEditor& editor_;
+    Screen& screen_;
+    MenuBar& menus_;
+    Backend& clipboard_;
+    std::function<void(Form&)> close_;
 };
 
 }  // namespace daypick::host

@@ -3,17 +3,18 @@
 #pragma once
 #include <vector>
 
-#include "key_names.h"
+#include "host/key_names.h"
 
 namespace daypick::host {
 
+class FieldEditor;
 class Form;
-class Host;
 class Object;
+class Screen;
 
 class FocusMoves {
   public:
-    explicit FocusMoves(Host& host) : host_(host) {}
+    FocusMoves(FieldEditor& editor, Screen& screen) : editor_(editor), screen_(screen) {}
     FocusMoves(const FocusMoves&) = delete;
     FocusMoves& operator=(const FocusMoves&) = delete;
 
@@ -30,7 +31,8 @@ class FocusMoves {
     void helpAfterKey(Form& f, const Object* before);
 
   private:
-    Host& host_;
+    FieldEditor& editor_;
+    Screen& screen_;
 };
 
 }  // namespace daypick::host

@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "layout.h"
-#include "module.h"
+#include "host/layout.h"
+#include "host/module.h"
 
 namespace daypick::host {
 

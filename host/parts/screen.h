@@ -6,14 +6,16 @@
 #include <string>
 #include <vector>
 
-#include "backend.h"
-#include "changes.h"
+#include "host/backend.h"
+#include "host/changes.h"
 
 namespace daypick::host {
 
 class Screen {
   public:
-    explicit Screen(Backend& backend) : backend_(backend) {}
+    // `trace` is the host's record of what the user was shown.
+    Screen(Backend& backend, std::function<void(const std::string&)>& trace)
+        : trace(trace), backend_(backend) {}
     Screen(const Screen&) = delete;
     Screen& operator=(const Screen&) = delete;
 
@@ -37,7 +39,7 @@ class Screen {
     void releaseHolds(int to);
 
     // A record of what the user was shown: "status: ...", "msgStop: title / text", "beep".
-    std::function<void(const std::string&)> trace;
+    std::function<void(const std::string&)>& trace;
 
   private:
     Backend& backend_;

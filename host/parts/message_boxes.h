@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "input.h"
-#include "overlay.h"
+#include "host/input.h"
+#include "host/overlay.h"
 
 namespace daypick::host {
 

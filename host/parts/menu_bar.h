@@ -5,8 +5,8 @@
 #pragma once
 #include <functional>
 
-#include "input.h"
-#include "overlay.h"
+#include "host/input.h"
+#include "host/overlay.h"
 
 namespace daypick::host {
 
