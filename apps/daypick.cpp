@@ -7,9 +7,9 @@
 // and the program then ends by the same signal, so that its caller sees 128 + N. SIGPIPE is
 // ignored: a broken pipe is a failed write, reported with exit code 4.
 #include "embed/daypick.h"
-#include "embed/picker_call.h"
 
 #include <fcntl.h>
+#include <malloc.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -26,8 +26,9 @@
 #include "apps/output.h"
 #include "apps/shown_value.h"
 #include "backends/offscreen/offscreen.h"
-#include "host/host.h"
+#include "embed/picker_call.h"
 #include "embed/window_module.h"
+#include "host/host.h"
 
 namespace {
 
@@ -209,6 +210,9 @@ int runPicker(const CliRequest& req, bool stdoutClosed) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    // One malloc arena: the window's connect thread would keep one of its own (about 0.2 MiB
+    // resident) for a few milliseconds of work. The program's own setting, never the library's.
+    mallopt(M_ARENA_MAX, 1);
     bool stdoutClosed = reserveStandardStreams();
     installStopHandlers();
     // The user's whole locale: the calendar's names and first weekday, the translations, the

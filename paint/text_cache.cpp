@@ -1,10 +1,6 @@
 // Opened TTF fonts and rendered strings, so that a repaint renders no text twice.
 #include <SDL_ttf.h>
-#include <fcntl.h>
 #include <strings.h>
-#include <sys/mman.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
 #include <map>
 #include <tuple>
@@ -46,37 +42,10 @@ struct TextCache::Impl {
         int id = 0;
     };
     std::map<FontKey, Open> open;
-    // Font files mapped into memory, shared by every size of a face: reading them through
-    // stdio costs a seek for every small read at start-up.
-    struct Mapped {
-        void* data = nullptr;
-        std::size_t size = 0;
-    };
-    std::map<std::string, Mapped> files;
-
-    const Mapped* map(const std::string& path) {
-        auto it = files.find(path);
-        if (it != files.end()) return &it->second;
-        int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-        if (fd < 0) return nullptr;
-        struct stat st {};
-        Mapped m;
-        if (::fstat(fd, &st) == 0 && st.st_size > 0) {
-            m.size = static_cast<std::size_t>(st.st_size);
-            m.data = ::mmap(nullptr, m.size, PROT_READ, MAP_PRIVATE, fd, 0);
-            if (m.data == MAP_FAILED) m.data = nullptr;
-        }
-        ::close(fd);
-        if (!m.data) return nullptr;
-        return &files.emplace(path, m).first->second;
-    }
-
+    // The font read from its file as FreeType needs it: a mapped file would be charged to
+    // the process nearly whole once its glyphs are used.
     TTF_Font* openFont(const FontFile& file, int points) {
         const auto udpi = static_cast<unsigned>(dpi);
-        if (const Mapped* m = map(file.path)) {
-            SDL_RWops* rw = SDL_RWFromConstMem(m->data, static_cast<int>(m->size));
-            if (rw) return TTF_OpenFontIndexDPIRW(rw, 1, points, file.index, udpi, udpi);
-        }
         return TTF_OpenFontIndexDPI(file.path.c_str(), points, file.index, udpi, udpi);
     }
     std::unordered_map<std::string, TextImage> texts;
@@ -152,13 +121,12 @@ struct TextCache::Impl {
 };
 
 TextCache::TextCache(const FontSource& fonts, int dpi)
-    : impl_(new Impl{fonts, dpi, {}, {}, {}, {}, {}, {}}) {
+    : impl_(new Impl{fonts, dpi, {}, {}, {}, {}, {}}) {
     if (TTF_Init() != 0) throw HostError(std::string("cannot start SDL_ttf: ") + TTF_GetError());
 }
 
 TextCache::~TextCache() {
     for (auto& [k, face] : impl_->faces) TTF_CloseFont(face.font);
-    for (auto& [path, m] : impl_->files) ::munmap(m.data, m.size);
     TTF_Quit();
 }
 

@@ -20,6 +20,8 @@ done
 "$py" -c 'import gi; gi.require_version("Atspi", "2.0")' 2>/dev/null ||
   { echo "SKIPPED: python3-gi or gir1.2-atspi-2.0 is missing"; exit 77; }
 source "$here/xvfb.sh"
+# Under the sanitizers stderr must stay as empty as without them.
+export LSAN_OPTIONS="${LSAN_OPTIONS:+$LSAN_OPTIONS:}print_suppressions=0"
 
 # Every process started from here carries this mark; what is left of it is found by it.
 export DAYPICK_ACCESS_RUN="$$.$RANDOM"
