@@ -32,6 +32,7 @@
 #include <vector>
 
 #include "backends/window/frame_diff.h"
+#include "backends/window/x11_watch.h"
 #include "host/backend.h"
 #include "host/input_pump.h"
 #include "paint/offscreen.h"
@@ -131,6 +132,16 @@ class WindowBackend : public Backend {
     // Ends of input (window_input.cpp): the first reason given stays.
     void endInput(InputEndInfo why);
     bool inputOver();
+    // A call into SDL that talks to the display server (x11::guarded); false, and input ends
+    // with the display lost, when the connection broke before or inside it.
+    template <class Call>
+    bool serverCall(Call&& call) {
+        if (!connectionLost() && x11::guarded(call)) return true;
+        lostInCall();
+        return false;
+    }
+    void lostInCall();
+    bool connectionLost() const;
     bool waitEvent(SDL_Event& e);
 
     // Frames (window_frame.cpp).

@@ -82,9 +82,15 @@ void WindowBackend::stopAccess() {
     access_.reset();
 }
 
+// The window's keyboard focus, for the bridge's window activation. A reader started after the
+// window opened is looked for again each time the window gains the focus (the user comes back
+// to it), so it meets the window then.
 void WindowBackend::accessFocus(bool focused) {
     focused_ = focused;
-    if (access_) access_->windowFocus(focused);
+    if (access_)
+        access_->windowFocus(focused);
+    else if (focused && accessTried_)
+        startAccess();
 }
 
 int WindowBackend::BridgeSource::prepare(std::vector<pollfd>& fds) {

@@ -57,6 +57,16 @@ bool WindowBackend::inputOver() {
     return false;
 }
 
+bool WindowBackend::connectionLost() const {
+    return watch_ && watch_->connectionLost();
+}
+
+void WindowBackend::lostInCall() {
+    std::string lost = watch_ ? watch_->lost() : std::string();
+    endInput({InputEnd::DisplayLost,
+              lost.empty() ? std::string("the connection to the display was lost") : lost, 0});
+}
+
 // The user's next event; false when input has ended. On X11 the wait is one poll() over the
 // display connection, the stop request and the wait sources (waitForEvents), so the window
 // sleeps while nothing comes; with no descriptor to poll (SDL's dummy driver) SDL waits in
@@ -64,7 +74,7 @@ bool WindowBackend::inputOver() {
 // passes on are only watched, never returned.
 bool WindowBackend::waitEvent(SDL_Event& e) {
     while (!inputOver()) {
-        SDL_PumpEvents();
+        if (!serverCall([] { SDL_PumpEvents(); })) return false;
         if (SDL_PeepEvents(&e, 1, SDL_GETEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) == 1) {
             if (e.type == SDL_SYSWMEVENT) {
                 if (watch_) watch_->note(e.syswm.msg);
