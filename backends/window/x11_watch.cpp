@@ -21,7 +21,9 @@ std::atomic<Display*> gDisplay{nullptr};
 XErrorHandler gCallersError = nullptr;
 XIOErrorHandler gCallersIOError = nullptr;
 std::string gDisplayName;
-thread_local sigjmp_buf* tRecover = nullptr;
+// Static TLS: the module is loaded late, and the sanitizers' leak check trips over a
+// dynamically allocated thread-local block of a thread that is stuck in a connection.
+__attribute__((tls_model("initial-exec"))) thread_local sigjmp_buf* tRecover = nullptr;
 
 // Inside a guarded call: back to where it was made, out of Xlib and SDL.
 void resume() {
