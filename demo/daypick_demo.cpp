@@ -22,7 +22,7 @@ public:
         form.on("fldDefaultDate", EventKind::Open,
                 [](Event& ev) { ev.getTarget()->setValue(host::today()); });
         form.on("fldDefaultPrompt", EventKind::Open,
-                [](Event& ev) { ev.getTarget()->setValue(std::string("Select a date")); });
+                [this](Event& ev) { ev.getTarget()->setValue(form_.tr("Select a date")); });
         form.on("btnQuit", EventKind::PushButton, [this](Event&) { form_.close(); });
         form.on("btnCal", EventKind::PushButton, [this](Event& ev) { btnCal_pushButton(ev); });
         form.defineMethod("dDaypick",
@@ -37,10 +37,12 @@ private:
     // nothing. Called by the host when the form opens.
     void open(Event& ev) {
         if (ev.isPreFilter()) return;
-        dyAltKeys["C"] = "btnCal";
-        dyAltKeys["Q"] = "btnQuit";
-        dyAltKeys["D"] = "fldDefaultDate";
-        dyAltKeys["P"] = "fldDefaultPrompt";
+        // The letters the captions underline (C, Q, D and P as stored).
+        for (auto [aName, aKey] : {std::pair{"btnCal", "C"},
+                                   {"btnQuit", "Q"},
+                                   {"fldDefaultDate", "D"},
+                                   {"fldDefaultPrompt", "P"}})
+            dyAltKeys[host::captionHotKey(form_.attach(aName), aKey)] = aName;
     }
 
     // keyPhysical, pre-filter pass: an Alt key goes to the hot-key table, any other key to
@@ -65,12 +67,14 @@ private:
         try {
             dDefault = host::dateVal(form_.attach("fldDefaultDate").value());
         } catch (const host::HostError&) {
-            host_.msgStop("Error", "Bad date");
+            host_.msgStop(form_.tr("Error"), form_.tr("Bad date"));
             return;
         }
         Date dChosen = dDaypick(host_, dDefault, form_.attach("fldDefaultPrompt").value());
-        if (dChosen.isBlank()) host_.msgInfo("Selection", "You didn't select a date");
-        else host_.msgInfo("Selection", "You selected " + host::strVal(dChosen));
+        if (dChosen.isBlank())
+            host_.msgInfo(form_.tr("Selection"), form_.tr("You didn't select a date"));
+        else
+            host_.msgInfo(form_.tr("Selection"), form_.tr("You selected ") + host::strVal(dChosen));
     }
 
     Form& form_;

@@ -15,6 +15,7 @@
 #include "module.h"
 #include "object.h"
 #include "outcome.h"
+#include "translate.h"
 #include "value.h"
 
 namespace daypick::host {
@@ -44,6 +45,11 @@ public:
     std::uint64_t id() const { return id_; }
     const std::string& moduleName() const { return moduleName_; }
     const std::string& title() const { return title_; }
+    // The form module's own catalog: its methods' texts (prompts, help, message boxes) in the
+    // user's language; the stored layout's texts are translated when the form opens.
+    std::string tr(std::string_view msgid) const { return catalog_(msgid); }
+    const Catalog& catalog() const { return catalog_; }
+    void setCatalog(Catalog c) { catalog_ = std::move(c); }
     // Something visible in the form changed (an object of it, or the form itself when `o` is
     // null): its host tells the change and repaints.
     void changed(ChangeKind kind, const Object* o = nullptr);
@@ -112,6 +118,7 @@ private:
     std::uint64_t id_;
     std::string moduleName_;
     std::string title_;
+    Catalog catalog_;
     std::unique_ptr<Object> root_;
     std::unordered_map<std::string, Object*> byName_;
     std::vector<Object*> tabOrder_;

@@ -114,6 +114,8 @@ std::shared_ptr<Form> Host::createForm(const std::string& name, const ModuleInfo
     Layout layout = p_->modules.layoutFor(info, dir);
     auto form = p_->forms.create(*this, *p_, name);
     form->adopt(std::move(layout.root), layout.title, layout.tabOrder);
+    form->setCatalog(moduleCatalog(name, dir));
+    translateTree(form->root(), form->catalog());
     try {
         form->setModule(info.factory(*form));
     } catch (...) {

@@ -4,8 +4,22 @@
 #include <cstdint>
 
 #include "form.h"
+#include "object.h"
 
 namespace daypick::host {
+
+std::string captionHotKey(const Object& o, const std::string& fallback) {
+    const int at = o.look().underline;
+    if (at >= 0 && at < static_cast<int>(o.value().size())) {
+        const auto c = static_cast<unsigned char>(o.value()[at]);
+        if (std::isalnum(c) && c < 0x80) return std::string(1, static_cast<char>(std::toupper(c)));
+        return fallback;
+    }
+    for (const auto& child : o.children())
+        if (child->cls() == ObjClass::Text && child->look().underline >= 0)
+            return captionHotKey(*child, fallback);
+    return fallback;
+}
 
 bool hotKeyDown(Event& ev, const HotKeyTable& dyAltKeys) {
     auto it = dyAltKeys.find(ev.vChar());

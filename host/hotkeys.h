@@ -15,6 +15,13 @@ namespace daypick::host {
 
 using HotKeyTable = std::map<std::string, std::string>;
 
+class Object;
+
+// The letter underlined in an object's caption (its own text, or the first text inside it
+// that has one), upper case: "A" for the label "D&ate:"; `fallback` when there is none or it
+// is no ASCII letter or digit. A translated caption brings its own letter.
+std::string captionHotKey(const Object& o, const std::string& fallback);
+
 // Both return true when the table answered the event.
 bool hotKeyDown(Event& ev, const HotKeyTable& dyAltKeys);
 bool hotKeyMenu(Event& ev, const HotKeyTable& dyAltKeys);

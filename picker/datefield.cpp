@@ -37,7 +37,7 @@ void Daypick::fldDate_keyPhysical(Event& ev) {
         Date dTyped = fieldDate();
         if (dTyped.isBlank()) throw host::HostError("no date");
         if (!lInRange(dTyped)) {
-            host_.msgStop("Problem With Date Field", aRangeMessage());
+            host_.msgStop(form_.tr("Problem With Date Field"), aRangeMessage());
             ev.disableDefault();
             return;
         }
@@ -53,7 +53,8 @@ void Daypick::fldDate_keyPhysical(Event& ev) {
             fm.moveTo(fm.attach("Day" + host::strVal(nDayCell(dTyped, nFirstWeekday))));
         }
     } catch (const host::HostError&) {
-        host_.msgStop("Problem With Date Field", "You must enter a valid date.");
+        host_.msgStop(form_.tr("Problem With Date Field"),
+                      form_.tr("You must enter a valid date."));
     }
     ev.disableDefault();
 }
@@ -67,18 +68,18 @@ void Daypick::fldDate_canDepart(Event& ev) {
         dTyped = fieldDate();
     } catch (const host::HostError&) {
         ev.setErrorCode(host::CannotDepart);
-        host_.msgInfo("Bad Date", "You must enter a valid date.");
+        host_.msgInfo(form_.tr("Bad Date"), form_.tr("You must enter a valid date."));
         return;
     }
     if (dTyped.isBlank()) {
         // The current date keeps its value, so that stepping never starts from no date.
         ev.setErrorCode(host::CannotDepart);
-        host_.msgInfo("Bad Date", "You cannot leave Date blank.");
+        host_.msgInfo(form_.tr("Bad Date"), form_.tr("You cannot leave Date blank."));
         return;
     }
     if (!lInRange(dTyped)) {
         ev.setErrorCode(host::CannotDepart);
-        host_.msgInfo("Bad Date", aRangeMessage());
+        host_.msgInfo(form_.tr("Bad Date"), aRangeMessage());
         return;
     }
     dCDate = dTyped;

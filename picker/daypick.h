@@ -21,7 +21,7 @@ using host::Object;
 
 // The one-line notice shown in the status line after the picker opens and whenever the
 // pointer leaves an object.
-inline constexpr const char* kBanner = "Daypick 1.03 - pick a day with the mouse or the keys";
+inline constexpr const char* kBanner = N_("Daypick 1.03 - pick a day with the mouse or the keys");
 
 class Daypick : public host::FormModule {
 public:
@@ -43,6 +43,7 @@ public:
     void IncreaseDate(const std::string& aPeriod);
     void DecreaseDate(const std::string& aPeriod);
     void ArrangeWeekdays();
+    void WidenTranslatedButtons();
     void NameWeekdays(const host::CalendarNames& names);
     // The range of allowed days (picker/range.cpp).
     bool lInRange(const Date& d) const;

@@ -16,9 +16,9 @@ void Daypick::open(Event& ev) {
     ev.doDefault();
     form_.attach("txtCredits").setVisible(true);
     form_.attach("btnCalendar").setVisible(false);
-    form_.attach("txtPrompt").setValue(std::string("Please wait..."));
+    form_.attach("txtPrompt").setValue(form_.tr("Please wait..."));
     if (!lDoOpen()) form_.close();
-    host_.message(kBanner);
+    host_.message(form_.tr(kBanner));
 }
 
 // lDoOpen(): edit mode through fldDate, then the tables; false (after a stop box) when edit
@@ -30,7 +30,7 @@ bool Daypick::lDoOpen() {
         SetupVars();
     } else {
         lResult = false;
-        host_.msgStop("Cannot Continue!", "Unable to edit calendar window");
+        host_.msgStop(form_.tr("Cannot Continue!"), form_.tr("Unable to edit calendar window"));
     }
     host_.setMouseShape(host::MouseShape::Arrow);
     return lResult;
@@ -39,9 +39,10 @@ bool Daypick::lDoOpen() {
 // SetupVars(): fills the hot-key table, the month names and the status-line help texts.
 // Calls nothing. Called by lDoOpen once edit mode is had.
 void Daypick::SetupVars() {
-    dyAltKeys["A"] = "fldDate";
-    dyAltKeys["O"] = "btnOk";
-    dyAltKeys["C"] = "btnCancel";
+    WidenTranslatedButtons();
+    // The letters the captions underline (A, O and C as stored; a translation brings its own).
+    for (auto [aName, aKey] : {std::pair{"fldDate", "A"}, {"btnOk", "O"}, {"btnCancel", "C"}})
+        dyAltKeys[host::captionHotKey(form_.attach(aName), aKey)] = aName;
 
     // The month names and the weekday headers in the caller's locale (English in C).
     const host::CalendarNames names = host::calendarNames();
@@ -49,16 +50,40 @@ void Daypick::SetupVars() {
     for (int m = 1; m <= 12; ++m) ayMonths[m] = names.months[m - 1];
     NameWeekdays(names);
 
-    dyUiObjMsg["bmpMthFwd"] = "Select the next month";
-    dyUiObjMsg["bmpMthBack"] = "Select the previous month";
-    dyUiObjMsg["bmpYrFwd"] = "Select the next year";
-    dyUiObjMsg["bmpYrBack"] = "Select the previous year";
-    dyUiObjMsg["btnOk"] = "Select the current date";
-    dyUiObjMsg["btnCancel"] = "Quit without selecting a date";
-    dyUiObjMsg["grpDays"] = "Use the mouse or cursor keys to change the day";
-    dyUiObjMsg["fldDate"] = "Enter a new date.  Use F2 or double click to mouse to edit date.";
+    dyUiObjMsg["bmpMthFwd"] = form_.tr("Select the next month");
+    dyUiObjMsg["bmpMthBack"] = form_.tr("Select the previous month");
+    dyUiObjMsg["bmpYrFwd"] = form_.tr("Select the next year");
+    dyUiObjMsg["bmpYrBack"] = form_.tr("Select the previous year");
+    dyUiObjMsg["btnOk"] = form_.tr("Select the current date");
+    dyUiObjMsg["btnCancel"] = form_.tr("Quit without selecting a date");
+    dyUiObjMsg["grpDays"] = form_.tr("Use the mouse or cursor keys to change the day");
+    dyUiObjMsg["fldDate"] =
+        form_.tr("Enter a new date.  Use F2 or double click to mouse to edit date.");
     // The same texts for the keyboard: the host shows them when a key moves the focus.
     form_.setHelpTexts(dyUiObjMsg);
+}
+
+// WidenTranslatedButtons(): OK and Cancel grow about their centres, to 80 pixels at 96 DPI,
+// when the language has other captions for them (Abbrechen, Annuler, Cancelar are wider than
+// the stored buttons), their captions taking the whole face. Nothing in English. Called by
+// SetupVars.
+void Daypick::WidenTranslatedButtons() {
+    if (form_.tr("&Ok") == "&Ok" && form_.tr("&Cancel") == "&Cancel") return;
+    constexpr int kWidth = 1200;  // twips
+    for (const char* aName : {"btnOk", "btnCancel"}) {
+        Object& btn = form_.attach(aName);
+        host::Rect place = btn.rect();
+        if (place.w >= kWidth) continue;
+        place.x -= (kWidth - place.w) / 2;
+        place.w = kWidth;
+        btn.setRect(place);
+        if (Object* txt = btn.childOfClass(host::ObjClass::Text)) {
+            host::Rect face = txt->rect();
+            face.x = 60;
+            face.w = kWidth - 120;
+            txt->setRect(face);
+        }
+    }
 }
 
 // SetDefaults(dDate, aPrompt): the caller's default date (today when blank), brought into the
@@ -75,7 +100,7 @@ void Daypick::SetDefaults(Date dDate, const std::string& aPrompt) {
     Object& btnCalendar = form_.attach("btnCalendar");
     btnCalendar.setVisible(true);
     form_.pushButton(btnCalendar);
-    form_.attach("txtPrompt").setValue(aPrompt.empty() ? std::string("Select a date") : aPrompt);
+    form_.attach("txtPrompt").setValue(aPrompt.empty() ? form_.tr("Select a date") : aPrompt);
 }
 
 void Daypick::btnCalendar_pushButton(Event& ev) {
@@ -95,11 +120,12 @@ void Daypick::btnOk_pushButton(Event& ev) {
     } catch (const host::HostError&) {
     }
     if (dChosen.isBlank()) {
-        host_.msgStop("Problem With Date Field", "You must enter a valid date.");
+        host_.msgStop(form_.tr("Problem With Date Field"),
+                      form_.tr("You must enter a valid date."));
         return;
     }
     if (!lInRange(dChosen)) {
-        host_.msgStop("Problem With Date Field", aRangeMessage());
+        host_.msgStop(form_.tr("Problem With Date Field"), aRangeMessage());
         return;
     }
     form_.formReturn(dChosen);

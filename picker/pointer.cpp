@@ -17,7 +17,7 @@ void Daypick::mouseEnter(Event& ev) {
 // mouseExit, pre-filter pass: the banner, whatever object was left.
 void Daypick::mouseExit(Event& ev) {
     if (!ev.isPreFilter()) return;
-    host_.message(kBanner);
+    host_.message(form_.tr(kBanner));
     ev.doDefault();
 }
 

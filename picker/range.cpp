@@ -46,10 +46,17 @@ Date Daypick::dIntoRange(const Date& d) const {
 }
 
 std::string Daypick::aRangeMessage() const {
-    if (dMaxDate.isBlank()) return "The date must be on or after " + host::strVal(dMinDate) + ".";
-    if (dMinDate.isBlank()) return "The date must be on or before " + host::strVal(dMaxDate) + ".";
-    return "The date must be between " + host::strVal(dMinDate) + " and " + host::strVal(dMaxDate) +
-           ".";
+    // {first} and {last} stand for the dates in the catalogs' texts.
+    auto fill = [this](const char* aText) {
+        std::string aOut = form_.tr(aText);
+        for (auto [aKey, dDay] : {std::pair{"{first}", dMinDate}, {"{last}", dMaxDate}})
+            if (auto at = aOut.find(aKey); at != std::string::npos)
+                aOut.replace(at, std::string_view(aKey).size(), host::strVal(dDay));
+        return aOut;
+    };
+    if (dMaxDate.isBlank()) return fill(N_("The date must be on or after {first}."));
+    if (dMinDate.isBlank()) return fill(N_("The date must be on or before {last}."));
+    return fill(N_("The date must be between {first} and {last}."));
 }
 
 }  // namespace daypick::picker

@@ -13,6 +13,7 @@ class ThreadLocale {
   public:
     explicit ThreadLocale(const std::string& name) {
         setenv("LOCPATH", DAYPICK_TEST_LOCPATH, 1);
+        unsetenv("LANGUAGE");  // the locale alone chooses the catalogs
         loc_ = newlocale(LC_ALL_MASK, name.c_str(), locale_t(0));
         if (loc_) old_ = uselocale(loc_);
     }
