@@ -61,7 +61,7 @@ void WindowBackend::startAccess() {
     link.inject = [this](const InputEvent& in) {
         InputEvent stamped = in;
         if (stamped.timeMs == 0) stamped.timeMs = SDL_GetTicks();
-        pending_.push_back(stamped);
+        pump_.push(stamped);
     };
     link.screenRect = [this](std::uint64_t formId, const Object& o, int& x, int& y, int& w,
                              int& h) { return accessRect(formId, o, x, y, w, h); };
