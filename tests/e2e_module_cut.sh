@@ -4,6 +4,8 @@
 # places relative to each other, beside a copy of the module cut to a few sizes.
 #   e2e_module_cut.sh DAYPICK LIBDAYPICK WINDOW_MODULE FORM_DIR
 set -euo pipefail
+# Under the sanitizers standard error is the program's own: no report of suppressions used.
+export LSAN_OPTIONS="${LSAN_OPTIONS:+$LSAN_OPTIONS:}print_suppressions=0"
 daypick=$1 lib=$2 module=$3 forms=$4
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT

@@ -4,6 +4,8 @@
 # there within a second and chosen with Alt+O, and no dbus-launch or dbus-daemon of this
 # display left running.
 set -euo pipefail
+# Under the sanitizers standard error is the program's own: no report of suppressions used.
+export LSAN_OPTIONS="${LSAN_OPTIONS:+$LSAN_OPTIONS:}print_suppressions=0"
 daypick=$1
 source "$(dirname "$0")/xvfb.sh"
 if ! command -v dbus-launch >/dev/null; then

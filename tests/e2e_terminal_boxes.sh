@@ -4,6 +4,8 @@
 # cancels (exit 1). The box is the one a date that does not exist brings up.
 #   e2e_terminal_boxes.sh DAYPICK
 set -euo pipefail
+# Under the sanitizers standard error is the program's own: no report of suppressions used.
+export LSAN_OPTIONS="${LSAN_OPTIONS:+$LSAN_OPTIONS:}print_suppressions=0"
 daypick=$1
 for tool in tmux python3; do
   command -v "$tool" >/dev/null || { echo "SKIPPED: $tool is not installed (see scripts/deps)"; exit 77; }

@@ -4,6 +4,8 @@
 # answers, but nothing can be drawn on it) and a display that nobody serves.
 #   e2e_terminal_fallback.sh DAYPICK
 set -euo pipefail
+# Under the sanitizers standard error is the program's own: no report of suppressions used.
+export LSAN_OPTIONS="${LSAN_OPTIONS:+$LSAN_OPTIONS:}print_suppressions=0"
 daypick=$1
 for tool in tmux Xvfb; do
   command -v "$tool" >/dev/null || { echo "SKIPPED: $tool is not installed (see scripts/deps)"; exit 77; }

@@ -58,6 +58,19 @@ kill "$xpid"
 finish
 expect_end "the X server killed" 3 "connection to the display $xdisplay was lost"
 
+# The X server killed while the window starts: at whichever step of the start the connection
+# breaks, the end is 3 with one line (never Xlib's own exit 1, a crash or a hang).
+for delay in 0.005 0.01 0.015 0.02 0.025 0.03 0.04 0.06; do
+  start_xvfb -screen 0 800x600x24
+  DISPLAY=$xdisplay "$daypick" --date 1/31/2001 >"$work/out" 2>"$work/err.log" &
+  dp=$!
+  pids="$pids $dp"
+  sleep "$delay"
+  kill -KILL "$xpid"
+  finish
+  expect_end "the X server killed ${delay}s into the start" 3 "display $xdisplay"
+done
+
 # Our client's connection killed by another program (xdotool windowkill).
 start_xvfb -screen 0 800x600x24
 open_picker --date 1/31/2001

@@ -4,11 +4,13 @@
 #include <unistd.h>
 
 #include <csignal>
+#include <string>
 #include <thread>
 #include <vector>
 
 #include "host/backend.h"
 #include "host/event_wait.h"
+#include "host/input_pump.h"
 
 namespace daypick::testing {
 namespace {
@@ -111,6 +113,46 @@ TEST(EventWait, SourcesAreDispatchedAfterEveryWaitReadyOrNot) {
     EXPECT_TRUE(b.waitSources().empty());
     EXPECT_EQ(waitForEvents(b, fds, 0), 0);
     EXPECT_EQ(source.seen.size(), 2u);  // taken off, it is asked no more
+}
+
+// The pointer over the pages, as every backend hands it on: a move onto another form's page
+// first tells the form left a move nowhere; a left press holds the pointer for its form until
+// the release; a message box or a closed form lets go.
+TEST(InputPump, ThePointerOverThePages) {
+    using T = InputEvent::Type;
+    auto taken = [](InputPump& p) {
+        std::vector<std::string> out;
+        InputEvent in;
+        while (p.take(in)) {
+            std::string what = in.type == T::MouseMove   ? "move"
+                               : in.type == T::MouseDown ? "down"
+                               : in.type == T::MouseUp   ? "up"
+                                                         : "other";
+            out.push_back(what + " " + std::to_string(in.formId) +
+                          (in.x == kNowhere ? " nowhere" : ""));
+        }
+        return out;
+    };
+    InputPump p;
+    p.page(T::MouseMove, 1, 10, 10, 0);
+    p.page(T::MouseMove, 2, 10, 10, 0);  // onto another form's page
+    EXPECT_EQ(taken(p), (std::vector<std::string>{"move 1", "move 1 nowhere", "move 2"}));
+    p.page(T::MouseDown, 2, 10, 10, 0);
+    EXPECT_EQ(p.heldBy(), 2u);
+    p.page(T::MouseMove, 2, -50, 10, 0);  // held: still form 2's, off its page
+    p.page(T::MouseUp, 2, -50, 10, 0);
+    EXPECT_EQ(p.heldBy(), 0u);
+    p.leavePages();
+    p.leavePages();  // once only
+    EXPECT_EQ(taken(p), (std::vector<std::string>{"down 2", "move 2", "up 2", "move 2 nowhere"}));
+    EXPECT_EQ(p.over(), 0u);
+    p.page(T::MouseDown, 3, 1, 1, 0);
+    p.changed({ChangeKind::BoxOpened});
+    EXPECT_EQ(p.heldBy(), 0u);
+    p.changed({ChangeKind::FormClosed, 3});
+    EXPECT_EQ(p.over(), 0u);
+    p.page(T::MouseMove, 4, 1, 1, 0);  // the closed form hears nothing more
+    EXPECT_EQ(taken(p), (std::vector<std::string>{"down 3", "move 4"}));
 }
 
 }  // namespace

@@ -1077,6 +1077,34 @@ TEST(MenuCommands, CopyEndsTheSelectionOnScreen) {
     }
 }
 
+// A message box raised by a press takes the pointer: the button pressed is let go of (it no
+// longer looks held down), and its release after the box pushes nothing.
+TEST(MessageBoxes, APressHeldWhenABoxOpensIsLetGo) {
+    Fixture fx;
+    int pushes = 0;
+    fx.add("Plain", [&fx, &pushes](Form& f) {
+        f.on("btnOK", EventKind::MouseDown, [&fx](Event&) { fx.host.msgStop("Stop", "pressed"); });
+        f.on("btnOK", EventKind::PushButton, [&pushes](Event&) { ++pushes; });
+    });
+    auto form = fx.host.openForm("Plain");
+    fx.script.press("btnOK");
+    fx.script.call([&] {
+        EXPECT_FALSE(form->attach("btnOK").pressed());
+        EXPECT_EQ(fx.host.captured(), nullptr);
+    });
+    fx.script.release("btnOK");
+    fx.script.run();
+    EXPECT_EQ(fx.script.messages, (std::vector<MessageRecord>{{MsgKind::Stop, "Stop", "pressed"}}));
+    EXPECT_FALSE(form->attach("btnOK").pressed());
+    EXPECT_EQ(pushes, 0);
+    // Without a box the same click pushes it.
+    fx.script.dismissBoxes = true;
+    form->on("btnOK", EventKind::MouseDown, [](Event&) {});
+    fx.script.click("btnOK");
+    fx.script.run();
+    EXPECT_EQ(pushes, 1);
+}
+
 // The change stream tells what happened where, in order: a form opening with its focus, a
 // typed character, a Tab, the status line, a second form over it and its close.
 TEST(ChangeStream, TellsWhatChangedWhereInOrder) {

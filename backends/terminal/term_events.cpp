@@ -11,8 +11,6 @@ namespace daypick::terminal {
 
 using host::InputEvent;
 
-using host::kNowhere;
-
 void TerminalBackend::dispatch(const TermInput& in) {
     if (in.type == TermInput::Type::Key && in.key.vk == "Z" && in.key.ctrl && !in.key.alt &&
         !in.key.shift) {
@@ -24,7 +22,7 @@ void TerminalBackend::dispatch(const TermInput& in) {
     if (in.type == TermInput::Type::Key) {
         InputEvent k = in.key;
         k.timeMs = static_cast<std::uint64_t>(host::StopRequest::nowMs());
-        pending_.push_back(k);
+        pump_.push(k);
     } else if (in.type == TermInput::Type::Mouse) {
         pointer(in.mouse);
     }
@@ -37,23 +35,8 @@ const TermWindow* TerminalBackend::windowById(std::uint64_t id) const {
 }
 
 void TerminalBackend::pagePointer(InputEvent::Type type, const TermWindow& w, int col, int row) {
-    InputEvent in;
-    in.type = type;
-    in.formId = w.formId;
     auto [x, y] = pagePoint(w.map, col - w.page.col, row - w.page.row);
-    in.x = x;
-    in.y = y;
-    in.timeMs = static_cast<std::uint64_t>(host::StopRequest::nowMs());
-    pending_.push_back(in);
-}
-
-void TerminalBackend::pointerAway(InputEvent::Type type, std::uint64_t formId) {
-    InputEvent in;
-    in.type = type;
-    in.formId = formId;
-    in.x = in.y = kNowhere;
-    in.timeMs = static_cast<std::uint64_t>(host::StopRequest::nowMs());
-    pending_.push_back(in);
+    pump_.page(type, w.formId, x, y, static_cast<std::uint64_t>(host::StopRequest::nowMs()));
 }
 
 // The pointer on what the host draws over the forms (the message box, the menu bar, the open
@@ -78,7 +61,7 @@ bool TerminalBackend::overlayPointer(const TermMouse& m) {
     in.place = P::Other;
     if (box) {
         if (boxOk_.contains(m.col, m.row)) in.place = P::BoxOk;
-        pending_.push_back(in);
+        pump_.push(in);
         return true;
     }
     // The titles: " File " from column 1, one after the other; the open menu's items lie
@@ -105,7 +88,7 @@ bool TerminalBackend::overlayPointer(const TermMouse& m) {
             in.place = P::MenuBody;
         }
     }
-    pending_.push_back(in);
+    pump_.push(in);
     return true;
 }
 
@@ -114,21 +97,20 @@ bool TerminalBackend::overlayPointer(const TermMouse& m) {
 void TerminalBackend::pointer(const TermMouse& m) {
     using T = InputEvent::Type;
     if (!host()) return;
-    if (!heldBy_ && overlayPointer(m)) return;
-    if (heldBy_) {
-        if (const TermWindow* w = windowById(heldBy_)) {
+    if (!pump_.heldBy() && overlayPointer(m)) return;
+    if (std::uint64_t held = pump_.heldBy()) {
+        if (const TermWindow* w = windowById(held)) {
             if (m.kind == TermMouse::Kind::Motion) pagePointer(T::MouseMove, *w, m.col, m.row);
             if (m.kind == TermMouse::Kind::Release) pagePointer(T::MouseUp, *w, m.col, m.row);
         }
-        if (m.kind == TermMouse::Kind::Release) heldBy_ = 0;
+        if (m.kind == TermMouse::Kind::Release) pump_.letGo();
         return;
     }
     const TermWindow* over = nullptr;
     for (auto it = windows_.rbegin(); it != windows_.rend() && !over; ++it)
         if (it->frame.contains(m.col, m.row)) over = &*it;
     if (!over || !over->page.contains(m.col, m.row)) {
-        if (overForm_) pointerAway(T::MouseMove, overForm_);
-        overForm_ = 0;
+        pump_.leavePages(static_cast<std::uint64_t>(host::StopRequest::nowMs()));
         // The [x] at the right of the active window's title closes it.
         if (over && over->active && m.kind == TermMouse::Kind::Press && m.button == 0 &&
             m.row == over->frame.row && m.col >= over->frame.col + over->frame.w - 4 &&
@@ -136,12 +118,10 @@ void TerminalBackend::pointer(const TermMouse& m) {
             InputEvent in;
             in.type = T::CloseWindow;
             in.formId = over->formId;
-            pending_.push_back(in);
+            pump_.push(in);
         }
         return;
     }
-    if (overForm_ && overForm_ != over->formId) pointerAway(T::MouseMove, overForm_);
-    overForm_ = over->formId;
     const bool left = m.button == 0, right = m.button == 2;
     switch (m.kind) {
         case TermMouse::Kind::Motion:
@@ -149,8 +129,7 @@ void TerminalBackend::pointer(const TermMouse& m) {
             break;
         case TermMouse::Kind::Press:
             if (left) {
-                pagePointer(T::MouseDown, *over, m.col, m.row);
-                heldBy_ = over->formId;
+                pagePointer(T::MouseDown, *over, m.col, m.row);  // held until the release
             } else if (right) {
                 pagePointer(T::RightDown, *over, m.col, m.row);
             }

@@ -222,22 +222,18 @@ bool TerminalBackend::waitInput(int timeoutMs) {
 // followed it for kEscapeWaitMs.
 void TerminalBackend::pump() {
     TermInput in;
-    while (pending_.empty() && decoder_.next(in, false)) dispatch(in);
+    while (pump_.empty() && decoder_.next(in, false)) dispatch(in);
     if (decoder_.pending() && host::StopRequest::nowMs() - lastByteMs_ >= kEscapeWaitMs)
-        while (pending_.empty() && decoder_.next(in, true)) dispatch(in);
+        while (pump_.empty() && decoder_.next(in, true)) dispatch(in);
 }
 
 bool TerminalBackend::nextInput(host::InputEvent& out) {
     InLocale in(locale_ ? locale_->get() : static_cast<locale_t>(nullptr));
     for (;;) {
-        if (!pending_.empty()) {
-            out = pending_.front();
-            pending_.pop_front();
-            return true;
-        }
+        if (pump_.take(out)) return true;
         if (stopDue()) return false;
         pump();
-        if (!pending_.empty()) continue;
+        if (!pump_.empty()) continue;
         // Held updates wait, but a message box shows over what the screen has.
         if (host() && (!host()->screenHeld() || host()->messageBox()) &&
             (dirty_ || host()->paintSerial() != drawnSerial_))
@@ -264,13 +260,8 @@ void TerminalBackend::mouseShape(host::MouseShape s) {
 
 namespace daypick::terminal {
 
-// A message box takes the pointer: a press a form held has been let go of by the host.
 void TerminalBackend::changed(const host::Change& c) {
-    if (c.kind == host::ChangeKind::BoxOpened) heldBy_ = 0;
-    if (c.kind == host::ChangeKind::FormClosed) {
-        if (heldBy_ == c.form) heldBy_ = 0;
-        if (overForm_ == c.form) overForm_ = 0;
-    }
+    pump_.changed(c);
 }
 
 }  // namespace daypick::terminal

@@ -32,6 +32,7 @@
 #include "backends/terminal/term_input.h"
 #include "backends/terminal/term_text.h"
 #include "host/backend.h"
+#include "host/input_pump.h"
 
 struct screen;
 
@@ -101,7 +102,6 @@ class TerminalBackend : public host::Backend {
     void pointer(const TermMouse& m);
     bool overlayPointer(const TermMouse& m);
     void pagePointer(host::InputEvent::Type type, const TermWindow& w, int col, int row);
-    void pointerAway(host::InputEvent::Type type, std::uint64_t formId);
     const TermWindow* windowById(std::uint64_t id) const;
     // Drawing (term_draw.cpp).
     void layout();
@@ -127,7 +127,7 @@ class TerminalBackend : public host::Backend {
     host::InputEndInfo end_;
     InputDecoder decoder_;
     std::int64_t lastByteMs_ = 0;
-    std::deque<host::InputEvent> pending_;
+    host::InputPump pump_;
     bool dirty_ = true;
     std::uint64_t drawnSerial_ = ~std::uint64_t{0};
     int cols_ = 0, rows_ = 0;
@@ -135,7 +135,6 @@ class TerminalBackend : public host::Backend {
     std::vector<TermWindow> windows_;  // bottom to top
     host::MouseShape shape_ = host::MouseShape::Arrow;
     CellRect boxFrame_, boxOk_;  // where the message box was drawn
-    std::uint64_t overForm_ = 0, heldBy_ = 0;
 };
 
 }  // namespace daypick::terminal

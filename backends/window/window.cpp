@@ -199,15 +199,12 @@ void WindowBackend::applyCursor() {
 
 // A form gone leaves its place; the last form gone closes the window for good.
 void WindowBackend::changed(const Change& c) {
-    if (c.kind == ChangeKind::BoxOpened && heldBy_) {
-        // The host let go of the press a form held: the box takes the pointer.
-        heldBy_ = 0;
-        if (videoStarted_) SDL_CaptureMouse(SDL_FALSE);
-    }
+    // The host let go of the press a form held when a box opens: the box takes the pointer.
+    if (c.kind == ChangeKind::BoxOpened && pump_.heldBy() && videoStarted_)
+        SDL_CaptureMouse(SDL_FALSE);
+    pump_.changed(c);
     if (c.kind != ChangeKind::FormClosed) return;
     places_.erase(c.form);
-    if (heldBy_ == c.form) heldBy_ = 0;
-    if (overForm_ == c.form) overForm_ = 0;
     if (host() && !host()->activeForm()) {
         closed_ = true;
         // Hiding waits for the server's answer: none comes once the display or window is gone.

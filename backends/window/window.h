@@ -32,7 +32,9 @@
 #include <vector>
 
 #include "backends/window/frame_diff.h"
+#include "backends/window/x11_watch.h"
 #include "host/backend.h"
+#include "host/input_pump.h"
 #include "paint/offscreen.h"
 #include "paint/painter.h"
 
@@ -105,7 +107,7 @@ class WindowBackend : public Backend {
     std::function<void()> onPresented;
 
     // Queues input ahead of the user's; it is taken before anything is painted.
-    void inject(const InputEvent& in) { pending_.push_back(in); }
+    void inject(const InputEvent& in) { pump_.push(in); }
     // Ends input for good: nextInput returns false (a message box open then goes too).
     void quit() { closed_ = true; }
     bool closed() const { return closed_; }
@@ -130,6 +132,16 @@ class WindowBackend : public Backend {
     // Ends of input (window_input.cpp): the first reason given stays.
     void endInput(InputEndInfo why);
     bool inputOver();
+    // A call into SDL that talks to the display server (x11::guarded); false, and input ends
+    // with the display lost, when the connection broke before or inside it.
+    template <class Call>
+    bool serverCall(Call&& call) {
+        if (!connectionLost() && x11::guarded(call)) return true;
+        lostInCall();
+        return false;
+    }
+    void lostInCall();
+    bool connectionLost() const;
     bool waitEvent(SDL_Event& e);
 
     // Frames (window_frame.cpp).
@@ -154,7 +166,6 @@ class WindowBackend : public Backend {
     void pagePointer(InputEvent::Type type, std::uint64_t formId, int x, int y,
                      std::uint32_t timeMs);
     void leavePages();
-    void pointerAway(InputEvent::Type type, std::uint64_t formId);
     std::string takeText();
     DesktopHit hit(int x, int y) const;
     const PixRect* pageOf(std::uint64_t formId) const;
@@ -193,7 +204,7 @@ class WindowBackend : public Backend {
     int displayDpi_ = 0;  // the X display's, read while connecting; 0: unknown
     std::unique_ptr<x11::Watch> watch_;
     int displayFd_ = -1;  // the X11 connection the wait polls; -1: SDL's own wait
-    std::deque<InputEvent> pending_;
+    InputPump pump_;      // converted input, and the pointer over the pages
 
     // The frame: painted whole, then put on the screen where it differs from what the window
     // shows (SDL's window surface, or the tiles' hashes below); its geometry and the forms' ids
@@ -220,9 +231,6 @@ class WindowBackend : public Backend {
     std::unique_ptr<BridgeSource> accessSource_;
     bool accessTried_ = false;
     bool focused_ = true;  // the window has the keyboard focus
-
-    // The pointer: the form whose page it is over, the form holding it while a button is down.
-    std::uint64_t overForm_ = 0, heldBy_ = 0;
 };
 
 }  // namespace daypick::host

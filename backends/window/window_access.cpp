@@ -61,7 +61,7 @@ void WindowBackend::startAccess() {
     link.inject = [this](const InputEvent& in) {
         InputEvent stamped = in;
         if (stamped.timeMs == 0) stamped.timeMs = SDL_GetTicks();
-        pending_.push_back(stamped);
+        pump_.push(stamped);
     };
     link.screenRect = [this](std::uint64_t formId, const Object& o, int& x, int& y, int& w,
                              int& h) { return accessRect(formId, o, x, y, w, h); };
@@ -82,9 +82,15 @@ void WindowBackend::stopAccess() {
     access_.reset();
 }
 
+// The window's keyboard focus, for the bridge's window activation. A reader started after the
+// window opened is looked for again each time the window gains the focus (the user comes back
+// to it), so it meets the window then.
 void WindowBackend::accessFocus(bool focused) {
     focused_ = focused;
-    if (access_) access_->windowFocus(focused);
+    if (access_)
+        access_->windowFocus(focused);
+    else if (focused && accessTried_)
+        startAccess();
 }
 
 int WindowBackend::BridgeSource::prepare(std::vector<pollfd>& fds) {

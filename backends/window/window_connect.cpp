@@ -48,8 +48,9 @@ std::string envOr(const char* name) {
 // SDL's video and a small hidden window (through which the display's properties are read
 // before the first frame). A driver that shows nothing counts only when asked for by name.
 void bringUp(const std::shared_ptr<Connection>& c, bool driverAsked) {
-    bool ok = SDL_InitSubSystem(SDL_INIT_VIDEO) == 0;
-    std::string error = ok ? "" : SDL_GetError();
+    bool ok = false;
+    bool lost = !x11::guarded([&] { ok = SDL_InitSubSystem(SDL_INIT_VIDEO) == 0; });
+    std::string error = ok ? "" : lost ? "the connection was lost" : SDL_GetError();
     SDL_Window* w = nullptr;
     if (ok) {
         const char* driver = SDL_GetCurrentVideoDriver();
@@ -57,12 +58,21 @@ void bringUp(const std::shared_ptr<Connection>& c, bool driverAsked) {
             (std::strcmp(driver, "offscreen") == 0 || std::strcmp(driver, "dummy") == 0)) {
             ok = false;
             error = "no display answers";
-        } else if (!(w = SDL_CreateWindow("Daypick", SDL_WINDOWPOS_UNDEFINED,
-                                          SDL_WINDOWPOS_UNDEFINED, 1, 1, SDL_WINDOW_HIDDEN))) {
+        } else if (!x11::guarded([&] {
+                       w = SDL_CreateWindow("Daypick", SDL_WINDOWPOS_UNDEFINED,
+                                            SDL_WINDOWPOS_UNDEFINED, 1, 1, SDL_WINDOW_HIDDEN);
+                   })) {
+            ok = false;
+            lost = true;
+            w = nullptr;
+            error = "the connection was lost";
+        } else if (!w) {
             ok = false;
             error = std::string("cannot create a window: ") + SDL_GetError();
         }
-        if (!ok) SDL_QuitSubSystem(SDL_INIT_VIDEO);
+        // After a broken connection SDL's video is left as it is (its teardown would talk to
+        // the dead server).
+        if (!ok && !lost) SDL_QuitSubSystem(SDL_INIT_VIDEO);
     }
     std::lock_guard<std::mutex> lock(c->m);
     if (c->abandoned) {
@@ -163,10 +173,18 @@ bool WindowBackend::connect(std::string& error) {
     }
     // The hidden window only shows the display's resolution and lets Xlib's handlers watch the
     // connection; the frame's window is made to the frame's size.
-    displayDpi_ = x11::displayDpi(c->window);
-    watch_->watch(c->window);
-    watch_->forgetWindow();
-    SDL_DestroyWindow(c->window);
+    SDL_Window* probe = c->window;
+    int dpi = 0;
+    if (!serverCall([&] {
+            dpi = x11::displayDpi(probe);
+            watch_->watch(probe);
+            watch_->forgetWindow();
+            SDL_DestroyWindow(probe);
+        })) {
+        error = end_.detail;
+        return false;
+    }
+    displayDpi_ = dpi;
     SDL_EventState(SDL_SYSWMEVENT, SDL_ENABLE);
     videoStarted_ = true;
     return true;

@@ -156,8 +156,14 @@ void WindowBackend::showBox() {
 // ends: CannotShow) when it cannot be made.
 bool WindowBackend::ensureWindow(int w, int h) {
     if (!window_) {
-        window_ = SDL_CreateWindow(options_.title.c_str(), SDL_WINDOWPOS_UNDEFINED,
-                                   SDL_WINDOWPOS_UNDEFINED, w, h, SDL_WINDOW_HIDDEN);
+        const char* title = options_.title.c_str();
+        SDL_Window* made = nullptr;
+        if (!serverCall([&] {
+                made = SDL_CreateWindow(title, SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED, w,
+                                        h, SDL_WINDOW_HIDDEN);
+            }))
+            return false;
+        window_ = made;
         if (!window_) {
             endInput({InputEnd::CannotShow,
                       std::string("cannot create a window: ") + SDL_GetError(), 0});
@@ -173,7 +179,7 @@ bool WindowBackend::ensureWindow(int w, int h) {
     int cw = 0, ch = 0;
     SDL_GetWindowSize(window_, &cw, &ch);
     if (cw != w || ch != h) {
-        SDL_SetWindowSize(window_, w, h);
+        if (!serverCall([&] { SDL_SetWindowSize(window_, w, h); })) return false;
         fullUpdate_ = true;
     }
     return true;
@@ -186,12 +192,13 @@ void WindowBackend::present(const Canvas& frame) {
     if (&frame != &frame_) frame_ = frame;
     if (!window_ || closed_) return;
     if (!windowShown_) {
-        SDL_ShowWindow(window_);
+        if (!serverCall([&] { SDL_ShowWindow(window_); })) return;
         windowShown_ = true;
         fullUpdate_ = true;
     }
     if (presentDirect(frame_)) return;
-    SDL_Surface* s = SDL_GetWindowSurface(window_);
+    SDL_Surface* s = nullptr;
+    if (!serverCall([&] { s = SDL_GetWindowSurface(window_); })) return;
     if (!s) {
         // A display whose pixels SDL cannot draw (an 8-bit X server, say): nothing would ever
         // show, so the window goes and input ends.
@@ -232,7 +239,8 @@ void WindowBackend::present(const Canvas& frame) {
     }
     if (SDL_MUSTLOCK(s)) SDL_UnlockSurface(s);
     if (update.empty()) return;
-    SDL_UpdateWindowSurfaceRects(window_, update.data(), static_cast<int>(update.size()));
+    const int n = static_cast<int>(update.size());
+    if (!serverCall([&] { SDL_UpdateWindowSurfaceRects(window_, update.data(), n); })) return;
     ++stats_.frames;
     stats_.rects += update.size();
     if (onPresented) onPresented();

@@ -18,11 +18,7 @@ namespace daypick::host {
 // the user's next event is waited for and converted. Called by the host's loops.
 bool WindowBackend::nextInput(InputEvent& out) {
     while (!closed_) {
-        if (!pending_.empty()) {
-            out = pending_.front();
-            pending_.pop_front();
-            return true;
-        }
+        if (pump_.take(out)) return true;
         refresh();
         if (windowShown_ && !accessTried_) startAccess();
         SDL_Event e;
@@ -61,6 +57,16 @@ bool WindowBackend::inputOver() {
     return false;
 }
 
+bool WindowBackend::connectionLost() const {
+    return watch_ && watch_->connectionLost();
+}
+
+void WindowBackend::lostInCall() {
+    std::string lost = watch_ ? watch_->lost() : std::string();
+    endInput({InputEnd::DisplayLost,
+              lost.empty() ? std::string("the connection to the display was lost") : lost, 0});
+}
+
 // The user's next event; false when input has ended. On X11 the wait is one poll() over the
 // display connection, the stop request and the wait sources (waitForEvents), so the window
 // sleeps while nothing comes; with no descriptor to poll (SDL's dummy driver) SDL waits in
@@ -68,7 +74,7 @@ bool WindowBackend::inputOver() {
 // passes on are only watched, never returned.
 bool WindowBackend::waitEvent(SDL_Event& e) {
     while (!inputOver()) {
-        SDL_PumpEvents();
+        if (!serverCall([] { SDL_PumpEvents(); })) return false;
         if (SDL_PeepEvents(&e, 1, SDL_GETEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) == 1) {
             if (e.type == SDL_SYSWMEVENT) {
                 if (watch_) watch_->note(e.syswm.msg);
@@ -89,7 +95,7 @@ bool WindowBackend::waitEvent(SDL_Event& e) {
             SDL_WaitEventTimeout(nullptr, slice);
         }
         // A wait source queued input (the accessibility bridge's actions): the wait ends.
-        if (!pending_.empty()) {
+        if (!pump_.empty()) {
             e.type = SDL_FIRSTEVENT;
             return true;
         }
@@ -109,7 +115,7 @@ void WindowBackend::handle(const SDL_Event& e) {
                     in.type = InputEvent::Type::CloseWindow;
                     const Form* f = host() ? host()->activeForm() : nullptr;
                     in.formId = f ? f->id() : 0;
-                    pending_.push_back(in);
+                    pump_.push(in);
                     break;
                 }
                 case SDL_WINDOWEVENT_EXPOSED:
@@ -121,7 +127,7 @@ void WindowBackend::handle(const SDL_Event& e) {
                     accessFocus(e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED);
                     break;
                 case SDL_WINDOWEVENT_LEAVE:
-                    if (!heldBy_) leavePages();
+                    if (!pump_.heldBy()) leavePages();
                     break;
                 default:
                     break;
@@ -173,14 +179,14 @@ void WindowBackend::key(const SDL_Event& e, const std::string& typed) {
     in.ctrl = (ks.mod & KMOD_CTRL) != 0;
     in.ch = chars.empty() || in.ctrl ? 0 : ansiCode(chars[0]);
     in.timeMs = e.key.timestamp;
-    pending_.push_back(std::move(in));
+    pump_.push(std::move(in));
     // More than one character from one key (a composed sequence): the rest as typed text.
     for (std::size_t i = 1; i < chars.size(); ++i) {
         InputEvent more;
         more.type = InputEvent::Type::Key;
         more.vk = keyNameForChar(chars[i]);
         more.ch = ansiCode(chars[i]);
-        pending_.push_back(std::move(more));
+        pump_.push(std::move(more));
     }
 }
 
@@ -192,7 +198,7 @@ void WindowBackend::text(const std::string& typed) {
         in.vk = keyNameForChar(c);
         in.ch = ansiCode(c);
         in.shift = c < 128 && std::isupper(static_cast<int>(c));
-        pending_.push_back(std::move(in));
+        pump_.push(std::move(in));
     }
 }
 
@@ -213,29 +219,12 @@ void WindowBackend::pagePointer(InputEvent::Type type, std::uint64_t formId, int
                                 std::uint32_t timeMs) {
     const PixRect* page = pageOf(formId);
     if (!page) return;
-    InputEvent in;
-    in.type = type;
-    in.formId = formId;
-    in.x = painter_->twips(x - page->x);
-    in.y = painter_->twips(y - page->y);
-    in.timeMs = timeMs;
-    pending_.push_back(in);
+    pump_.page(type, formId, painter_->twips(x - page->x), painter_->twips(y - page->y), timeMs);
 }
 
 // The pointer left the pages: the form it was over hears it move off every object.
 void WindowBackend::leavePages() {
-    if (!overForm_) return;
-    pointerAway(InputEvent::Type::MouseMove, overForm_);
-    overForm_ = 0;
-}
-
-// A pointer event for a form at a point away from all its objects.
-void WindowBackend::pointerAway(InputEvent::Type type, std::uint64_t formId) {
-    InputEvent in;
-    in.type = type;
-    in.formId = formId;
-    in.x = in.y = kNowhere;
-    pending_.push_back(in);
+    pump_.leavePages();
 }
 
 // The pointer on what the host draws over the forms (the message box, the menu bar, the open
@@ -276,7 +265,7 @@ bool WindowBackend::overlayPointer(const SDL_Event& e) {
     } else if (h.part == Part::Menu) {
         in.place = P::MenuBody;
     }
-    pending_.push_back(in);
+    pump_.push(in);
     return true;
 }
 
@@ -284,12 +273,12 @@ bool WindowBackend::overlayPointer(const SDL_Event& e) {
 // page under the pointer, or to the form that holds the pointer while the left button is down.
 void WindowBackend::pointer(const SDL_Event& e) {
     if (!painter_ || !host()) return;
-    if (!heldBy_ && overlayPointer(e)) return;
+    if (!pump_.heldBy() && overlayPointer(e)) return;
     using T = InputEvent::Type;
     if (e.type == SDL_MOUSEMOTION) {
         int x = e.motion.x, y = e.motion.y;
-        if (heldBy_) {
-            pagePointer(T::MouseMove, heldBy_, x, y, e.motion.timestamp);
+        if (std::uint64_t held = pump_.heldBy()) {
+            pagePointer(T::MouseMove, held, x, y, e.motion.timestamp);
             return;
         }
         DesktopHit h = hit(x, y);
@@ -298,18 +287,16 @@ void WindowBackend::pointer(const SDL_Event& e) {
             leavePages();
             return;
         }
-        std::uint64_t id = shownIds_[static_cast<std::size_t>(h.form)];
-        if (overForm_ != id) leavePages();
-        overForm_ = id;
-        pagePointer(T::MouseMove, id, x, y, e.motion.timestamp);
+        pagePointer(T::MouseMove, shownIds_[static_cast<std::size_t>(h.form)], x, y,
+                    e.motion.timestamp);
         return;
     }
     const SDL_MouseButtonEvent& b = e.button;
     bool left = b.button == SDL_BUTTON_LEFT, right = b.button == SDL_BUTTON_RIGHT;
     if (!left && !right) return;
-    if (e.type == SDL_MOUSEBUTTONUP && left && heldBy_) {
-        pagePointer(T::MouseUp, heldBy_, b.x, b.y, b.timestamp);
-        heldBy_ = 0;
+    if (e.type == SDL_MOUSEBUTTONUP && left && pump_.heldBy()) {
+        pagePointer(T::MouseUp, pump_.heldBy(), b.x, b.y, b.timestamp);
+        pump_.letGo();
         SDL_CaptureMouse(SDL_FALSE);
         return;
     }
@@ -319,13 +306,9 @@ void WindowBackend::pointer(const SDL_Event& e) {
         return;
     std::uint64_t id = shownIds_[static_cast<std::size_t>(h.form)];
     if (e.type == SDL_MOUSEBUTTONDOWN) {
-        if (overForm_ != id) leavePages();
-        overForm_ = id;
+        // A left press holds the pointer for its form until the release.
         pagePointer(left ? T::MouseDown : T::RightDown, id, b.x, b.y, b.timestamp);
-        if (left) {
-            heldBy_ = id;
-            SDL_CaptureMouse(SDL_TRUE);
-        }
+        if (left) SDL_CaptureMouse(SDL_TRUE);
     } else {
         pagePointer(left ? T::MouseUp : T::RightUp, id, b.x, b.y, b.timestamp);
     }

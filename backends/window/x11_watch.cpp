@@ -21,6 +21,15 @@ std::atomic<Display*> gDisplay{nullptr};
 XErrorHandler gCallersError = nullptr;
 XIOErrorHandler gCallersIOError = nullptr;
 std::string gDisplayName;
+thread_local sigjmp_buf* tRecover = nullptr;
+
+// Inside a guarded call: back to where it was made, out of Xlib and SDL.
+void resume() {
+    if (sigjmp_buf* r = tRecover) {
+        tRecover = nullptr;
+        siglongjmp(*r, 1);
+    }
+}
 
 int onError(Display*, XErrorEvent* e) {
     if (e->error_code == BadWindow && gWindow.load() != 0 && e->resourceid == gWindow.load())
@@ -31,6 +40,7 @@ int onError(Display*, XErrorEvent* e) {
 // Xlib would end the process here; returning leaves the display dead and the program running.
 void onIOExit(Display*, void*) {
     gConnectionLost = true;
+    resume();
 }
 
 // Called first when the connection breaks; the exit handler below follows on our display.
@@ -39,10 +49,15 @@ int onIOError(Display* d) {
     // nothing (this one's exit was decided before this handler ran).
     if (d != gDisplay.load()) XSetIOErrorExitHandler(d, &onIOExit, nullptr);
     gConnectionLost = true;
+    resume();
     return 0;
 }
 
 }  // namespace
+
+sigjmp_buf*& recoveryPoint() {
+    return tRecover;
+}
 
 Watch::Watch() {
     gConnectionLost = false;

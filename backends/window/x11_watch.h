@@ -6,6 +6,7 @@
 // is noted instead of ending the process as Xlib's own handler does. The handlers that were in
 // place before come back when the Watch ends. One Watch at a time (one window backend).
 #pragma once
+#include <csetjmp>
 #include <string>
 
 struct SDL_Window;
@@ -39,6 +40,30 @@ class Watch {
   private:
     bool keep_ = false;
 };
+
+// Where a call into SDL that talks to the server resumes when the connection breaks inside it;
+// null outside such a call. One a thread: the connecting thread's calls have none.
+sigjmp_buf*& recoveryPoint();
+
+// Runs `call`, a call into SDL that talks to the X server; false when the connection broke
+// inside it. Xlib would then carry on inside SDL on a dead display (waiting for ever for an
+// event that cannot come, or reading a window's attributes that were never filled in), so the
+// call is cut short where Xlib saw the break. Afterwards SDL's video must be left as it is
+// (Watch::connectionLost). `call` holds nothing that needs destroying: a lambda that only
+// calls SDL and stores plain values.
+template <class Call>
+bool guarded(Call&& call) {
+    sigjmp_buf here;
+    sigjmp_buf* const outer = recoveryPoint();
+    if (sigsetjmp(here, 0) != 0) {
+        recoveryPoint() = outer;
+        return false;
+    }
+    recoveryPoint() = &here;
+    call();
+    recoveryPoint() = outer;
+    return true;
+}
 
 // The display's resolution in dots per inch, from the Xft.dpi resource, else from the screen's
 // physical size; 0 when neither says (or the window is not an X11 one).

@@ -320,6 +320,52 @@ for label, want in (("Yes", (0, "12/25/1994", "")), ("Cancel", (1, "", ""))):
     check("after " + label, r.finish(), want)
     print("ok: %s's action ends the picker (exit %d)" % (label, want[0]))
 
+# A reader that starts after the window opened meets it when the window next gains the focus.
+def set_enabled(on):
+    Gio.bus_get_sync(Gio.BusType.SESSION).call_sync(
+        "org.a11y.Bus", "/org/a11y/bus", "org.freedesktop.DBus.Properties", "Set",
+        GLib.Variant("(ssv)", ("org.a11y.Status", "IsEnabled", GLib.Variant("b", on))),
+        None, Gio.DBusCallFlags.NONE, 5000, None)
+
+
+def window_of(pid):
+    end = time.monotonic() + TIMEOUT
+    while time.monotonic() < end:
+        out = subprocess.run(["xdotool", "search", "--sync", "--pid", str(pid), "--name", "Daypick"],
+                             capture_output=True, text=True).stdout.split()
+        if out:
+            return out[0]
+        pump(0.05)
+    fail("no window of pid %d" % pid)
+
+
+set_enabled(False)
+late = Run("--date", "12/25/1994")
+late_win = window_of(late.p.pid)
+other = Run("--date", "1/1/2000")  # takes the focus from the first
+window_of(other.p.pid)
+pump(0.5)
+drain()
+set_enabled(True)
+subprocess.run(["xdotool", "windowfocus", "--sync", late_win], check=True)
+expect("a reader started late", "window:activate", "dialog", "Daypick 1.03 (dp)", pid=late.p.pid)
+check("the late reader's tree", late.dialog().get_name(), "Daypick 1.03 (dp)")
+print("ok: a reader started after the window opened meets it when the window gains the focus")
+late.end()
+other.end()
+
+# A week that starts on Monday: the headers follow their columns, the cells keep their dates.
+r = Run("--date", "12/25/1994", "--first-weekday", "monday")
+t = find(r.dialog(), "calendar", "December 1994").get_table_iface()
+check("Monday-first headers", [t.get_column_header(c).get_name() for c in range(7)],
+      ["Monday", "Tuesday", "Wednesday", "Thursday", "Friday", "Saturday", "Sunday"])
+c25 = t.get_accessible_at(3, 6)
+check("the 25th, a Sunday, in the last column", c25.get_name(), "December 25, 1994")
+check("its column header", [h.get_name() for h in c25.get_table_cell().get_column_header_cells()],
+      ["Sunday"])
+print("ok: with the week from Monday the column headers follow their columns")
+r.end()
+
 # A window that has closed: the demonstration form's picker, closed by Escape.
 r = Run(program=DEMO)
 demo = r.dialog()
