@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cctype>
 
+#include "host/calendar_names.h"
 #include "host/form.h"
 
 namespace daypick::access {
@@ -309,7 +310,22 @@ void Tree::sync(FormAcc& fa) {
                          : bit(ATK_STATE_SELECTABLE));
     }
     const bool days = fa.days->shown();
-    for (AtkObject* h : fa.headers) states(h, days ? kShown : 0);
+    // The headers by the columns they stand in (the week may start on another day than
+    // Sunday), each named by its weekday in full.
+    std::array<std::pair<int, int>, 7> columns{};  // (left edge, weekday)
+    for (int w = 0; w < 7; ++w) {
+        const Object* h = f->find(kWeekdayObjects[w]);
+        columns[static_cast<std::size_t>(w)] = {h ? h->rect().x : w, w};
+    }
+    std::sort(columns.begin(), columns.end());
+    for (std::size_t c = 0; c < 7; ++c) {
+        AtkObject* h = fa.headers[c];
+        const int w = columns[c].second;
+        std::string name = host::longWeekdayName(w);
+        setName(h, name.empty() ? kWeekdays[w] : name);
+        nodeOf(h).object = f->find(kWeekdayObjects[w]);
+        states(h, days ? kShown : 0);
+    }
 }
 
 // The focus state follows the form's focus; a day cell with the focus is the selected one.

@@ -50,22 +50,6 @@ Catalog moduleCatalog(const std::string& formName, const std::string& moduleDir)
     return Catalog("daypick-" + formName, own ? beside : std::string(DAYPICK_LOCALE_DIR));
 }
 
-namespace {
-std::string& programLocaleDir() {
-    static std::string dir = DAYPICK_LOCALE_DIR;
-    return dir;
-}
-}  // namespace
-
-void useProgramLocaleDir(std::string dir) {
-    programLocaleDir() = std::move(dir);
-}
-
-const Catalog& programCatalog() {
-    static const Catalog catalog("daypick", programLocaleDir());
-    return catalog;
-}
-
 bool isTranslatableText(std::string_view text) {
     return letters(text) >= 2;
 }

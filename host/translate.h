@@ -31,12 +31,6 @@ class Catalog {
 // the program): its `locale` folder when it has one, else the installed share/locale.
 Catalog moduleCatalog(const std::string& formName, const std::string& moduleDir);
 
-// The program's own catalog ("daypick"): the desktop's texts, the command line's. Its folder
-// is the installed share/locale unless a program run from its build tree names its own
-// first (useProgramLocaleDir, before any text is looked up).
-const Catalog& programCatalog();
-void useProgramLocaleDir(std::string dir);
-
 // Which stored texts are translated: a text object's own text with two letters or more (not a
 // weekday letter, not a number), and a run of rich text that is a phrase (two words or more;
 // the decorated initials and word ends of the credits are not).

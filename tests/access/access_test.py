@@ -354,6 +354,18 @@ print("ok: a reader started after the window opened meets it when the window gai
 late.end()
 other.end()
 
+# A week that starts on Monday: the headers follow their columns, the cells keep their dates.
+r = Run("--date", "12/25/1994", "--first-weekday", "monday")
+t = find(r.dialog(), "calendar", "December 1994").get_table_iface()
+check("Monday-first headers", [t.get_column_header(c).get_name() for c in range(7)],
+      ["Monday", "Tuesday", "Wednesday", "Thursday", "Friday", "Saturday", "Sunday"])
+c25 = t.get_accessible_at(3, 6)
+check("the 25th, a Sunday, in the last column", c25.get_name(), "December 25, 1994")
+check("its column header", [h.get_name() for h in c25.get_table_cell().get_column_header_cells()],
+      ["Sunday"])
+print("ok: with the week from Monday the column headers follow their columns")
+r.end()
+
 # A window that has closed: the demonstration form's picker, closed by Escape.
 r = Run(program=DEMO)
 demo = r.dialog()

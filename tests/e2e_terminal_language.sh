@@ -1,0 +1,58 @@
+#!/usr/bin/env bash
+# The picker on a terminal (tmux, 80 x 24) in the user's language: for each of German,
+# French and Spanish (locales of the test build, LOCPATH) the caption's month, the weekday
+# headers from Monday (--first-weekday locale), the translated buttons, prompt and banner
+# drawn in UTF-8; the language's Cancel letter ends it with exit 1, and OK prints the date
+# as month/day/year whatever the language.
+#   e2e_terminal_language.sh DAYPICK LOCPATH
+set -euo pipefail
+daypick=$1
+export LOCPATH=$2
+command -v tmux >/dev/null || { echo "SKIPPED: tmux is not installed (see scripts/deps)"; exit 77; }
+work=$(mktemp -d)
+sock="$work/sock"
+trap 'tmux -S "$sock" kill-server 2>/dev/null || true; rm -rf "$work"' EXIT
+fail() { echo "FAIL: $*" >&2; screen >&2 || true; exit 1; }
+wait_for() {  # seconds what command...
+  local n=$(($1 * 20)) what=$2
+  shift 2
+  for ((i = 0; i < n; i++)); do "$@" && return 0; sleep 0.05; done
+  fail "timed out waiting for $what"
+}
+screen() { tmux -S "$sock" capture-pane -p; }
+shows() { screen | grep -q -F -- "$1"; }
+
+# locale | caption | headers | OK | Cancel | Cancel's key | prompt | OK's key
+cases=(
+  "de_DE.UTF-8|Dezember 1994|Mo  Di  Mi  Do  Fr  Sa  So|OK|Abbrechen|M-a|Datum wählen|M-o"
+  "fr_FR.UTF-8|décembre 1994|Lu  Ma  Me  Je  Ve  Sa  Di|OK|Annuler|M-a|Choisissez une date|M-o"
+  "es_ES.UTF-8|diciembre 1994|Lu  Ma  Mi  Ju  Vi  Sá  Do|Aceptar|Cancelar|M-c|Seleccione una fecha|M-a"
+)
+for c in "${cases[@]}"; do
+  IFS='|' read -r loc caption headers ok cancel key prompt okkey <<<"$c"
+  for end in cancel ok; do
+    rm -f "$work/rc" "$work/out"
+    tmux -S "$sock" kill-server 2>/dev/null || true
+    wait_for 5 "the last tmux server to go" eval '! tmux -S "$sock" has-session 2>/dev/null'
+    tmux -S "$sock" new-session -d -x 80 -y 24 \
+      "env LC_ALL=$loc LOCPATH=$LOCPATH $daypick --ui terminal --date 12/25/1994 --first-weekday locale >$work/out 2>$work/err; echo \$? >$work/rc; sleep 600"
+    wait_for 10 "the $loc picker" shows "$caption"
+    for text in "$headers" "$ok" "$cancel" "$prompt"; do
+      shows "$text" || fail "$loc: '$text' is not on the screen"
+    done
+    if [[ $end == cancel ]]; then
+      tmux -S "$sock" send-keys "$key"
+      wait_for 10 "daypick to end" test -s "$work/rc"
+      [[ $(cat "$work/rc") == 1 && ! -s $work/out ]] || fail "$loc: Cancel's key: exit $(cat "$work/rc")"
+    else
+      tmux -S "$sock" send-keys Right
+      sleep 0.1
+      tmux -S "$sock" send-keys "$okkey"
+      wait_for 10 "daypick to end" test -s "$work/rc"
+      [[ $(cat "$work/rc") == 0 && $(cat "$work/out") == 12/26/1994 ]] ||
+        fail "$loc: OK: exit $(cat "$work/rc"), output '$(cat "$work/out")'"
+    fi
+    echo "ok: $loc, $end"
+  done
+done
+echo "terminal language test passed"

@@ -1,0 +1,79 @@
+// The picker's page painted in the user's language: the painter draws every translated
+// caption, the locale's month and weekday headers whole, at 96 DPI and scaled; nothing on the
+// page is cut to an ellipsis.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "backends/script/script.h"
+#include "embed/picker_call.h"
+#include "host/host.h"
+#include "locale_fixture.h"
+#include "paint/painter.h"
+
+namespace daypick::host {
+namespace {
+
+using daypick::testing::ThreadLocale;
+
+std::vector<std::string> pageTexts(int scale) {
+    ScriptBackend script;
+    Host host(script);
+    host.settings().formPath = {DAYPICK_TEST_FORM_DIR};
+    FormVar picker(host);
+    PickerDefaults defaults;
+    defaults.date = Date::fromYMD(1994, 12, 25);
+    defaults.firstWeekday = kLocaleWeekday;
+    if (!daypick::openPicker(picker, defaults)) throw HostError(host.errorMessage());
+    Painter p(96 * scale);
+    std::vector<DrawnText> drawn;
+    p.recordTexts(&drawn);
+    Canvas c;
+    p.paintPage(picker.form()->root(), nullptr, c);
+    std::vector<std::string> texts;
+    for (const DrawnText& d : drawn) texts.push_back(d.text);
+    picker.close();
+    return texts;
+}
+
+struct PageCase {
+    const char* locale;
+    std::vector<std::string> whole;
+};
+
+const PageCase kPages[] = {
+    {"C", {"Ok", "Cancel", "Date:", "Select a date", "December 1994", "S", "W"}},
+    {"de_DE.UTF-8", {"OK", "Abbrechen", "Datum:", "Datum wählen", "Dezember 1994", "Mo", "Mi"}},
+    {"fr_FR.UTF-8",
+     {"OK", "Annuler", "Date\u00a0:", "Choisissez une date", "décembre 1994", "Lu", "Me"}},
+    {"es_ES.UTF-8",
+     {"Aceptar", "Cancelar", "Fecha:", "Seleccione una fecha", "diciembre 1994", "Lu", "Sá"}},
+};
+
+class LanguagePage : public ::testing::TestWithParam<PageCase> {};
+
+TEST_P(LanguagePage, CaptionsDrawnWhole) {
+    const PageCase& c = GetParam();
+    ThreadLocale loc(c.locale);
+    ASSERT_TRUE(loc.ok());
+    for (int scale : {1, 2}) {
+        SCOPED_TRACE("scale " + std::to_string(scale));
+        const std::vector<std::string> texts = pageTexts(scale);
+        for (const std::string& t : c.whole)
+            EXPECT_NE(std::find(texts.begin(), texts.end(), t), texts.end()) << t;
+        for (const std::string& t : texts)
+            EXPECT_EQ(t.find("\u2026"), std::string::npos) << "cut: " << t;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Languages, LanguagePage, ::testing::ValuesIn(kPages), [](const auto& i) {
+    std::string n;
+    for (char ch : std::string(i.param.locale))
+        if (std::isalnum(static_cast<unsigned char>(ch))) n += ch;
+    return n;
+});
+
+}  // namespace
+}  // namespace daypick::host
