@@ -8,6 +8,7 @@
 
 #include "apps/exit_codes.h"
 #include "apps/form_path.h"
+#include "apps/program_text.h"
 #include "apps/shown_value.h"
 #include "daypick_version.h"
 
@@ -412,7 +413,7 @@ std::string ampersandLabel(const std::string& underscored) {
 
 int parseCli(int argc, const char* const* argv, CliRequest& out, std::string& text, bool& toStdout,
              const host::Date& today) {
-    CLI::App app{"choose a date in a calendar window and print it"};
+    CLI::App app{programText("choose a date in a calendar window and print it")};
     app.set_version_flag("--version", std::string("daypick " DAYPICK_VERSION),
                          "Print the version and exit");
     std::string date, day, month, year, scale, timeout, width, height, okLabel, cancelLabel,
@@ -643,7 +644,7 @@ int parseCli(int argc, const char* const* argv, CliRequest& out, std::string& te
 
 int parseDemoCli(int argc, const char* const* argv, DemoRequest& out, std::string& text,
                  bool& toStdout) {
-    CLI::App app{"run the Daypick demonstration form in a window"};
+    CLI::App app{programText("run the Daypick demonstration form in a window")};
     app.set_version_flag("--version", std::string("daypick-demo " DAYPICK_VERSION),
                          "Print the version and exit");
     std::vector<std::string> formPath;

@@ -13,6 +13,7 @@
 
 #include "apps/cli_options.h"
 #include "apps/form_path.h"
+#include "apps/program_text.h"
 #include "apps/shown_value.h"
 #include "backends/offscreen/offscreen.h"
 #include "embed/terminal_module.h"
@@ -170,6 +171,10 @@ int main(int argc, char** argv) {
     mallopt(M_ARENA_MAX, 1);
     // The user's whole locale: the calendar's names, the translations.
     std::setlocale(LC_ALL, "");
+    daypick::apps::bindProgramCatalog(
+        daypick::apps::defaultFormPath(DAYPICK_DEMO_BUILD_DIR, DAYPICK_BUILD_FORM_DIR).empty()
+            ? DAYPICK_LOCALE_DIR
+            : DAYPICK_BUILD_LOCALE_DIR);
     Options o;
     std::string text;
     bool toStdout = false;

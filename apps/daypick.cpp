@@ -24,6 +24,7 @@
 #include "apps/exit_codes.h"
 #include "apps/form_path.h"
 #include "apps/output.h"
+#include "apps/program_text.h"
 #include "apps/shown_value.h"
 #include "backends/offscreen/offscreen.h"
 #include "embed/picker_call.h"
@@ -218,6 +219,9 @@ int main(int argc, char** argv) {
     // The user's whole locale: the calendar's names and first weekday, the translations, the
     // names in --date-format. The printed date and the typed forms stay month/day/year.
     std::setlocale(LC_ALL, "");
+    bindProgramCatalog(defaultFormPath(DAYPICK_APPS_BUILD_DIR, DAYPICK_BUILD_FORM_DIR).empty()
+                           ? DAYPICK_LOCALE_DIR
+                           : DAYPICK_BUILD_LOCALE_DIR);
     try {
         CliRequest req;
         std::string text;

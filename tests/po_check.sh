@@ -22,4 +22,5 @@ check() {
 }
 check DAYPICK "$src/picker/DAYPICK.json" "$src"/picker/*.cpp "$src"/picker/*.h
 check DaypickDemo "$src/demo/DaypickDemo.json" "$src"/demo/*.cpp "$src"/demo/*.h
+check daypick - "$src"/apps/*.cpp "$src"/apps/*.h
 echo "catalogs in step and complete"

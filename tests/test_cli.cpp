@@ -10,9 +10,11 @@
 #include <vector>
 
 #include "apps/cli_options.h"
+#include "apps/program_text.h"
 #include "apps/shown_value.h"
 #include "daypick_version.h"
 #include "embed/picker_call.h"
+#include "locale_fixture.h"
 #include "picker/protocol.h"
 #include "picker_fixture.h"
 
@@ -613,6 +615,31 @@ TEST_F(PickerLabels, UnmarkedCaptionsKeepAltOAndAltC) {
     script.key("O", kAlt);
     script.run();
     EXPECT_EQ(returned(), "returned 3/8/2027");
+}
+
+}  // namespace
+
+namespace {
+
+// --help's first line in the user's language, from the programs' catalog; the option names
+// and the exit codes stay.
+TEST(CliLanguage, HelpFirstLine) {
+    daypick::apps::bindProgramCatalog(DAYPICK_TEST_PROGRAM_LOCALE_DIR);
+    const std::pair<const char*, const char*> cases[] = {
+        {"C", "choose a date in a calendar window and print it"},
+        {"de_DE.UTF-8", "ein Datum in einem Kalenderfenster wählen und ausgeben"},
+        {"fr_FR.UTF-8", "choisir une date dans une fenêtre de calendrier et l'afficher"},
+        {"es_ES.UTF-8", "elegir una fecha en una ventana de calendario y mostrarla"},
+    };
+    for (const auto& [locale, line] : cases) {
+        SCOPED_TRACE(locale);
+        daypick::testing::ThreadLocale loc(locale);
+        ASSERT_TRUE(loc.ok());
+        Parsed p = parse({"--help"});
+        EXPECT_EQ(p.code, 0);
+        EXPECT_EQ(p.text.substr(0, p.text.find('\n')), line);
+        EXPECT_NE(p.text.find("--first-weekday"), std::string::npos);
+    }
 }
 
 }  // namespace
