@@ -66,8 +66,10 @@ int endOfRun(const InputEndInfo& end) {
             std::fprintf(stderr, "daypick-demo: %s\n",
                          end.detail.empty() ? "the form cannot be shown" : end.detail.c_str());
             return daypick::apps::kExitCannotShow;
-        case InputEnd::Interrupted: return 128 + end.signal;
-        default: return 0;
+        case InputEnd::Interrupted:
+            return 128 + end.signal;
+        default:
+            return 0;
     }
 }
 

@@ -148,7 +148,8 @@ struct TraceFile {
     bool close(std::string& why) {
         if (std::fclose(f) != 0 && !err) err = errno ? errno : EIO;
         f = nullptr;
-        if (err) why = "--trace " + shownValue(path) + ": cannot write the file: " + std::strerror(err);
+        if (err)
+            why = "--trace " + shownValue(path) + ": cannot write the file: " + std::strerror(err);
         return err == 0;
     }
 };
@@ -179,9 +180,9 @@ int runPicker(const CliRequest& req, bool stdoutClosed) {
     if (!req.trace.empty()) {
         trace.f = std::fopen(req.trace.c_str(), "w");
         if (!trace.f)
-            return oneLine(code(ExitCode::WriteFailed), "--trace " + shownValue(req.trace) +
-                                                            ": cannot write the file: " +
-                                                            std::strerror(errno));
+            return oneLine(code(ExitCode::WriteFailed),
+                           "--trace " + shownValue(req.trace) +
+                               ": cannot write the file: " + std::strerror(errno));
         o.trace = [&trace](const std::string& line) { trace.write(line); };
     }
     std::optional<std::chrono::year_month_day> dflt;

@@ -18,7 +18,9 @@ namespace {
 
 using namespace daypick::host;
 
-std::string buildFormDir() { return DAYPICK_BENCH_FORM_DIR; }
+std::string buildFormDir() {
+    return DAYPICK_BENCH_FORM_DIR;
+}
 
 Object& add(Object& parent, ObjClass cls, std::string name, Rect r, Look look) {
     auto o = std::make_unique<Object>(cls, std::move(name));

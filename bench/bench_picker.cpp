@@ -13,7 +13,9 @@ namespace {
 
 using namespace daypick::host;
 
-std::string buildFormDir() { return DAYPICK_BENCH_FORM_DIR; }
+std::string buildFormDir() {
+    return DAYPICK_BENCH_FORM_DIR;
+}
 
 // A picker opened by name, with its defaults, the way a caller opens it.
 struct OpenPicker {

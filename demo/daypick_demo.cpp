@@ -14,7 +14,7 @@ using host::Value;
 using host::ValueType;
 
 class DaypickDemo : public host::FormModule {
-public:
+  public:
     explicit DaypickDemo(Form& form) : form_(form), host_(form.host()) {
         form.on("", EventKind::Open, [this](Event& ev) { open(ev); });
         form.on("", EventKind::KeyPhysical, [this](Event& ev) { keyPhysical(ev); });
@@ -32,7 +32,7 @@ public:
                           });
     }
 
-private:
+  private:
     // open: for the form's own open (not its objects'), fills the hot-key table. Calls
     // nothing. Called by the host when the form opens.
     void open(Event& ev) {
@@ -49,8 +49,10 @@ private:
     // the built-in behaviour. Calls hotKeyDown. Called by the host for every key on the form.
     void keyPhysical(Event& ev) {
         if (!ev.isPreFilter()) return;
-        if (ev.isAltKeyDown()) host::hotKeyDown(ev, dyAltKeys);
-        else ev.doDefault();
+        if (ev.isAltKeyDown())
+            host::hotKeyDown(ev, dyAltKeys);
+        else
+            ev.doDefault();
     }
 
     // menuAction, pre-filter pass: drops the menu-key event of a hot key so that it does not

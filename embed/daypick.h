@@ -66,8 +66,8 @@ struct PickOptions {
     // the picker with Interrupted, its deadline with TimedOut. Null: pick() uses its own.
     StopRequest* stop = nullptr;
     std::function<void(const std::string&)> trace;  // status-line texts and message boxes
-    std::string title;                    // the window's title; empty: the form's own
-    int minWidth = 0, minHeight = 0;      // the window's least size in pixels; 0: as needed
+    std::string title;                              // the window's title; empty: the form's own
+    int minWidth = 0, minHeight = 0;  // the window's least size in pixels; 0: as needed
     // The buttons' captions; '&' or '_' marks the Alt key ("&Yes" and "_Yes": Alt+Y; "&&" and
     // "__" are the characters); empty: "Ok" and "Cancel" with Alt+O and Alt+C.
     std::string okLabel, cancelLabel;

@@ -2,11 +2,9 @@
 // functions, built as libdaypick-window.so.
 #include "embed/window_module.h"
 
-
-
+#include "backends/window/window.h"
 #include "host/host.h"
 #include "paint/offscreen.h"
-#include "backends/window/window.h"
 
 namespace daypick {
 

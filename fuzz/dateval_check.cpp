@@ -38,8 +38,7 @@ void onlyHostError(const std::string& what, F f) {
     }
 }
 
-void roundTrip(const std::string& text, host::ShortDatePattern pattern,
-               const std::string& where) {
+void roundTrip(const std::string& text, host::ShortDatePattern pattern, const std::string& where) {
     onlyHostError(where, [&] {
         const Date d = host::dateVal(text, pattern);
         if (d.isBlank()) {

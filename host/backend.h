@@ -36,7 +36,7 @@ class WaitSource {
 // A backend serves one host at a time: the host's constructor connects them and its destructor
 // parts them, so a backend never waits to be told which host it serves.
 class Backend {
-public:
+  public:
     virtual ~Backend() = default;
     // The host this backend serves; null while no host is built on it.
     HostView* host() const { return host_; }

@@ -17,9 +17,9 @@ constexpr int kMaxBitmapSide = 4096;
 struct Bitmap {
     int width = 0;
     int height = 0;
-    int bitsPerPixel = 0;            // as stored in the file: 1, 4, 8 or 24
-    std::vector<Color> pixels;       // row-major from the top-left, width * height
-    std::vector<std::uint8_t> index; // palette index per pixel for 1/4/8-bit files, else empty
+    int bitsPerPixel = 0;             // as stored in the file: 1, 4, 8 or 24
+    std::vector<Color> pixels;        // row-major from the top-left, width * height
+    std::vector<std::uint8_t> index;  // palette index per pixel for 1/4/8-bit files, else empty
     Color at(int x, int y) const { return pixels[static_cast<size_t>(y) * width + x]; }
 };
 

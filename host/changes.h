@@ -35,10 +35,10 @@ struct Change {
 // A listener beside the backend (the accessibility bridge): told every change after the
 // backend. Listeners run on the host's thread, inside the host's call that made the change.
 class ChangeListener {
-public:
+  public:
     virtual void changed(const Change& c) = 0;
 
-protected:
+  protected:
     ~ChangeListener() = default;
 };
 

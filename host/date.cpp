@@ -89,7 +89,8 @@ Date Date::fromYMD(int year, int month, int day) {
 }
 
 Date Date::fromYMD(const std::chrono::year_month_day& ymd) {
-    return fromYMD(static_cast<int>(ymd.year()), static_cast<int>(static_cast<unsigned>(ymd.month())),
+    return fromYMD(static_cast<int>(ymd.year()),
+                   static_cast<int>(static_cast<unsigned>(ymd.month())),
                    static_cast<int>(static_cast<unsigned>(ymd.day())));
 }
 

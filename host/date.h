@@ -56,7 +56,6 @@ inline constexpr ShortDatePattern kShortDatePattern{};
 // Two-digit years: 00..29 read as 2000..2029, 30..99 as 1930..1999.
 constexpr int kTwoDigitYearPivot = 30;
 
-
 Date blank();
 Date today();
 // Reads text in the short date pattern. Empty text (or only blanks) gives the blank date;

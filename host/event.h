@@ -51,7 +51,7 @@ enum MenuId : int {
 };
 
 class Event {
-public:
+  public:
     Event(EventKind kind, Form* form, Object* target) : kind_(kind), form_(form), target_(target) {}
 
     EventKind kind() const { return kind_; }
@@ -116,7 +116,7 @@ public:
     void setPreFilter(bool p) { preFilter_ = p; }
     void setBuiltin(std::function<void(Event&)> b) { builtin_ = std::move(b); }
 
-private:
+  private:
     EventKind kind_;
     Form* form_;
     Object* target_;

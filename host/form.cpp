@@ -29,9 +29,13 @@ void Form::changed(ChangeKind kind, const Object* o) {
     link_.tell({kind, id_, o});
 }
 
-void Form::dropModule() { module_.reset(); }
+void Form::dropModule() {
+    module_.reset();
+}
 
-Object* Form::page() const { return root_ ? root_->childOfClass(ObjClass::Page) : nullptr; }
+Object* Form::page() const {
+    return root_ ? root_->childOfClass(ObjClass::Page) : nullptr;
+}
 
 Object* Form::find(std::string_view name) const {
     auto it = byName_.find(std::string(name));
@@ -49,7 +53,9 @@ const std::string* Form::helpText(const Object& o) const {
 
 Object& Form::attach(std::string_view name) const {
     Object* o = find(name);
-    if (!o) throw MisuseError("The form " + moduleName_ + " has no object named '" + std::string(name) + "'");
+    if (!o)
+        throw MisuseError("The form " + moduleName_ + " has no object named '" + std::string(name) +
+                          "'");
     return *o;
 }
 
@@ -102,7 +108,8 @@ bool Form::hasMethod(const std::string& name, const Signature*& sig) const {
 
 Value Form::callMethod(const std::string& name, const std::vector<Value>& args) {
     auto it = custom_.find(name);
-    if (it == custom_.end()) throw MisuseError("The form " + moduleName_ + " has no method " + name);
+    if (it == custom_.end())
+        throw MisuseError("The form " + moduleName_ + " has no method " + name);
     const Signature& s = it->second.sig;
     if (args.size() != s.params.size())
         throw MisuseError(describe(name, s) + " takes " + std::to_string(s.params.size()) +
@@ -145,7 +152,9 @@ void Form::close() {
     link_.closeForm(*this);
 }
 
-void Form::formReturn(Value v) { returned_ = std::move(v); }
+void Form::formReturn(Value v) {
+    returned_ = std::move(v);
+}
 
 std::optional<Value> Form::takeReturned() {
     auto v = std::move(returned_);
@@ -184,16 +193,20 @@ bool FormVar::attach(std::string_view title) {
     return f != nullptr;
 }
 
-void FormVar::declare(std::string name, Signature sig) { declared_[std::move(name)] = std::move(sig); }
+void FormVar::declare(std::string name, Signature sig) {
+    declared_[std::move(name)] = std::move(sig);
+}
 
 Value FormVar::call(const std::string& name, std::vector<Value> args) {
     auto d = declared_.find(name);
-    if (d == declared_.end()) throw MisuseError("The method " + name + " is not declared for this form variable");
+    if (d == declared_.end())
+        throw MisuseError("The method " + name + " is not declared for this form variable");
     auto f = form_.lock();
     if (!f || f->isClosed()) throw MisuseError("Cannot call " + name + ": the form is not open");
     const Signature* actual = nullptr;
     if (!f->hasMethod(name, actual))
-        throw MisuseError("The form " + f->moduleName() + " has no method " + describe(name, d->second));
+        throw MisuseError("The form " + f->moduleName() + " has no method " +
+                          describe(name, d->second));
     if (!(*actual == d->second))
         throw MisuseError("The form " + f->moduleName() + " defines " + describe(name, *actual) +
                           ", declared as " + describe(name, d->second));

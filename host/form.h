@@ -34,7 +34,7 @@ std::string describe(const std::string& name, const Signature& s);
 using CustomMethod = std::function<Value(const std::vector<Value>& args)>;
 
 class Form {
-public:
+  public:
     Form(FormServices& host, FormLink& link, std::uint64_t id, std::string moduleName);
     ~Form();
     Form(const Form&) = delete;
@@ -84,11 +84,11 @@ public:
     Value callMethod(const std::string& name, const std::vector<Value>& args);
 
     // Operations for the methods.
-    bool moveTo(Object& target);          // a move by code; false if refused
-    void pushButton(Object& target);      // its pushButton method runs now
-    void action(int actionId);            // an action on the active field
-    bool fieldView() const;               // the focused field is in field view
-    bool edit();                          // edit mode; false on failure
+    bool moveTo(Object& target);      // a move by code; false if refused
+    void pushButton(Object& target);  // its pushButton method runs now
+    void action(int actionId);        // an action on the active field
+    bool fieldView() const;           // the focused field is in field view
+    bool edit();                      // edit mode; false on failure
     bool editMode() const { return editMode_; }
     void close();
     bool isClosed() const { return closed_; }
@@ -98,7 +98,8 @@ public:
     std::optional<Value> takeReturned();
 
     // Used by the host while it opens and runs the form.
-    void adopt(std::unique_ptr<Object> root, std::string title, const std::vector<std::string>& tabOrder);
+    void adopt(std::unique_ptr<Object> root, std::string title,
+               const std::vector<std::string>& tabOrder);
     void setModule(std::unique_ptr<FormModule> m) { module_ = std::move(m); }
     void setFocus(Object* o) { focus_ = o; }
     void markClosed() { closed_ = true; }
@@ -109,7 +110,7 @@ public:
     // True when the last running method returned from a closed form.
     bool leaveMethod() { return --running_ == 0 && closed_; }
 
-private:
+  private:
     friend class RunningOn;
     void index(Object& o);
 
@@ -157,7 +158,7 @@ struct WaitResult {
 
 // A form variable: open(name), the custom methods declared for it, wait() and close().
 class FormVar {
-public:
+  public:
     explicit FormVar(FormServices& host) : host_(host) {}
     // Closes the form it opened, if still open (not one it attached to).
     ~FormVar();
@@ -182,7 +183,7 @@ public:
     bool isOpen() const;
     Form* form() const;
 
-private:
+  private:
     FormServices& host_;
     std::weak_ptr<Form> form_;
     bool opened_ = false;  // form_ was opened here, not attached to

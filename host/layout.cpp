@@ -104,7 +104,9 @@ class RepeatedKeyCheck {
     bool operator()(int /*depth*/, json::parse_event_t event, json& parsed) {
         using E = json::parse_event_t;
         switch (event) {
-            case E::object_start: open_.emplace_back(); break;
+            case E::object_start:
+                open_.emplace_back();
+                break;
             case E::array_start:
                 open_.emplace_back();
                 open_.back().isArray = true;
@@ -127,7 +129,9 @@ class RepeatedKeyCheck {
                 if (!open_.back().repeated.empty()) fail();
                 open_.pop_back();
                 break;
-            case E::array_end: open_.pop_back(); break;
+            case E::array_end:
+                open_.pop_back();
+                break;
         }
         return true;
     }
@@ -444,8 +448,10 @@ void Reader::properties(const json& j, Object& o, const Where& w, const std::str
     if (auto v = get("frame")) look.frame = frame(w, *v);
     if (auto v = get("frameWidth"))
         look.frameWidth = integer(w, *v, "frameWidth", 0, kMaxFrameWidth);
-    if (auto v = get("font")) look.font = font(w, *v, "font", Font{});
-    else if (o.cls() == ObjClass::EditRegion) look.font = kDefaultFieldFont;
+    if (auto v = get("font"))
+        look.font = font(w, *v, "font", Font{});
+    else if (o.cls() == ObjClass::EditRegion)
+        look.font = kDefaultFieldFont;
     if (auto v = get("color")) look.color = color(w, *v, "color");
     if (auto v = get("align")) look.align = align(w, *v, "align");
 
@@ -505,7 +511,8 @@ void Reader::loadBitmap(const json& v, Object& o, const Where& w) {
     o.setBitmap(file, picture);
     pixels_ += static_cast<long long>(picture->width) * picture->height;
     if (pixels_ > kMaxLayoutPixels)
-        w.fail("bitmap " + inQuotes(file) + " refused: the layout's pictures would hold more than " +
+        w.fail("bitmap " + inQuotes(file) +
+               " refused: the layout's pictures would hold more than " +
                std::to_string(kMaxLayoutPixels) + " pixels");
     bitmaps_.emplace(file, std::move(picture));
 }

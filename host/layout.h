@@ -18,8 +18,8 @@
 //     "color": [0,0,0], "align": "Left" | "Center" | "Right",
 //     "text": "Date:", "underline": 1 (byte index of the underlined letter in "text"),
 //     "format": "Windows Short", "bitmap": "file.bmp" (beside the layout file),
-//     "rich": [ { "align": "Center", "runs": [ { "text": "...", "font": {..}, "color": [..] } ] } ],
-//     "children": [ object, ... ] }
+//     "rich": [ { "align": "Center", "runs": [ { "text": "...", "font": {..}, "color": [..] } ] }
+//     ], "children": [ object, ... ] }
 // Unnamed objects ("name" absent) are parts such as labels; names are unique in a form.
 //
 // Every error (malformed JSON, an unknown class or property, a duplicate name, a value of the

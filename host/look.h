@@ -50,8 +50,8 @@ struct Look {
     Font font;
     Color color;  // text colour
     Align align = Align::Left;
-    int underline = -1;  // byte index in the object's text of the underlined hot-key letter
-    bool button = false;  // drawn as a push button (buttons)
+    int underline = -1;       // byte index in the object's text of the underlined hot-key letter
+    bool button = false;      // drawn as a push button (buttons)
     bool cornerMark = false;  // a small triangle in the top right corner (marked day cells)
 };
 

@@ -16,7 +16,7 @@ struct CompiledLayout;  // layout_binary.h
 // The methods of one open form: form-level variables live in the derived class, and its
 // constructor attaches the event methods and custom methods to the form.
 class FormModule {
-public:
+  public:
     virtual ~FormModule() = default;
 };
 
@@ -33,7 +33,7 @@ struct ModuleInfo {
 };
 
 class ModuleRegistrar {
-public:
+  public:
     virtual ~ModuleRegistrar() = default;
     virtual void add(ModuleInfo info) = 0;
 };
@@ -45,6 +45,6 @@ bool isValidFormName(const std::string& name);
 
 #define DAYPICK_FORM_ENTRY_NAME "daypick_register_forms"
 // The entry point of a plug-in module.
-#define DAYPICK_FORM_ENTRY                                                \
+#define DAYPICK_FORM_ENTRY                                                         \
     extern "C" __attribute__((visibility("default"))) void daypick_register_forms( \
         daypick::host::ModuleRegistrar* registrar)

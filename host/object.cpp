@@ -11,7 +11,9 @@ constexpr std::array<std::string_view, 9> kClassNames = {
     "Form", "Page", "Field", "EditRegion", "Button", "Text", "Box", "Bitmap", "Group"};
 }  // namespace
 
-std::string_view className(ObjClass c) { return kClassNames[static_cast<size_t>(c)]; }
+std::string_view className(ObjClass c) {
+    return kClassNames[static_cast<size_t>(c)];
+}
 
 bool classFromName(std::string_view name, ObjClass& out) {
     for (size_t i = 0; i < kClassNames.size(); ++i) {
@@ -97,7 +99,9 @@ void Object::setValue(std::string text) {
     changed(ChangeKind::Value);
 }
 
-void Object::setValue(const Value& v) { setValue(asString(v)); }
+void Object::setValue(const Value& v) {
+    setValue(asString(v));
+}
 
 void Object::setFrameStyle(FrameStyle s) {
     if (look_.frame == s) return;

@@ -29,7 +29,7 @@ struct Rect {
 };
 
 class Object {
-public:
+  public:
     Object(ObjClass cls, std::string name) : cls_(cls), name_(std::move(name)) {}
     Object(const Object&) = delete;
     Object& operator=(const Object&) = delete;
@@ -104,24 +104,24 @@ public:
     // Set by the form when the tree is adopted.
     void setForm(Form* f);
 
-private:
-  void changed(ChangeKind kind) const;
+  private:
+    void changed(ChangeKind kind) const;
 
-  ObjClass cls_;
-  std::string name_;
-  Rect rect_;
-  Look look_;
-  bool visible_ = true;
-  bool enabled_ = true;
-  std::string value_;
-  std::vector<TextLine> rich_;
-  std::string bitmapFile_;
-  std::shared_ptr<const Bitmap> bitmap_;
-  std::string format_;
-  bool pressed_ = false;
-  Object* parent_ = nullptr;
-  Form* form_ = nullptr;
-  std::vector<std::unique_ptr<Object>> children_;
+    ObjClass cls_;
+    std::string name_;
+    Rect rect_;
+    Look look_;
+    bool visible_ = true;
+    bool enabled_ = true;
+    std::string value_;
+    std::vector<TextLine> rich_;
+    std::string bitmapFile_;
+    std::shared_ptr<const Bitmap> bitmap_;
+    std::string format_;
+    bool pressed_ = false;
+    Object* parent_ = nullptr;
+    Form* form_ = nullptr;
+    std::vector<std::unique_ptr<Object>> children_;
 };
 
 }  // namespace daypick::host

@@ -10,8 +10,8 @@
 //   CannotShowError, or InputEnd::CannotShow when it goes while input runs.
 #pragma once
 #include <atomic>
-#include <cstdint>
 #include <chrono>
+#include <cstdint>
 #include <stdexcept>
 #include <string>
 
@@ -74,13 +74,13 @@ constexpr int kStopCheckMs = 1000;
 
 // A programmer's misuse of the host; never the user's doing, never caught by a form.
 class MisuseError : public std::logic_error {
-public:
+  public:
     using std::logic_error::logic_error;
 };
 
 // Something the picker cannot be shown without is missing.
 class CannotShowError : public std::runtime_error {
-public:
+  public:
     using std::runtime_error::runtime_error;
 };
 

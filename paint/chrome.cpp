@@ -53,8 +53,7 @@ void drawWindowFrame(Painter::Impl& p, const Pen& pen, const WindowGeometry& g,
     // The title is centred; one too long for the bar starts at its left and is cut off.
     PixRect text{g.titleBar.x + box, g.titleBar.y, g.titleBar.w - box, g.titleBar.h};
     int pad = p.scaled(2);
-    Align align =
-        p.text.width(kChromeFont, title) + 2 * pad > text.w ? Align::Left : Align::Center;
+    Align align = p.text.width(kChromeFont, title) + 2 * pad > text.w ? Align::Left : Align::Center;
     drawLine(p, pen, text, title, kChromeFont, ink, align, -1, pad);
 }
 

@@ -31,8 +31,8 @@ void putU32(std::vector<std::uint8_t>& out, std::uint32_t v) {
 }
 
 std::uint32_t getU32(const std::uint8_t* p) {
-    return (std::uint32_t(p[0]) << 24) | (std::uint32_t(p[1]) << 16) |
-           (std::uint32_t(p[2]) << 8) | p[3];
+    return (std::uint32_t(p[0]) << 24) | (std::uint32_t(p[1]) << 16) | (std::uint32_t(p[2]) << 8) |
+           p[3];
 }
 
 void putChunk(std::vector<std::uint8_t>& out, const char type[4], const std::uint8_t* data,
@@ -110,7 +110,9 @@ void savePng(const Canvas& c, const std::string& path) {
 }
 
 Canvas loadPng(const std::string& path) {
-    auto bad = [&](const std::string& why) { return HostError("cannot read " + path + ": " + why); };
+    auto bad = [&](const std::string& why) {
+        return HostError("cannot read " + path + ": " + why);
+    };
     std::vector<std::uint8_t> data = readFile(path);
     if (data.size() < 8 || std::memcmp(data.data(), kSignature, 8) != 0)
         throw bad("not a PNG file");
@@ -149,12 +151,23 @@ Canvas loadPng(const std::string& path) {
 
     int channels = 0;
     switch (type) {
-        case 0: channels = 1; break;
-        case 2: channels = 3; break;
-        case 3: channels = 1; break;
-        case 4: channels = 2; break;
-        case 6: channels = 4; break;
-        default: throw bad("unknown colour type");
+        case 0:
+            channels = 1;
+            break;
+        case 2:
+            channels = 3;
+            break;
+        case 3:
+            channels = 1;
+            break;
+        case 4:
+            channels = 2;
+            break;
+        case 6:
+            channels = 4;
+            break;
+        default:
+            throw bad("unknown colour type");
     }
     bool depthOk = depth == 8 || (depth == 16 && type != 3) ||
                    ((depth == 1 || depth == 2 || depth == 4) && (type == 0 || type == 3));
@@ -171,7 +184,8 @@ Canvas loadPng(const std::string& path) {
     // Deflate packs at most about 1032 bytes into one: image data that would unpack to more
     // than that is damaged, whatever the header says, and nothing that large is allocated.
     const size_t rawBytes = (rowBytes + 1) * height;
-    if (rawBytes / 1032 > packed.size() + 1) throw bad("image data shorter than the header declares");
+    if (rawBytes / 1032 > packed.size() + 1)
+        throw bad("image data shorter than the header declares");
     std::vector<std::uint8_t> raw(rawBytes);
     uLongf rawSize = static_cast<uLongf>(raw.size());
     if (uncompress(raw.data(), &rawSize, packed.data(), static_cast<uLong>(packed.size())) !=
@@ -188,12 +202,22 @@ Canvas loadPng(const std::string& path) {
         for (size_t i = 0; i < rowBytes; ++i) {
             int a = i >= bpp ? row[i - bpp] : 0, b = prev[i], c = i >= bpp ? prev[i - bpp] : 0;
             switch (filter) {
-                case 0: break;
-                case 1: row[i] = std::uint8_t(row[i] + a); break;
-                case 2: row[i] = std::uint8_t(row[i] + b); break;
-                case 3: row[i] = std::uint8_t(row[i] + ((a + b) >> 1)); break;
-                case 4: row[i] = std::uint8_t(row[i] + paeth(a, b, c)); break;
-                default: throw bad("unknown filter");
+                case 0:
+                    break;
+                case 1:
+                    row[i] = std::uint8_t(row[i] + a);
+                    break;
+                case 2:
+                    row[i] = std::uint8_t(row[i] + b);
+                    break;
+                case 3:
+                    row[i] = std::uint8_t(row[i] + ((a + b) >> 1));
+                    break;
+                case 4:
+                    row[i] = std::uint8_t(row[i] + paeth(a, b, c));
+                    break;
+                default:
+                    throw bad("unknown filter");
             }
         }
         prev = row;
@@ -211,7 +235,8 @@ Canvas loadPng(const std::string& path) {
                 size_t bit = static_cast<size_t>(x) * depth;
                 int v = (row[bit / 8] >> (8 - depth - bit % 8)) & ((1 << depth) - 1);
                 if (type == 3) {
-                    if (static_cast<size_t>(v) * 3 + 2 >= palette.size()) throw bad("bad palette index");
+                    if (static_cast<size_t>(v) * 3 + 2 >= palette.size())
+                        throw bad("bad palette index");
                     r = palette[v * 3], g = palette[v * 3 + 1], b = palette[v * 3 + 2];
                 } else {
                     r = g = b = std::uint8_t(v * 255 / ((1 << depth) - 1));

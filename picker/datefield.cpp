@@ -9,7 +9,8 @@
 namespace daypick::picker {
 
 namespace {
-constexpr std::array<const char*, 4> kCommitKeysInView = {"VK_RETURN", "VK_TAB", "VK_UP", "VK_DOWN"};
+constexpr std::array<const char*, 4> kCommitKeysInView = {"VK_RETURN", "VK_TAB", "VK_UP",
+                                                          "VK_DOWN"};
 constexpr std::array<const char*, 6> kCommitKeys = {"VK_RIGHT", "VK_LEFT", "VK_TAB",
                                                     "VK_UP",    "VK_DOWN", "VK_RETURN"};
 template <size_t N>
@@ -30,7 +31,8 @@ void Daypick::fldDate_keyPhysical(Event& ev) {
     if (!fmThis.attach(form_.title())) return;
     Form& fm = *fmThis.form();
     const std::string& aKey = ev.vChar();
-    const bool lCommit = fm.fieldView() ? listed(kCommitKeysInView, aKey) : listed(kCommitKeys, aKey);
+    const bool lCommit =
+        fm.fieldView() ? listed(kCommitKeysInView, aKey) : listed(kCommitKeys, aKey);
     if (!lCommit) return;
     fm.action(host::EditCommitField);
     try {

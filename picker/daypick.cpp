@@ -13,7 +13,9 @@ using host::Value;
 using host::ValueType;
 
 Daypick::Daypick(Form& form) : form_(form), host_(form.host()) {
-    auto bind = [this](void (Daypick::*m)(Event&)) { return [this, m](Event& ev) { (this->*m)(ev); }; };
+    auto bind = [this](void (Daypick::*m)(Event&)) {
+        return [this, m](Event& ev) { (this->*m)(ev); };
+    };
     form.on("", EventKind::Open, bind(&Daypick::open));
     form.on("", EventKind::Arrive, bind(&Daypick::arrive));
     form.on("", EventKind::KeyPhysical, bind(&Daypick::keyPhysical));
@@ -40,16 +42,14 @@ Daypick::Daypick(Form& form) : form_(form), host_(form.host()) {
         form.on(v.name, EventKind::MouseUp, bind(&Daypick::vcr_mouseUp));
     }
 
-    form.defineMethod(kSetDefaults, setDefaultsSignature(),
-                      [this](const std::vector<Value>& a) {
-                          SetDefaults(host::asDate(a[0]), host::asString(a[1]));
-                          return Value{};
-                      });
-    form.defineMethod(kSetLabels, setLabelsSignature(),
-                      [this](const std::vector<Value>& a) {
-                          SetLabels(host::asString(a[0]), host::asString(a[1]));
-                          return Value{};
-                      });
+    form.defineMethod(kSetDefaults, setDefaultsSignature(), [this](const std::vector<Value>& a) {
+        SetDefaults(host::asDate(a[0]), host::asString(a[1]));
+        return Value{};
+    });
+    form.defineMethod(kSetLabels, setLabelsSignature(), [this](const std::vector<Value>& a) {
+        SetLabels(host::asString(a[0]), host::asString(a[1]));
+        return Value{};
+    });
     form.defineMethod(kSetFirstWeekday, setFirstWeekdaySignature(),
                       [this](const std::vector<Value>& a) {
                           SetFirstWeekday(static_cast<int>(std::get<long long>(a[0])));
@@ -75,15 +75,20 @@ Daypick::Daypick(Form& form) : form_(form), host_(form.host()) {
     //   fills. Form-wide behaviour lives in the form's pre-filter pass, keyed on the target's
     //   name; objects carry methods only for what is theirs alone. Every conversion of typed
     //   text runs under a failure guard.
-    form.defineMethod("Documentation", Signature{{}, ValueType::Void}, [this](const std::vector<Value>&) {
-        Documentation();
-        return Value{};
-    });
+    form.defineMethod("Documentation", Signature{{}, ValueType::Void},
+                      [this](const std::vector<Value>&) {
+                          Documentation();
+                          return Value{};
+                      });
 }
 
-Object& Daypick::dayCell(int n) const { return form_.attach("Day" + host::strVal(n)); }
+Object& Daypick::dayCell(int n) const {
+    return form_.attach("Day" + host::strVal(n));
+}
 
-Date Daypick::fieldDate() const { return host::dateVal(form_.attach("fldDate").value()); }
+Date Daypick::fieldDate() const {
+    return host::dateVal(form_.attach("fldDate").value());
+}
 
 }  // namespace daypick::picker
 

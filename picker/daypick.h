@@ -24,7 +24,7 @@ using host::Object;
 inline constexpr const char* kBanner = N_("Daypick 1.03 - pick a day with the mouse or the keys");
 
 class Daypick : public host::FormModule {
-public:
+  public:
     explicit Daypick(Form& form);
 
     // Custom methods.
@@ -60,8 +60,8 @@ public:
     // Form-level variables.
     Date dLastDate;
     Date dCDate;
-    Date dShownMonth;  // the 1st of the month the grid shows; blank until the first redraw
-    Date dMinDate, dMaxDate;               // the first and the last allowed day; blank: no bound
+    Date dShownMonth;         // the 1st of the month the grid shows; blank until the first redraw
+    Date dMinDate, dMaxDate;  // the first and the last allowed day; blank: no bound
     std::array<std::string, 13> ayMonths;  // 1..12
     int nFirstWeekday = 0;                 // the first column's weekday, 0 Sunday .. 6 Saturday
     host::HotKeyTable dyAltKeys;

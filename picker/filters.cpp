@@ -5,7 +5,9 @@
 namespace daypick::picker {
 
 namespace {
-bool isDayCell(const Object& o) { return o.name().substr(0, 3) == "Day"; }
+bool isDayCell(const Object& o) {
+    return o.name().substr(0, 3) == "Day";
+}
 }  // namespace
 
 // keyPhysical, pre-filter pass. With Alt: the hot keys. Without: keys aimed at fldDate pass
@@ -67,9 +69,14 @@ void Daypick::menuAction(Event& ev) {
     switch (ev.id()) {
         case host::MenuEditDelete:
         case host::MenuEditCut:
-        case host::MenuEditPaste: ev.disableDefault(); break;
-        case host::MenuControlKeyMenu: host::hotKeyMenu(ev, dyAltKeys); break;
-        default: break;
+        case host::MenuEditPaste:
+            ev.disableDefault();
+            break;
+        case host::MenuControlKeyMenu:
+            host::hotKeyMenu(ev, dyAltKeys);
+            break;
+        default:
+            break;
     }
 }
 

@@ -32,9 +32,12 @@ void Daypick::DrawCalendar(Date dNewDate) {
     if (lMarks) apNotes = NotesOfMonth(dFirst);
     for (int ii = 1; ii <= 37; ++ii) {
         Object& uiCell = dayCell(ii);
-        if (ii > nOffset + nLength) uiCell.setValue(std::string());
-        else if (ii > nOffset) uiCell.setValue(strVal(ii - nOffset));
-        else uiCell.setValue(std::string());
+        if (ii > nOffset + nLength)
+            uiCell.setValue(std::string());
+        else if (ii > nOffset)
+            uiCell.setValue(strVal(ii - nOffset));
+        else
+            uiCell.setValue(std::string());
         if (ii <= 6 || ii >= 29) uiCell.setVisible(!uiCell.value().empty());
         const int nDay = ii - nOffset;
         const bool lHolds = nDay >= 1 && nDay <= nLength;

@@ -108,7 +108,9 @@ void Daypick::btnCalendar_pushButton(Event& ev) {
     form_.attach("txtCredits").setVisible(false);
 }
 
-void Daypick::txtWed_mouseRightUp(Event&) { form_.attach("txtCredits").setVisible(true); }
+void Daypick::txtWed_mouseRightUp(Event&) {
+    form_.attach("txtCredits").setVisible(true);
+}
 
 // OK hands the date fldDate shows to the caller. Text there that is no date (typed but not
 // yet committed) is reported as a commit would report it, and the picker stays open.

@@ -8,7 +8,8 @@ namespace daypick::picker {
 void Daypick::mouseEnter(Event& ev) {
     if (!ev.isPreFilter()) return;
     auto it = dyUiObjMsg.find(ev.getTarget()->name());
-    if (it != dyUiObjMsg.end()) host_.message(it->second);
+    if (it != dyUiObjMsg.end())
+        host_.message(it->second);
     else
         ShowNote(*ev.getTarget());  // a marked day's note
     ev.doDefault();
@@ -35,10 +36,14 @@ void Daypick::mouseDouble(Event& ev) {
 // A VCR button looks pressed, then steps the calendar; one press, one step.
 void Daypick::vcr_mouseDown(Event& ev, bool forward, const std::string& aPeriod) {
     ev.getTarget()->setFrameStyle(host::Inside3DFrame);
-    if (forward) IncreaseDate(aPeriod);
-    else DecreaseDate(aPeriod);
+    if (forward)
+        IncreaseDate(aPeriod);
+    else
+        DecreaseDate(aPeriod);
 }
 
-void Daypick::vcr_mouseUp(Event& ev) { ev.getTarget()->setFrameStyle(host::Outside3DFrame); }
+void Daypick::vcr_mouseUp(Event& ev) {
+    ev.getTarget()->setFrameStyle(host::Outside3DFrame);
+}
 
 }  // namespace daypick::picker

@@ -7,10 +7,10 @@
 #include <vector>
 
 #include "backends/script/script.h"
-#include "script_records.h"
 #include "host/host.h"
 #include "picker/daypick.h"
 #include "picker/protocol.h"
+#include "script_records.h"
 
 namespace daypick::testing {
 

@@ -11,7 +11,8 @@ namespace daypick::testing {
 inline std::vector<std::string> boxesOf(const host::ScriptBackend& script) {
     std::vector<std::string> out;
     for (auto& m : script.messages)
-        out.push_back((m.kind == host::MsgKind::Stop ? "stop: " : "info: ") + m.title + " / " + m.text);
+        out.push_back((m.kind == host::MsgKind::Stop ? "stop: " : "info: ") + m.title + " / " +
+                      m.text);
     return out;
 }
 

@@ -148,7 +148,7 @@ std::vector<Color> paletteOf(std::uint32_t n) {
 // A def filled with scrambled pixel values (so that no two rows match and a flipped or
 // shifted decode shows).
 BmpShape scrambled(std::uint32_t headerSize, int width, int height, std::uint16_t bpp,
-                  std::uint32_t clrUsed = 0) {
+                   std::uint32_t clrUsed = 0) {
     BmpShape s{headerSize, width, height, bpp, clrUsed, 0, {}, {}};
     const std::uint32_t colors = colorsOf(s);
     s.palette = paletteOf(colors);

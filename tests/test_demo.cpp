@@ -14,10 +14,10 @@
 #include <string>
 #include <vector>
 
-#include "demo/ddaypick.h"
 #include "backends/script/script.h"
-#include "script_records.h"
+#include "demo/ddaypick.h"
 #include "host/host.h"
+#include "script_records.h"
 
 namespace daypick::testing {
 namespace {
@@ -58,9 +58,7 @@ PickerView viewOf(Date d, const std::string& prompt) {
 
 class DemoTest : public ::testing::Test {
   protected:
-    void SetUp() override {
-        host.settings().formPath = {DAYPICK_TEST_FORM_DIR};
-    }
+    void SetUp() override { host.settings().formPath = {DAYPICK_TEST_FORM_DIR}; }
     void openDemo() { ASSERT_TRUE(demo.open("DaypickDemo")) << host.errorMessage(); }
 
     Form& form() { return *demo.form(); }

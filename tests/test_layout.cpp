@@ -343,7 +343,8 @@ TEST_F(LayoutFiles, APictureIsDecodedOncePerLayoutAndAllItsPicturesAreBounded) {
     for (int i = 2; i <= 200; ++i) {
         const Object* o = find(*shared.root, "b" + std::to_string(i));
         ASSERT_TRUE(o) << i;
-        EXPECT_EQ(o->bitmap().get(), first->bitmap().get()) << "b" << i << " holds a copy of its own";
+        EXPECT_EQ(o->bitmap().get(), first->bitmap().get())
+            << "b" << i << " holds a copy of its own";
     }
     // Any other picture beside it goes over the bound; the error names the file.
     EXPECT_NE(errorOf([&] { parse(objects(3, "good.bmp")); })

@@ -98,7 +98,8 @@ TEST_P(ViewKey, CommitsOrEdits) {
     } else {
         EXPECT_EQ(focus(), "fldDate");
         EXPECT_TRUE(form().fieldView());
-        EXPECT_EQ(host.fieldState(obj("fldDate")).caret, std::string(c.key) == "VK_LEFT" ? 8u : 10u);
+        EXPECT_EQ(host.fieldState(obj("fldDate")).caret,
+                  std::string(c.key) == "VK_LEFT" ? 8u : 10u);
         EXPECT_EQ(val("fldDate"), "12/25/1994");
         EXPECT_EQ(val("txtMthYr"), "July 1993");
     }

@@ -15,11 +15,11 @@
 #include <string>
 #include <vector>
 
-#include "host/host.h"
 #include "backends/window/frame_diff.h"
-#include "paint/offscreen.h"
 #include "backends/window/window.h"
 #include "backends/window/window_keys.h"
+#include "host/host.h"
+#include "paint/offscreen.h"
 
 namespace daypick::testing {
 
@@ -478,7 +478,8 @@ TEST_F(WindowTest, TheBoxsKeysCloseOnlyTheBox) {
 }
 
 TEST_F(WindowTest, TheBoxsOkButtonByPointer) {
-    DesktopView v = desktopView(host, backend.places(), MessageBoxView{MsgKind::Stop, "Error", "Bad date"});
+    DesktopView v =
+        desktopView(host, backend.places(), MessageBoxView{MsgKind::Stop, "Error", "Bad date"});
     DesktopGeometry g = backend.painter().layout(v, backend.frame().width, backend.frame().height);
     ASSERT_TRUE(g.box.has_value());
     auto [ox, oy] = centre(g.box->ok);

@@ -7,7 +7,7 @@
 namespace daypick::host {
 
 class OffscreenBackend : public Backend {
-public:
+  public:
     bool nextInput(InputEvent&) override { return false; }
     InputEndInfo inputEnd() const override { return {InputEnd::Closed, {}, 0}; }
 };

@@ -36,12 +36,12 @@ struct MessageRecord {
 };
 
 class ScriptBackend : public Backend {
-public:
+  public:
     ScriptBackend() = default;
 
     // Queue steps.
     void key(std::string vk, Mods mods = {}, int ch = -1);  // ch -1: the key's own character
-    void type(std::string_view text);                      // one key per character
+    void type(std::string_view text);                       // one key per character
     void pointTo(std::string name);                         // pointer onto an object's centre
     void pointAt(int x, int y);                             // pointer onto a page point (twips)
     void press(std::string name);                           // pointer onto it, left button down
@@ -51,7 +51,7 @@ public:
     void clickAt(int x, int y);
     void doubleClick(std::string name);
     void rightClick(std::string name);
-    void closeWindow();                                     // the active form's close command
+    void closeWindow();  // the active form's close command
     void menu(int menuId);
     // A pointer event on what the host draws over the forms (its menu bar, the message box).
     void over(InputEvent::Type t, InputEvent::Place place, int menuIndex = -1, int itemIndex = -1);

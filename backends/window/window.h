@@ -56,8 +56,8 @@ class Watch;
 
 struct WindowOptions {
     int scale = 0;  // 1 to 4 (the painter works at 96 x scale DPI); 0: from the display
-    std::string title = "Daypick";  // the window's title while no form is open
-    bool keepTitle = false;         // title stays, whatever form is on top
+    std::string title = "Daypick";    // the window's title while no form is open
+    bool keepTitle = false;           // title stays, whatever form is on top
     int minWidth = 0, minHeight = 0;  // the window's least size in pixels
     // Our own programs' faster start, which changes the process environment: XCOMPOSEFILE is
     // set to /dev/null for good when unset, LC_ALL is C while the display connects. Off for
@@ -214,7 +214,7 @@ class WindowBackend : public Backend {
     std::vector<std::uint64_t> shownIds_;
     WindowPlaces places_;  // where each form's window stands
     std::uint64_t paintedSerial_ = ~std::uint64_t{0};
-    bool fullUpdate_ = true;      // the next frame updates the whole window
+    bool fullUpdate_ = true;  // the next frame updates the whole window
     // On X11 the frame goes to the window straight from the canvas, so that no window surface
     // holds a second copy of it; what the window shows is known by the hashes of its tiles.
     int direct_ = 0;  // 0: not tried yet, 1: straight to X11, -1: through SDL's window surface

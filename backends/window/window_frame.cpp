@@ -263,9 +263,8 @@ bool WindowBackend::presentDirect(const Canvas& frame) {
     std::vector<x11::Rect> update;
     for (const PixRect& r : rects)
         if (!r.empty()) update.push_back({r.x, r.y, r.w, r.h});
-    if (!update.empty() &&
-        !x11::put(x11_, frame.argb.data(), frame.width, frame.height, update.data(),
-                  update.size())) {
+    if (!update.empty() && !x11::put(x11_, frame.argb.data(), frame.width, frame.height,
+                                     update.data(), update.size())) {
         // Through SDL's window surface from now on.
         releaseDirect();
         direct_ = -1;

@@ -1,5 +1,5 @@
-// The key names the forms see for SDL's keys (typed text goes through host/text_keys.h). Named keys get
-// Windows virtual-key names ("VK_NEXT" for PgDn), a letter key its upper-case letter, a digit
+// The key names the forms see for SDL's keys (typed text goes through host/text_keys.h). Named keys
+// get Windows virtual-key names ("VK_NEXT" for PgDn), a letter key its upper-case letter, a digit
 // key the digit, punctuation its VK_OEM_* name (after the US layout).
 #pragma once
 #include <cstdint>

@@ -76,14 +76,14 @@ void closeTarget(Target* t) {
 
 bool put(Target* t, const std::uint32_t* pixels, int width, int height, const Rect* rects,
          std::size_t count) {
-    XImage* img = XCreateImage(t->display, t->visual, static_cast<unsigned>(t->depth), ZPixmap,
-                               0, reinterpret_cast<char*>(const_cast<std::uint32_t*>(pixels)),
-                               static_cast<unsigned>(width), static_cast<unsigned>(height), 32,
-                               width * 4);
+    XImage* img =
+        XCreateImage(t->display, t->visual, static_cast<unsigned>(t->depth), ZPixmap, 0,
+                     reinterpret_cast<char*>(const_cast<std::uint32_t*>(pixels)),
+                     static_cast<unsigned>(width), static_cast<unsigned>(height), 32, width * 4);
     if (!img) return false;
     for (std::size_t i = 0; i < count; ++i)
-        XPutImage(t->display, t->window, t->gc, img, rects[i].x, rects[i].y, rects[i].x,
-                  rects[i].y, static_cast<unsigned>(rects[i].w), static_cast<unsigned>(rects[i].h));
+        XPutImage(t->display, t->window, t->gc, img, rects[i].x, rects[i].y, rects[i].x, rects[i].y,
+                  static_cast<unsigned>(rects[i].w), static_cast<unsigned>(rects[i].h));
     img->data = nullptr;  // the canvas's pixels, not Xlib's to free
     XDestroyImage(img);
     XSync(t->display, False);

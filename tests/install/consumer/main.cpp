@@ -1,17 +1,16 @@
 // Picks a date through the installed library on a host of the application's own, whose backend
 // is a few keys in a queue (as an application's own input source would be): PgDn, then Alt+O.
 #include <daypick/daypick.h>
+#include <daypick/host/backend.h>
+#include <daypick/host/host.h>
 
 #include <cstdio>
 #include <deque>
 
-#include <daypick/host/backend.h>
-#include <daypick/host/host.h>
-
 namespace {
 
 class KeyQueue : public daypick::host::Backend {
-public:
+  public:
     void key(const char* vk, bool alt = false) {
         daypick::host::InputEvent e;
         e.type = daypick::host::InputEvent::Type::Key;
@@ -26,7 +25,7 @@ public:
         return true;
     }
 
-private:
+  private:
     std::deque<daypick::host::InputEvent> keys_;
 };
 
@@ -43,7 +42,7 @@ int main() {
         std::fprintf(stderr, "no date: %s\n", r.error.c_str());
         return 1;
     }
-    std::printf("%d-%02u-%02u\n", static_cast<int>(r.date->year()), static_cast<unsigned>(r.date->month()),
-                static_cast<unsigned>(r.date->day()));
+    std::printf("%d-%02u-%02u\n", static_cast<int>(r.date->year()),
+                static_cast<unsigned>(r.date->month()), static_cast<unsigned>(r.date->day()));
     return 0;
 }
