@@ -48,8 +48,8 @@ gboolean reannounce(gpointer) {
 // "Atk:AtkObject:state-change" and the like: an emission hook on that type's signal. The
 // bridge registers its listeners only once a reader listens, so what was told before is told
 // again then (the window, the focus).
-guint addGlobalListener(GSignalEmissionHook fn, const gchar* spec) {
-    gchar** parts = g_strsplit(spec, ":", 4);
+guint addGlobalListener(GSignalEmissionHook fn, const gchar* signalName) {
+    gchar** parts = g_strsplit(signalName, ":", 4);
     guint id = 0;
     if (g_strv_length(parts) >= 3) {
         GType t = g_type_from_name(parts[1]);
@@ -61,7 +61,8 @@ guint addGlobalListener(GSignalEmissionHook fn, const gchar* spec) {
             if (guint sig = g_signal_lookup(parts[2], t)) {
                 id = gNextHook++;
                 gHooks[id] = {sig, g_signal_add_emission_hook(sig, 0, fn, nullptr, nullptr)};
-                if (g_str_equal(spec, "Atk:AtkWindow:activate")) g_idle_add(reannounce, nullptr);
+                if (g_str_equal(signalName, "Atk:AtkWindow:activate"))
+                    g_idle_add(reannounce, nullptr);
             }
         }
     }
