@@ -8,20 +8,9 @@ daypick=$1
 src=$2
 demo=$3
 forms=$4
-command -v tmux >/dev/null || { echo "tmux is missing: skipped"; exit 77; }
 # A UTF-8 terminal, as most are; tmux and the picker both read it from here.
 export LC_ALL=C.UTF-8
-work=$(mktemp -d)
-sock="$work/sock"
-trap 'tmux -S "$sock" kill-server 2>/dev/null || true; rm -rf "$work"' EXIT
-fail() { echo "FAIL: $*" >&2; exit 1; }
-wait_for() {  # seconds what command...
-  local n=$(($1 * 20)) what=$2
-  shift 2
-  for ((i = 0; i < n; i++)); do "$@" && return 0; sleep 0.05; done
-  fail "timed out waiting for $what"
-}
-screen() { tmux -S "$sock" capture-pane -p; }
+source "$(dirname "$0")/tmux.sh"
 flags() { tmux -S "$sock" display -p '#{mouse_any_flag}#{mouse_sgr_flag}#{alternate_on}'; }
 
 # A new tmux server with one pane of COLSxROWS running the command; the last one gone first.

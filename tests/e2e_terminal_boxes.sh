@@ -11,17 +11,7 @@ for tool in tmux python3; do
   command -v "$tool" >/dev/null || { echo "SKIPPED: $tool is not installed (see scripts/deps)"; exit 77; }
 done
 export LC_ALL=C.UTF-8
-work=$(mktemp -d)
-sock="$work/sock"
-trap 'tmux -S "$sock" kill-server 2>/dev/null || true; rm -rf "$work"' EXIT
-fail() { echo "FAIL: $*" >&2; screen >&2 || true; exit 1; }
-wait_for() {  # seconds what command...
-  local n=$(($1 * 20)) what=$2
-  shift 2
-  for ((i = 0; i < n; i++)); do "$@" && return 0; sleep 0.05; done
-  fail "timed out waiting for $what"
-}
-screen() { tmux -S "$sock" capture-pane -p; }
+source "$(dirname "$0")/tmux.sh"
 shows() { screen | grep -q -F "$1"; }
 # The cell (1-based column and row) where the box's "[ OK ]" starts, as a mouse report gives it.
 ok_cell() {

@@ -7,20 +7,9 @@
 # Exits 77 (skipped) when tmux is missing.
 set -euo pipefail
 daypick=$1
-command -v tmux >/dev/null || { echo "tmux is missing: skipped"; exit 77; }
 # One byte a cell (the terminal's own line drawing), so that cut -c finds the cursor's column.
 export LC_ALL=C
-work=$(mktemp -d)
-sock="$work/sock"
-trap 'tmux -S "$sock" kill-server 2>/dev/null || true; rm -rf "$work"' EXIT
-fail() { echo "FAIL: $*" >&2; exit 1; }
-wait_for() {  # seconds what command...
-  local n=$(($1 * 20)) what=$2
-  shift 2
-  for ((i = 0; i < n; i++)); do "$@" && return 0; sleep 0.05; done
-  fail "timed out waiting for $what"
-}
-screen() { tmux -S "$sock" capture-pane -p; }
+source "$(dirname "$0")/tmux.sh"
 cursor() { tmux -S "$sock" display -p '#{cursor_x} #{cursor_y} #{cursor_flag}'; }
 # The screen's text from the cursor to the end of its line.
 under_cursor() {

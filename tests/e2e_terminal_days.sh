@@ -6,18 +6,7 @@
 # Exits 77 (skipped) when tmux is missing.
 set -euo pipefail
 daypick=$1
-command -v tmux >/dev/null || { echo "tmux is missing: skipped"; exit 77; }
-work=$(mktemp -d)
-sock="$work/sock"
-trap 'tmux -S "$sock" kill-server 2>/dev/null || true; rm -rf "$work"' EXIT
-fail() { echo "FAIL: $*" >&2; exit 1; }
-wait_for() {  # seconds what command...
-  local n=$(($1 * 20)) what=$2
-  shift 2
-  for ((i = 0; i < n; i++)); do "$@" && return 0; sleep 0.05; done
-  fail "timed out waiting for $what"
-}
-screen() { tmux -S "$sock" capture-pane -p; }
+source "$(dirname "$0")/tmux.sh"
 
 start_picker() {
   tmux -S "$sock" kill-server 2>/dev/null || true

@@ -11,18 +11,9 @@ for tool in tmux Xvfb; do
   command -v "$tool" >/dev/null || { echo "SKIPPED: $tool is not installed (see scripts/deps)"; exit 77; }
 done
 export LC_ALL=C.UTF-8
-work=$(mktemp -d)
-sock="$work/sock"
+source "$(dirname "$0")/tmux.sh"
 xpid=""
 trap 'tmux -S "$sock" kill-server 2>/dev/null || true; [[ -n $xpid ]] && kill "$xpid" 2>/dev/null; rm -rf "$work"' EXIT
-fail() { echo "FAIL: $*" >&2; exit 1; }
-wait_for() {  # seconds what command...
-  local n=$(($1 * 20)) what=$2
-  shift 2
-  for ((i = 0; i < n; i++)); do "$@" && return 0; sleep 0.05; done
-  fail "timed out waiting for $what"
-}
-screen() { tmux -S "$sock" capture-pane -p; }
 
 Xvfb -displayfd 3 -screen 0 800x600x8 -nolisten tcp 3>"$work/display" 2>"$work/xvfb.log" &
 xpid=$!

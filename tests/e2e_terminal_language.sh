@@ -8,18 +8,7 @@
 set -euo pipefail
 daypick=$1
 export LOCPATH=$2
-command -v tmux >/dev/null || { echo "SKIPPED: tmux is not installed (see scripts/deps)"; exit 77; }
-work=$(mktemp -d)
-sock="$work/sock"
-trap 'tmux -S "$sock" kill-server 2>/dev/null || true; rm -rf "$work"' EXIT
-fail() { echo "FAIL: $*" >&2; screen >&2 || true; exit 1; }
-wait_for() {  # seconds what command...
-  local n=$(($1 * 20)) what=$2
-  shift 2
-  for ((i = 0; i < n; i++)); do "$@" && return 0; sleep 0.05; done
-  fail "timed out waiting for $what"
-}
-screen() { tmux -S "$sock" capture-pane -p; }
+source "$(dirname "$0")/tmux.sh"
 shows() { screen | grep -q -F -- "$1"; }
 
 # locale | caption | headers | OK | Cancel | Cancel's key | prompt | OK's key
