@@ -12,6 +12,7 @@
 #include "apps/cli_options.h"
 #include "apps/program_text.h"
 #include "apps/shown_value.h"
+#include "cli_fixture.h"
 #include "daypick_version.h"
 #include "embed/picker_call.h"
 #include "locale_fixture.h"
@@ -23,22 +24,8 @@ namespace {
 using namespace daypick::apps;
 using daypick::FirstWeekday;
 using daypick::host::Date;
-
-struct Parsed {
-    int code;
-    std::string text;
-    CliRequest req;
-};
-
-Parsed parse(std::vector<std::string> args, const Date& today = {}) {
-    args.insert(args.begin(), "daypick");
-    std::vector<const char*> argv;
-    for (auto& a : args) argv.push_back(a.c_str());
-    Parsed p;
-    bool toStdout = false;
-    p.code = parseCli(static_cast<int>(argv.size()), argv.data(), p.req, p.text, toStdout, today);
-    return p;
-}
+using daypick::testing::parse;
+using daypick::testing::Parsed;
 
 std::string joined(const std::vector<std::string>& args) {
     std::string out;

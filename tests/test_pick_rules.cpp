@@ -11,6 +11,7 @@
 
 #include "apps/cli_options.h"
 #include "backends/script/script.h"
+#include "cli_fixture.h"
 #include "embed/daypick.h"
 #include "host/host.h"
 
@@ -21,22 +22,6 @@ using namespace daypick::apps;
 using daypick::host::Date;
 using std::chrono::year_month_day;
 namespace chr = std::chrono;
-
-struct Parsed {
-    int code;
-    std::string text;
-    CliRequest req;
-};
-
-Parsed parse(std::vector<std::string> args, const Date& today = {}) {
-    args.insert(args.begin(), "daypick");
-    std::vector<const char*> argv;
-    for (auto& a : args) argv.push_back(a.c_str());
-    Parsed p;
-    bool toStdout = false;
-    p.code = parseCli(static_cast<int>(argv.size()), argv.data(), p.req, p.text, toStdout, today);
-    return p;
-}
 
 year_month_day ymd(int y, unsigned m, unsigned d) {
     return year_month_day{chr::year{y}, chr::month{m}, chr::day{d}};
