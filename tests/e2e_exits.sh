@@ -37,7 +37,7 @@ while True:
 # A second Xvfb of its own for the row that kills the server.
 start_own_xvfb() {
   rm -f "$work/own-display"
-  Xvfb -displayfd 3 -screen 0 800x600x24 -nolisten tcp 3>"$work/own-display" 2>"$work/own-xvfb.log" &
+  Xvfb -displayfd 3 -noreset -screen 0 800x600x24 -nolisten tcp 3>"$work/own-display" 2>"$work/own-xvfb.log" &
   own_xvfb=$!
   pids="$pids $own_xvfb"
   wait_for 10 "the second Xvfb" test -s "$work/own-display"

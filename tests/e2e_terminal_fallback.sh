@@ -13,9 +13,9 @@ done
 export LC_ALL=C.UTF-8
 source "$(dirname "$0")/tmux.sh"
 xpid=""
-trap 'tmux -S "$sock" kill-server 2>/dev/null || true; [[ -n $xpid ]] && kill "$xpid" 2>/dev/null; rm -rf "$work"' EXIT
+trap 'tmux -S "$sock" kill-server 2>/dev/null || true; [[ -n $xpid ]] && { kill "$xpid" 2>/dev/null; wait "$xpid" 2>/dev/null || true; }; rm -rf "$work"' EXIT
 
-Xvfb -displayfd 3 -screen 0 800x600x8 -nolisten tcp 3>"$work/display" 2>"$work/xvfb.log" &
+Xvfb -displayfd 3 -noreset -screen 0 800x600x8 -nolisten tcp 3>"$work/display" 2>"$work/xvfb.log" &
 xpid=$!
 wait_for 10 "Xvfb to start" test -s "$work/display"
 eight=":$(head -n1 "$work/display")"

@@ -14,7 +14,7 @@ export LSAN_OPTIONS="${LSAN_OPTIONS:+$LSAN_OPTIONS:}print_suppressions=0"
 # Starts another Xvfb with the given screen options; its display in $xdisplay, its pid in $xpid.
 start_xvfb() {
   rm -f "$work/display2"
-  Xvfb -displayfd 3 "$@" -nolisten tcp 3>"$work/display2" 2>>"$work/xvfb2.log" &
+  Xvfb -displayfd 3 -noreset "$@" -nolisten tcp 3>"$work/display2" 2>>"$work/xvfb2.log" &
   xpid=$!
   pids="$pids $xpid"
   wait_for 10 "Xvfb $*" test -s "$work/display2"
@@ -137,8 +137,7 @@ fi
 # The picker's window is 320 pixels wide at scale 1.
 xrdb_ok=$(command -v xrdb || true)
 while IFS='|' read -r dpi xft env_ args width; do
-  # -noreset: the server would drop the resources with its last client (xrdb).
-  start_xvfb -screen 0 2000x1600x24 -dpi "$dpi" -noreset
+  start_xvfb -screen 0 2000x1600x24 -dpi "$dpi"
   if [[ -n $xft ]]; then
     [[ -n $xrdb_ok ]] || { echo "skipped: Xft.dpi row (xrdb is missing)"; continue; }
     echo "Xft.dpi: $xft" | DISPLAY=$xdisplay xrdb -nocpp -merge

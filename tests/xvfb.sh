@@ -38,7 +38,10 @@ wait_for() {
 }
 
 mkdir "$work/fb"
-Xvfb -displayfd 3 -screen 0 800x600x24 -nolisten tcp -fbdir "$work/fb" \
+# -noreset: without it the server resets each time its last client leaves, and a client that
+# connects in that moment (the next picker, while an xdotool poll leaves) is dropped during its
+# set-up, so XOpenDisplay fails for it. A desktop always has clients (its window manager).
+Xvfb -displayfd 3 -noreset -screen 0 800x600x24 -nolisten tcp -fbdir "$work/fb" \
   3>"$work/display" 2>"$work/xvfb.log" &
 pids="$pids $!"
 wait_for 10 "Xvfb to start" test -s "$work/display"
