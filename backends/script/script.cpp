@@ -175,10 +175,12 @@ void ScriptBackend::call(std::function<void()> fn) {
         try {
             fn();
         } catch (const HostError& e) {
+            const std::string title =
+                host() ? host()->desktopTexts().errorTitle : storedDesktopTexts().errorTitle;
             if (auto* h = dynamic_cast<Host*>(host()))
-                h->msgStop("Error", e.what());
+                h->msgStop(title, e.what());
             else
-                messages.push_back(MessageRecord{MsgKind::Stop, "Error", e.what()});
+                messages.push_back(MessageRecord{MsgKind::Stop, title, e.what()});
         }
     });
 }
@@ -292,7 +294,7 @@ void ScriptBackend::changed(const Change& c) {
         case ChangeKind::MenuOpened: {
             int m = host()->menuState().menu;
             if (m >= 0 && m != menuShown_) {
-                const MenuDef& def = hostMenus()[static_cast<std::size_t>(m)];
+                const MenuDef& def = host()->desktopTexts().menus[static_cast<std::size_t>(m)];
                 menusOpened.push_back(def.title[static_cast<std::size_t>(def.underline)]);
             }
             menuShown_ = m;
