@@ -698,7 +698,7 @@ class PipeSource : public WaitSource {
         char c;
         if (::read(fds_[0], &c, 1) == 1) {
             InputEvent in;
-            in.vk = "VK_F24";
+            in.key = Key::F24;
             backend_.inject(in);
         }
     }
@@ -751,7 +751,7 @@ TEST(WindowWait, WithoutInputOfItsOwnTheWaitEndsByTheStopOrASource) {
         b.removeWaitSource(&source);
         if (c.why == InputEnd::None) {
             ASSERT_TRUE(got) << c.what;
-            EXPECT_EQ(in.vk, "VK_F24") << c.what;
+            EXPECT_EQ(in.key, Key::F24) << c.what;
         } else {
             EXPECT_FALSE(got) << c.what;
             EXPECT_EQ(b.inputEnd().why, c.why) << c.what;
