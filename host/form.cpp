@@ -122,8 +122,11 @@ const Handler* Form::method(const Object* target, EventKind kind) const {
     // indexed) is found by its name, as every object is.
     if (target->form() == this && target->methodSlot() > 0)
         return slots_[static_cast<std::size_t>(target->methodSlot())][k];
-    const std::string_view key = target->name();
-    auto it = methods_.find(std::pair<std::string_view, EventKind>{key, kind});
+    return methodNamed(target->name(), kind);
+}
+
+const Handler* Form::methodNamed(std::string_view name, EventKind kind) const {
+    auto it = methods_.find(std::pair<std::string_view, EventKind>{name, kind});
     return it == methods_.end() ? nullptr : &it->second;
 }
 

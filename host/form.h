@@ -155,6 +155,8 @@ class Form {
     using MethodSlot = std::array<const Handler*, kEventKinds>;
     std::vector<MethodSlot> slots_{MethodSlot{}};
     void bindSlot(const std::string& key, EventKind kind, const Handler* h);
+    // The search by name, out of line so that the lookup by entry stays short.
+    [[gnu::noinline]] const Handler* methodNamed(std::string_view name, EventKind kind) const;
     struct Custom {
         Signature sig;
         CustomMethod fn;
