@@ -73,7 +73,7 @@ bool MenuBar::input(const InputEvent& in) {
 // an item's underlined letter chooses it, Alt and a menu's letter switches to that menu; every
 // other key is swallowed. With no menu open only F10 is the bar's: it opens the first menu.
 bool MenuBar::key(const InputEvent& in) {
-    const Key k = keyFromName(in.vk);
+    const Key k = in.key;
     if (!state_.open()) {
         if (k != Key::F10 || in.alt || in.ctrl || in.shift) return false;
         open(0, 0);
@@ -105,7 +105,7 @@ bool MenuBar::key(const InputEvent& in) {
         default:
             break;
     }
-    const char letter = letterKey(in.vk);
+    const char letter = keyLetter(in.key);
     if (!letter) return true;
     if (in.alt) {
         if (int m = menuForLetter(menus_, letter); m >= 0) open(m, 0);

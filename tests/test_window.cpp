@@ -2,23 +2,28 @@
 // its menus, message boxes and frames, on SDL's dummy video driver (no display).
 #include <SDL.h>
 #include <gtest/gtest.h>
+#include <poll.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/un.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <csignal>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <optional>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "backends/window/frame_diff.h"
 #include "backends/window/window.h"
 #include "backends/window/window_keys.h"
 #include "host/host.h"
+#include "host/text_keys.h"
+#include "key_print.h"
 #include "paint/offscreen.h"
 
 namespace daypick::testing {
@@ -103,49 +108,95 @@ TEST(FrameDiff, ANewSizeIsTheWholeFrame) {
 
 // ---- key names and typed characters ----
 
-TEST(WindowKeys, SdlKeysGetWindowsKeyNames) {
+TEST(WindowKeys, SdlKeysGetTheHostsKeys) {
     struct Case {
         SDL_Keycode key;
         bool numLock;
-        const char* name;
+        Key want;
     };
     const Case cases[] = {
-        {SDLK_PAGEDOWN, false, "VK_NEXT"},
-        {SDLK_PAGEUP, false, "VK_PRIOR"},
-        {SDLK_RETURN, false, "VK_RETURN"},
-        {SDLK_KP_ENTER, false, "VK_RETURN"},
-        {SDLK_BACKSPACE, false, "VK_BACK"},
-        {SDLK_ESCAPE, false, "VK_ESCAPE"},
-        {SDLK_a, false, "A"},
-        {SDLK_z, false, "Z"},
-        {SDLK_0, false, "0"},
-        {SDLK_9, false, "9"},
-        {SDLK_F1, false, "VK_F1"},
-        {SDLK_F12, false, "VK_F12"},
-        {SDLK_SLASH, false, "VK_OEM_2"},
-        {SDLK_MINUS, false, "VK_OEM_MINUS"},
-        {SDLK_QUOTE, false, "VK_OEM_7"},
-        {SDLK_SPACE, false, "VK_SPACE"},
-        {SDLK_KP_3, true, "VK_NUMPAD3"},
-        {SDLK_KP_3, false, "VK_NEXT"},
-        {SDLK_KP_7, false, "VK_HOME"},
-        {SDLK_KP_PERIOD, false, "VK_DELETE"},
-        {SDLK_LSHIFT, false, ""},
-        {SDLK_RALT, false, ""},
-        {SDLK_LCTRL, false, ""},
+        {SDLK_PAGEDOWN, false, Key::PageDown},
+        {SDLK_PAGEUP, false, Key::PageUp},
+        {SDLK_RETURN, false, Key::Return},
+        {SDLK_KP_ENTER, false, Key::Return},
+        {SDLK_KP_ENTER, true, Key::Return},
+        {SDLK_TAB, false, Key::Tab},
+        {SDLK_BACKSPACE, false, Key::Back},
+        {SDLK_ESCAPE, false, Key::Escape},
+        {SDLK_DELETE, false, Key::Delete},
+        {SDLK_INSERT, false, Key::Insert},
+        {SDLK_LEFT, false, Key::Left},
+        {SDLK_RIGHT, false, Key::Right},
+        {SDLK_UP, false, Key::Up},
+        {SDLK_DOWN, false, Key::Down},
+        {SDLK_HOME, false, Key::Home},
+        {SDLK_END, false, Key::End},
+        {SDLK_PAUSE, false, Key::Pause},
+        {SDLK_PRINTSCREEN, false, Key::PrintScreen},
+        {SDLK_APPLICATION, false, Key::Apps},
+        {SDLK_CAPSLOCK, false, Key::CapsLock},
+        {SDLK_NUMLOCKCLEAR, false, Key::NumLock},
+        {SDLK_SCROLLLOCK, false, Key::ScrollLock},
+        {SDLK_a, false, Key::A},
+        {SDLK_m, false, Key::M},
+        {SDLK_z, false, Key::Z},
+        {SDLK_0, false, Key::D0},
+        {SDLK_5, false, Key::D5},
+        {SDLK_9, false, Key::D9},
+        {SDLK_F1, false, Key::F1},
+        {SDLK_F10, false, Key::F10},
+        {SDLK_F12, false, Key::F12},
+        {SDLK_F13, false, Key::F13},
+        {SDLK_F24, false, Key::F24},
+        {SDLK_SEMICOLON, false, Key::Oem1},
+        {SDLK_EQUALS, false, Key::OemPlus},
+        {SDLK_COMMA, false, Key::OemComma},
+        {SDLK_MINUS, false, Key::OemMinus},
+        {SDLK_PERIOD, false, Key::OemPeriod},
+        {SDLK_SLASH, false, Key::Oem2},
+        {SDLK_BACKQUOTE, false, Key::Oem3},
+        {SDLK_LEFTBRACKET, false, Key::Oem4},
+        {SDLK_BACKSLASH, false, Key::Oem5},
+        {SDLK_RIGHTBRACKET, false, Key::Oem6},
+        {SDLK_QUOTE, false, Key::Oem7},
+        {SDLK_SPACE, false, Key::Space},
+        {SDLK_KP_PLUS, false, Key::Add},
+        {SDLK_KP_MINUS, false, Key::Subtract},
+        {SDLK_KP_MULTIPLY, false, Key::Multiply},
+        {SDLK_KP_DIVIDE, false, Key::Divide},
+        {SDLK_KP_0, true, Key::Numpad0},
+        {SDLK_KP_3, true, Key::Numpad3},
+        {SDLK_KP_9, true, Key::Numpad9},
+        {SDLK_KP_PERIOD, true, Key::Decimal},
+        {SDLK_KP_0, false, Key::Insert},
+        {SDLK_KP_1, false, Key::End},
+        {SDLK_KP_2, false, Key::Down},
+        {SDLK_KP_3, false, Key::PageDown},
+        {SDLK_KP_4, false, Key::Left},
+        {SDLK_KP_5, false, Key::Clear},
+        {SDLK_KP_6, false, Key::Right},
+        {SDLK_KP_7, false, Key::Home},
+        {SDLK_KP_8, false, Key::Up},
+        {SDLK_KP_9, false, Key::PageUp},
+        {SDLK_KP_PERIOD, false, Key::Delete},
+        {SDLK_LSHIFT, false, Key::Other},
+        {SDLK_RALT, false, Key::Other},
+        {SDLK_LCTRL, false, Key::Other},
+        {SDLK_LGUI, false, Key::Other},
+        {SDLK_MUTE, false, Key::Other},
     };
     for (const Case& c : cases)
-        EXPECT_EQ(keyName(c.key, c.numLock), c.name) << SDL_GetKeyName(c.key);
+        EXPECT_EQ(keyOf(c.key, c.numLock), c.want) << SDL_GetKeyName(c.key) << " " << c.numLock;
 }
 
 TEST(WindowKeys, CharactersWithoutAKeyGetTheUsKeyThatTypesThem) {
-    EXPECT_EQ(keyNameForChar(U'a'), "A");
-    EXPECT_EQ(keyNameForChar(U'Q'), "Q");
-    EXPECT_EQ(keyNameForChar(U'!'), "1");
-    EXPECT_EQ(keyNameForChar(U'?'), "VK_OEM_2");
-    EXPECT_EQ(keyNameForChar(U'"'), "VK_OEM_7");
-    EXPECT_EQ(keyNameForChar(U' '), "VK_SPACE");
-    EXPECT_EQ(keyNameForChar(U'\u00e9'), "VK_PACKET");
+    EXPECT_EQ(keyForChar(U'a'), Key::A);
+    EXPECT_EQ(keyForChar(U'Q'), Key::Q);
+    EXPECT_EQ(keyForChar(U'!'), Key::D1);
+    EXPECT_EQ(keyForChar(U'?'), Key::Oem2);
+    EXPECT_EQ(keyForChar(U'"'), Key::Oem7);
+    EXPECT_EQ(keyForChar(U' '), Key::Space);
+    EXPECT_EQ(keyForChar(U'\u00e9'), Key::Packet);
 }
 
 TEST(WindowKeys, Utf8TextDecodesAndMalformedBytesAreSkipped) {
@@ -191,21 +242,11 @@ class WindowTest : public ::testing::Test {
             e.disableDefault();
         });
         // Input that never comes would hang a test: end it after a while.
-        watchdog = SDL_AddTimer(
-            10000,
-            [](Uint32, void*) -> Uint32 {
-                SDL_Event q{};
-                q.type = SDL_QUIT;
-                SDL_PushEvent(&q);
-                return 0;
-            },
-            nullptr);
+        watchdog.deadlineMs = StopRequest::nowMs() + 10000;
+        backend.setStop(&watchdog);
         untilMarker();  // the first frame: the geometry is known from here on
     }
-    void TearDown() override {
-        SDL_RemoveTimer(watchdog);
-        SDL_QuitSubSystem(SDL_INIT_TIMER);
-    }
+    void TearDown() override { SDL_QuitSubSystem(SDL_INIT_TIMER); }
 
     static void pushKey(SDL_Keycode k, Uint16 mod = KMOD_NONE, const char* text = nullptr) {
         SDL_Event e{};
@@ -255,7 +296,7 @@ class WindowTest : public ::testing::Test {
         std::vector<InputEvent> got;
         InputEvent in;
         while (backend.nextInput(in)) {
-            if (in.type == InputEvent::Type::Key && in.vk == "VK_F24") return got;
+            if (in.type == InputEvent::Type::Key && in.key == Key::F24) return got;
             got.push_back(in);
         }
         ADD_FAILURE() << "input ended before the marker";
@@ -266,7 +307,7 @@ class WindowTest : public ::testing::Test {
         pushKey(SDLK_F24);
         InputEvent in;
         while (backend.nextInput(in)) {
-            if (in.type == InputEvent::Type::Key && in.vk == "VK_F24") return;
+            if (in.type == InputEvent::Type::Key && in.key == Key::F24) return;
             host.process(in);
         }
         ADD_FAILURE() << "input ended before the marker";
@@ -279,43 +320,43 @@ class WindowTest : public ::testing::Test {
     }
     static std::pair<int, int> centre(const PixRect& r) { return {r.x + r.w / 2, r.y + r.h / 2}; }
 
+    StopRequest watchdog;  // before the backend, which keeps a pointer to it
     WindowBackend backend{WindowOptions{1, "Daypick"}};
     Host host{backend};
     Form* demo = nullptr;
     std::vector<int> commands;
-    SDL_TimerID watchdog = 0;
 };
 
 TEST_F(WindowTest, KeysJoinTheTextThatFollowsThem) {
     struct Case {
         const char* what;
-        SDL_Keycode key;
+        SDL_Keycode sdlKey;
         Uint16 mod;
         const char* text;
-        std::string vk;
+        Key key;
         int ch;
         bool alt, shift, ctrl;
     };
     const Case cases[] = {
-        {"a letter", SDLK_a, KMOD_NONE, "a", "A", 'a', false, false, false},
-        {"a capital", SDLK_a, KMOD_LSHIFT, "A", "A", 'A', false, true, false},
-        {"Caps Lock", SDLK_a, KMOD_CAPS, "A", "A", 'A', false, false, false},
-        {"a shifted digit", SDLK_1, KMOD_LSHIFT, "!", "1", '!', false, true, false},
-        {"a slash", SDLK_SLASH, KMOD_NONE, "/", "VK_OEM_2", '/', false, false, false},
-        {"Alt+C", SDLK_c, KMOD_LALT, "c", "C", 'c', true, false, false},
-        {"Ctrl+X", SDLK_x, KMOD_LCTRL, nullptr, "X", 0, false, false, true},
-        {"PgDn", SDLK_PAGEDOWN, KMOD_NONE, nullptr, "VK_NEXT", 0, false, false, false},
-        {"Shift+Tab", SDLK_TAB, KMOD_RSHIFT, nullptr, "VK_TAB", 0, false, true, false},
-        {"keypad 1, Num Lock on", SDLK_KP_1, KMOD_NUM, "1", "VK_NUMPAD1", '1', false, false, false},
-        {"keypad 1, Num Lock off", SDLK_KP_1, KMOD_NONE, nullptr, "VK_END", 0, false, false, false},
+        {"a letter", SDLK_a, KMOD_NONE, "a", Key::A, 'a', false, false, false},
+        {"a capital", SDLK_a, KMOD_LSHIFT, "A", Key::A, 'A', false, true, false},
+        {"Caps Lock", SDLK_a, KMOD_CAPS, "A", Key::A, 'A', false, false, false},
+        {"a shifted digit", SDLK_1, KMOD_LSHIFT, "!", Key::D1, '!', false, true, false},
+        {"a slash", SDLK_SLASH, KMOD_NONE, "/", Key::Oem2, '/', false, false, false},
+        {"Alt+C", SDLK_c, KMOD_LALT, "c", Key::C, 'c', true, false, false},
+        {"Ctrl+X", SDLK_x, KMOD_LCTRL, nullptr, Key::X, 0, false, false, true},
+        {"PgDn", SDLK_PAGEDOWN, KMOD_NONE, nullptr, Key::PageDown, 0, false, false, false},
+        {"Shift+Tab", SDLK_TAB, KMOD_RSHIFT, nullptr, Key::Tab, 0, false, true, false},
+        {"keypad 1, Num Lock on", SDLK_KP_1, KMOD_NUM, "1", Key::Numpad1, '1', false, false, false},
+        {"keypad 1, Num Lock off", SDLK_KP_1, KMOD_NONE, nullptr, Key::End, 0, false, false, false},
     };
     for (const Case& c : cases) {
-        pushKey(c.key, c.mod, c.text);
+        pushKey(c.sdlKey, c.mod, c.text);
         auto got = untilMarker();
         ASSERT_EQ(got.size(), 1u) << c.what;
         const InputEvent& in = got[0];
         EXPECT_EQ(in.type, InputEvent::Type::Key) << c.what;
-        EXPECT_EQ(in.vk, c.vk) << c.what;
+        EXPECT_EQ(in.key, c.key) << c.what;
         EXPECT_EQ(in.ch, c.ch) << c.what;
         EXPECT_EQ(in.alt, c.alt) << c.what;
         EXPECT_EQ(in.shift, c.shift) << c.what;
@@ -330,9 +371,9 @@ TEST_F(WindowTest, ModifiersAloneAreNoKeysAndTextAloneIsOneKeyACharacter) {
     pushText("\xc3\xa9?");  // from an input method: e-acute and a question mark
     auto got = untilMarker();
     ASSERT_EQ(got.size(), 2u);
-    EXPECT_EQ(got[0].vk, "VK_PACKET");
+    EXPECT_EQ(got[0].key, Key::Packet);
     EXPECT_EQ(got[0].ch, 0xE9);
-    EXPECT_EQ(got[1].vk, "VK_OEM_2");
+    EXPECT_EQ(got[1].key, Key::Oem2);
     EXPECT_EQ(got[1].ch, '?');
 }
 
@@ -473,7 +514,7 @@ TEST_F(WindowTest, TheBoxsKeysCloseOnlyTheBox) {
         auto got = untilMarker();
         ASSERT_EQ(got.size(), 1u);
         EXPECT_EQ(got[0].type, InputEvent::Type::Key);
-        EXPECT_EQ(got[0].vk, "VK_F23");
+        EXPECT_EQ(got[0].key, Key::F23);
     }
 }
 
@@ -492,7 +533,7 @@ TEST_F(WindowTest, TheBoxsOkButtonByPointer) {
     host.msgStop("Error", "Bad date");
     auto got = untilMarker();
     ASSERT_EQ(got.size(), 1u);
-    EXPECT_EQ(got[0].vk, "VK_F23");
+    EXPECT_EQ(got[0].key, Key::F23);
 }
 
 TEST_F(WindowTest, FramesUpdateOnlyWhatChangedAndNothingWhileHeld) {
@@ -567,13 +608,13 @@ TEST_F(WindowTest, AStopEndsTheWaitWithItsReason) {
         StopRequest stop;
         b.setStop(&stop);
         InputEvent queued;
-        queued.vk = "VK_F24";
+        queued.key = Key::F24;
         b.inject(queued);
         stop.signal = c.signal;
         if (c.deadlineMs) stop.deadlineMs = StopRequest::nowMs() + c.deadlineMs;
         InputEvent in;
         ASSERT_TRUE(b.nextInput(in)) << c.what;
-        EXPECT_EQ(in.vk, "VK_F24") << c.what;
+        EXPECT_EQ(in.key, Key::F24) << c.what;
         EXPECT_FALSE(b.nextInput(in)) << c.what;
         EXPECT_EQ(b.inputEnd().why, c.why) << c.what;
         EXPECT_EQ(b.inputEnd().signal, c.signal) << c.what;
@@ -592,7 +633,7 @@ TEST(WindowStart, AtTheFirstFrameTheDesktopIsPaintedWhileTheDisplayConnects) {
     host.settings().formPath = {DAYPICK_TEST_FORM_DIR};
     host.openForm("DaypickDemo");
     InputEvent marker;
-    marker.vk = "VK_F24";
+    marker.key = Key::F24;
     SDL_Event e{};
     e.type = SDL_KEYDOWN;
     e.key.keysym.sym = SDLK_F24;
@@ -602,7 +643,7 @@ TEST(WindowStart, AtTheFirstFrameTheDesktopIsPaintedWhileTheDisplayConnects) {
     };
     InputEvent in;
     ASSERT_TRUE(backend.nextInput(in)) << backend.startError();
-    EXPECT_EQ(in.vk, "VK_F24");
+    EXPECT_EQ(in.key, Key::F24);
     EXPECT_EQ(backend.stats().frames, 1u);
     Canvas whole;
     backend.painter().paintDesktop(desktopView(host, backend.places()), whole);
@@ -635,6 +676,89 @@ class EnvScope {
   private:
     std::vector<std::pair<std::string, std::optional<std::string>>> saved_;
 };
+
+// A wait source over a pipe: once a byte is written, its dispatch reads it and queues F24.
+class PipeSource : public WaitSource {
+  public:
+    explicit PipeSource(WindowBackend& b) : backend_(b) {
+        if (::pipe(fds_) != 0) fds_[0] = fds_[1] = -1;
+    }
+    ~PipeSource() {
+        for (int fd : fds_)
+            if (fd >= 0) ::close(fd);
+    }
+    bool ok() const { return fds_[0] >= 0; }
+    void ring() { [[maybe_unused]] ssize_t n = ::write(fds_[1], "x", 1); }
+    int prepare(std::vector<pollfd>& fds) override {
+        fds.push_back({fds_[0], POLLIN, 0});
+        return -1;
+    }
+    void dispatch(const pollfd* fds, std::size_t count) override {
+        if (count != 1 || !(fds[0].revents & POLLIN)) return;
+        char c;
+        if (::read(fds_[0], &c, 1) == 1) {
+            InputEvent in;
+            in.key = Key::F24;
+            backend_.inject(in);
+        }
+    }
+
+  private:
+    WindowBackend& backend_;
+    int fds_[2] = {-1, -1};
+};
+
+// SDL's dummy and offscreen drivers have no input of their own: the wait sleeps on the stop
+// request and the wait sources, and ends by whichever comes, while it is blocked.
+TEST(WindowWait, WithoutInputOfItsOwnTheWaitEndsByTheStopOrASource) {
+    struct Case {
+        const char* what;
+        const char* driver;
+        enum { Signal, Deadline, Source } by;
+        InputEnd why;  // None: the source's F24 comes
+    };
+    const Case cases[] = {
+        {"a signal told while it waits", "dummy", Case::Signal, InputEnd::Interrupted},
+        {"a deadline still ahead", "dummy", Case::Deadline, InputEnd::TimedOut},
+        {"a wait source's event", "dummy", Case::Source, InputEnd::None},
+        {"a signal, offscreen", "offscreen", Case::Signal, InputEnd::Interrupted},
+        {"a wait source's event, offscreen", "offscreen", Case::Source, InputEnd::None},
+    };
+    for (const Case& c : cases) {
+        EnvScope env;
+        env.set("SDL_VIDEODRIVER", c.driver);
+        StopRequest stop;
+        WindowBackend b{WindowOptions{1, "Daypick"}};
+        b.setStop(&stop);
+        std::string error;
+        ASSERT_TRUE(b.start(error)) << c.what << ": " << error;
+        Host h(b);
+        h.settings().formPath = {DAYPICK_TEST_FORM_DIR};
+        h.openForm("DaypickDemo");
+        PipeSource source(b);
+        ASSERT_TRUE(source.ok());
+        b.addWaitSource(&source);
+        if (c.by == Case::Deadline) stop.deadlineMs = StopRequest::nowMs() + 30;
+        // Told from another thread once the wait has begun (or, were it late, before it).
+        std::thread teller([&] {
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+            if (c.by == Case::Signal) stop.interrupt(SIGTERM);
+            if (c.by == Case::Source) source.ring();
+        });
+        InputEvent in;
+        const bool got = b.nextInput(in);
+        teller.join();
+        b.removeWaitSource(&source);
+        if (c.why == InputEnd::None) {
+            ASSERT_TRUE(got) << c.what;
+            EXPECT_EQ(in.key, Key::F24) << c.what;
+        } else {
+            EXPECT_FALSE(got) << c.what;
+            EXPECT_EQ(b.inputEnd().why, c.why) << c.what;
+            EXPECT_EQ(b.inputEnd().signal, c.by == Case::Signal ? SIGTERM : 0) << c.what;
+        }
+    }
+}
 
 TEST(WindowStart, ADisplayThatCannotBeReachedEndsInput) {
     struct Case {
@@ -669,10 +793,17 @@ TEST(WindowStart, ADisplayThatCannotBeReachedEndsInput) {
     }
 }
 
+// How the stop comes to a start on a display that never answers.
+enum class SilentStop {
+    Before,    // SIGTERM stored before the start
+    Told,      // SIGTERM told by another thread while the start waits
+    Deadline,  // a deadline 50 ms ahead
+};
+
 // Listens on a free X display number and never answers; starts a backend on it with a stop
-// already asked for. 0 when the start ends at once with the stop's reason and a second start
+// asked for as `how` says. 0 when the start ends with the stop's reason and a second start
 // is refused while the first connection still waits; else which check failed.
-int startUnderStopOnASilentDisplay() {
+int startUnderStopOnASilentDisplay(SilentStop how = SilentStop::Before) {
     int number = -1;
     int listener = -1;
     for (int n = 400; n < 500 && listener < 0; ++n) {
@@ -698,15 +829,23 @@ int startUnderStopOnASilentDisplay() {
     env.set("WAYLAND_DISPLAY", nullptr);
     env.set("DISPLAY", (":" + std::to_string(number)).c_str());
     StopRequest stop;
-    stop.signal = SIGTERM;
+    if (how == SilentStop::Before) stop.signal = SIGTERM;
+    if (how == SilentStop::Deadline) stop.deadlineMs = StopRequest::nowMs() + 50;
+    std::thread teller([&] {
+        if (how != SilentStop::Told) return;
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        stop.interrupt(SIGTERM);
+    });
     WindowBackend backend{WindowOptions{1, "Daypick"}};
     backend.setStop(&stop);
     std::string error;
     const bool started = backend.start(error);
+    teller.join();
     ::unlink(path.c_str());
     if (started) return 11;
-    if (backend.inputEnd().why != InputEnd::Interrupted) return 12;
-    if (backend.inputEnd().signal != SIGTERM) return 13;
+    const bool timed = how == SilentStop::Deadline;
+    if (backend.inputEnd().why != (timed ? InputEnd::TimedOut : InputEnd::Interrupted)) return 12;
+    if (backend.inputEnd().signal != (timed ? 0 : SIGTERM)) return 13;
     // The thread still waits on that display: another start is refused at once.
     WindowBackend again{WindowOptions{1, "Daypick"}};
     if (again.start(error) || again.inputEnd().why != InputEnd::CannotShow) return 14;
@@ -717,6 +856,16 @@ int startUnderStopOnASilentDisplay() {
 // in a child process, which the connecting thread may keep blocked for good.
 TEST(WindowStart, AStopEndsTheConnectionToADisplayThatNeverAnswers) {
     EXPECT_EXIT(std::_Exit(startUnderStopOnASilentDisplay()), ::testing::ExitedWithCode(0), "");
+}
+
+// The same, with the stop coming while the start already sleeps: the signal's wake or the
+// deadline ends it.
+TEST(WindowStart, AStopThatComesWhileConnectingEndsTheWait) {
+    for (SilentStop how : {SilentStop::Told, SilentStop::Deadline}) {
+        EXPECT_EXIT(std::_Exit(startUnderStopOnASilentDisplay(how)), ::testing::ExitedWithCode(0),
+                    "")
+            << static_cast<int>(how);
+    }
 }
 
 TEST(WindowStart, NoDisplayNamedIsToldAtOnce) {

@@ -12,8 +12,8 @@ namespace daypick::terminal {
 using host::InputEvent;
 
 void TerminalBackend::dispatch(const TermInput& in) {
-    if (in.type == TermInput::Type::Key && in.key.vk == "Z" && in.key.ctrl && !in.key.alt &&
-        !in.key.shift) {
+    if (in.type == TermInput::Type::Key && in.key.key == host::Key::Z && in.key.ctrl &&
+        !in.key.alt && !in.key.shift) {
         suspend();
         return;
     }

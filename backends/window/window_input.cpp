@@ -11,6 +11,7 @@
 #include "host/event_wait.h"
 #include "host/form.h"
 #include "host/host_view.h"
+#include "host/text_keys.h"
 
 namespace daypick::host {
 
@@ -69,9 +70,11 @@ void WindowBackend::lostInCall() {
 
 // The user's next event; false when input has ended. On X11 the wait is one poll() over the
 // display connection, the stop request and the wait sources (waitForEvents), so the window
-// sleeps while nothing comes; with no descriptor to poll (SDL's dummy driver) SDL waits in
-// slices of kWaitSliceMs, the stop and the sources looked at between them. X events SDL
-// passes on are only watched, never returned.
+// sleeps while nothing comes. SDL's dummy and offscreen drivers have no input of their own
+// (their event pump does nothing): there the same poll runs over the stop request and the wait
+// sources alone. Any other driver without a descriptor to poll (Wayland) waits in SDL in slices
+// of kWaitSliceMs, the stop and the sources looked at between them. X events SDL passes on
+// are only watched, never returned.
 bool WindowBackend::waitEvent(SDL_Event& e) {
     while (!inputOver()) {
         if (!serverCall([] { SDL_PumpEvents(); })) return false;
@@ -86,6 +89,9 @@ bool WindowBackend::waitEvent(SDL_Event& e) {
             std::vector<pollfd> own{{displayFd_, POLLIN, 0}};
             if (waitForEvents(*this, own, -1) < 0)
                 endInput({InputEnd::DisplayLost, "the connection to the display failed", 0});
+        } else if (noInputDriver_) {
+            std::vector<pollfd> none;
+            waitForEvents(*this, none, -1);
         } else {
             std::vector<pollfd> none;
             waitForEvents(*this, none, 0);
@@ -165,15 +171,15 @@ std::string WindowBackend::takeText() {
 // letter: the host never types it.
 void WindowBackend::key(const SDL_Event& e, const std::string& typed) {
     const SDL_Keysym& ks = e.key.keysym;
-    std::string vk = keyName(ks.sym, (ks.mod & KMOD_NUM) != 0);
+    const Key k = keyOf(ks.sym, (ks.mod & KMOD_NUM) != 0);
     std::vector<char32_t> chars = codePoints(typed);
-    if (vk.empty()) {
+    if (k == Key::Other) {
         if (!chars.empty()) text(typed);
         return;
     }
     InputEvent in;
     in.type = InputEvent::Type::Key;
-    in.vk = std::move(vk);
+    in.key = k;
     in.alt = (ks.mod & KMOD_ALT) != 0;
     in.shift = (ks.mod & KMOD_SHIFT) != 0;
     in.ctrl = (ks.mod & KMOD_CTRL) != 0;
@@ -184,7 +190,7 @@ void WindowBackend::key(const SDL_Event& e, const std::string& typed) {
     for (std::size_t i = 1; i < chars.size(); ++i) {
         InputEvent more;
         more.type = InputEvent::Type::Key;
-        more.vk = keyNameForChar(chars[i]);
+        more.key = keyForChar(chars[i]);
         more.ch = ansiCode(chars[i]);
         pump_.push(std::move(more));
     }
@@ -195,7 +201,7 @@ void WindowBackend::text(const std::string& typed) {
     for (char32_t c : codePoints(typed)) {
         InputEvent in;
         in.type = InputEvent::Type::Key;
-        in.vk = keyNameForChar(c);
+        in.key = keyForChar(c);
         in.ch = ansiCode(c);
         in.shift = c < 128 && std::isupper(static_cast<int>(c));
         pump_.push(std::move(in));
