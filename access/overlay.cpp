@@ -26,7 +26,7 @@ void states(AtkObject* a, std::uint64_t want, std::uint64_t mask) {
 void Tree::buildMenus(FormAcc& fa) {
     fa.menuBar = makeAccessible(Kind::MenuBar, ATK_ROLE_MENU_BAR, "", fa.dialog, this);
     nodeOf(fa.menuBar).states = kShown;
-    const auto& menus = host::hostMenus();
+    const auto& menus = link_.view->desktopTexts().menus;
     for (std::size_t m = 0; m < menus.size(); ++m) {
         AtkObject* menu =
             makeAccessible(Kind::Menu, ATK_ROLE_MENU, menus[m].title, fa.menuBar, this);
@@ -34,10 +34,11 @@ void Tree::buildMenus(FormAcc& fa) {
         n.formId = fa.id;
         n.row = static_cast<int>(m);
         n.actionName = "click";
-        n.keybinding =
-            "<Alt>" +
-            std::string(
-                1, static_cast<char>(std::tolower(static_cast<unsigned char>(menus[m].title[0]))));
+        const int u = menus[m].underline;
+        if (u >= 0 && static_cast<std::size_t>(u) < menus[m].title.size())
+            n.keybinding =
+                "<Alt>" + std::string(1, static_cast<char>(std::tolower(static_cast<unsigned char>(
+                                             menus[m].title[static_cast<std::size_t>(u)]))));
         n.states = kShown | bit(ATK_STATE_SELECTABLE);
         fa.menus.push_back(menu);
         fa.items.emplace_back();

@@ -126,7 +126,7 @@ int runWindow(const Options& o, std::chrono::steady_clock::time_point t0) {
             backend.quit();
         });
         InputEvent altC;  // the demonstration form's hot key for Calendar
-        altC.vk = "C";
+        altC.key = Key::C;
         altC.ch = 'c';
         altC.alt = true;
         backend.inject(altC);

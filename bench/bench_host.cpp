@@ -51,7 +51,7 @@ void BM_RoutedKeyTypesIntoAField(benchmark::State& state) {
     Object& fld = b.form->attach("fldA");
     InputEvent key;
     key.type = InputEvent::Type::Key;
-    key.vk = "X";
+    key.key = Key::X;
     key.ch = 'x';
     for (auto _ : state) {
         b.host.process(key);

@@ -171,7 +171,7 @@ void BM_MonthChangePaint(benchmark::State& state) {
     Canvas canvas;
     painter.paintDesktop(desktopView(host, {}), canvas);
     InputEvent pgDn;
-    pgDn.vk = "VK_NEXT";
+    pgDn.key = Key::PageDown;
     int steps = 0;
     for (auto _ : state) {
         if (++steps % 1200 == 0) {  // back to 1993 long before the last supported year

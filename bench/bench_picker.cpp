@@ -42,7 +42,7 @@ void BM_PgDnInADayCell(benchmark::State& state) {
     }
     InputEvent pgDn;
     pgDn.type = InputEvent::Type::Key;
-    pgDn.vk = "VK_NEXT";
+    pgDn.key = Key::PageDown;
     Object& caption = p.picker.form()->attach("txtMthYr");
     int steps = 0;
     for (auto _ : state) {

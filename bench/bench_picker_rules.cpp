@@ -46,7 +46,7 @@ void pgDn(benchmark::State& state, bool rules) {
     p.start();
     InputEvent key;
     key.type = InputEvent::Type::Key;
-    key.vk = "VK_NEXT";
+    key.key = Key::PageDown;
     int steps = 0;
     for (auto _ : state) {
         p.host.process(key);

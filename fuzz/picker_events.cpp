@@ -13,12 +13,14 @@ using Type = host::InputEvent::Type;
 
 namespace {
 
-// The key names the picker's methods and the host's built-in behaviour look at.
-constexpr std::array<const char*, 31> kKeys = {
-    "VK_LEFT",  "VK_RIGHT",  "VK_UP",   "VK_DOWN", "VK_TAB",  "VK_RETURN", "VK_ESCAPE", "VK_NEXT",
-    "VK_PRIOR", "VK_DELETE", "VK_BACK", "VK_F2",   "VK_HOME", "VK_END",    "A",         "O",
-    "C",        "X",         "F",       "E",       "0",       "1",         "2",         "3",
-    "4",        "5",         "6",       "7",       "8",       "9",         "VK_OEM_2"};
+// The keys the picker's methods and the host's built-in behaviour look at.
+using host::Key;
+constexpr std::array<Key, 31> kKeys = {
+    Key::Left,     Key::Right,  Key::Up,     Key::Down, Key::Tab, Key::Return, Key::Escape,
+    Key::PageDown, Key::PageUp, Key::Delete, Key::Back, Key::F2,  Key::Home,   Key::End,
+    Key::A,        Key::O,      Key::C,      Key::X,    Key::F,   Key::E,      Key::D0,
+    Key::D1,       Key::D2,     Key::D3,     Key::D4,   Key::D5,  Key::D6,     Key::D7,
+    Key::D8,       Key::D9,     Key::Oem2};
 
 constexpr std::array<int, 4> kMenus = {host::MenuEditCut, host::MenuEditCopy, host::MenuEditPaste,
                                        host::MenuEditDelete};
@@ -85,7 +87,7 @@ std::string EventGenerator::dateText() {
 void EventGenerator::key(std::vector<InputEvent>& out) {
     InputEvent e;
     e.type = Type::Key;
-    e.vk = kKeys[c_.below(kKeys.size())];
+    e.key = kKeys[c_.below(kKeys.size())];
     const unsigned m = c_.below(16);  // half the keys plain, the rest any mix of modifiers
     if (m >= 8) {
         e.shift = (m & 1) != 0;
@@ -93,12 +95,13 @@ void EventGenerator::key(std::vector<InputEvent>& out) {
         e.alt = (m & 4) != 0;
     }
     // The character the key types, as a keyboard gives it.
-    const char k = e.vk.size() == 1 ? e.vk[0] : 0;
+    const std::string_view name = host::keyName(e.key);
+    const char k = name.size() == 1 ? name[0] : 0;
     if (std::isalpha(static_cast<unsigned char>(k)))
         e.ch = e.shift && !e.alt ? k : std::tolower(static_cast<unsigned char>(k));
     else if (std::isdigit(static_cast<unsigned char>(k)))
         e.ch = k;
-    else if (e.vk == "VK_OEM_2")
+    else if (e.key == Key::Oem2)
         e.ch = '/';
     if (e.ctrl) e.ch = 0;
     e.timeMs = clock_ += 100;
@@ -109,7 +112,7 @@ void EventGenerator::text(std::vector<InputEvent>& out) {
     for (char ch : dateText()) {
         InputEvent e;
         e.type = Type::Key;
-        e.vk = host::ScriptBackend::keyNameFor(ch);
+        e.key = host::ScriptBackend::keyFor(ch);
         e.ch = static_cast<unsigned char>(ch);
         e.shift = std::isupper(static_cast<unsigned char>(ch)) != 0;
         e.timeMs = clock_ += 50;
@@ -197,7 +200,7 @@ std::string describe(const InputEvent& in) {
     auto at = [&] { return " " + std::to_string(in.x) + "," + std::to_string(in.y); };
     switch (in.type) {
         case Type::Key: {
-            std::string s = "key " + in.vk;
+            std::string s = "key " + std::string(host::keyName(in.key));
             if (in.shift) s += "+Shift";
             if (in.ctrl) s += "+Ctrl";
             if (in.alt) s += "+Alt";

@@ -14,6 +14,7 @@ namespace daypick::fuzz {
 
 using host::Date;
 using host::InputEvent;
+using host::Key;
 using host::Object;
 using Type = host::InputEvent::Type;
 using detail::quoted;
@@ -32,9 +33,9 @@ constexpr std::array<Box, 3> kPickerBoxes = {{
 }};
 
 // The commit keys of fldDate, in and out of field view.
-bool isCommitKey(const std::string& vk, bool fieldView) {
-    if (vk == "VK_RETURN" || vk == "VK_TAB" || vk == "VK_UP" || vk == "VK_DOWN") return true;
-    return !fieldView && (vk == "VK_RIGHT" || vk == "VK_LEFT");
+bool isCommitKey(Key k, bool fieldView) {
+    if (k == Key::Return || k == Key::Tab || k == Key::Up || k == Key::Down) return true;
+    return !fieldView && (k == Key::Right || k == Key::Left);
 }
 
 bool blankText(const std::string& s) {
@@ -135,10 +136,10 @@ bool PickerSession::feed(const InputEvent& in) {
 void PickerSession::closeMenu(const Seen& s) {
     if (!host_.menuState().open()) return;
     const InputEvent& in = s.in;
-    if (!(in.type == Type::Key && in.alt && (in.vk == "F" || in.vk == "E")))
+    if (!(in.type == Type::Key && in.alt && (in.key == Key::F || in.key == Key::E)))
         fail("a menu opened on an input that is no menu key");
     InputEvent esc;
-    esc.vk = "VK_ESCAPE";
+    esc.key = Key::Escape;
     host_.process(esc);
     if (host_.menuState().open()) fail("Escape left the menu open");
     if (!picker_->isOpen()) fail("the Escape that closed the menu closed the picker");
@@ -167,27 +168,27 @@ void PickerSession::classify(Seen& s) {
     const bool key = in.type == Type::Key;
     s.key = key;
     s.press = in.type == Type::MouseDown;
-    if (key && !in.alt && !s.inField && (in.vk == "VK_NEXT" || in.vk == "VK_PRIOR")) {
-        s.step = in.vk == "VK_NEXT" ? 1 : -1;
+    if (key && !in.alt && !s.inField && (in.key == Key::PageDown || in.key == Key::PageUp)) {
+        s.step = in.key == Key::PageDown ? 1 : -1;
         s.byYear = in.shift || in.ctrl;
     } else if (s.press && s.hit && s.hit->cls() == host::ObjClass::Bitmap) {
         const std::string& n = s.hit->name();
         s.step = n == "bmpMthFwd" || n == "bmpYrFwd" ? 1 : -1;
         s.byYear = n == "bmpYrFwd" || n == "bmpYrBack";
     }
-    s.commit = key && s.inField && isCommitKey(in.vk, host_.fieldState(*fldDate_).view);
+    s.commit = key && s.inField && isCommitKey(in.key, host_.fieldState(*fldDate_).view);
     s.departure = s.press && s.inField && cellNumber(s.hit) > 0;
     auto releasedOn = [&](const char* name) {
         return in.type == Type::MouseUp && s.captured && s.captured->name() == name &&
                s.hit == s.captured;
     };
     s.dayDouble = notePress(s) && cellNumber(s.hit) > 0;
-    s.okPushed = (key && in.alt && in.vk == "O") || releasedOn("btnOk");
+    s.okPushed = (key && in.alt && in.key == Key::O) || releasedOn("btnOk");
     s.mayOk = s.okPushed || s.dayDouble;
-    s.mayCancel = (key && in.alt && in.vk == "C") || releasedOn("btnCancel");
+    s.mayCancel = (key && in.alt && in.key == Key::C) || releasedOn("btnCancel");
     // Escape is the window's close command, but with Alt or Ctrl held it is no command at all,
     // and in field view it only ends field view.
-    s.escapes = key && in.vk == "VK_ESCAPE" && !in.alt && !in.ctrl && !form().fieldView();
+    s.escapes = key && in.key == Key::Escape && !in.alt && !in.ctrl && !form().fieldView();
     if ((s.commit || s.okPushed) && !s.typedDate) s.allowedBox = &kPickerBoxes[0];
     if (s.departure && !s.typedDate)
         s.allowedBox = blankText(s.typed) ? &kPickerBoxes[2] : &kPickerBoxes[1];
@@ -270,9 +271,9 @@ void PickerSession::checkOther(Seen& s) {
     if (s.press && cellNumber(s.hit) > 0) expectFocus(s, s.hit, "a press on a day cell");
     // In the grid Right and Left are Tab and Shift+Tab; Enter is Tab.
     const bool tabKey =
-        in.vk == "VK_TAB" || in.vk == "VK_RIGHT" || in.vk == "VK_LEFT" || in.vk == "VK_RETURN";
+        in.key == Key::Tab || in.key == Key::Right || in.key == Key::Left || in.key == Key::Return;
     if (s.key && !in.alt && cellNumber(s.before) > 0 && tabKey) {
-        const bool back = in.vk == "VK_LEFT" || (in.vk == "VK_TAB" && in.shift);
+        const bool back = in.key == Key::Left || (in.key == Key::Tab && in.shift);
         expectFocus(s, tabNeighbour(s.before, back), "a Tab move in the grid");
     }
     if (s.cell > 0) {

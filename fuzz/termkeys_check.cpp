@@ -24,14 +24,15 @@ std::string describe(const TermInput& in) {
                (m.ctrl ? " C" : "");
     }
     const host::InputEvent& k = in.key;
-    return "key " + k.vk + " " + std::to_string(k.ch) + (k.shift ? " S" : "") +
-           (k.alt ? " A" : "") + (k.ctrl ? " C" : "");
+    return "key " + std::string(host::keyName(k.key)) + " " + std::to_string(k.ch) +
+           (k.shift ? " S" : "") + (k.alt ? " A" : "") + (k.ctrl ? " C" : "");
 }
 
 void take(InputDecoder& d, bool flush, std::vector<std::string>& out) {
     TermInput in;
     while (d.next(in, flush)) {
-        if (in.type == TermInput::Type::Key && in.key.vk.empty()) broken("a key with no name");
+        if (in.type == TermInput::Type::Key && in.key.key == host::Key::Other)
+            broken("a key with no name");
         if (in.type == TermInput::Type::Mouse &&
             (in.mouse.col < 0 || in.mouse.row < 0 || in.mouse.col >= terminal::kMaxMouseCell ||
              in.mouse.row >= terminal::kMaxMouseCell))

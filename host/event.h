@@ -3,6 +3,8 @@
 #include <functional>
 #include <string>
 
+#include "key_names.h"
+
 namespace daypick::host {
 
 class Object;
@@ -77,7 +79,10 @@ class Event {
 
     // Keys.
     const std::string& vChar() const { return vChar_; }
-    void setVCharCode(std::string name) { vChar_ = std::move(name); }
+    void setVCharCode(std::string name) {
+        key_ = keyFromName(name);
+        vChar_ = std::move(name);
+    }
     bool isAltKeyDown() const { return alt_; }
     bool isShiftKeyDown() const { return shift_; }
     bool isControlKeyDown() const { return ctrl_; }
@@ -96,9 +101,14 @@ class Event {
     int x() const { return x_; }
     int y() const { return y_; }
 
-    // Filled by the host.
-    void setKey(std::string vChar, int ch, bool alt, bool shift, bool ctrl) {
-        vChar_ = std::move(vChar);
+    // The key that vChar() names (Key::Other for a name no key has), for the host's own
+    // behaviour.
+    Key key() const { return key_; }
+
+    // Filled by the host. The name comes from the key table and fits the string's own buffer.
+    void setKey(Key key, int ch, bool alt, bool shift, bool ctrl) {
+        key_ = key;
+        vChar_.assign(keyName(key));
         ch_ = ch;
         alt_ = alt;
         shift_ = shift;
@@ -126,6 +136,7 @@ class Event {
     bool done_ = false;
     int errorCode_ = 0;
     std::string vChar_;
+    Key key_ = Key::Other;
     int ch_ = 0;
     bool alt_ = false, shift_ = false, ctrl_ = false;
     int reason_ = 0;

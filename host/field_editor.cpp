@@ -106,7 +106,7 @@ void FieldEditor::type(Object& field, const Event& e) {
     FieldState s = state(field);
     std::string v = field.value();
     std::size_t caret = s.view ? s.caret : v.size();
-    Key k = keyFromName(e.vChar());
+    const Key k = e.key();
     int ch = e.charAnsiCode();
     if (k == Key::Back) {
         if (s.selectAll)

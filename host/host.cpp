@@ -27,7 +27,7 @@ struct Host::Parts final : FormLink {
                   [&h](Form& f) { h.closeForm(f); }),
           pointer(forms, focus, routing, screen, h.settings_),
           menus(
-              screen, [&h](int id) { return h.commandEnabled(id); },
+              screen, texts.menus, [&h](int id) { return h.commandEnabled(id); },
               [this](int id) {
                   if (Form* f = forms.active()) routing.raiseMenu(*f, id, 0);
               }),
@@ -57,6 +57,7 @@ struct Host::Parts final : FormLink {
     FocusMoves focus;
     Routing routing;
     Pointer pointer;
+    DesktopTexts texts = storedDesktopTexts();
     MenuBar menus;
     MessageBoxes boxes;
     Host& host;
@@ -116,6 +117,7 @@ std::shared_ptr<Form> Host::createForm(const std::string& name, const ModuleInfo
     form->adopt(std::move(layout.root), layout.title, layout.tabOrder);
     form->setCatalog(moduleCatalog(name, dir));
     translateTree(form->root(), form->catalog());
+    p_->texts = translateDesktopTexts(desktopCatalog(dir));
     try {
         form->setModule(info.factory(*form));
     } catch (...) {
@@ -189,7 +191,7 @@ void Host::process(const InputEvent& in) {
         --processing_;
         // A method failed part-way: let go of its held updates and tell the user.
         p_->screen.releaseHolds(holdsAtStart);
-        msgStop("Error", e.what());
+        msgStop(p_->texts.errorTitle, e.what());
     } catch (...) {
         --processing_;
         // A programmer's misuse, or something the picker cannot be shown without: the caller's.
@@ -331,6 +333,9 @@ const BoxState* Host::messageBox() const {
 }
 const MenuState& Host::menuState() const {
     return p_->menus.state();
+}
+const DesktopTexts& Host::desktopTexts() const {
+    return p_->texts;
 }
 bool Host::openMenu(char letter) {
     return p_->menus.openByLetter(letter);

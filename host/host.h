@@ -81,6 +81,7 @@ class Host final : public HostView, public FormServices {
     }
     const BoxState* messageBox() const override;
     const MenuState& menuState() const override;
+    const DesktopTexts& desktopTexts() const override;
     // The menu that Alt and this letter open; false when none has it.
     bool openMenu(char letter);
     void beep() override;

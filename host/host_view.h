@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "changes.h"
+#include "desktop_texts.h"
 #include "field_state.h"
 #include "input.h"
 #include "overlay.h"
@@ -35,6 +36,9 @@ class HostView {
     // none is open). Both change only through input the backend hands the host.
     virtual const MenuState& menuState() const = 0;
     virtual const BoxState* messageBox() const = 0;
+    // The desktop's own texts (the menus, "Busy", the too-small notice) in the language of the
+    // forms, as the host translated them when it last opened one.
+    virtual const DesktopTexts& desktopTexts() const = 0;
     // For a backend that runs the input itself (the script backend): one input event now.
     virtual void process(const InputEvent& in) = 0;
     // Listeners beside the backend (the accessibility bridge), told every change after it.

@@ -1,7 +1,8 @@
 // Input that a backend hands to the host: keys, text, the pointer, window and menu commands.
 #pragma once
 #include <cstdint>
-#include <string>
+
+#include "key_names.h"
 
 namespace daypick::host {
 
@@ -10,7 +11,7 @@ constexpr int kNowhere = -1000000;
 
 struct InputEvent {
     enum class Type {
-        Key,          // vk, ch, alt/shift/ctrl
+        Key,          // key, ch, alt/shift/ctrl
         MouseMove,    // formId, x, y
         MouseDown,    // formId, x, y (left button)
         MouseUp,      // formId, x, y (left button)
@@ -32,8 +33,9 @@ struct InputEvent {
     Type type = Type::Key;
     Place place = Place::Page;
     int menuIndex = -1, itemIndex = -1;
-    // Keys: the key name ("VK_NEXT", "A"), the ANSI code of the character it types (0 for none).
-    std::string vk;
+    // Keys: the key (its name, "VK_NEXT" or "A", is what the forms see), the ANSI code of the
+    // character it types (0 for none).
+    Key key = Key::Other;
     int ch = 0;
     bool alt = false, shift = false, ctrl = false;
     // Pointer: the form's id and a point on its page in twips.

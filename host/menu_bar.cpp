@@ -3,24 +3,16 @@
 
 #include <cctype>
 
+#include "desktop_texts.h"
 #include "key_names.h"
 #include "parts/screen.h"
 
 namespace daypick::host {
 
-namespace {
-const MenuDef& menuAt(int i) {
-    return hostMenus()[static_cast<std::size_t>(i)];
-}
-int itemCount(int menu) {
-    return static_cast<int>(menuAt(menu).items.size());
-}
-}  // namespace
-
 // Opens `menu` with `item` highlighted (-1: none), asking the active form which of its items
 // it takes now.
 void MenuBar::open(int menu, int item) {
-    if (menu < 0 || static_cast<std::size_t>(menu) >= hostMenus().size()) return;
+    if (menu < 0 || static_cast<std::size_t>(menu) >= menus_.size()) return;
     if (menu == state_.menu && item == state_.item) return;
     if (menu != state_.menu) {
         state_.enabled.clear();
@@ -44,7 +36,7 @@ void MenuBar::close() {
 }
 
 bool MenuBar::openByLetter(char letter) {
-    int m = menuForLetter(letter);
+    int m = menuForLetter(menus_, letter);
     if (m < 0) return false;
     open(m, 0);
     return true;
@@ -81,13 +73,13 @@ bool MenuBar::input(const InputEvent& in) {
 // an item's underlined letter chooses it, Alt and a menu's letter switches to that menu; every
 // other key is swallowed. With no menu open only F10 is the bar's: it opens the first menu.
 bool MenuBar::key(const InputEvent& in) {
-    const Key k = keyFromName(in.vk);
+    const Key k = in.key;
     if (!state_.open()) {
         if (k != Key::F10 || in.alt || in.ctrl || in.shift) return false;
         open(0, 0);
         return true;
     }
-    const int count = static_cast<int>(hostMenus().size());
+    const int count = static_cast<int>(menus_.size());
     const int n = itemCount(state_.menu);
     switch (k) {
         case Key::Escape:
@@ -113,10 +105,10 @@ bool MenuBar::key(const InputEvent& in) {
         default:
             break;
     }
-    const char letter = letterKey(in.vk);
+    const char letter = keyLetter(in.key);
     if (!letter) return true;
     if (in.alt) {
-        if (int m = menuForLetter(letter); m >= 0) open(m, 0);
+        if (int m = menuForLetter(menus_, letter); m >= 0) open(m, 0);
         return true;
     }
     const auto& items = menuAt(state_.menu).items;

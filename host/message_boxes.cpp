@@ -41,7 +41,7 @@ bool MessageBoxes::input(const InputEvent& in) {
     };
     switch (in.type) {
         case T::Key: {
-            Key k = keyFromName(in.vk);
+            const Key k = in.key;
             return k == Key::Return || k == Key::Space || k == Key::Escape;
         }
         case T::CloseWindow:

@@ -24,15 +24,16 @@ struct MenuDef {
     std::vector<MenuItemDef> items;
 };
 
-// File (Exit) and Edit (Cut, Copy, Paste, Delete).
+// File (Exit) and Edit (Cut, Copy, Paste, Delete) as stored, in English; the host shows them
+// in the user's language (HostView::desktopTexts, desktop_texts.h).
 const std::vector<MenuDef>& hostMenus();
-// The menu that Alt plus this letter opens (either case), or -1.
+// The menu of hostMenus() that Alt plus this letter opens (either case), or -1.
 int menuForLetter(char letter);
 
 // The menu bar now: which menu is dropped down, which of its items is highlighted, and which
 // of its items the active form takes (a refused command shows dimmed and cannot be chosen).
 struct MenuState {
-    int menu = -1;              // index into hostMenus(), -1: none open
+    int menu = -1;              // index into the menus, -1: none open
     int item = -1;              // highlighted item of the open menu, -1: none
     std::vector<bool> enabled;  // one per item of the open menu
     bool open() const { return menu >= 0; }

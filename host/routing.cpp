@@ -14,10 +14,6 @@
 namespace daypick::host {
 
 namespace {
-bool isLetterOrDigitKey(const std::string& vk) {
-    return vk.size() == 1 && std::isalnum(static_cast<unsigned char>(vk[0]));
-}
-
 Object& targetOf(Form& f) {
     return f.focus() ? *f.focus() : f.root();
 }
@@ -54,11 +50,11 @@ void routeEvent(Event& ev, std::function<void(Event&)> builtin) {
 void Routing::key(Form& f, const InputEvent& in) {
     RunningOn running(f);
     Event ev(EventKind::KeyPhysical, &f, &targetOf(f));
-    ev.setKey(in.vk, in.ch, in.alt, in.shift, in.ctrl);
+    ev.setKey(in.key, in.ch, in.alt, in.shift, in.ctrl);
     routeEvent(ev, [this, &f](Event& e) { keyBuiltin(f, e); });
     // An Alt+letter also raises the menu-key event, whatever the key's methods did.
-    if (in.alt && isLetterOrDigitKey(in.vk) && !f.isClosed()) {
-        long code = in.ch ? in.ch : static_cast<unsigned char>(in.vk[0]);
+    if (in.alt && isLetterOrDigit(in.key) && !f.isClosed()) {
+        long code = in.ch ? in.ch : static_cast<unsigned char>(keyName(in.key)[0]);
         raiseMenu(f, MenuControlKeyMenu, code);
     }
 }
@@ -66,7 +62,7 @@ void Routing::key(Form& f, const InputEvent& in) {
 // The built-in behaviour of a key, after the methods (and any change they made to the key).
 void Routing::keyBuiltin(Form& f, Event& e) {
     if (e.isAltKeyDown()) return;  // the menu-key event follows
-    const Key k = keyFromName(e.vChar());
+    const Key k = e.key();
     const bool shift = e.isShiftKeyDown(), ctrl = e.isControlKeyDown();
     switch (k) {
         case Key::Tab:
@@ -82,7 +78,7 @@ void Routing::keyBuiltin(Form& f, Event& e) {
             break;
     }
     if (ctrl || (shift && (k == Key::Delete || k == Key::Insert))) {
-        clipboardKey(f, k, letterKey(e.vChar()), shift, ctrl);
+        clipboardKey(f, k, shift, ctrl);
         return;
     }
     Object* field = f.focus();
@@ -114,12 +110,12 @@ void Routing::keyBuiltin(Form& f, Event& e) {
 }
 
 // Ctrl+X, Shift+Delete cut; Ctrl+C, Ctrl+Insert copy; Ctrl+V, Shift+Insert paste.
-void Routing::clipboardKey(Form& f, Key k, char letter, bool shift, bool ctrl) {
-    if (letter == 'X' || (k == Key::Delete && shift))
+void Routing::clipboardKey(Form& f, Key k, bool shift, bool ctrl) {
+    if (k == Key::X || (k == Key::Delete && shift))
         raiseMenu(f, MenuEditCut, 0);
-    else if (letter == 'C' || (k == Key::Insert && ctrl))
+    else if (k == Key::C || (k == Key::Insert && ctrl))
         raiseMenu(f, MenuEditCopy, 0);
-    else if (letter == 'V' || (k == Key::Insert && shift))
+    else if (k == Key::V || (k == Key::Insert && shift))
         raiseMenu(f, MenuEditPaste, 0);
 }
 

@@ -7,46 +7,40 @@
 namespace daypick::host {
 
 namespace {
-// US-layout punctuation: the character and its virtual-key name.
+// US-layout punctuation: the character and its key.
 struct Oem {
     char c;
-    const char* name;
+    Key key;
 };
-constexpr std::array<Oem, 11> kOem{{{';', "VK_OEM_1"},
-                                    {'=', "VK_OEM_PLUS"},
-                                    {',', "VK_OEM_COMMA"},
-                                    {'-', "VK_OEM_MINUS"},
-                                    {'.', "VK_OEM_PERIOD"},
-                                    {'/', "VK_OEM_2"},
-                                    {'`', "VK_OEM_3"},
-                                    {'[', "VK_OEM_4"},
-                                    {'\\', "VK_OEM_5"},
-                                    {']', "VK_OEM_6"},
-                                    {'\'', "VK_OEM_7"}}};
+constexpr std::array<Oem, 11> kOem{{{';', Key::Oem1},
+                                    {'=', Key::OemPlus},
+                                    {',', Key::OemComma},
+                                    {'-', Key::OemMinus},
+                                    {'.', Key::OemPeriod},
+                                    {'/', Key::Oem2},
+                                    {'`', Key::Oem3},
+                                    {'[', Key::Oem4},
+                                    {'\\', Key::Oem5},
+                                    {']', Key::Oem6},
+                                    {'\'', Key::Oem7}}};
 // Characters typed with Shift on a US keyboard and the unshifted key they share.
 constexpr std::string_view kShifted = "~!@#$%^&*()_+{}|:\"<>?";
 constexpr std::string_view kUnshifted = "`1234567890-=[]\\;',./";
 
-const char* oemName(char c) {
-    for (const Oem& o : kOem)
-        if (o.c == c) return o.name;
-    return nullptr;
-}
-
 }  // namespace
 
-std::string keyNameForChar(char32_t c) {
-    if (c >= 'a' && c <= 'z') return std::string(1, static_cast<char>(c - 'a' + 'A'));
-    if ((c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9'))
-        return std::string(1, static_cast<char>(c));
-    if (c == ' ') return "VK_SPACE";
+Key keyForChar(char32_t c) {
+    if (c >= 'a' && c <= 'z') return keyOfLetter(static_cast<char>(c - 'a' + 'A'));
+    if (c >= 'A' && c <= 'Z') return keyOfLetter(static_cast<char>(c));
+    if (c == ' ') return Key::Space;
     if (c < 128) {
         char ch = static_cast<char>(c);
         if (auto at = kShifted.find(ch); at != std::string_view::npos) ch = kUnshifted[at];
-        if (ch >= '0' && ch <= '9') return std::string(1, ch);
-        if (const char* n = oemName(ch)) return n;
+        if (ch >= '0' && ch <= '9') return keyOfDigit(ch);
+        for (const Oem& o : kOem)
+            if (o.c == ch) return o.key;
     }
-    return "VK_PACKET";
+    return Key::Packet;
 }
 
 bool typedWithShift(char32_t c) {

@@ -6,6 +6,8 @@
 #include <string_view>
 #include <vector>
 
+#include "key_names.h"
+
 namespace daypick::host {
 
 // The code points of UTF-8 text; malformed bytes are skipped.
@@ -15,10 +17,9 @@ std::size_t utf8SequenceLength(unsigned char lead);
 // Bytes of the UTF-8 character that starts at text[i] (1 for a stray byte), never past the end.
 std::size_t utf8Length(std::string_view text, std::size_t i);
 
-// The name of the key that types `c` on a US keyboard: the upper-case letter, the digit,
-// "VK_SPACE", a VK_OEM_* name for punctuation (shifted or not); "VK_PACKET" for a character no
-// key types.
-std::string keyNameForChar(char32_t c);
+// The key that types `c` on a US keyboard: the letter, the digit, Space, a Key::Oem* key for
+// punctuation (shifted or not); Key::Packet for a character no key types.
+Key keyForChar(char32_t c);
 // True when `c` is typed with Shift on a US keyboard (capitals and the shifted punctuation).
 bool typedWithShift(char32_t c);
 // The ANSI (Windows-1252) code of a character; 0 for control characters and those it lacks.

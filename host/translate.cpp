@@ -37,6 +37,12 @@ Catalog::Catalog(std::string domain, const std::string& dir) : domain_(std::move
     bindOnce(domain_, dir);
 }
 
+Catalog Catalog::bound(std::string domain) {
+    Catalog c;
+    c.domain_ = std::move(domain);
+    return c;
+}
+
 std::string Catalog::operator()(std::string_view msgid) const {
     if (domain_.empty() || msgid.empty()) return std::string(msgid);
     const std::string id(msgid);

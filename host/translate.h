@@ -19,6 +19,8 @@ class Catalog {
     Catalog() = default;  // no catalog: texts as they are
     // The domain's .mo files under `dir`/LANG/LC_MESSAGES/.
     Catalog(std::string domain, const std::string& dir);
+    // A domain its owner has bound already.
+    static Catalog bound(std::string domain);
     // The translation of `msgid`, or msgid itself (the empty text stays empty).
     std::string operator()(std::string_view msgid) const;
     const std::string& domain() const { return domain_; }

@@ -55,11 +55,12 @@ void moveBy(PixRect& r, int dx, int dy) {
     r.x += dx, r.y += dy;
 }
 
-std::vector<MenuGeometry> menuGeometry(Painter::Impl& p, const PixRect& bar) {
+std::vector<MenuGeometry> menuGeometry(Painter::Impl& p, const DesktopView& view,
+                                       const PixRect& bar) {
     std::vector<MenuGeometry> out;
     const int one = std::max(1, p.scaled(1)), itemH = p.scaled(kMenuItemH);
     int x = bar.x + p.scaled(2);
-    for (const MenuDef& def : hostMenus()) {
+    for (const MenuDef& def : menusOf(view)) {
         MenuGeometry g;
         int tw = p.text.width(kChromeFont, def.title) + 2 * p.scaled(kMenuTitlePad);
         g.title = {x, bar.y, tw, bar.h};
@@ -105,7 +106,7 @@ PixSize Painter::desktopSize(const DesktopView& view) {
         w = std::max(w, f.x + s.w);
         workH = std::max(workH, f.y + s.h);
     }
-    for (const MenuGeometry& m : menuGeometry(*impl_, {0, 0, 0, c.menuBarH})) {
+    for (const MenuGeometry& m : menuGeometry(*impl_, view, {0, 0, 0, c.menuBarH})) {
         w = std::max(w, m.drop.x + m.drop.w + scaled(2));
         workH = std::max(workH, m.drop.h + scaled(2));
     }
@@ -129,7 +130,7 @@ DesktopGeometry Painter::layout(const DesktopView& view, int width, int height) 
     g.menuBar = {0, 0, width, c.menuBarH};
     g.statusLine = {0, height - c.statusH, width, c.statusH};
     g.workspace = {0, c.menuBarH, width, height - c.menuBarH - c.statusH};
-    g.menus = menuGeometry(*impl_, g.menuBar);
+    g.menus = menuGeometry(*impl_, view, g.menuBar);
     for (const FormView& f : view.forms) {
         WindowGeometry w;
         PixSize page = f.root ? pageSize(*f.root) : PixSize{};

@@ -282,6 +282,7 @@ DesktopView desktopView(const HostView& host, const WindowPlaces& places,
     }
     if (const BoxState* b = host.messageBox()) v.okPressed = b->okPressed;
     const MenuState& menu = host.menuState();
+    v.menus = &host.desktopTexts().menus;
     v.openMenu = menu.menu;
     v.menuItem = menu.item;
     v.menuEnabled = menu.enabled;

@@ -9,11 +9,11 @@ namespace daypick::host {
 namespace {
 constexpr Color kWorkspace{128, 128, 128};
 
-void drawMenuBar(Painter::Impl& p, const Pen& pen, const DesktopGeometry& g, int open) {
+void drawMenuBar(Painter::Impl& p, const Pen& pen, const DesktopGeometry& g,
+                 const std::vector<MenuDef>& defs, int open) {
     const int one = std::max(1, p.scaled(1));
     pen.fill(g.menuBar, colors::kWhite);
     pen.fill({g.menuBar.x, g.menuBar.y + g.menuBar.h - one, g.menuBar.w, one}, colors::kBlack);
-    const auto& defs = hostMenus();
     for (size_t i = 0; i < g.menus.size(); ++i) {
         PixRect t = g.menus[i].title;
         t.h -= one;
@@ -108,9 +108,9 @@ void Painter::paintDesktop(const DesktopView& view, Canvas& out) {
         paintTree(*f.root, f.active ? f.focus : nullptr, f.edit, out, w.page.x, w.page.y,
                   w.page.intersect(g.workspace));
     }
-    drawMenuBar(p, pen, g, view.openMenu);
+    const auto& defs = menusOf(view);
+    drawMenuBar(p, pen, g, defs, view.openMenu);
     drawStatusLine(p, pen, g.statusLine, view.status);
-    const auto& defs = hostMenus();
     if (view.openMenu >= 0 && static_cast<size_t>(view.openMenu) < g.menus.size()) {
         auto m = static_cast<size_t>(view.openMenu);
         drawDropDown(p, pen, g.menus[m], defs[m], view.menuItem, view.menuEnabled);

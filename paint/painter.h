@@ -49,12 +49,18 @@ struct DesktopView {
     std::string status;
     std::optional<MessageBoxView> box;
     MouseShape shape = MouseShape::Arrow;
-    int openMenu = -1;                 // index into hostMenus() of the dropped-down menu, -1 none
+    const std::vector<MenuDef>* menus = nullptr;  // the menu bar's menus; null: hostMenus()
+    int openMenu = -1;                 // index into the menus of the dropped-down one, -1 none
     int menuItem = -1;                 // highlighted item of the open menu, -1 none
     std::vector<bool> menuEnabled;     // per item of the open menu; a false one is dimmed
     bool okPressed = false;            // the message box's OK held down
     int pointerX = -1, pointerY = -1;  // where to draw the mouse pointer; -1: not drawn
 };
+
+// The menus a view shows.
+inline const std::vector<MenuDef>& menusOf(const DesktopView& view) {
+    return view.menus ? *view.menus : hostMenus();
+}
 
 struct MenuItemGeometry {
     int menuId = 0;
@@ -75,7 +81,7 @@ struct MessageBoxGeometry {
 struct DesktopGeometry {
     int width = 0, height = 0;
     PixRect menuBar, workspace, statusLine;
-    std::vector<MenuGeometry> menus;      // as hostMenus()
+    std::vector<MenuGeometry> menus;      // as DesktopView::menus
     std::vector<WindowGeometry> windows;  // as DesktopView::forms
     std::optional<MessageBoxGeometry> box;
 };

@@ -2,7 +2,8 @@
 # The picker on a terminal (tmux, 80 x 24) in the user's language: for each of German,
 # French and Spanish (locales of the test build, LOCPATH) the caption's month, the weekday
 # headers from Monday (--first-weekday locale), the translated buttons, prompt and banner
-# drawn in UTF-8; the language's Cancel letter ends it with exit 1, and OK prints the date
+# drawn in UTF-8 under the menu bar's translated titles; the language's Cancel letter ends it
+# with exit 1, and OK prints the date
 # as month/day/year whatever the language.
 #   e2e_terminal_language.sh DAYPICK LOCPATH
 set -euo pipefail
@@ -11,14 +12,14 @@ export LOCPATH=$2
 source "$(dirname "$0")/tmux.sh"
 shows() { screen | grep -q -F -- "$1"; }
 
-# locale | caption | headers | OK | Cancel | Cancel's key | prompt | OK's key
+# locale | caption | headers | OK | Cancel | Cancel's key | prompt | OK's key | menu bar
 cases=(
-  "de_DE.UTF-8|Dezember 1994|Mo  Di  Mi  Do  Fr  Sa  So|OK|Abbrechen|M-a|Datum wählen|M-o"
-  "fr_FR.UTF-8|décembre 1994|Lu  Ma  Me  Je  Ve  Sa  Di|OK|Annuler|M-a|Choisissez une date|M-o"
-  "es_ES.UTF-8|diciembre 1994|Lu  Ma  Mi  Ju  Vi  Sá  Do|Aceptar|Cancelar|M-c|Seleccione una fecha|M-a"
+  "de_DE.UTF-8|Dezember 1994|Mo  Di  Mi  Do  Fr  Sa  So|OK|Abbrechen|M-a|Datum wählen|M-o|Datei  Bearbeiten"
+  "fr_FR.UTF-8|décembre 1994|Lu  Ma  Me  Je  Ve  Sa  Di|OK|Annuler|M-a|Choisissez une date|M-o|Fichier  Édition"
+  "es_ES.UTF-8|diciembre 1994|Lu  Ma  Mi  Ju  Vi  Sá  Do|Aceptar|Cancelar|M-c|Seleccione una fecha|M-a|Archivo  Edición"
 )
 for c in "${cases[@]}"; do
-  IFS='|' read -r loc caption headers ok cancel key prompt okkey <<<"$c"
+  IFS='|' read -r loc caption headers ok cancel key prompt okkey menubar <<<"$c"
   for end in cancel ok; do
     rm -f "$work/rc" "$work/out"
     tmux -S "$sock" kill-server 2>/dev/null || true
@@ -26,7 +27,7 @@ for c in "${cases[@]}"; do
     tmux -S "$sock" new-session -d -x 80 -y 24 \
       "env LC_ALL=$loc LOCPATH=$LOCPATH $daypick --ui terminal --date 12/25/1994 --first-weekday locale >$work/out 2>$work/err; echo \$? >$work/rc; sleep 600"
     wait_for 10 "the $loc picker" shows "$caption"
-    for text in "$headers" "$ok" "$cancel" "$prompt"; do
+    for text in "$headers" "$ok" "$cancel" "$prompt" "$menubar"; do
       shows "$text" || fail "$loc: '$text' is not on the screen"
     done
     if [[ $end == cancel ]]; then

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# The message catalogs in step with the forms: the template of each form module made afresh
-# from its stored layout and its methods (scripts/po_extract) is the one in po/, and every
+# The message catalogs in step with the code: the template of each form module made afresh
+# from its stored layout and its methods (scripts/po_extract), and those of the programs and
+# of the desktop (the host library) from their sources, are the ones in po/, and every
 # language's catalog translates each of its texts, with no untranslated or fuzzy entry.
 set -euo pipefail
 src=$1
@@ -23,4 +24,5 @@ check() {
 check DAYPICK "$src/picker/DAYPICK.json" "$src"/picker/*.cpp "$src"/picker/*.h
 check DaypickDemo "$src/demo/DaypickDemo.json" "$src"/demo/*.cpp "$src"/demo/*.h
 check daypick - "$src"/apps/*.cpp "$src"/apps/*.h
+check libdaypick-host - "$src"/host/*.cpp "$src"/host/*.h "$src"/host/parts/*.h
 echo "catalogs in step and complete"

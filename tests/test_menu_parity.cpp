@@ -151,7 +151,7 @@ class ScriptRig : public Rig {
     }
     void marker() override { b_.key("VK_F9"); }
     bool isMarker(const InputEvent& in) const override {
-        return in.type == InputEvent::Type::Key && in.vk == "VK_F9";
+        return in.type == InputEvent::Type::Key && in.key == Key::F9;
     }
     ~ScriptRig() override { close(); }
 
@@ -220,7 +220,7 @@ class TerminalRig : public Rig {
     }
     void marker() override { write("\x1b[20~"); }
     bool isMarker(const InputEvent& in) const override {
-        return in.type == InputEvent::Type::Key && in.vk == "VK_F9";
+        return in.type == InputEvent::Type::Key && in.key == Key::F9;
     }
 
   private:
@@ -240,7 +240,7 @@ class TerminalRig : public Rig {
             InputEvent in;
             while (b_->nextInput(in)) {
                 host->process(in);
-                if (in.type == InputEvent::Type::Key && in.vk == "VK_ESCAPE") return;
+                if (in.type == InputEvent::Type::Key && in.key == Key::Escape) return;
             }
             ADD_FAILURE() << "input ended before the Escape";
             return;
@@ -318,7 +318,7 @@ class WindowRig : public Rig {
     }
     void marker() override { pushKey(SDLK_F24, KMOD_NONE); }
     bool isMarker(const InputEvent& in) const override {
-        return in.type == InputEvent::Type::Key && in.vk == "VK_F24";
+        return in.type == InputEvent::Type::Key && in.key == Key::F24;
     }
 
   private:

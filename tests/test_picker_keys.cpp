@@ -113,7 +113,7 @@ const FilterCase kFilters[] = {
     {"Right", "VK_RIGHT", {}, -1, false},
     {"Left", "VK_LEFT", {}, -1, false},
     {"Home", "VK_HOME", {}, -1, false},
-    {"Del127", "VK_OEM_8", {}, 127, false},
+    {"Del127", "VK_PACKET", {}, 127, false},
 };
 
 class DayCellKey : public PickerTest, public ::testing::WithParamInterface<FilterCase> {

@@ -11,11 +11,13 @@
 #include <string>
 
 #include "backends/terminal/terminal.h"
+#include "key_print.h"
 
 namespace daypick::testing {
 
 using host::InputEnd;
 using host::InputEvent;
+using host::Key;
 
 class TerminalBackendTest : public ::testing::Test {
   protected:
@@ -42,20 +44,20 @@ class TerminalBackendTest : public ::testing::Test {
     std::unique_ptr<terminal::TerminalBackend> backend_;
 };
 
-TEST_F(TerminalBackendTest, KeysArriveByTheirNames) {
+TEST_F(TerminalBackendTest, KeysArriveAsTheirKeys) {
     type(
         "\x1b[6;5~"
         "\x1bo"
         "7");
     InputEvent in;
     ASSERT_TRUE(backend_->nextInput(in));
-    EXPECT_EQ(in.vk, "VK_NEXT");
+    EXPECT_EQ(in.key, Key::PageDown);
     EXPECT_TRUE(in.ctrl);
     ASSERT_TRUE(backend_->nextInput(in));
-    EXPECT_EQ(in.vk, "O");
+    EXPECT_EQ(in.key, Key::O);
     EXPECT_TRUE(in.alt);
     ASSERT_TRUE(backend_->nextInput(in));
-    EXPECT_EQ(in.vk, "7");
+    EXPECT_EQ(in.key, Key::D7);
     EXPECT_EQ(in.ch, '7');
     EXPECT_EQ(backend_->inputEnd().why, InputEnd::None);
 }

@@ -6,6 +6,7 @@
 
 #include "backends/terminal/cell_layout.h"
 #include "backends/terminal/term_input.h"
+#include "key_print.h"
 #include "picker_fixture.h"
 
 namespace daypick::testing {
@@ -211,45 +212,76 @@ TEST_F(TerminalLayout, DemonstrationFormIsWellPlaced) {
 
 struct KeyCase {
     const char* bytes;
-    const char* vk;
+    Key key;
     int ch;
     bool alt, shift, ctrl;
 };
 
 TEST(TerminalInput, KeysOfTheContract) {
     const KeyCase cases[] = {
-        {"\x1b[A", "VK_UP", 0, false, false, false},
-        {"\x1bOB", "VK_DOWN", 0, false, false, false},
-        {"\x1b[C", "VK_RIGHT", 0, false, false, false},
-        {"\x1b[D", "VK_LEFT", 0, false, false, false},
-        {"\t", "VK_TAB", 0, false, false, false},
-        {"\x1b[Z", "VK_TAB", 0, false, true, false},
-        {"\x1b[5~", "VK_PRIOR", 0, false, false, false},
-        {"\x1b[6~", "VK_NEXT", 0, false, false, false},
-        {"\x1b[6;2~", "VK_NEXT", 0, false, true, false},
-        {"\x1b[5;5~", "VK_PRIOR", 0, false, false, true},
-        {"\x1b[1;5C", "VK_RIGHT", 0, false, false, true},
-        {"\x1bOQ", "VK_F2", 0, false, false, false},
-        {"\x1b[12~", "VK_F2", 0, false, false, false},
-        {"\x1b[21~", "VK_F10", 0, false, false, false},
-        {"\x1b[H", "VK_HOME", 0, false, false, false},
-        {"\x1b[4~", "VK_END", 0, false, false, false},
-        {"\x1bOF", "VK_END", 0, false, false, false},
-        {"\x1b[3~", "VK_DELETE", 0, false, false, false},
-        {"\x7f", "VK_BACK", 0, false, false, false},
-        {"\x08", "VK_BACK", 0, false, false, false},  // ^H, what some terminals send for it
-        {"\r", "VK_RETURN", 0, false, false, false},
-        {"\x1bo", "O", 'o', true, false, false},
-        {"\x1bO", "O", 'o', true, true, false},
-        {"\x1b\x1b[6~", "VK_NEXT", 0, true, false, false},
-        {"\x18", "X", 0, false, false, true},
-        {"a", "A", 'a', false, false, false},
-        {"A", "A", 'A', false, true, false},
-        {"/", "VK_OEM_2", '/', false, false, false},
-        {"?", "VK_OEM_2", '?', false, true, false},
-        {"7", "7", '7', false, false, false},
-        {" ", "VK_SPACE", ' ', false, false, false},
-        {"\xc3\xa9", "VK_PACKET", 0xE9, false, false, false},
+        {"\x1b[A", Key::Up, 0, false, false, false},
+        {"\x1bOB", Key::Down, 0, false, false, false},
+        {"\x1b[C", Key::Right, 0, false, false, false},
+        {"\x1b[D", Key::Left, 0, false, false, false},
+        {"\t", Key::Tab, 0, false, false, false},
+        {"\x1b[Z", Key::Tab, 0, false, true, false},
+        {"\x1b[5~", Key::PageUp, 0, false, false, false},
+        {"\x1b[6~", Key::PageDown, 0, false, false, false},
+        {"\x1b[6;2~", Key::PageDown, 0, false, true, false},
+        {"\x1b[5;5~", Key::PageUp, 0, false, false, true},
+        {"\x1b[1;5C", Key::Right, 0, false, false, true},
+        {"\x1bOQ", Key::F2, 0, false, false, false},
+        {"\x1b[12~", Key::F2, 0, false, false, false},
+        {"\x1b[21~", Key::F10, 0, false, false, false},
+        {"\x1b[H", Key::Home, 0, false, false, false},
+        {"\x1b[4~", Key::End, 0, false, false, false},
+        {"\x1bOF", Key::End, 0, false, false, false},
+        {"\x1b[3~", Key::Delete, 0, false, false, false},
+        {"\x1b[2~", Key::Insert, 0, false, false, false},
+        {"\x1b[1~", Key::Home, 0, false, false, false},
+        {"\x1b[7~", Key::Home, 0, false, false, false},
+        {"\x1b[8~", Key::End, 0, false, false, false},
+        {"\x1b[F", Key::End, 0, false, false, false},
+        {"\x1bOH", Key::Home, 0, false, false, false},
+        {"\x1bOP", Key::F1, 0, false, false, false},
+        {"\x1bOR", Key::F3, 0, false, false, false},
+        {"\x1bOS", Key::F4, 0, false, false, false},
+        {"\x1b[1;2P", Key::F1, 0, false, true, false},
+        {"\x1bO2P", Key::F1, 0, false, true, false},
+        {"\x1b[11~", Key::F1, 0, false, false, false},
+        {"\x1b[13~", Key::F3, 0, false, false, false},
+        {"\x1b[14~", Key::F4, 0, false, false, false},
+        {"\x1b[15~", Key::F5, 0, false, false, false},
+        {"\x1b[17~", Key::F6, 0, false, false, false},
+        {"\x1b[18~", Key::F7, 0, false, false, false},
+        {"\x1b[19~", Key::F8, 0, false, false, false},
+        {"\x1b[20~", Key::F9, 0, false, false, false},
+        {"\x1b[23~", Key::F11, 0, false, false, false},
+        {"\x1b[24~", Key::F12, 0, false, false, false},
+        {"\x1b[24;3~", Key::F12, 0, true, false, false},
+        {"\x1b[1;7D", Key::Left, 0, true, false, true},
+        {"\x7f", Key::Back, 0, false, false, false},
+        {"\x08", Key::Back, 0, false, false, false},  // ^H, what some terminals send for it
+        {"\r", Key::Return, 0, false, false, false},
+        {"\x1bo", Key::O, 'o', true, false, false},
+        {"\x1bO", Key::O, 'o', true, true, false},
+        {"\x1b\x1b[6~", Key::PageDown, 0, true, false, false},
+        {"\x18", Key::X, 0, false, false, true},
+        {"\x01", Key::A, 0, false, false, true},
+        {"\x1a", Key::Z, 0, false, false, true},
+        {"\n", Key::Return, 0, false, false, false},
+        {"\x1b\x1b", Key::Escape, 0, true, false, false},
+        {"\x1b[", Key::Oem4, '[', true, false, false},
+        {";", Key::Oem1, ';', false, false, false},
+        {"\"", Key::Oem7, '"', false, true, false},
+        {"\\", Key::Oem5, '\\', false, false, false},
+        {"a", Key::A, 'a', false, false, false},
+        {"A", Key::A, 'A', false, true, false},
+        {"/", Key::Oem2, '/', false, false, false},
+        {"?", Key::Oem2, '?', false, true, false},
+        {"7", Key::D7, '7', false, false, false},
+        {" ", Key::Space, ' ', false, false, false},
+        {"\xc3\xa9", Key::Packet, 0xE9, false, false, false},
     };
     for (const KeyCase& k : cases) {
         terminal::InputDecoder d;
@@ -257,14 +289,14 @@ TEST(TerminalInput, KeysOfTheContract) {
         terminal::TermInput in;
         // "ESC O" alone waits for more; once nothing follows it is Alt+Shift+O.
         bool got = d.next(in, false) || d.next(in, true);
-        ASSERT_TRUE(got) << k.vk;
-        ASSERT_EQ(in.type, terminal::TermInput::Type::Key) << k.vk;
-        EXPECT_EQ(in.key.vk, k.vk) << "bytes for " << k.vk;
-        EXPECT_EQ(in.key.ch, k.ch) << k.vk;
-        EXPECT_EQ(in.key.alt, k.alt) << k.vk;
-        EXPECT_EQ(in.key.shift, k.shift) << k.vk;
-        EXPECT_EQ(in.key.ctrl, k.ctrl) << k.vk;
-        EXPECT_FALSE(d.pending()) << k.vk;
+        ASSERT_TRUE(got) << keyName(k.key);
+        ASSERT_EQ(in.type, terminal::TermInput::Type::Key) << keyName(k.key);
+        EXPECT_EQ(in.key.key, k.key) << "bytes for " << keyName(k.key);
+        EXPECT_EQ(in.key.ch, k.ch) << keyName(k.key);
+        EXPECT_EQ(in.key.alt, k.alt) << keyName(k.key);
+        EXPECT_EQ(in.key.shift, k.shift) << keyName(k.key);
+        EXPECT_EQ(in.key.ctrl, k.ctrl) << keyName(k.key);
+        EXPECT_FALSE(d.pending()) << keyName(k.key);
     }
 }
 
@@ -274,14 +306,14 @@ TEST(TerminalInput, LoneEscapeWaitsThenIsEscape) {
     d.feed("\x1b");
     EXPECT_FALSE(d.next(in, false));  // more may follow
     ASSERT_TRUE(d.next(in, true));
-    EXPECT_EQ(in.key.vk, "VK_ESCAPE");
+    EXPECT_EQ(in.key.key, Key::Escape);
     EXPECT_FALSE(in.key.alt);
     // A sequence split between two reads is one key.
     d.feed("\x1b[6");
     EXPECT_FALSE(d.next(in, false));
     d.feed(";5~");
     ASSERT_TRUE(d.next(in, false));
-    EXPECT_EQ(in.key.vk, "VK_NEXT");
+    EXPECT_EQ(in.key.key, Key::PageDown);
     EXPECT_TRUE(in.key.ctrl);
 }
 
@@ -313,7 +345,7 @@ TEST(TerminalInput, SgrMouseReports) {
         d.feed("\x1b\x1b[<0;10;5M");
         terminal::TermInput in;
         ASSERT_TRUE(d.next(in, false));
-        EXPECT_EQ(in.key.vk, "VK_ESCAPE");
+        EXPECT_EQ(in.key.key, Key::Escape);
         ASSERT_TRUE(d.next(in, false));
         EXPECT_EQ(in.type, terminal::TermInput::Type::Mouse);
     }
@@ -324,7 +356,7 @@ TEST(TerminalInput, SgrMouseReports) {
         "a");
     terminal::TermInput in;
     ASSERT_TRUE(d.next(in, false));
-    EXPECT_EQ(in.key.vk, "A");
+    EXPECT_EQ(in.key.key, Key::A);
 }
 
 // What no terminal sends decodes without overflow, deep calls or a cost past its length:
@@ -363,7 +395,7 @@ TEST(TerminalInput, HostileBytes) {
         terminal::TermInput in;
         int escapes = 0, altEscapes = 0, other = 0;
         while (d.next(in, true)) {
-            if (in.key.vk != "VK_ESCAPE") ++other;
+            if (in.key.key != Key::Escape) ++other;
             (in.key.alt ? altEscapes : escapes)++;
         }
         EXPECT_EQ(other, 0);
@@ -379,7 +411,7 @@ TEST(TerminalInput, HostileBytes) {
         d.feed(p + "A" + "b");
         terminal::TermInput in;
         ASSERT_TRUE(d.next(in, false));
-        EXPECT_EQ(in.key.vk, "B");
+        EXPECT_EQ(in.key.key, Key::B);
         EXPECT_FALSE(d.pending());
     }
 }

@@ -1,25 +1,125 @@
-// Typed characters and their keys, shared by every backend: the script backend and the window
-// backend must name the key of a character alike.
+// Keys, their names and the characters they type, shared by every backend: one table names
+// every key both ways, and the script backend and the window backend find the key of a
+// character alike.
 #include <gtest/gtest.h>
+
+#include <set>
+#include <stdexcept>
+#include <string>
 
 #include "backends/script/script.h"
 #include "host/text_keys.h"
+#include "key_print.h"
 
 using namespace daypick::host;
 
-TEST(TextKeys, ScriptAndWindowNameEveryPrintableCharacterAlike) {
+TEST(KeyNames, EveryKeyHasItsOwnNameAndComesBackFromIt) {
+    std::set<std::string_view> seen;
+    for (std::size_t i = 0; i < kKeyCount; ++i) {
+        const Key k = static_cast<Key>(i);
+        const std::string_view name = keyName(k);
+        EXPECT_EQ(keyFromName(name), k) << "'" << name << "'";
+        EXPECT_TRUE(seen.insert(name).second) << "'" << name << "' names two keys";
+        EXPECT_EQ(name.empty(), k == Key::Other) << i;
+    }
+}
+
+// The names as the forms spell them, one of each kind; a name no key has is Key::Other.
+TEST(KeyNames, NamesAsTheFormsSpellThem) {
+    struct Case {
+        std::string_view name;
+        Key key;
+    };
+    const Case cases[] = {
+        {"A", Key::A},
+        {"Z", Key::Z},
+        {"0", Key::D0},
+        {"9", Key::D9},
+        {"VK_F1", Key::F1},
+        {"VK_F10", Key::F10},
+        {"VK_F24", Key::F24},
+        {"VK_TAB", Key::Tab},
+        {"VK_RETURN", Key::Return},
+        {"VK_ESCAPE", Key::Escape},
+        {"VK_BACK", Key::Back},
+        {"VK_SPACE", Key::Space},
+        {"VK_PRIOR", Key::PageUp},
+        {"VK_NEXT", Key::PageDown},
+        {"VK_SNAPSHOT", Key::PrintScreen},
+        {"VK_CAPITAL", Key::CapsLock},
+        {"VK_SCROLL", Key::ScrollLock},
+        {"VK_NUMPAD0", Key::Numpad0},
+        {"VK_NUMPAD9", Key::Numpad9},
+        {"VK_DECIMAL", Key::Decimal},
+        {"VK_CLEAR", Key::Clear},
+        {"VK_OEM_1", Key::Oem1},
+        {"VK_OEM_PLUS", Key::OemPlus},
+        {"VK_OEM_PERIOD", Key::OemPeriod},
+        {"VK_OEM_7", Key::Oem7},
+        {"VK_PACKET", Key::Packet},
+        {"", Key::Other},
+        {"a", Key::Other},
+        {"vk_tab", Key::Other},
+        {"VK_", Key::Other},
+        {"VK_F25", Key::Other},
+        {"VK_F0", Key::Other},
+        {"VK_TAB ", Key::Other},
+        {"AB", Key::Other},
+        {"VK_SHIFT", Key::Other},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(keyFromName(c.name), c.key) << "'" << c.name << "'";
+        if (c.key != Key::Other) {
+            EXPECT_EQ(keyName(c.key), c.name);
+        }
+    }
+}
+
+TEST(KeyNames, LettersDigitsAndNumberedKeysByArithmetic) {
+    EXPECT_EQ(keyOfLetter('A'), Key::A);
+    EXPECT_EQ(keyOfLetter('Q'), Key::Q);
+    EXPECT_EQ(keyOfLetter('a'), Key::Other);
+    EXPECT_EQ(keyOfLetter('['), Key::Other);
+    EXPECT_EQ(keyOfDigit('0'), Key::D0);
+    EXPECT_EQ(keyOfDigit('7'), Key::D7);
+    EXPECT_EQ(keyOfDigit('/'), Key::Other);
+    EXPECT_EQ(functionKey(1), Key::F1);
+    EXPECT_EQ(functionKey(24), Key::F24);
+    EXPECT_EQ(functionKey(0), Key::Other);
+    EXPECT_EQ(functionKey(25), Key::Other);
+    EXPECT_EQ(numpadKey(4), Key::Numpad4);
+    EXPECT_EQ(numpadKey(10), Key::Other);
+    EXPECT_EQ(keyLetter(Key::A), 'A');
+    EXPECT_EQ(keyLetter(Key::Z), 'Z');
+    EXPECT_EQ(keyLetter(Key::D0), 0);
+    EXPECT_EQ(keyLetter(Key::Other), 0);
+    EXPECT_TRUE(isLetterOrDigit(Key::Z));
+    EXPECT_TRUE(isLetterOrDigit(Key::D9));
+    EXPECT_FALSE(isLetterOrDigit(Key::F1));
+    EXPECT_FALSE(isLetterOrDigit(Key::Other));
+}
+
+// A test that names a key no key has is told so at once.
+TEST(KeyNames, TheScriptBackendRefusesANameNoKeyHas) {
+    ScriptBackend script;
+    EXPECT_THROW(script.key("VK_NOSUCH"), std::invalid_argument);
+    EXPECT_THROW(script.key(""), std::invalid_argument);
+    EXPECT_NO_THROW(script.key("VK_NEXT"));
+}
+
+TEST(TextKeys, ScriptAndWindowFindTheKeyOfEveryPrintableCharacterAlike) {
     for (char c = ' '; c < 127; ++c)
-        EXPECT_EQ(ScriptBackend::keyNameFor(c), keyNameForChar(static_cast<unsigned char>(c)))
+        EXPECT_EQ(ScriptBackend::keyFor(c), keyForChar(static_cast<unsigned char>(c)))
             << "'" << c << "'";
     struct Case {
         char c;
-        const char* name;
+        Key key;
         bool shift;
     };
-    for (Case k : {Case{';', "VK_OEM_1", false}, Case{':', "VK_OEM_1", true},
-                   Case{'/', "VK_OEM_2", false}, Case{'a', "A", false}, Case{'A', "A", true},
-                   Case{'7', "7", false}, Case{'&', "7", true}}) {
-        EXPECT_EQ(keyNameForChar(static_cast<unsigned char>(k.c)), k.name) << k.c;
+    for (Case k : {Case{';', Key::Oem1, false}, Case{':', Key::Oem1, true},
+                   Case{'/', Key::Oem2, false}, Case{'a', Key::A, false}, Case{'A', Key::A, true},
+                   Case{'7', Key::D7, false}, Case{'&', Key::D7, true}}) {
+        EXPECT_EQ(keyForChar(static_cast<unsigned char>(k.c)), k.key) << k.c;
         EXPECT_EQ(typedWithShift(static_cast<unsigned char>(k.c)), k.shift) << k.c;
     }
 }

@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "host/desktop_texts.h"
+#include "host/error.h"
 #include "host/translate.h"
 #include "locale_fixture.h"
 #include "picker_fixture.h"
@@ -128,6 +130,32 @@ TEST_P(HotKeys, DistinctAndEveryCaptionHasOne) {
             << "Alt+" << letter << " twice, again in " << o->value();
     }
     EXPECT_EQ(shownNames, storedNames);
+
+    // The desktop's menus in the same language: each title's letter is free in the form (its
+    // Alt keys would win over the menu's), the titles' letters differ, and so do the items'
+    // within a menu; every title and item has a letter, as in English.
+    const auto& menus = host.desktopTexts().menus;
+    ASSERT_EQ(menus.size(), hostMenus().size());
+    auto letterOf = [](const std::string& text, int underline) {
+        return underline >= 0 && static_cast<std::size_t>(underline) < text.size()
+                   ? static_cast<char>(std::toupper(
+                         static_cast<unsigned char>(text[static_cast<std::size_t>(underline)])))
+                   : '\0';
+    };
+    std::set<char> titleLetters;
+    for (const MenuDef& m : menus) {
+        const char letter = letterOf(m.title, m.underline);
+        EXPECT_TRUE(std::isalnum(static_cast<unsigned char>(letter))) << m.title;
+        EXPECT_FALSE(letters.count(letter))
+            << "Alt+" << letter << " of the menu " << m.title << " is the form's";
+        EXPECT_TRUE(titleLetters.insert(letter).second) << "Alt+" << letter << " twice";
+        std::set<char> itemLetters;
+        for (const MenuItemDef& it : m.items) {
+            const char l = letterOf(it.text, it.underline);
+            EXPECT_TRUE(std::isalnum(static_cast<unsigned char>(l))) << it.text;
+            EXPECT_TRUE(itemLetters.insert(l).second) << l << " twice in " << m.title;
+        }
+    }
     translated.close();
 }
 
@@ -138,6 +166,87 @@ const HotKeyCase kHotKeys[] = {
 
 INSTANTIATE_TEST_SUITE_P(Forms, HotKeys, ::testing::ValuesIn(kHotKeys),
                          [](const auto& i) { return testName(i.param.locale) + i.param.form; });
+
+// The desktop's own texts follow the forms' language: the menus with their letters and
+// shortcuts, the box that tells a method's failure, "Busy" and the terminal's too-small
+// notice; in the C locale they are the stored English ones.
+struct DesktopCase {
+    const char* locale;
+    const char* menus;      // titles and items as the catalogs mark them, '|' between
+    const char* shortcuts;  // of the items, '|' between
+    char fileKey;           // the letter that opens the first menu, as its title has it
+    const char* busy;
+    const char* error;
+    const char* tooSmall;  // a 30 x 10 terminal that needs 38 x 17
+};
+
+const DesktopCase kDesktop[] = {
+    {"C", "&File|E&xit|&Edit|Cu&t|&Copy|&Paste|&Delete", "|Ctrl+X|Ctrl+C|Ctrl+V|Del", 'F', "Busy",
+     "Error", "The terminal is 30x10; it needs at least 38x17."},
+    {"en_US.UTF-8", "&File|E&xit|&Edit|Cu&t|&Copy|&Paste|&Delete", "|Ctrl+X|Ctrl+C|Ctrl+V|Del", 'F',
+     "Busy", "Error", "The terminal is 30x10; it needs at least 38x17."},
+    {"de_DE.UTF-8", "Da&tei|&Beenden|B&earbeiten|&Ausschneiden|&Kopieren|E&infügen|&Löschen",
+     "|Strg+X|Strg+C|Strg+V|Entf", 't', "Beschäftigt", "Fehler",
+     "Das Terminal hat 30x10 Zeichen; es braucht mindestens 38x17."},
+    {"fr_FR.UTF-8", "&Fichier|&Quitter|Édi&tion|Co&uper|&Copier|C&oller|&Supprimer",
+     "|Ctrl+X|Ctrl+C|Ctrl+V|Suppr", 'F', "Occupé", "Erreur",
+     "Le terminal fait 30x10\u00a0; il lui faut au moins 38x17."},
+    {"es_ES.UTF-8", "A&rchivo|&Salir|&Edición|Cor&tar|&Copiar|&Pegar|&Eliminar",
+     "|Ctrl+X|Ctrl+C|Ctrl+V|Supr", 'r', "Ocupado", "Error",
+     "El terminal mide 30x10; necesita al menos 38x17."},
+};
+
+std::string joined(const std::vector<std::string>& parts) {
+    std::string out;
+    for (const std::string& p : parts) out += (&p == &parts.front() ? "" : "|") + p;
+    return out;
+}
+
+class DesktopLanguage : public PickerTest, public ::testing::WithParamInterface<DesktopCase> {};
+
+TEST_P(DesktopLanguage, MenusBoxesAndNotices) {
+    const DesktopCase& c = GetParam();
+    ThreadLocale loc(c.locale);
+    ASSERT_TRUE(loc.ok());
+    open(D(12, 25, 1994), "");
+    const DesktopTexts& t = host.desktopTexts();
+    std::vector<std::string> menus, shortcuts;
+    for (const MenuDef& m : t.menus) {
+        menus.push_back(markedCaption(m.title, m.underline));
+        for (const MenuItemDef& it : m.items) {
+            menus.push_back(markedCaption(it.text, it.underline));
+            shortcuts.push_back(it.shortcut);
+        }
+    }
+    EXPECT_EQ(joined(menus), c.menus);
+    EXPECT_EQ(joined(shortcuts), c.shortcuts);
+    EXPECT_EQ(t.busy, c.busy);
+    EXPECT_EQ(tooSmallNotice(t.tooSmall, 30, 10, 38, 17), c.tooSmall);
+
+    // The first menu's letter opens it, in the language; Escape closes it.
+    script.key(std::string(1, static_cast<char>(std::toupper(c.fileKey))), kAlt);
+    script.run();
+    EXPECT_EQ(script.menusOpened, std::vector<char>{c.fileKey});
+    EXPECT_EQ(host.menuState().menu, 0);
+    script.key("VK_ESCAPE");
+    script.run();
+    EXPECT_FALSE(host.menuState().open());
+
+    // A method's failure is told under the language's title.
+    script.call([] { throw HostError("it failed"); });
+    script.run();
+    EXPECT_EQ(boxes(), std::vector<std::string>{std::string("stop: ") + c.error + " / it failed"});
+    EXPECT_EQ(returned(), "");
+}
+
+INSTANTIATE_TEST_SUITE_P(Languages, DesktopLanguage, ::testing::ValuesIn(kDesktop),
+                         [](const auto& i) { return testName(i.param.locale); });
+
+TEST(Captions, TooSmallNoticeFillsItsSizes) {
+    EXPECT_EQ(tooSmallNotice("{size} < {needed}", 1, 2, 30, 40), "1x2 < 30x40");
+    EXPECT_EQ(tooSmallNotice("no sizes", 1, 2, 3, 4), "no sizes");  // a catalog that drops them
+    EXPECT_EQ(tooSmallNotice("{needed}, {size}", 1, 2, 3, 4), "3x4, 1x2");
+}
 
 TEST(Captions, MarkedAndBack) {
     struct Case {

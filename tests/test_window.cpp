@@ -19,6 +19,8 @@
 #include "backends/window/window.h"
 #include "backends/window/window_keys.h"
 #include "host/host.h"
+#include "host/text_keys.h"
+#include "key_print.h"
 #include "paint/offscreen.h"
 
 namespace daypick::testing {
@@ -103,49 +105,95 @@ TEST(FrameDiff, ANewSizeIsTheWholeFrame) {
 
 // ---- key names and typed characters ----
 
-TEST(WindowKeys, SdlKeysGetWindowsKeyNames) {
+TEST(WindowKeys, SdlKeysGetTheHostsKeys) {
     struct Case {
         SDL_Keycode key;
         bool numLock;
-        const char* name;
+        Key want;
     };
     const Case cases[] = {
-        {SDLK_PAGEDOWN, false, "VK_NEXT"},
-        {SDLK_PAGEUP, false, "VK_PRIOR"},
-        {SDLK_RETURN, false, "VK_RETURN"},
-        {SDLK_KP_ENTER, false, "VK_RETURN"},
-        {SDLK_BACKSPACE, false, "VK_BACK"},
-        {SDLK_ESCAPE, false, "VK_ESCAPE"},
-        {SDLK_a, false, "A"},
-        {SDLK_z, false, "Z"},
-        {SDLK_0, false, "0"},
-        {SDLK_9, false, "9"},
-        {SDLK_F1, false, "VK_F1"},
-        {SDLK_F12, false, "VK_F12"},
-        {SDLK_SLASH, false, "VK_OEM_2"},
-        {SDLK_MINUS, false, "VK_OEM_MINUS"},
-        {SDLK_QUOTE, false, "VK_OEM_7"},
-        {SDLK_SPACE, false, "VK_SPACE"},
-        {SDLK_KP_3, true, "VK_NUMPAD3"},
-        {SDLK_KP_3, false, "VK_NEXT"},
-        {SDLK_KP_7, false, "VK_HOME"},
-        {SDLK_KP_PERIOD, false, "VK_DELETE"},
-        {SDLK_LSHIFT, false, ""},
-        {SDLK_RALT, false, ""},
-        {SDLK_LCTRL, false, ""},
+        {SDLK_PAGEDOWN, false, Key::PageDown},
+        {SDLK_PAGEUP, false, Key::PageUp},
+        {SDLK_RETURN, false, Key::Return},
+        {SDLK_KP_ENTER, false, Key::Return},
+        {SDLK_KP_ENTER, true, Key::Return},
+        {SDLK_TAB, false, Key::Tab},
+        {SDLK_BACKSPACE, false, Key::Back},
+        {SDLK_ESCAPE, false, Key::Escape},
+        {SDLK_DELETE, false, Key::Delete},
+        {SDLK_INSERT, false, Key::Insert},
+        {SDLK_LEFT, false, Key::Left},
+        {SDLK_RIGHT, false, Key::Right},
+        {SDLK_UP, false, Key::Up},
+        {SDLK_DOWN, false, Key::Down},
+        {SDLK_HOME, false, Key::Home},
+        {SDLK_END, false, Key::End},
+        {SDLK_PAUSE, false, Key::Pause},
+        {SDLK_PRINTSCREEN, false, Key::PrintScreen},
+        {SDLK_APPLICATION, false, Key::Apps},
+        {SDLK_CAPSLOCK, false, Key::CapsLock},
+        {SDLK_NUMLOCKCLEAR, false, Key::NumLock},
+        {SDLK_SCROLLLOCK, false, Key::ScrollLock},
+        {SDLK_a, false, Key::A},
+        {SDLK_m, false, Key::M},
+        {SDLK_z, false, Key::Z},
+        {SDLK_0, false, Key::D0},
+        {SDLK_5, false, Key::D5},
+        {SDLK_9, false, Key::D9},
+        {SDLK_F1, false, Key::F1},
+        {SDLK_F10, false, Key::F10},
+        {SDLK_F12, false, Key::F12},
+        {SDLK_F13, false, Key::F13},
+        {SDLK_F24, false, Key::F24},
+        {SDLK_SEMICOLON, false, Key::Oem1},
+        {SDLK_EQUALS, false, Key::OemPlus},
+        {SDLK_COMMA, false, Key::OemComma},
+        {SDLK_MINUS, false, Key::OemMinus},
+        {SDLK_PERIOD, false, Key::OemPeriod},
+        {SDLK_SLASH, false, Key::Oem2},
+        {SDLK_BACKQUOTE, false, Key::Oem3},
+        {SDLK_LEFTBRACKET, false, Key::Oem4},
+        {SDLK_BACKSLASH, false, Key::Oem5},
+        {SDLK_RIGHTBRACKET, false, Key::Oem6},
+        {SDLK_QUOTE, false, Key::Oem7},
+        {SDLK_SPACE, false, Key::Space},
+        {SDLK_KP_PLUS, false, Key::Add},
+        {SDLK_KP_MINUS, false, Key::Subtract},
+        {SDLK_KP_MULTIPLY, false, Key::Multiply},
+        {SDLK_KP_DIVIDE, false, Key::Divide},
+        {SDLK_KP_0, true, Key::Numpad0},
+        {SDLK_KP_3, true, Key::Numpad3},
+        {SDLK_KP_9, true, Key::Numpad9},
+        {SDLK_KP_PERIOD, true, Key::Decimal},
+        {SDLK_KP_0, false, Key::Insert},
+        {SDLK_KP_1, false, Key::End},
+        {SDLK_KP_2, false, Key::Down},
+        {SDLK_KP_3, false, Key::PageDown},
+        {SDLK_KP_4, false, Key::Left},
+        {SDLK_KP_5, false, Key::Clear},
+        {SDLK_KP_6, false, Key::Right},
+        {SDLK_KP_7, false, Key::Home},
+        {SDLK_KP_8, false, Key::Up},
+        {SDLK_KP_9, false, Key::PageUp},
+        {SDLK_KP_PERIOD, false, Key::Delete},
+        {SDLK_LSHIFT, false, Key::Other},
+        {SDLK_RALT, false, Key::Other},
+        {SDLK_LCTRL, false, Key::Other},
+        {SDLK_LGUI, false, Key::Other},
+        {SDLK_MUTE, false, Key::Other},
     };
     for (const Case& c : cases)
-        EXPECT_EQ(keyName(c.key, c.numLock), c.name) << SDL_GetKeyName(c.key);
+        EXPECT_EQ(keyOf(c.key, c.numLock), c.want) << SDL_GetKeyName(c.key) << " " << c.numLock;
 }
 
 TEST(WindowKeys, CharactersWithoutAKeyGetTheUsKeyThatTypesThem) {
-    EXPECT_EQ(keyNameForChar(U'a'), "A");
-    EXPECT_EQ(keyNameForChar(U'Q'), "Q");
-    EXPECT_EQ(keyNameForChar(U'!'), "1");
-    EXPECT_EQ(keyNameForChar(U'?'), "VK_OEM_2");
-    EXPECT_EQ(keyNameForChar(U'"'), "VK_OEM_7");
-    EXPECT_EQ(keyNameForChar(U' '), "VK_SPACE");
-    EXPECT_EQ(keyNameForChar(U'\u00e9'), "VK_PACKET");
+    EXPECT_EQ(keyForChar(U'a'), Key::A);
+    EXPECT_EQ(keyForChar(U'Q'), Key::Q);
+    EXPECT_EQ(keyForChar(U'!'), Key::D1);
+    EXPECT_EQ(keyForChar(U'?'), Key::Oem2);
+    EXPECT_EQ(keyForChar(U'"'), Key::Oem7);
+    EXPECT_EQ(keyForChar(U' '), Key::Space);
+    EXPECT_EQ(keyForChar(U'\u00e9'), Key::Packet);
 }
 
 TEST(WindowKeys, Utf8TextDecodesAndMalformedBytesAreSkipped) {
@@ -255,7 +303,7 @@ class WindowTest : public ::testing::Test {
         std::vector<InputEvent> got;
         InputEvent in;
         while (backend.nextInput(in)) {
-            if (in.type == InputEvent::Type::Key && in.vk == "VK_F24") return got;
+            if (in.type == InputEvent::Type::Key && in.key == Key::F24) return got;
             got.push_back(in);
         }
         ADD_FAILURE() << "input ended before the marker";
@@ -266,7 +314,7 @@ class WindowTest : public ::testing::Test {
         pushKey(SDLK_F24);
         InputEvent in;
         while (backend.nextInput(in)) {
-            if (in.type == InputEvent::Type::Key && in.vk == "VK_F24") return;
+            if (in.type == InputEvent::Type::Key && in.key == Key::F24) return;
             host.process(in);
         }
         ADD_FAILURE() << "input ended before the marker";
@@ -289,33 +337,33 @@ class WindowTest : public ::testing::Test {
 TEST_F(WindowTest, KeysJoinTheTextThatFollowsThem) {
     struct Case {
         const char* what;
-        SDL_Keycode key;
+        SDL_Keycode sdlKey;
         Uint16 mod;
         const char* text;
-        std::string vk;
+        Key key;
         int ch;
         bool alt, shift, ctrl;
     };
     const Case cases[] = {
-        {"a letter", SDLK_a, KMOD_NONE, "a", "A", 'a', false, false, false},
-        {"a capital", SDLK_a, KMOD_LSHIFT, "A", "A", 'A', false, true, false},
-        {"Caps Lock", SDLK_a, KMOD_CAPS, "A", "A", 'A', false, false, false},
-        {"a shifted digit", SDLK_1, KMOD_LSHIFT, "!", "1", '!', false, true, false},
-        {"a slash", SDLK_SLASH, KMOD_NONE, "/", "VK_OEM_2", '/', false, false, false},
-        {"Alt+C", SDLK_c, KMOD_LALT, "c", "C", 'c', true, false, false},
-        {"Ctrl+X", SDLK_x, KMOD_LCTRL, nullptr, "X", 0, false, false, true},
-        {"PgDn", SDLK_PAGEDOWN, KMOD_NONE, nullptr, "VK_NEXT", 0, false, false, false},
-        {"Shift+Tab", SDLK_TAB, KMOD_RSHIFT, nullptr, "VK_TAB", 0, false, true, false},
-        {"keypad 1, Num Lock on", SDLK_KP_1, KMOD_NUM, "1", "VK_NUMPAD1", '1', false, false, false},
-        {"keypad 1, Num Lock off", SDLK_KP_1, KMOD_NONE, nullptr, "VK_END", 0, false, false, false},
+        {"a letter", SDLK_a, KMOD_NONE, "a", Key::A, 'a', false, false, false},
+        {"a capital", SDLK_a, KMOD_LSHIFT, "A", Key::A, 'A', false, true, false},
+        {"Caps Lock", SDLK_a, KMOD_CAPS, "A", Key::A, 'A', false, false, false},
+        {"a shifted digit", SDLK_1, KMOD_LSHIFT, "!", Key::D1, '!', false, true, false},
+        {"a slash", SDLK_SLASH, KMOD_NONE, "/", Key::Oem2, '/', false, false, false},
+        {"Alt+C", SDLK_c, KMOD_LALT, "c", Key::C, 'c', true, false, false},
+        {"Ctrl+X", SDLK_x, KMOD_LCTRL, nullptr, Key::X, 0, false, false, true},
+        {"PgDn", SDLK_PAGEDOWN, KMOD_NONE, nullptr, Key::PageDown, 0, false, false, false},
+        {"Shift+Tab", SDLK_TAB, KMOD_RSHIFT, nullptr, Key::Tab, 0, false, true, false},
+        {"keypad 1, Num Lock on", SDLK_KP_1, KMOD_NUM, "1", Key::Numpad1, '1', false, false, false},
+        {"keypad 1, Num Lock off", SDLK_KP_1, KMOD_NONE, nullptr, Key::End, 0, false, false, false},
     };
     for (const Case& c : cases) {
-        pushKey(c.key, c.mod, c.text);
+        pushKey(c.sdlKey, c.mod, c.text);
         auto got = untilMarker();
         ASSERT_EQ(got.size(), 1u) << c.what;
         const InputEvent& in = got[0];
         EXPECT_EQ(in.type, InputEvent::Type::Key) << c.what;
-        EXPECT_EQ(in.vk, c.vk) << c.what;
+        EXPECT_EQ(in.key, c.key) << c.what;
         EXPECT_EQ(in.ch, c.ch) << c.what;
         EXPECT_EQ(in.alt, c.alt) << c.what;
         EXPECT_EQ(in.shift, c.shift) << c.what;
@@ -330,9 +378,9 @@ TEST_F(WindowTest, ModifiersAloneAreNoKeysAndTextAloneIsOneKeyACharacter) {
     pushText("\xc3\xa9?");  // from an input method: e-acute and a question mark
     auto got = untilMarker();
     ASSERT_EQ(got.size(), 2u);
-    EXPECT_EQ(got[0].vk, "VK_PACKET");
+    EXPECT_EQ(got[0].key, Key::Packet);
     EXPECT_EQ(got[0].ch, 0xE9);
-    EXPECT_EQ(got[1].vk, "VK_OEM_2");
+    EXPECT_EQ(got[1].key, Key::Oem2);
     EXPECT_EQ(got[1].ch, '?');
 }
 
@@ -473,7 +521,7 @@ TEST_F(WindowTest, TheBoxsKeysCloseOnlyTheBox) {
         auto got = untilMarker();
         ASSERT_EQ(got.size(), 1u);
         EXPECT_EQ(got[0].type, InputEvent::Type::Key);
-        EXPECT_EQ(got[0].vk, "VK_F23");
+        EXPECT_EQ(got[0].key, Key::F23);
     }
 }
 
@@ -492,7 +540,7 @@ TEST_F(WindowTest, TheBoxsOkButtonByPointer) {
     host.msgStop("Error", "Bad date");
     auto got = untilMarker();
     ASSERT_EQ(got.size(), 1u);
-    EXPECT_EQ(got[0].vk, "VK_F23");
+    EXPECT_EQ(got[0].key, Key::F23);
 }
 
 TEST_F(WindowTest, FramesUpdateOnlyWhatChangedAndNothingWhileHeld) {
@@ -567,13 +615,13 @@ TEST_F(WindowTest, AStopEndsTheWaitWithItsReason) {
         StopRequest stop;
         b.setStop(&stop);
         InputEvent queued;
-        queued.vk = "VK_F24";
+        queued.key = Key::F24;
         b.inject(queued);
         stop.signal = c.signal;
         if (c.deadlineMs) stop.deadlineMs = StopRequest::nowMs() + c.deadlineMs;
         InputEvent in;
         ASSERT_TRUE(b.nextInput(in)) << c.what;
-        EXPECT_EQ(in.vk, "VK_F24") << c.what;
+        EXPECT_EQ(in.key, Key::F24) << c.what;
         EXPECT_FALSE(b.nextInput(in)) << c.what;
         EXPECT_EQ(b.inputEnd().why, c.why) << c.what;
         EXPECT_EQ(b.inputEnd().signal, c.signal) << c.what;
@@ -592,7 +640,7 @@ TEST(WindowStart, AtTheFirstFrameTheDesktopIsPaintedWhileTheDisplayConnects) {
     host.settings().formPath = {DAYPICK_TEST_FORM_DIR};
     host.openForm("DaypickDemo");
     InputEvent marker;
-    marker.vk = "VK_F24";
+    marker.key = Key::F24;
     SDL_Event e{};
     e.type = SDL_KEYDOWN;
     e.key.keysym.sym = SDLK_F24;
@@ -602,7 +650,7 @@ TEST(WindowStart, AtTheFirstFrameTheDesktopIsPaintedWhileTheDisplayConnects) {
     };
     InputEvent in;
     ASSERT_TRUE(backend.nextInput(in)) << backend.startError();
-    EXPECT_EQ(in.vk, "VK_F24");
+    EXPECT_EQ(in.key, Key::F24);
     EXPECT_EQ(backend.stats().frames, 1u);
     Canvas whole;
     backend.painter().paintDesktop(desktopView(host, backend.places()), whole);

@@ -2,31 +2,40 @@
 
 #include <cctype>
 #include <functional>
+#include <stdexcept>
 
 #include "host/host.h"
 #include "host/text_keys.h"
 
 namespace daypick::host {
 
-std::string ScriptBackend::keyNameFor(char c) {
-    return keyNameForChar(static_cast<unsigned char>(c));
+Key ScriptBackend::keyFor(char c) {
+    return keyForChar(static_cast<unsigned char>(c));
 }
 
-void ScriptBackend::key(std::string vk, Mods mods, int ch) {
+// A name that is no key's is a mistake in the test, told at once rather than sent as Other.
+void ScriptBackend::key(std::string_view name, Mods mods, int ch) {
+    const Key k = keyFromName(name);
+    if (k == Key::Other) throw std::invalid_argument("no key is named '" + std::string(name) + "'");
+    key(k, mods, ch);
+}
+
+void ScriptBackend::key(Key k, Mods mods, int ch) {
     if (ch < 0) {
         ch = 0;
-        if (vk.size() == 1 && std::isalpha(static_cast<unsigned char>(vk[0])))
-            ch = mods.shift && !mods.alt ? vk[0] : std::tolower(static_cast<unsigned char>(vk[0]));
-        else if (vk.size() == 1 && std::isdigit(static_cast<unsigned char>(vk[0])))
-            ch = vk[0];
-        else if (vk == "VK_SPACE")
+        if (const char letter = keyLetter(k))
+            ch =
+                mods.shift && !mods.alt ? letter : std::tolower(static_cast<unsigned char>(letter));
+        else if (k >= Key::D0 && k <= Key::D9)
+            ch = keyName(k)[0];
+        else if (k == Key::Space)
             ch = ' ';
         if (mods.ctrl) ch = 0;
     }
-    push([vk, mods, ch](std::vector<InputEvent>& out) {
+    push([k, mods, ch](std::vector<InputEvent>& out) {
         InputEvent e;
         e.type = InputEvent::Type::Key;
-        e.vk = vk;
+        e.key = k;
         e.ch = ch;
         e.alt = mods.alt;
         e.shift = mods.shift;
@@ -38,7 +47,7 @@ void ScriptBackend::key(std::string vk, Mods mods, int ch) {
 void ScriptBackend::type(std::string_view text) {
     for (char c : text) {
         bool shift = typedWithShift(static_cast<unsigned char>(c));
-        key(keyNameFor(c), Mods{false, shift, false}, static_cast<unsigned char>(c));
+        key(keyFor(c), Mods{false, shift, false}, static_cast<unsigned char>(c));
     }
 }
 
@@ -166,10 +175,12 @@ void ScriptBackend::call(std::function<void()> fn) {
         try {
             fn();
         } catch (const HostError& e) {
+            const std::string title =
+                host() ? host()->desktopTexts().errorTitle : storedDesktopTexts().errorTitle;
             if (auto* h = dynamic_cast<Host*>(host()))
-                h->msgStop("Error", e.what());
+                h->msgStop(title, e.what());
             else
-                messages.push_back(MessageRecord{MsgKind::Stop, "Error", e.what()});
+                messages.push_back(MessageRecord{MsgKind::Stop, title, e.what()});
         }
     });
 }
@@ -196,7 +207,7 @@ bool ScriptBackend::nextInput(InputEvent& out) {
     if (dismissBoxes && host() && host()->messageBox()) {
         out = InputEvent{};
         out.type = InputEvent::Type::Key;
-        out.vk = "VK_RETURN";
+        out.key = Key::Return;
         return true;
     }
     // Expand the next step only when its events are due, so names resolve on the form then active.
@@ -283,7 +294,7 @@ void ScriptBackend::changed(const Change& c) {
         case ChangeKind::MenuOpened: {
             int m = host()->menuState().menu;
             if (m >= 0 && m != menuShown_) {
-                const MenuDef& def = hostMenus()[static_cast<std::size_t>(m)];
+                const MenuDef& def = host()->desktopTexts().menus[static_cast<std::size_t>(m)];
                 menusOpened.push_back(def.title[static_cast<std::size_t>(def.underline)]);
             }
             menuShown_ = m;

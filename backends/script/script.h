@@ -13,6 +13,7 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "host/backend.h"
@@ -40,12 +41,15 @@ class ScriptBackend : public Backend {
     ScriptBackend() = default;
 
     // Queue steps.
-    void key(std::string vk, Mods mods = {}, int ch = -1);  // ch -1: the key's own character
-    void type(std::string_view text);                       // one key per character
-    void pointTo(std::string name);                         // pointer onto an object's centre
-    void pointAt(int x, int y);                             // pointer onto a page point (twips)
-    void press(std::string name);                           // pointer onto it, left button down
-    void release(std::string name);                         // pointer onto it, left button up
+    // A key by its name ("VK_NEXT", "A"; a name no key has throws) or by value; ch -1: the
+    // key's own character.
+    void key(std::string_view name, Mods mods = {}, int ch = -1);
+    void key(Key k, Mods mods = {}, int ch = -1);
+    void type(std::string_view text);  // one key per character
+    void pointTo(std::string name);    // pointer onto an object's centre
+    void pointAt(int x, int y);        // pointer onto a page point (twips)
+    void press(std::string name);      // pointer onto it, left button down
+    void release(std::string name);    // pointer onto it, left button up
     void releaseAt(int x, int y);
     void click(std::string name);
     void clickAt(int x, int y);
@@ -84,8 +88,8 @@ class ScriptBackend : public Backend {
     // A message box is dismissed as soon as it opens; off, the steps must dismiss it.
     bool dismissBoxes = true;
 
-    // The key name and ANSI code for a typed character ("A" and 'a' for 'a').
-    static std::string keyNameFor(char c);
+    // The key that types a character (Key::A for 'a').
+    static Key keyFor(char c);
 
     // Ends with a stop that is due (see setStop), with endInput's reason, or Closed when no
     // step is left.

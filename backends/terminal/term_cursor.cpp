@@ -79,10 +79,10 @@ void TerminalBackend::placeCursor() {
         col = boxOk_.col + 2;  // the "O" of "[ OK ]"
         row = boxOk_.row;
     } else if (menu.open()) {
-        const auto& menus = host::hostMenus();
+        const auto& menus = host()->desktopTexts().menus;
         int left = 1;
         for (int i = 0; i < menu.menu && i < static_cast<int>(menus.size()); ++i)
-            left += static_cast<int>(menus[static_cast<std::size_t>(i)].title.size()) + 2;
+            left += textCells(menus[static_cast<std::size_t>(i)].title) + 2;
         if (menu.item >= 0) {
             col = left + 1;
             row = 2 + menu.item;

@@ -180,9 +180,8 @@ void TerminalBackend::draw() {
     int needCols = 0, needRows = 0;
     tooSmall_ = !fitsScreen(&needCols, &needRows);
     if (tooSmall_) {
-        std::string say = "The terminal is " + std::to_string(cols_) + "x" + std::to_string(rows_) +
-                          "; it needs at least " + std::to_string(needCols) + "x" +
-                          std::to_string(needRows) + ".";
+        const std::string say =
+            host::tooSmallNotice(host()->desktopTexts().tooSmall, cols_, rows_, needCols, needRows);
         std::vector<std::string> lines = wrapCells(say, cols_);
         for (int row = 0; row < rows_ && row < static_cast<int>(lines.size()); ++row)
             put(utf8_, row, 0, lines[static_cast<std::size_t>(row)], cols_);
@@ -296,18 +295,23 @@ void TerminalBackend::drawItem(const TermWindow& w, const CellItem& it) {
 void TerminalBackend::drawMenus() {
     const attr_t bar = colors_ ? COLOR_PAIR(2) : A_REVERSE;
     fill({0, 0, cols_, 1}, bar);
-    const auto& menus = host::hostMenus();
+    const host::DesktopTexts& texts = host()->desktopTexts();
+    const auto& menus = texts.menus;
     const host::MenuState& menu = host()->menuState();
     int col = 1, left = 1;
     for (std::size_t i = 0; i < menus.size(); ++i) {
         const bool open = static_cast<int>(i) == menu.menu;
         if (open) left = col;
         attr_t a = open ? A_NORMAL : bar;
-        put(utf8_, 0, col, " " + menus[i].title + " ", static_cast<int>(menus[i].title.size()) + 2,
-            a, menus[i].underline + 1);
-        col += static_cast<int>(menus[i].title.size()) + 2;
+        const int w = textCells(menus[i].title) + 2;
+        put(utf8_, 0, col, " " + menus[i].title + " ", w, a,
+            menus[i].underline < 0 ? -1 : menus[i].underline + 1);
+        col += w;
     }
-    if (shape_ == host::MouseShape::Wait) put(utf8_, 0, cols_ - 7, " Busy ", 6, A_BOLD | bar);
+    if (shape_ == host::MouseShape::Wait) {
+        const int w = textCells(texts.busy) + 2;
+        put(utf8_, 0, cols_ - w - 1, " " + texts.busy + " ", w, A_BOLD | bar);
+    }
     if (!menu.open()) return;
     const auto& items = menus[static_cast<std::size_t>(menu.menu)].items;
     CellRect box{left - 1, 1, kMenuWidth + 1, static_cast<int>(items.size()) + 2};

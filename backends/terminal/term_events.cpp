@@ -12,8 +12,8 @@ namespace daypick::terminal {
 using host::InputEvent;
 
 void TerminalBackend::dispatch(const TermInput& in) {
-    if (in.type == TermInput::Type::Key && in.key.vk == "Z" && in.key.ctrl && !in.key.alt &&
-        !in.key.shift) {
+    if (in.type == TermInput::Type::Key && in.key.key == host::Key::Z && in.key.ctrl &&
+        !in.key.alt && !in.key.shift) {
         suspend();
         return;
     }
@@ -66,10 +66,10 @@ bool TerminalBackend::overlayPointer(const TermMouse& m) {
     }
     // The titles: " File " from column 1, one after the other; the open menu's items lie
     // under its title, one row each from row 2, inside its frame.
-    const auto& menus = host::hostMenus();
+    const auto& menus = host()->desktopTexts().menus;
     int col = 1, left = 1;
     for (std::size_t i = 0; i < menus.size(); ++i) {
-        int w = static_cast<int>(menus[i].title.size()) + 2;
+        int w = textCells(menus[i].title) + 2;
         if (static_cast<int>(i) == menu.menu) left = col;
         if (m.row == 0 && m.col >= col && m.col < col + w) {
             in.place = P::MenuTitle;

@@ -11,11 +11,12 @@ namespace daypick::terminal {
 namespace {
 
 using host::InputEvent;
+using host::Key;
 
-InputEvent named(const char* vk, int modifiers = 1) {
+InputEvent named(Key key, int modifiers = 1) {
     InputEvent e;
     e.type = InputEvent::Type::Key;
-    e.vk = vk;
+    e.key = key;
     int m = modifiers > 0 ? modifiers - 1 : 0;
     e.shift = (m & 1) != 0;
     e.alt = (m & 2) != 0 || (m & 8) != 0;
@@ -42,75 +43,75 @@ std::vector<int> params(std::string_view p) {
     return out;
 }
 
-const char* tildeKey(int code) {
+Key tildeKey(int code) {
     switch (code) {
         case 1:
         case 7:
-            return "VK_HOME";
+            return Key::Home;
         case 2:
-            return "VK_INSERT";
+            return Key::Insert;
         case 3:
-            return "VK_DELETE";
+            return Key::Delete;
         case 4:
         case 8:
-            return "VK_END";
+            return Key::End;
         case 5:
-            return "VK_PRIOR";
+            return Key::PageUp;
         case 6:
-            return "VK_NEXT";
+            return Key::PageDown;
         case 11:
-            return "VK_F1";
+            return Key::F1;
         case 12:
-            return "VK_F2";
+            return Key::F2;
         case 13:
-            return "VK_F3";
+            return Key::F3;
         case 14:
-            return "VK_F4";
+            return Key::F4;
         case 15:
-            return "VK_F5";
+            return Key::F5;
         case 17:
-            return "VK_F6";
+            return Key::F6;
         case 18:
-            return "VK_F7";
+            return Key::F7;
         case 19:
-            return "VK_F8";
+            return Key::F8;
         case 20:
-            return "VK_F9";
+            return Key::F9;
         case 21:
-            return "VK_F10";
+            return Key::F10;
         case 23:
-            return "VK_F11";
+            return Key::F11;
         case 24:
-            return "VK_F12";
+            return Key::F12;
         default:
-            return nullptr;
+            return Key::Other;
     }
 }
 
-const char* letterKey(char final) {
+Key finalKey(char final) {
     switch (final) {
         case 'A':
-            return "VK_UP";
+            return Key::Up;
         case 'B':
-            return "VK_DOWN";
+            return Key::Down;
         case 'C':
-            return "VK_RIGHT";
+            return Key::Right;
         case 'D':
-            return "VK_LEFT";
+            return Key::Left;
         case 'H':
-            return "VK_HOME";
+            return Key::Home;
         case 'F':
-            return "VK_END";
+            return Key::End;
         case 'P':
-            return "VK_F1";
+            return Key::F1;
         case 'Q':
-            return "VK_F2";
+            return Key::F2;
         case 'R':
-            return "VK_F3";
+            return Key::F3;
         case 'S':
-            return "VK_F4";
+            return Key::F4;
         default:
-            return nullptr;
+            return Key::Other;
     }
 }
 
@@ -119,7 +120,7 @@ const char* letterKey(char final) {
 InputEvent charKey(char32_t c) {
     InputEvent e;
     e.type = InputEvent::Type::Key;
-    e.vk = host::keyNameForChar(c);
+    e.key = host::keyForChar(c);
     e.ch = host::ansiCode(c);
     e.shift = host::typedWithShift(c);
     return e;
@@ -137,13 +138,12 @@ std::size_t withAlt(std::string_view b, TermInput& out, bool flush) {
     if (out.type == TermInput::Type::Mouse) {  // an Escape just before a mouse report
         out = TermInput{};
         out.type = TermInput::Type::Key;
-        out.key = named("VK_ESCAPE");
+        out.key = named(Key::Escape);
         return 1;
     }
     if (out.type == TermInput::Type::Key) {
         out.key.alt = true;
-        if (out.key.vk.size() == 1 && out.key.vk[0] >= 'A' && out.key.vk[0] <= 'Z')
-            out.key.ch = out.key.vk[0] - 'A' + 'a';
+        if (const char letter = host::keyLetter(out.key.key)) out.key.ch = letter - 'A' + 'a';
     }
     return used + 1;
 }
@@ -156,7 +156,7 @@ std::size_t decode(std::string_view b, TermInput& out, bool flush) {
         if (b.size() == 1) {
             if (!flush) return 0;
             out.type = TermInput::Type::Key;
-            out.key = named("VK_ESCAPE");
+            out.key = named(Key::Escape);
             return 1;
         }
         const char c1 = b[1];
@@ -164,7 +164,7 @@ std::size_t decode(std::string_view b, TermInput& out, bool flush) {
         // is decided one at a time.
         if (c1 == '\x1b' && b.size() >= 3 && b[2] == '\x1b') {
             out.type = TermInput::Type::Key;
-            out.key = named("VK_ESCAPE");
+            out.key = named(Key::Escape);
             return 1;
         }
         if (c1 == '\x1b') return withAlt(b, out, flush);
@@ -188,7 +188,7 @@ std::size_t decode(std::string_view b, TermInput& out, bool flush) {
                 if (at == 2) return withAlt(b, out, flush);  // ESC O or ESC [ alone: Alt+O, Alt+[
 
                 out.type = TermInput::Type::Key;  // cut short: the Escape it began with
-                out.key = named("VK_ESCAPE");
+                out.key = named(Key::Escape);
                 return 1;
             }
             const char final = b[at];
@@ -217,19 +217,19 @@ std::size_t decode(std::string_view b, TermInput& out, bool flush) {
             }
             std::vector<int> v = params(p);
             int mods = v.size() >= 2 ? v[1] : 1;
-            const char* vk = nullptr;
+            Key key = Key::Other;
             if (final == '~') {
-                vk = tildeKey(v.empty() ? 0 : v[0]);
+                key = tildeKey(v.empty() ? 0 : v[0]);
             } else if (final == 'Z') {
-                vk = "VK_TAB";
+                key = Key::Tab;
                 mods = 2;
             } else {
-                vk = letterKey(final);
+                key = finalKey(final);
                 if (c1 == 'O' && !p.empty()) mods = v[0];  // ESC O 2 P: some terminals' Shift+F1
             }
-            if (!vk) return used;
+            if (key == Key::Other) return used;
             out.type = TermInput::Type::Key;
-            out.key = named(vk, mods);
+            out.key = named(key, mods);
             return used;
         }
         return withAlt(b, out, flush);
@@ -238,21 +238,20 @@ std::size_t decode(std::string_view b, TermInput& out, bool flush) {
     switch (c0) {
         case '\r':
         case '\n':
-            out.key = named("VK_RETURN");
+            out.key = named(Key::Return);
             return 1;
         case '\t':
-            out.key = named("VK_TAB");
+            out.key = named(Key::Tab);
             return 1;
         case 0x7F:
         case 0x08:
-            out.key = named("VK_BACK");
+            out.key = named(Key::Back);
             return 1;
         default:
             break;
     }
     if (c0 >= 1 && c0 <= 26) {
-        out.key = named("A");
-        out.key.vk[0] = static_cast<char>('A' + c0 - 1);
+        out.key = named(host::keyOfLetter(static_cast<char>('A' + c0 - 1)));
         out.key.ctrl = true;
         return 1;
     }

@@ -1,7 +1,7 @@
 // Bytes from a terminal into keys and pointer reports: the escape sequences of xterm-like
 // terminals (cursor and function keys with their modifiers, SGR 1006 mouse reports), Alt as an
-// ESC prefix, control characters, UTF-8 text. Key names are those the host expects ("VK_NEXT",
-// upper-case letters). A pure decoder: it neither reads nor waits.
+// ESC prefix, control characters, UTF-8 text, each into the host's Key. A pure decoder: it
+// neither reads nor waits.
 #pragma once
 #include <cstdint>
 #include <string>

@@ -11,6 +11,7 @@
 #include "host/event_wait.h"
 #include "host/form.h"
 #include "host/host_view.h"
+#include "host/text_keys.h"
 
 namespace daypick::host {
 
@@ -165,15 +166,15 @@ std::string WindowBackend::takeText() {
 // letter: the host never types it.
 void WindowBackend::key(const SDL_Event& e, const std::string& typed) {
     const SDL_Keysym& ks = e.key.keysym;
-    std::string vk = keyName(ks.sym, (ks.mod & KMOD_NUM) != 0);
+    const Key k = keyOf(ks.sym, (ks.mod & KMOD_NUM) != 0);
     std::vector<char32_t> chars = codePoints(typed);
-    if (vk.empty()) {
+    if (k == Key::Other) {
         if (!chars.empty()) text(typed);
         return;
     }
     InputEvent in;
     in.type = InputEvent::Type::Key;
-    in.vk = std::move(vk);
+    in.key = k;
     in.alt = (ks.mod & KMOD_ALT) != 0;
     in.shift = (ks.mod & KMOD_SHIFT) != 0;
     in.ctrl = (ks.mod & KMOD_CTRL) != 0;
@@ -184,7 +185,7 @@ void WindowBackend::key(const SDL_Event& e, const std::string& typed) {
     for (std::size_t i = 1; i < chars.size(); ++i) {
         InputEvent more;
         more.type = InputEvent::Type::Key;
-        more.vk = keyNameForChar(chars[i]);
+        more.key = keyForChar(chars[i]);
         more.ch = ansiCode(chars[i]);
         pump_.push(std::move(more));
     }
@@ -195,7 +196,7 @@ void WindowBackend::text(const std::string& typed) {
     for (char32_t c : codePoints(typed)) {
         InputEvent in;
         in.type = InputEvent::Type::Key;
-        in.vk = keyNameForChar(c);
+        in.key = keyForChar(c);
         in.ch = ansiCode(c);
         in.shift = c < 128 && std::isupper(static_cast<int>(c));
         pump_.push(std::move(in));

@@ -2,106 +2,104 @@
 
 #include <SDL_keycode.h>
 
-#include <array>
-
 #include "host/text_keys.h"
 
 namespace daypick::host {
 
 namespace {
-// The keypad: its name with Num Lock on, and with it off (the movement keys it doubles as).
-const char* keypadName(SDL_Keycode k, bool numLock) {
+// The keypad: its key with Num Lock on, and with it off (the movement keys it doubles as).
+Key keypadKey(SDL_Keycode k, bool numLock) {
     struct Pad {
         SDL_Keycode key;
-        const char* on;
-        const char* off;
+        Key on;
+        Key off;
     };
     static constexpr Pad pads[] = {
-        {SDLK_KP_0, "VK_NUMPAD0", "VK_INSERT"},      {SDLK_KP_1, "VK_NUMPAD1", "VK_END"},
-        {SDLK_KP_2, "VK_NUMPAD2", "VK_DOWN"},        {SDLK_KP_3, "VK_NUMPAD3", "VK_NEXT"},
-        {SDLK_KP_4, "VK_NUMPAD4", "VK_LEFT"},        {SDLK_KP_5, "VK_NUMPAD5", "VK_CLEAR"},
-        {SDLK_KP_6, "VK_NUMPAD6", "VK_RIGHT"},       {SDLK_KP_7, "VK_NUMPAD7", "VK_HOME"},
-        {SDLK_KP_8, "VK_NUMPAD8", "VK_UP"},          {SDLK_KP_9, "VK_NUMPAD9", "VK_PRIOR"},
-        {SDLK_KP_PERIOD, "VK_DECIMAL", "VK_DELETE"},
+        {SDLK_KP_0, Key::Numpad0, Key::Insert},      {SDLK_KP_1, Key::Numpad1, Key::End},
+        {SDLK_KP_2, Key::Numpad2, Key::Down},        {SDLK_KP_3, Key::Numpad3, Key::PageDown},
+        {SDLK_KP_4, Key::Numpad4, Key::Left},        {SDLK_KP_5, Key::Numpad5, Key::Clear},
+        {SDLK_KP_6, Key::Numpad6, Key::Right},       {SDLK_KP_7, Key::Numpad7, Key::Home},
+        {SDLK_KP_8, Key::Numpad8, Key::Up},          {SDLK_KP_9, Key::Numpad9, Key::PageUp},
+        {SDLK_KP_PERIOD, Key::Decimal, Key::Delete},
     };
     for (const Pad& p : pads)
         if (p.key == k) return numLock ? p.on : p.off;
-    return nullptr;
+    return Key::Other;
 }
 
-const char* namedKey(SDL_Keycode k) {
+Key namedKey(SDL_Keycode k) {
     switch (k) {
         case SDLK_RETURN:
         case SDLK_KP_ENTER:
-            return "VK_RETURN";
+            return Key::Return;
         case SDLK_TAB:
-            return "VK_TAB";
+            return Key::Tab;
         case SDLK_ESCAPE:
-            return "VK_ESCAPE";
+            return Key::Escape;
         case SDLK_BACKSPACE:
-            return "VK_BACK";
+            return Key::Back;
         case SDLK_DELETE:
-            return "VK_DELETE";
+            return Key::Delete;
         case SDLK_INSERT:
-            return "VK_INSERT";
+            return Key::Insert;
         case SDLK_LEFT:
-            return "VK_LEFT";
+            return Key::Left;
         case SDLK_RIGHT:
-            return "VK_RIGHT";
+            return Key::Right;
         case SDLK_UP:
-            return "VK_UP";
+            return Key::Up;
         case SDLK_DOWN:
-            return "VK_DOWN";
+            return Key::Down;
         case SDLK_PAGEUP:
-            return "VK_PRIOR";
+            return Key::PageUp;
         case SDLK_PAGEDOWN:
-            return "VK_NEXT";
+            return Key::PageDown;
         case SDLK_HOME:
-            return "VK_HOME";
+            return Key::Home;
         case SDLK_END:
-            return "VK_END";
+            return Key::End;
         case SDLK_SPACE:
-            return "VK_SPACE";
+            return Key::Space;
         case SDLK_PAUSE:
-            return "VK_PAUSE";
+            return Key::Pause;
         case SDLK_PRINTSCREEN:
-            return "VK_SNAPSHOT";
+            return Key::PrintScreen;
         case SDLK_APPLICATION:
-            return "VK_APPS";
+            return Key::Apps;
         case SDLK_CAPSLOCK:
-            return "VK_CAPITAL";
+            return Key::CapsLock;
         case SDLK_NUMLOCKCLEAR:
-            return "VK_NUMLOCK";
+            return Key::NumLock;
         case SDLK_SCROLLLOCK:
-            return "VK_SCROLL";
+            return Key::ScrollLock;
         case SDLK_KP_PLUS:
-            return "VK_ADD";
+            return Key::Add;
         case SDLK_KP_MINUS:
-            return "VK_SUBTRACT";
+            return Key::Subtract;
         case SDLK_KP_MULTIPLY:
-            return "VK_MULTIPLY";
+            return Key::Multiply;
         case SDLK_KP_DIVIDE:
-            return "VK_DIVIDE";
+            return Key::Divide;
         default:
-            return nullptr;
+            return Key::Other;
     }
 }
 }  // namespace
 
-std::string keyName(std::int32_t sdlKey, bool numLock) {
+Key keyOf(std::int32_t sdlKey, bool numLock) {
     SDL_Keycode k = sdlKey;
-    if (k >= SDLK_a && k <= SDLK_z) return std::string(1, static_cast<char>('A' + (k - SDLK_a)));
-    if (k >= SDLK_0 && k <= SDLK_9) return std::string(1, static_cast<char>(k));
-    if (k >= SDLK_F1 && k <= SDLK_F12) return "VK_F" + std::to_string(k - SDLK_F1 + 1);
-    if (k >= SDLK_F13 && k <= SDLK_F24) return "VK_F" + std::to_string(k - SDLK_F13 + 13);
-    if (const char* n = namedKey(k)) return n;
-    if (const char* n = keypadName(k, numLock)) return n;
+    if (k >= SDLK_a && k <= SDLK_z) return keyOfLetter(static_cast<char>('A' + (k - SDLK_a)));
+    if (k >= SDLK_0 && k <= SDLK_9) return keyOfDigit(static_cast<char>(k));
+    if (k >= SDLK_F1 && k <= SDLK_F12) return functionKey(k - SDLK_F1 + 1);
+    if (k >= SDLK_F13 && k <= SDLK_F24) return functionKey(k - SDLK_F13 + 13);
+    if (Key n = namedKey(k); n != Key::Other) return n;
+    if (Key n = keypadKey(k, numLock); n != Key::Other) return n;
     // Punctuation keys: SDL names them by their unshifted character.
     if (k > 32 && k < 127) {
-        std::string n = keyNameForChar(static_cast<char32_t>(k));
-        if (n.rfind("VK_OEM_", 0) == 0) return n;
+        Key n = keyForChar(static_cast<char32_t>(k));
+        if (n >= Key::Oem1 && n <= Key::Oem7) return n;
     }
-    return "";
+    return Key::Other;
 }
 
 }  // namespace daypick::host

@@ -4,6 +4,7 @@
 // command is handed to `choose`; every change of the state is told (MenuOpened, MenuClosed).
 #pragma once
 #include <functional>
+#include <vector>
 
 #include "host/input.h"
 #include "host/overlay.h"
@@ -14,10 +15,14 @@ class Screen;
 
 class MenuBar {
   public:
-    // `enabled` says whether the active form takes a command now; `choose` runs one.
-    MenuBar(Screen& screen, std::function<bool(int menuId)> enabled,
-            std::function<void(int menuId)> choose)
-        : screen_(screen), enabled_(std::move(enabled)), choose_(std::move(choose)) {}
+    // `menus` are the menus shown (they change only in their words); `enabled` says whether
+    // the active form takes a command now; `choose` runs one.
+    MenuBar(Screen& screen, const std::vector<MenuDef>& menus,
+            std::function<bool(int menuId)> enabled, std::function<void(int menuId)> choose)
+        : screen_(screen),
+          menus_(menus),
+          enabled_(std::move(enabled)),
+          choose_(std::move(choose)) {}
     MenuBar(const MenuBar&) = delete;
     MenuBar& operator=(const MenuBar&) = delete;
 
@@ -36,7 +41,11 @@ class MenuBar {
     bool pointer(const InputEvent& in);
     void chooseHighlighted();
 
+    const MenuDef& menuAt(int i) const { return menus_[static_cast<std::size_t>(i)]; }
+    int itemCount(int menu) const { return static_cast<int>(menuAt(menu).items.size()); }
+
     Screen& screen_;
+    const std::vector<MenuDef>& menus_;
     std::function<bool(int)> enabled_;
     std::function<void(int)> choose_;
     MenuState state_;

@@ -50,7 +50,7 @@ class Routing {
 
   private:
     void keyBuiltin(Form& f, Event& e);
-    void clipboardKey(Form& f, Key k, char letter, bool shift, bool ctrl);
+    void clipboardKey(Form& f, Key k, bool shift, bool ctrl);
     void actionBuiltin(Form& f, Event& e);
     void menuBuiltin(Form& f, Event& e);
 

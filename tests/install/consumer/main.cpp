@@ -11,10 +11,10 @@ namespace {
 
 class KeyQueue : public daypick::host::Backend {
   public:
-    void key(const char* vk, bool alt = false) {
+    void key(daypick::host::Key k, bool alt = false) {
         daypick::host::InputEvent e;
         e.type = daypick::host::InputEvent::Type::Key;
-        e.vk = vk;
+        e.key = k;
         e.alt = alt;
         keys_.push_back(e);
     }
@@ -35,8 +35,8 @@ int main() {
     using namespace std::chrono;
     KeyQueue keys;
     daypick::host::Host host(keys);
-    keys.key("VK_NEXT");
-    keys.key("O", true);
+    keys.key(daypick::host::Key::PageDown);
+    keys.key(daypick::host::Key::O, true);
     daypick::PickResult r = daypick::pickOn(host, year{2001} / January / 31, "Pick a day");
     if (r.status != daypick::PickStatus::Chosen) {
         std::fprintf(stderr, "no date: %s\n", r.error.c_str());

@@ -1,0 +1,41 @@
+// The desktop's own texts: the File and Edit menus with their letters and shortcuts, "Busy",
+// the title of an error's box and the notice of a terminal too small for the forms. They are
+// the host library's own, in its own gettext domain ("libdaypick-host"), so that a program and
+// a library caller alike get them in the user's language; lookups read the calling thread's
+// LC_MESSAGES and change nothing global beyond binding that domain.
+#pragma once
+#include <string>
+#include <vector>
+
+#include "overlay.h"
+#include "translate.h"
+
+namespace daypick::host {
+
+struct DesktopTexts {
+    std::vector<MenuDef> menus;  // File (Exit) and Edit (Cut, Copy, Paste, Delete)
+    std::string busy;            // shown while the mouse shape is Wait, on a terminal
+    std::string errorTitle;      // the title of the box that tells a method's failure
+    std::string tooSmall;        // "The terminal is {size}; it needs at least {needed}."
+};
+
+// The texts as stored (English): in the C locale they are what the desktop shows.
+const DesktopTexts& storedDesktopTexts();
+
+// The texts through `catalog`. A translated menu title or item keeps a letter only where the
+// translation marks one ('&' before it); a letter past the text's end is none.
+DesktopTexts translateDesktopTexts(const Catalog& catalog);
+
+// The host's catalog, bound where the form modules' catalogs lie: the `locale` folder beside
+// the folder of a form module when that folder holds the host's catalog (the build tree), else
+// the installed share/locale. Once found beside a module the binding stays.
+Catalog desktopCatalog(const std::string& moduleDir);
+
+// The too-small notice with its sizes: "The terminal is 30x10; it needs at least 38x17."
+std::string tooSmallNotice(const std::string& notice, int cols, int rows, int needCols,
+                           int needRows);
+
+// The menu of `menus` that Alt plus this letter opens (either case), or -1.
+int menuForLetter(const std::vector<MenuDef>& menus, char letter);
+
+}  // namespace daypick::host
