@@ -38,7 +38,7 @@ Object* Form::page() const {
 }
 
 Object* Form::find(std::string_view name) const {
-    auto it = byName_.find(std::string(name));
+    auto it = byName_.find(name);
     return it == byName_.end() ? nullptr : it->second;
 }
 
@@ -60,8 +60,25 @@ Object& Form::attach(std::string_view name) const {
 }
 
 void Form::index(Object& o) {
+    if (&o == root_.get()) {
+        o.setMethodSlot(0);  // the form's own methods
+    } else if (!o.name().empty()) {
+        auto [at, added] = slotOfName_.try_emplace(o.name(), static_cast<int>(slots_.size()));
+        if (added) slots_.emplace_back();
+        o.setMethodSlot(at->second);
+    }
     if (!o.name().empty()) byName_[o.name()] = &o;
     for (auto& ch : o.children()) index(*ch);
+}
+
+void Form::bindSlot(const std::string& key, EventKind kind, const Handler* h) {
+    int slot = 0;
+    if (!key.empty()) {
+        auto it = slotOfName_.find(key);
+        if (it == slotOfName_.end()) return;
+        slot = it->second;
+    }
+    slots_[static_cast<std::size_t>(slot)][static_cast<std::size_t>(kind)] = h;
 }
 
 void Form::adopt(std::unique_ptr<Object> root, std::string title,
@@ -70,7 +87,10 @@ void Form::adopt(std::unique_ptr<Object> root, std::string title,
     title_ = std::move(title);
     root_->setForm(this);
     byName_.clear();
+    slots_.assign(1, MethodSlot{});
+    slotOfName_.clear();
     index(*root_);
+    for (const auto& [key, h] : methods_) bindSlot(key.first, key.second, &h);
     tabOrder_.clear();
     for (auto& n : tabOrder)
         if (Object* o = find(n)) tabOrder_.push_back(o);
@@ -82,15 +102,20 @@ void Form::on(std::string_view objectName, EventKind kind, Handler h) {
     if (!key.empty() && !find(key))
         throw MisuseError("The form " + moduleName_ + " has no object named '" + key +
                           "' to attach a " + eventName(kind) + " method to");
-    methods_[{key, kind}] = std::move(h);
+    Handler& stored = methods_[{key, kind}];
+    stored = std::move(h);
+    bindSlot(key, kind, &stored);
 }
 
 const Handler* Form::method(const Object* target, EventKind kind) const {
-    std::string_view key;
-    if (target && target != root_.get()) {
-        if (target->name().empty()) return nullptr;
-        key = target->name();
-    }
+    const auto k = static_cast<std::size_t>(kind);
+    if (!target || target == root_.get()) return slots_[0][k];
+    if (target->name().empty()) return nullptr;
+    // An object of this form's tree has its entry; one added to the tree later (never
+    // indexed) is found by its name, as every object is.
+    if (target->form() == this && target->methodSlot() > 0)
+        return slots_[static_cast<std::size_t>(target->methodSlot())][k];
+    const std::string_view key = target->name();
     auto it = methods_.find(std::pair<std::string_view, EventKind>{key, kind});
     return it == methods_.end() ? nullptr : &it->second;
 }

@@ -1,6 +1,8 @@
 // An open form: its object tree, its methods, its focus and its place in the result protocol;
 // and FormVar, the handle through which a calling form opens, calls, waits on and closes one.
 #pragma once
+#include <array>
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <map>
@@ -121,7 +123,14 @@ class Form {
     std::string title_;
     Catalog catalog_;
     std::unique_ptr<Object> root_;
-    std::unordered_map<std::string, Object*> byName_;
+    // Looked up by a name's view, without a copy of it.
+    struct NameHash {
+        using is_transparent = void;
+        std::size_t operator()(std::string_view s) const {
+            return std::hash<std::string_view>{}(s);
+        }
+    };
+    std::unordered_map<std::string, Object*, NameHash, std::equal_to<>> byName_;
     std::vector<Object*> tabOrder_;
     Object* focus_ = nullptr;
     std::map<std::string, std::string> helpTexts_;
@@ -139,6 +148,13 @@ class Form {
         }
     };
     std::map<std::pair<std::string, EventKind>, Handler, MethodOrder> methods_;
+    // The methods by object and event without a search: one entry per object name (entry 0 is
+    // the form's own), each object holding its entry's number; they point into methods_.
+    static constexpr std::size_t kEventKinds = static_cast<std::size_t>(EventKind::PushButton) + 1;
+    using MethodSlot = std::array<const Handler*, kEventKinds>;
+    std::vector<MethodSlot> slots_{MethodSlot{}};
+    std::unordered_map<std::string, int> slotOfName_;
+    void bindSlot(const std::string& key, EventKind kind, const Handler* h);
     struct Custom {
         Signature sig;
         CustomMethod fn;

@@ -145,6 +145,7 @@ std::unique_ptr<Object> Object::clone() const {
 
 void Object::setForm(Form* f) {
     form_ = f;
+    methodSlot_ = -1;  // the form gives it anew when it indexes its tree
     for (auto& ch : children_) ch->setForm(f);
 }
 

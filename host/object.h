@@ -103,6 +103,10 @@ class Object {
 
     // Set by the form when the tree is adopted.
     void setForm(Form* f);
+    // The form's entry for this object's event methods (shared by the objects of one name);
+    // -1 until the form indexes the object.
+    int methodSlot() const { return methodSlot_; }
+    void setMethodSlot(int slot) { methodSlot_ = slot; }
 
   private:
     void changed(ChangeKind kind) const;
@@ -121,6 +125,7 @@ class Object {
     bool pressed_ = false;
     Object* parent_ = nullptr;
     Form* form_ = nullptr;
+    int methodSlot_ = -1;
     std::vector<std::unique_ptr<Object>> children_;
 };
 

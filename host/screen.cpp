@@ -27,7 +27,11 @@ void Screen::invalidate() {
 void Screen::tell(const Change& c) {
     ++paintSerial_;
     backend_.changed(c);
-    if (listeners_.empty()) return;
+    if (!listeners_.empty()) tellListeners(c);
+}
+
+// Apart from tell(), so that a change nobody listens to costs no copy of the list.
+void Screen::tellListeners(const Change& c) {
     // A listener may take itself or another off while it is told.
     const std::vector<ChangeListener*> now = listeners_;
     for (ChangeListener* l : now)

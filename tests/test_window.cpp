@@ -2,17 +2,20 @@
 // its menus, message boxes and frames, on SDL's dummy video driver (no display).
 #include <SDL.h>
 #include <gtest/gtest.h>
+#include <poll.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/un.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <csignal>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <optional>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "backends/window/frame_diff.h"
@@ -239,21 +242,11 @@ class WindowTest : public ::testing::Test {
             e.disableDefault();
         });
         // Input that never comes would hang a test: end it after a while.
-        watchdog = SDL_AddTimer(
-            10000,
-            [](Uint32, void*) -> Uint32 {
-                SDL_Event q{};
-                q.type = SDL_QUIT;
-                SDL_PushEvent(&q);
-                return 0;
-            },
-            nullptr);
+        watchdog.deadlineMs = StopRequest::nowMs() + 10000;
+        backend.setStop(&watchdog);
         untilMarker();  // the first frame: the geometry is known from here on
     }
-    void TearDown() override {
-        SDL_RemoveTimer(watchdog);
-        SDL_QuitSubSystem(SDL_INIT_TIMER);
-    }
+    void TearDown() override { SDL_QuitSubSystem(SDL_INIT_TIMER); }
 
     static void pushKey(SDL_Keycode k, Uint16 mod = KMOD_NONE, const char* text = nullptr) {
         SDL_Event e{};
@@ -327,11 +320,11 @@ class WindowTest : public ::testing::Test {
     }
     static std::pair<int, int> centre(const PixRect& r) { return {r.x + r.w / 2, r.y + r.h / 2}; }
 
+    StopRequest watchdog;  // before the backend, which keeps a pointer to it
     WindowBackend backend{WindowOptions{1, "Daypick"}};
     Host host{backend};
     Form* demo = nullptr;
     std::vector<int> commands;
-    SDL_TimerID watchdog = 0;
 };
 
 TEST_F(WindowTest, KeysJoinTheTextThatFollowsThem) {
@@ -684,6 +677,89 @@ class EnvScope {
     std::vector<std::pair<std::string, std::optional<std::string>>> saved_;
 };
 
+// A wait source over a pipe: once a byte is written, its dispatch reads it and queues F24.
+class PipeSource : public WaitSource {
+  public:
+    explicit PipeSource(WindowBackend& b) : backend_(b) {
+        if (::pipe(fds_) != 0) fds_[0] = fds_[1] = -1;
+    }
+    ~PipeSource() {
+        for (int fd : fds_)
+            if (fd >= 0) ::close(fd);
+    }
+    bool ok() const { return fds_[0] >= 0; }
+    void ring() { [[maybe_unused]] ssize_t n = ::write(fds_[1], "x", 1); }
+    int prepare(std::vector<pollfd>& fds) override {
+        fds.push_back({fds_[0], POLLIN, 0});
+        return -1;
+    }
+    void dispatch(const pollfd* fds, std::size_t count) override {
+        if (count != 1 || !(fds[0].revents & POLLIN)) return;
+        char c;
+        if (::read(fds_[0], &c, 1) == 1) {
+            InputEvent in;
+            in.key = Key::F24;
+            backend_.inject(in);
+        }
+    }
+
+  private:
+    WindowBackend& backend_;
+    int fds_[2] = {-1, -1};
+};
+
+// SDL's dummy and offscreen drivers have no input of their own: the wait sleeps on the stop
+// request and the wait sources, and ends by whichever comes, while it is blocked.
+TEST(WindowWait, WithoutInputOfItsOwnTheWaitEndsByTheStopOrASource) {
+    struct Case {
+        const char* what;
+        const char* driver;
+        enum { Signal, Deadline, Source } by;
+        InputEnd why;  // None: the source's F24 comes
+    };
+    const Case cases[] = {
+        {"a signal told while it waits", "dummy", Case::Signal, InputEnd::Interrupted},
+        {"a deadline still ahead", "dummy", Case::Deadline, InputEnd::TimedOut},
+        {"a wait source's event", "dummy", Case::Source, InputEnd::None},
+        {"a signal, offscreen", "offscreen", Case::Signal, InputEnd::Interrupted},
+        {"a wait source's event, offscreen", "offscreen", Case::Source, InputEnd::None},
+    };
+    for (const Case& c : cases) {
+        EnvScope env;
+        env.set("SDL_VIDEODRIVER", c.driver);
+        StopRequest stop;
+        WindowBackend b{WindowOptions{1, "Daypick"}};
+        b.setStop(&stop);
+        std::string error;
+        ASSERT_TRUE(b.start(error)) << c.what << ": " << error;
+        Host h(b);
+        h.settings().formPath = {DAYPICK_TEST_FORM_DIR};
+        h.openForm("DaypickDemo");
+        PipeSource source(b);
+        ASSERT_TRUE(source.ok());
+        b.addWaitSource(&source);
+        if (c.by == Case::Deadline) stop.deadlineMs = StopRequest::nowMs() + 30;
+        // Told from another thread once the wait has begun (or, were it late, before it).
+        std::thread teller([&] {
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+            if (c.by == Case::Signal) stop.interrupt(SIGTERM);
+            if (c.by == Case::Source) source.ring();
+        });
+        InputEvent in;
+        const bool got = b.nextInput(in);
+        teller.join();
+        b.removeWaitSource(&source);
+        if (c.why == InputEnd::None) {
+            ASSERT_TRUE(got) << c.what;
+            EXPECT_EQ(in.key, Key::F24) << c.what;
+        } else {
+            EXPECT_FALSE(got) << c.what;
+            EXPECT_EQ(b.inputEnd().why, c.why) << c.what;
+            EXPECT_EQ(b.inputEnd().signal, c.by == Case::Signal ? SIGTERM : 0) << c.what;
+        }
+    }
+}
+
 TEST(WindowStart, ADisplayThatCannotBeReachedEndsInput) {
     struct Case {
         const char* what;
@@ -717,10 +793,17 @@ TEST(WindowStart, ADisplayThatCannotBeReachedEndsInput) {
     }
 }
 
+// How the stop comes to a start on a display that never answers.
+enum class SilentStop {
+    Before,    // SIGTERM stored before the start
+    Told,      // SIGTERM told by another thread while the start waits
+    Deadline,  // a deadline 50 ms ahead
+};
+
 // Listens on a free X display number and never answers; starts a backend on it with a stop
-// already asked for. 0 when the start ends at once with the stop's reason and a second start
+// asked for as `how` says. 0 when the start ends with the stop's reason and a second start
 // is refused while the first connection still waits; else which check failed.
-int startUnderStopOnASilentDisplay() {
+int startUnderStopOnASilentDisplay(SilentStop how = SilentStop::Before) {
     int number = -1;
     int listener = -1;
     for (int n = 400; n < 500 && listener < 0; ++n) {
@@ -746,15 +829,23 @@ int startUnderStopOnASilentDisplay() {
     env.set("WAYLAND_DISPLAY", nullptr);
     env.set("DISPLAY", (":" + std::to_string(number)).c_str());
     StopRequest stop;
-    stop.signal = SIGTERM;
+    if (how == SilentStop::Before) stop.signal = SIGTERM;
+    if (how == SilentStop::Deadline) stop.deadlineMs = StopRequest::nowMs() + 50;
+    std::thread teller([&] {
+        if (how != SilentStop::Told) return;
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        stop.interrupt(SIGTERM);
+    });
     WindowBackend backend{WindowOptions{1, "Daypick"}};
     backend.setStop(&stop);
     std::string error;
     const bool started = backend.start(error);
+    teller.join();
     ::unlink(path.c_str());
     if (started) return 11;
-    if (backend.inputEnd().why != InputEnd::Interrupted) return 12;
-    if (backend.inputEnd().signal != SIGTERM) return 13;
+    const bool timed = how == SilentStop::Deadline;
+    if (backend.inputEnd().why != (timed ? InputEnd::TimedOut : InputEnd::Interrupted)) return 12;
+    if (backend.inputEnd().signal != (timed ? 0 : SIGTERM)) return 13;
     // The thread still waits on that display: another start is refused at once.
     WindowBackend again{WindowOptions{1, "Daypick"}};
     if (again.start(error) || again.inputEnd().why != InputEnd::CannotShow) return 14;
@@ -765,6 +856,16 @@ int startUnderStopOnASilentDisplay() {
 // in a child process, which the connecting thread may keep blocked for good.
 TEST(WindowStart, AStopEndsTheConnectionToADisplayThatNeverAnswers) {
     EXPECT_EXIT(std::_Exit(startUnderStopOnASilentDisplay()), ::testing::ExitedWithCode(0), "");
+}
+
+// The same, with the stop coming while the start already sleeps: the signal's wake or the
+// deadline ends it.
+TEST(WindowStart, AStopThatComesWhileConnectingEndsTheWait) {
+    for (SilentStop how : {SilentStop::Told, SilentStop::Deadline}) {
+        EXPECT_EXIT(std::_Exit(startUnderStopOnASilentDisplay(how)), ::testing::ExitedWithCode(0),
+                    "")
+            << static_cast<int>(how);
+    }
 }
 
 TEST(WindowStart, NoDisplayNamedIsToldAtOnce) {

@@ -282,7 +282,20 @@ std::string ScriptBackend::screenText() const {
 }
 
 void ScriptBackend::changed(const Change& c) {
-    if (!host()) return;
+    // Most changes (values, looks, the caret, the focus) are only repainted: nothing to note.
+    switch (c.kind) {
+        case ChangeKind::Status:
+        case ChangeKind::BoxOpened:
+        case ChangeKind::MenuOpened:
+        case ChangeKind::MenuClosed:
+            if (host()) note(c);
+            return;
+        default:
+            return;
+    }
+}
+
+void ScriptBackend::note(const Change& c) {
     switch (c.kind) {
         case ChangeKind::Status:
             statusHistory.push_back(host()->status());

@@ -106,6 +106,9 @@ class ScriptBackend : public Backend {
     InputEvent pointer(InputEvent::Type t, const std::string& name);
     InputEvent pointerAt(InputEvent::Type t, int x, int y);
     void draw();
+    // What a status, box or menu change leaves in the records; out of line, so that the
+    // changes that are only repainted cost a test and a return.
+    [[gnu::noinline]] void note(const Change& c);
     std::uint64_t drawnSerial_ = ~std::uint64_t{0};
     int menuShown_ = -1;
     std::deque<Step> steps_;

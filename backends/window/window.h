@@ -65,11 +65,11 @@ struct WindowOptions {
     bool fastStart = false;
 };
 
-// What the window has put on the screen so far.
-// With no display descriptor to poll, the longest SDL's wait lasts before the stop request and
-// the wait sources are looked at.
+// With no display descriptor to poll on a driver that has input (Wayland), the longest SDL's
+// wait lasts before the stop request and the wait sources are looked at.
 constexpr int kWaitSliceMs = 50;
 
+// What the window has put on the screen so far.
 struct WindowStats {
     std::uint64_t frames = 0;  // screen updates
     std::uint64_t rects = 0;   // rectangles updated, over all frames
@@ -203,8 +203,9 @@ class WindowBackend : public Backend {
     InputEndInfo end_;
     int displayDpi_ = 0;  // the X display's, read while connecting; 0: unknown
     std::unique_ptr<x11::Watch> watch_;
-    int displayFd_ = -1;  // the X11 connection the wait polls; -1: SDL's own wait
-    InputPump pump_;      // converted input, and the pointer over the pages
+    int displayFd_ = -1;          // the X11 connection the wait polls; -1: SDL's own wait
+    bool noInputDriver_ = false;  // SDL's dummy or offscreen driver: no input ever comes
+    InputPump pump_;              // converted input, and the pointer over the pages
 
     // The frame: painted whole, then put on the screen where it differs from what the window
     // shows (SDL's window surface, or the tiles' hashes below); its geometry and the forms' ids

@@ -1,34 +1,47 @@
 // The window backend's connection to the display: SDL's video comes up on a thread of its own
-// while the caller's thread watches stop() and the time, so that a display that accepts the
+// while the caller's thread sleeps in one poll over the thread's "done" descriptor and the
+// stop request's, until the display's time is up, so that a display that accepts the
 // connection and never answers costs a bounded wait, and a signal or the caller's deadline
 // ends the start at once.
 #include <SDL.h>
+#include <poll.h>
+#include <sys/eventfd.h>
+#include <unistd.h>
 
 #include <atomic>
+#include <cerrno>
 #include <chrono>
-#include <condition_variable>
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <memory>
 #include <mutex>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "backends/window/window.h"
 #include "backends/window/x11_watch.h"
+#include "host/event_wait.h"
 
 namespace daypick::host {
 
 namespace {
 
-constexpr int kTickMs = 50;
 // How long a display may take to accept us and make a window.
 constexpr int kConnectMs = 8000;
 
 // Shared by the caller and the connecting thread, which may outlive the caller's wait.
 struct Connection {
+    Connection() : doneFd(::eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK)) {}
+    ~Connection() {
+        if (doneFd >= 0) ::close(doneFd);
+    }
+    Connection(const Connection&) = delete;
+    Connection& operator=(const Connection&) = delete;
+
     std::mutex m;
-    std::condition_variable done;
+    int doneFd;  // readable once the thread has finished
     bool finished = false;
     bool abandoned = false;
     bool ok = false;
@@ -45,6 +58,12 @@ std::string envOr(const char* name) {
     return v ? v : "";
 }
 
+// SDL's drivers that show nothing and have no input of their own (their event pump does
+// nothing): the dummy and the offscreen one.
+bool showsNothing(const char* driver) {
+    return driver && (std::strcmp(driver, "offscreen") == 0 || std::strcmp(driver, "dummy") == 0);
+}
+
 // SDL's video and a small hidden window (through which the display's properties are read
 // before the first frame). A driver that shows nothing counts only when asked for by name.
 void bringUp(const std::shared_ptr<Connection>& c, bool driverAsked) {
@@ -53,9 +72,7 @@ void bringUp(const std::shared_ptr<Connection>& c, bool driverAsked) {
     std::string error = ok ? "" : lost ? "the connection was lost" : SDL_GetError();
     SDL_Window* w = nullptr;
     if (ok) {
-        const char* driver = SDL_GetCurrentVideoDriver();
-        if (!driverAsked && driver &&
-            (std::strcmp(driver, "offscreen") == 0 || std::strcmp(driver, "dummy") == 0)) {
+        if (!driverAsked && showsNothing(SDL_GetCurrentVideoDriver())) {
             ok = false;
             error = "no display answers";
         } else if (!x11::guarded([&] {
@@ -86,7 +103,15 @@ void bringUp(const std::shared_ptr<Connection>& c, bool driverAsked) {
     c->ok = ok;
     c->error = error;
     c->window = w;
-    c->done.notify_all();
+    const std::uint64_t one = 1;
+    [[maybe_unused]] ssize_t n = ::write(c->doneFd, &one, sizeof one);
+}
+
+// Milliseconds from now until `t`, 0 when it has passed.
+int msUntil(std::chrono::steady_clock::time_point t) {
+    const auto left =
+        std::chrono::duration_cast<std::chrono::milliseconds>(t - std::chrono::steady_clock::now());
+    return left.count() > 0 ? static_cast<int>(left.count()) : 0;
 }
 
 }  // namespace
@@ -125,22 +150,36 @@ bool WindowBackend::connect(std::string& error) {
     watch_ = std::make_unique<x11::Watch>();
 
     auto c = std::make_shared<Connection>();
+    if (c->doneFd < 0) {
+        error = std::string("cannot wait for the display: ") + std::strerror(errno);
+        endInput({InputEnd::CannotShow, error, 0});
+        return false;
+    }
     std::thread(bringUp, c, !asked.empty()).detach();
     const auto giveUp = std::chrono::steady_clock::now() + std::chrono::milliseconds(kConnectMs);
     std::unique_lock<std::mutex> lock(c->m);
-    for (;;) {
-        if (c->done.wait_for(lock, std::chrono::milliseconds(kTickMs), [&] { return c->finished; }))
-            break;
+    while (!c->finished) {
         InputEndInfo due = stop() ? stop()->due() : InputEndInfo{};
-        const bool late = std::chrono::steady_clock::now() >= giveUp;
-        if (due.why == InputEnd::None && !late) continue;
+        const int left = msUntil(giveUp);
+        int waitErrno = 0;
+        if (due.why == InputEnd::None && left > 0) {
+            // Sleeps until the thread is done, a stop wakes us or falls due, or time is up.
+            lock.unlock();
+            std::vector<pollfd> own{{c->doneFd, POLLIN, 0}};
+            if (waitForEvents(*this, own, left) < 0) waitErrno = errno;
+            lock.lock();
+            if (waitErrno == 0) continue;
+        }
         // The thread may stay blocked in the connection for good (holding Xlib's lock, so
         // Xlib's handlers stay ours); it holds nothing of ours and cleans up after itself if
         // it ever returns. SDL's video cannot be started again in this process meanwhile.
         c->abandoned = true;
         gStuck = true;
         watch_->keepInstalled();
-        if (late) {
+        if (waitErrno != 0) {
+            due = {InputEnd::CannotShow,
+                   std::string("cannot wait for the display: ") + std::strerror(waitErrno), 0};
+        } else if (due.why == InputEnd::None) {
             due = {InputEnd::CannotShow,
                    "the display " + (display.empty() ? wayland : display) + " does not answer", 0};
         }
@@ -185,6 +224,7 @@ bool WindowBackend::connect(std::string& error) {
         return false;
     }
     displayDpi_ = dpi;
+    noInputDriver_ = showsNothing(SDL_GetCurrentVideoDriver());
     SDL_EventState(SDL_SYSWMEVENT, SDL_ENABLE);
     videoStarted_ = true;
     return true;

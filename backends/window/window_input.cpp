@@ -70,9 +70,11 @@ void WindowBackend::lostInCall() {
 
 // The user's next event; false when input has ended. On X11 the wait is one poll() over the
 // display connection, the stop request and the wait sources (waitForEvents), so the window
-// sleeps while nothing comes; with no descriptor to poll (SDL's dummy driver) SDL waits in
-// slices of kWaitSliceMs, the stop and the sources looked at between them. X events SDL
-// passes on are only watched, never returned.
+// sleeps while nothing comes. SDL's dummy and offscreen drivers have no input of their own
+// (their event pump does nothing): there the same poll runs over the stop request and the wait
+// sources alone. Any other driver without a descriptor to poll (Wayland) waits in SDL in slices
+// of kWaitSliceMs, the stop and the sources looked at between them. X events SDL passes on
+// are only watched, never returned.
 bool WindowBackend::waitEvent(SDL_Event& e) {
     while (!inputOver()) {
         if (!serverCall([] { SDL_PumpEvents(); })) return false;
@@ -87,6 +89,9 @@ bool WindowBackend::waitEvent(SDL_Event& e) {
             std::vector<pollfd> own{{displayFd_, POLLIN, 0}};
             if (waitForEvents(*this, own, -1) < 0)
                 endInput({InputEnd::DisplayLost, "the connection to the display failed", 0});
+        } else if (noInputDriver_) {
+            std::vector<pollfd> none;
+            waitForEvents(*this, none, -1);
         } else {
             std::vector<pollfd> none;
             waitForEvents(*this, none, 0);

@@ -42,6 +42,8 @@ class Screen {
     std::function<void(const std::string&)>& trace;
 
   private:
+    [[gnu::noinline]] void tellListeners(const Change& c);
+
     Backend& backend_;
     std::string status_;
     MouseShape mouseShape_ = MouseShape::Arrow;
