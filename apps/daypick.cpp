@@ -92,7 +92,7 @@ bool reserveStandardStreams() {
 // Writes `text` to standard output and closes it; false with the reason in `why`.
 bool writeStdout(const std::string& text, bool closedAtStart, std::string& why) {
     if (closedAtStart) {
-        why = "standard output is closed";
+        why = programText("standard output is closed");
         return false;
     }
     return writeAndClose(stdout, text, why);
@@ -119,10 +119,13 @@ int screenshot(const CliRequest& req) {
                     PickerDefaults{req.defaultDate, req.prompt, req.okLabel, req.cancelLabel,
                                    static_cast<int>(req.firstWeekday)},
                     rules))
-        return oneLine(code(ExitCode::CannotShow), "cannot open the picker: " + h.errorMessage());
+        return oneLine(code(ExitCode::CannotShow),
+                       programText("cannot open the picker: {why}", {{"why", h.errorMessage()}}));
     std::string why;
     const WindowModule* window = windowModule(why);
-    if (!window) return oneLine(code(ExitCode::CannotShow), "cannot render the picker: " + why);
+    if (!window)
+        return oneLine(code(ExitCode::CannotShow),
+                       programText("cannot render the picker: {why}", {{"why", why}}));
     try {
         window->screenshot(h, req.scale, req.screenshot);
     } catch (const host::CannotShowError& e) {
@@ -149,7 +152,8 @@ struct TraceFile {
         if (std::fclose(f) != 0 && !err) err = errno ? errno : EIO;
         f = nullptr;
         if (err)
-            why = "--trace " + shownValue(path) + ": cannot write the file: " + std::strerror(err);
+            why = programText("--trace {file}: cannot write the file: {why}",
+                              {{"file", shownValue(path)}, {"why", std::strerror(err)}});
         return err == 0;
     }
 };
@@ -179,10 +183,12 @@ int runPicker(const CliRequest& req, bool stdoutClosed) {
     TraceFile trace{req.trace};
     if (!req.trace.empty()) {
         trace.f = std::fopen(req.trace.c_str(), "w");
-        if (!trace.f)
+        if (!trace.f) {
+            const std::string why = std::strerror(errno);
             return oneLine(code(ExitCode::WriteFailed),
-                           "--trace " + shownValue(req.trace) +
-                               ": cannot write the file: " + std::strerror(errno));
+                           programText("--trace {file}: cannot write the file: {why}",
+                                       {{"file", shownValue(req.trace)}, {"why", why}}));
+        }
         o.trace = [&trace](const std::string& line) { trace.write(line); };
     }
     std::optional<std::chrono::year_month_day> dflt;
@@ -196,8 +202,9 @@ int runPicker(const CliRequest& req, bool stdoutClosed) {
         case PickStatus::Chosen:
             if (!writeStdout(formatDate(host::Date::fromYMD(*r.date), req.dateFormat) + "\n",
                              stdoutClosed, why))
-                return oneLine(code(ExitCode::WriteFailed),
-                               "cannot write the date to standard output: " + why);
+                return oneLine(
+                    code(ExitCode::WriteFailed),
+                    programText("cannot write the date to standard output: {why}", {{"why", why}}));
             break;
         case PickStatus::CannotShow:
         case PickStatus::BadDefault:
@@ -235,8 +242,9 @@ int main(int argc, char** argv) {
                 return c;
             }
             if (!writeStdout(text + "\n", stdoutClosed, why))
-                return oneLine(code(ExitCode::WriteFailed),
-                               "cannot write the help to standard output: " + why);
+                return oneLine(
+                    code(ExitCode::WriteFailed),
+                    programText("cannot write the help to standard output: {why}", {{"why", why}}));
             return c;
         }
         if (req.formPath.empty())
@@ -246,8 +254,9 @@ int main(int argc, char** argv) {
     } catch (const std::exception& e) {
         // Nothing above lets an error through on purpose: what arrives here is the program's
         // own fault, and never looks like the user's choice.
-        return oneLine(code(ExitCode::CannotShow), std::string("internal error: ") + e.what());
+        return oneLine(code(ExitCode::CannotShow),
+                       programText("internal error: {why}", {{"why", e.what()}}));
     } catch (...) {
-        return oneLine(code(ExitCode::CannotShow), "internal error");
+        return oneLine(code(ExitCode::CannotShow), programText("internal error"));
     }
 }

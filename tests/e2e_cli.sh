@@ -116,10 +116,11 @@ if localedef -i de_DE -f UTF-8 "$work/de_DE.UTF-8" 2>"$work/localedef.log"; then
   expect "de_DE: year-month-day in and out" 0 "2027-03-08"
   launch="env LC_ALL=de_DE.UTF-8" run_picker Escape -- --date 3/8/2027
   expect "de_DE: Escape" 1 ""
-  # de_DE has no AM/PM: a pattern that prints nothing is refused before the window opens.
+  # de_DE has no AM/PM: a pattern that prints nothing is refused before the window opens, in
+  # the user's language.
   rc=0
   LC_ALL=de_DE.UTF-8 "$daypick" --date-format %p >"$work/out" 2>"$work/err.log" || rc=$?
-  if [[ $rc != 2 ]] || ! grep -q -F "gives an empty date" "$work/err.log"; then
+  if [[ $rc != 2 ]] || ! grep -q -F "daypick: --date-format '%p': ergibt ein leeres Datum" "$work/err.log"; then
     fail "de_DE --date-format %p: exit $rc, $(cat "$work/err.log")"
   fi
   echo "ok: de_DE --date-format %p: exit 2, $(cat "$work/err.log")"
