@@ -11,65 +11,73 @@
 #include "apps/program_text.h"
 #include "apps/shown_value.h"
 #include "daypick_version.h"
+#include "host/translate.h"
 
 namespace daypick::apps {
 
 namespace {
 // The help of daypick ends with the exit-code table of exit_codes.h, then these.
+constexpr const char* kExamplesHeading = N_("Examples:");
 constexpr const char* kExamples =
-    "\n"
-    "Examples:\n"
     "  daypick --date 12/25/1994 --prompt \"Pick a day\"\n"
     "  daypick --day 8 --month 3 --year 2027 --date-format %Y-%m-%d\n"
     "  daypick --min-date \"$(date +%F)\" --marks holidays.txt\n";
 
 // What the help and the manual page say about using the picker, before the exit codes: each
 // block a heading and its lines.
-constexpr const char* kGuide =
-    "Keys:\n"
-    "  OK, Alt+O or a double click on a day chooses it; Cancel, Alt+C, Escape or closing the\n"
-    "  window chooses none. The arrow keys, Tab and Shift+Tab move between days; Enter moves\n"
-    "  on to the next day as Tab does: it does not choose. PgUp and PgDn step a month, with\n"
-    "  Shift or Ctrl a year. Alt+A goes to the date field: type month/day/year and press Enter\n"
-    "  or Tab; F2 edits inside it. Alt+F, Alt+E or F10 open the File and Edit menus.\n"
-    "  With --keys common, in the calendar Enter and Space choose the day, the arrows go on\n"
-    "  into the months around (Left and Right a day, Up and Down a week), Home and End go to\n"
-    "  the start and the end of the week.\n"
-    "\n"
-    "Days:\n"
-    "  --min-date and --max-date bound the days that can be chosen: the others are dimmed, a\n"
-    "  step to a month without an allowed day beeps, a typed day outside is refused. A marked\n"
-    "  day (--mark, --marks) is drawn with a mark; its note is on the status line while the\n"
-    "  day is pointed at or has the focus. A marks file has one 'DATE NOTE' a line, blank\n"
-    "  lines and '#' comments skipped; at most 1 MiB, lines of at most 1000 bytes, UTF-8.\n"
-    "\n"
-    "Where it is shown:\n"
-    "  In a window when a display answers, else on the controlling terminal (/dev/tty, so\n"
-    "  standard output stays the caller's) with the same keys and the mouse; --ui chooses.\n"
-    "  The terminal needs at least 38 x 17 cells and is given back as it was found.\n"
-    "\n"
-    "Environment:\n"
-    "  DISPLAY, WAYLAND_DISPLAY  the display for the window (--display names another)\n"
-    "  DAYPICK_SCALE, GDK_SCALE  the window's scale, 1 to 4, when --scale is not given\n"
-    "  TERM                      the terminal's type, for the picker on the terminal\n"
-    "  LC_ALL, LC_TIME           the language of the names --date-format prints (%A %B %c %x)\n"
-    "  TZ                        moves no date: a date has no time zone\n";
+constexpr const char* kGuideKeys =
+    N_("Keys:\n"
+       "  OK, Alt+O or a double click on a day chooses it; Cancel, Alt+C, Escape or closing the\n"
+       "  window chooses none. The arrow keys, Tab and Shift+Tab move between days; Enter moves\n"
+       "  on to the next day as Tab does: it does not choose. PgUp and PgDn step a month, with\n"
+       "  Shift or Ctrl a year. Alt+A goes to the date field: type month/day/year and press Enter\n"
+       "  or Tab; F2 edits inside it. Alt+F, Alt+E or F10 open the File and Edit menus.\n"
+       "  With --keys common, in the calendar Enter and Space choose the day, the arrows go on\n"
+       "  into the months around (Left and Right a day, Up and Down a week), Home and End go to\n"
+       "  the start and the end of the week.\n");
+constexpr const char* kGuideDays =
+    N_("Days:\n"
+       "  --min-date and --max-date bound the days that can be chosen: the others are dimmed, a\n"
+       "  step to a month without an allowed day beeps, a typed day outside is refused. A marked\n"
+       "  day (--mark, --marks) is drawn with a mark; its note is on the status line while the\n"
+       "  day is pointed at or has the focus. A marks file has one 'DATE NOTE' a line, blank\n"
+       "  lines and '#' comments skipped; at most 1 MiB, lines of at most 1000 bytes, UTF-8.\n");
+constexpr const char* kGuideShown =
+    N_("Where it is shown:\n"
+       "  In a window when a display answers, else on the controlling terminal (/dev/tty, so\n"
+       "  standard output stays the caller's) with the same keys and the mouse; --ui chooses.\n"
+       "  The terminal needs at least 38 x 17 cells and is given back as it was found.\n");
+constexpr const char* kGuideEnvironment =
+    N_("Environment:\n"
+       "  DISPLAY, WAYLAND_DISPLAY  the display for the window (--display names another)\n"
+       "  DAYPICK_SCALE, GDK_SCALE  the window's scale, 1 to 4, when --scale is not given\n"
+       "  TERM                      the terminal's type, for the picker on the terminal\n"
+       "  LC_ALL, LC_TIME           the language of the names --date-format prints (%A %B %c %x)\n"
+       "  TZ                        moves no date: a date has no time zone\n");
+
+// The guide in the user's language, its blocks apart by an empty line.
+std::string guideText() {
+    return programText(kGuideKeys) + "\n" + programText(kGuideDays) + "\n" +
+           programText(kGuideShown) + "\n" + programText(kGuideEnvironment);
+}
+
+std::string examplesText(const char* commands) {
+    return "\n" + programText(kExamplesHeading) + "\n" + commands;
+}
 
 constexpr const char* kDemoFooter =
-    "Exit codes:\n"
-    "  0  the form was closed\n"
-    "  2  a usage error; one line on standard error\n"
-    "  3  the form cannot be shown (no display, or its form module is missing)\n";
+    N_("Exit codes:\n"
+       "  0  the form was closed\n"
+       "  2  a usage error; one line on standard error\n"
+       "  3  the form cannot be shown (no display, or its form module is missing)\n");
 
 constexpr const char* kDemoExamples =
-    "\n"
-    "Examples:\n"
     "  daypick-demo\n"
     "  daypick-demo --screenshot demo.png --scale 2\n";
 
-constexpr const char* kIgnored = "Accepted and ignored";
-constexpr const char* kYad = "yad's window options, accepted";
-constexpr const char* kRefused = "Refused";
+constexpr const char* kIgnored = N_("Accepted and ignored");
+constexpr const char* kYad = N_("yad's window options, accepted");
+constexpr const char* kRefused = N_("Refused");
 
 // "auto", "window" or "terminal"; false for any other name.
 bool uiFromText(const std::string& name, Ui& out) {
@@ -144,6 +152,38 @@ bool geometrySize(const std::string& g, std::string& w, std::string& h) {
     return i == g.size();
 }
 
+// CLI11's own words in the help: the options' group and the help flag, before any option is
+// added (the help flag is made again, first as before).
+void translateDefaults(CLI::App& app) {
+    app.option_defaults()->group(programText("Options"));
+    app.set_help_flag("-h,--help", programText("Print this help message and exit"));
+}
+
+// A parse error of CLI11 in the user's language, for the shapes our options can give; any other
+// as CLI11 words it.
+std::string parseErrorText(const std::string& what) {
+    const std::size_t colon = what.find(": ");
+    if (colon == std::string::npos) return what;
+    const std::string option = what.substr(0, colon), rest = what.substr(colon + 2);
+    const std::string required = "1 required ", missing = " missing";
+    if (rest.rfind(required, 0) == 0 && rest.size() > required.size() + missing.size() &&
+        rest.compare(rest.size() - missing.size(), missing.size(), missing) == 0)
+        return programText("{option}: 1 required {type} missing",
+                           {{"option", option},
+                            {"type", rest.substr(required.size(),
+                                                 rest.size() - required.size() - missing.size())}});
+    const std::string value = "Value ", range = " not in range ", to = " to ";
+    const std::size_t r = rest.find(range),
+                      t = r == std::string::npos ? r : rest.find(to, r + range.size());
+    if (rest.rfind(value, 0) == 0 && t != std::string::npos)
+        return programText("{option}: Value {value} not in range {min} to {max}",
+                           {{"option", option},
+                            {"value", rest.substr(value.size(), r - value.size())},
+                            {"min", rest.substr(r + range.size(), t - r - range.size())},
+                            {"max", rest.substr(t + to.size())}});
+    return what;
+}
+
 // The hidden options every program has: its manual page and its shell completions.
 struct DocOptions {
     bool man = false;
@@ -151,8 +191,9 @@ struct DocOptions {
 };
 
 void addDocOptions(CLI::App& app, DocOptions& doc) {
-    app.add_flag("--man", doc.man, "Print the manual page (roff) and exit")->group("");
-    app.add_option("--completion", doc.completion, "Print the completion script for bash or zsh")
+    app.add_flag("--man", doc.man, programText("Print the manual page (roff) and exit"))->group("");
+    app.add_option("--completion", doc.completion,
+                   programText("Print the completion script for bash or zsh"))
         ->check(CLI::IsMember({"bash", "zsh"}))
         ->group("");
 }
@@ -197,6 +238,9 @@ std::string manSections(const std::string& guide) {
         const std::size_t nl = block.find('\n');
         std::string heading = block.substr(0, nl);
         if (!heading.empty() && heading.back() == ':') heading.pop_back();
+        // A French heading has a no-break space before its colon.
+        if (heading.size() >= 2 && heading.compare(heading.size() - 2, 2, "\u00a0") == 0)
+            heading.resize(heading.size() - 2);
         std::transform(heading.begin(), heading.end(), heading.begin(),
                        [](unsigned char c) { return static_cast<char>(std::toupper(c)); });
         std::string body = nl == std::string::npos ? "" : block.substr(nl + 1);
@@ -217,7 +261,7 @@ std::string manPage(const CLI::App& app, const std::string& name, const std::str
     for (const CLI::Option* o : shownOptions(app)) {
         if (o->get_group() != group) {
             group = o->get_group();
-            if (group != "Options") t += ".SS " + roff(group) + "\n";
+            if (group != programText("Options")) t += ".SS " + roff(group) + "\n";
         }
         t += ".TP\n.B " + roff(optionNames(o));
         if (o->get_items_expected_max() > 0) t += " \\fI" + roff(o->get_type_name()) + "\\fR";
@@ -237,7 +281,7 @@ std::string manPage(const CLI::App& app, const std::string& name, const std::str
 std::vector<const CLI::Option*> offeredOptions(const CLI::App& app) {
     std::vector<const CLI::Option*> out;
     for (const CLI::Option* o : shownOptions(app))
-        if (o->get_group() != kRefused) out.push_back(o);
+        if (o->get_group() != programText(kRefused)) out.push_back(o);
     return out;
 }
 
@@ -314,6 +358,9 @@ int runParse(CLI::App& app, const DocOptions& doc, const std::string& name,
              const std::string& guide, const std::string& footer, const std::string& examples,
              int argc, const char* const* argv, std::string& text, bool& toStdout) {
     app.footer((guide.empty() ? "" : guide + "\n") + footer + examples);
+    // CLI11's own words in the help, in the user's language.
+    app.get_formatter()->label("Usage", programText("Usage"));
+    app.get_formatter()->label("OPTIONS", programText("OPTIONS"));
     toStdout = false;
     // An option of one value given twice takes the last, as most programs do; the repeatable
     // ones (a vector of values) keep them all.
@@ -347,16 +394,18 @@ int runParse(CLI::App& app, const DocOptions& doc, const std::string& name,
         toStdout = true;
         return kExitChosen;
     } catch (const CLI::ParseError& e) {
-        text = name + ": " + safeLine(e.what());
+        text = name + ": " + safeLine(parseErrorText(e.what()));
         return kExitUsage;
     }
     if (const std::vector<std::string> extra = app.remaining(); !extra.empty()) {
         std::string list;
         for (const std::string& e : extra) list += (list.empty() ? "" : " ") + e;
         text = name + ": " +
-               safeLine((extra.size() == 1 ? "The following argument was not expected: "
-                                           : "The following arguments were not expected: ") +
-                        list);
+               safeLine(extra.size() == 1
+                            ? programText("The following argument was not expected: {list}",
+                                          {{"list", list}})
+                            : programText("The following arguments were not expected: {list}",
+                                          {{"list", list}}));
         return kExitUsage;
     }
     if (doc.man || !doc.completion.empty()) {
@@ -369,7 +418,8 @@ int runParse(CLI::App& app, const DocOptions& doc, const std::string& name,
     }
     // An option given an empty value asks for nothing: refuse it rather than take it as left out.
     for (const CLI::Option* o : app.get_options()) {
-        if (o->get_items_expected_max() == 0 || o->count() == 0 || o->get_group() == kIgnored)
+        if (o->get_items_expected_max() == 0 || o->count() == 0 ||
+            o->get_group() == programText(kIgnored))
             continue;
         if (o->get_lnames() == std::vector<std::string>{"prompt", "text"}) continue;
         // Of an option given twice the last value counts; a repeatable one's every value.
@@ -379,8 +429,9 @@ int runParse(CLI::App& app, const DocOptions& doc, const std::string& name,
         for (std::size_t i = first; i < given.size(); ++i) {
             const std::string& v = given[i];
             if (!v.empty()) continue;
-            text = name + ": --" + o->get_lnames().front() +
-                   " '' is empty; leave the option out instead";
+            text = name + ": " +
+                   programText("--{option} '' is empty; leave the option out instead",
+                               {{"option", o->get_lnames().front()}});
             return kExitUsage;
         }
     }
@@ -414,110 +465,136 @@ std::string ampersandLabel(const std::string& underscored) {
 int parseCli(int argc, const char* const* argv, CliRequest& out, std::string& text, bool& toStdout,
              const host::Date& today) {
     CLI::App app{programText("choose a date in a calendar window and print it")};
+    translateDefaults(app);
     app.set_version_flag("--version", std::string("daypick " DAYPICK_VERSION),
-                         "Print the version and exit");
+                         programText("Print the version and exit"));
     std::string date, day, month, year, scale, timeout, width, height, okLabel, cancelLabel,
         ignored;
     std::vector<std::string> formPath;
     bool calendar = false, flag = false;
-    app.add_flag("--calendar", calendar,
-                 "Accepted for scripts moving from zenity: the calendar is what it shows");
-    app.add_option("--prompt,--text", out.prompt, "Prompt shown above the date field")
+    app.add_flag(
+        "--calendar", calendar,
+        programText("Accepted for scripts moving from zenity: the calendar is what it shows"));
+    app.add_option("--prompt,--text", out.prompt, programText("Prompt shown above the date field"))
         ->type_name("TEXT");
-    app.add_option("--date", date,
-                   "Default date: month/day/year (12/25/1994) or year-month-day (1994-12-25)")
+    app.add_option(
+           "--date", date,
+           programText("Default date: month/day/year (12/25/1994) or year-month-day (1994-12-25)"))
         ->type_name("DATE");
     std::string minDate, maxDate;
-    app.add_option("--min-date", minDate,
-                   "First day that may be chosen (either date form); the days before are dimmed")
+    app.add_option(
+           "--min-date", minDate,
+           programText(
+               "First day that may be chosen (either date form); the days before are dimmed"))
         ->type_name("DATE");
-    app.add_option("--max-date", maxDate,
-                   "Last day that may be chosen (either date form); the days after are dimmed")
+    app.add_option(
+           "--max-date", maxDate,
+           programText("Last day that may be chosen (either date form); the days after are dimmed"))
         ->type_name("DATE");
     std::vector<std::string> markValues;
     std::string marksFile;
-    app.add_option("--mark", markValues,
-                   "Mark a day, with a note for the status line (DATE=NOTE); repeatable")
+    app.add_option(
+           "--mark", markValues,
+           programText("Mark a day, with a note for the status line (DATE=NOTE); repeatable"))
         ->type_name("DATE[=NOTE]");
-    app.add_option("--marks", marksFile,
-                   "Mark the days a file lists, one 'DATE NOTE' a line ('#' begins a comment)")
+    app.add_option(
+           "--marks", marksFile,
+           programText("Mark the days a file lists, one 'DATE NOTE' a line ('#' begins a comment)"))
         ->type_name("FILE");
     std::string keys;
-    app.add_option("--keys", keys,
-                   "default or common: with common, Enter and Space choose the day, the arrows "
-                   "cross into the months around, Home and End go to the week's start and end")
-        ->type_name("KEYS");
-    app.add_option("--day", day, "Default day of the month; parts left out are today's")
-        ->type_name("DAY");
-    app.add_option("--month", month, "Default month, 1 to 12 (the day clamps to its last)")
-        ->type_name("MONTH");
-    app.add_option("--year", year, "Default year, in full")->type_name("YEAR");
     app.add_option(
-           "--date-format", out.dateFormat,
-           "strftime pattern for the printed date (names follow LC_TIME); default month/day/year")
+           "--keys", keys,
+           programText("default or common: with common, Enter and Space choose the day, the arrows "
+                       "cross into the months around, Home and End go to the week's start and end"))
+        ->type_name("KEYS");
+    app.add_option("--day", day,
+                   programText("Default day of the month; parts left out are today's"))
+        ->type_name("DAY");
+    app.add_option("--month", month,
+                   programText("Default month, 1 to 12 (the day clamps to its last)"))
+        ->type_name("MONTH");
+    app.add_option("--year", year, programText("Default year, in full"))->type_name("YEAR");
+    app.add_option("--date-format", out.dateFormat,
+                   programText("strftime pattern for the printed date (names follow LC_TIME); "
+                               "default month/day/year"))
         ->type_name("PATTERN");
-    app.add_option("--title", out.title, "Title of the window")->type_name("TEXT");
-    app.add_option("--width", width, "Least width of the window in pixels")->type_name("PIXELS");
-    app.add_option("--height", height, "Least height of the window in pixels")->type_name("PIXELS");
+    app.add_option("--title", out.title, programText("Title of the window"))->type_name("TEXT");
+    app.add_option("--width", width, programText("Least width of the window in pixels"))
+        ->type_name("PIXELS");
+    app.add_option("--height", height, programText("Least height of the window in pixels"))
+        ->type_name("PIXELS");
     app.add_option("--ok-label", okLabel,
-                   "Text of the OK button; '_' marks its Alt key (default O)")
+                   programText("Text of the OK button; '_' marks its Alt key (default O)"))
         ->type_name("TEXT");
     app.add_option("--cancel-label", cancelLabel,
-                   "Text of the Cancel button; '_' marks its Alt key (default C)")
+                   programText("Text of the Cancel button; '_' marks its Alt key (default C)"))
         ->type_name("TEXT");
     app.add_option("--timeout", timeout,
-                   "End with exit code 5 after this many seconds, 0 (none) to 86400")
+                   programText("End with exit code 5 after this many seconds, 0 (none) to 86400"))
         ->type_name("SECONDS");
-    app.add_option("--display", out.display, "X display to show the window on")
+    app.add_option("--display", out.display, programText("X display to show the window on"))
         ->type_name("DISPLAY");
     app.add_option("--screenshot", out.screenshot,
-                   "Render the picker as it opens to a PNG and exit")
+                   programText("Render the picker as it opens to a PNG and exit"))
         ->type_name("FILE");
-    app.add_option("--scale", scale, "Integer scale of the window, 1 to 4")->type_name("SCALE");
-    app.add_option("--trace", out.trace, "Write the status line and message boxes to this file")
+    app.add_option("--scale", scale, programText("Integer scale of the window, 1 to 4"))
+        ->type_name("SCALE");
+    app.add_option("--trace", out.trace,
+                   programText("Write the status line and message boxes to this file"))
         ->type_name("FILE");
     app.add_option("--form-path", formPath,
-                   "Folders to find the form modules in (repeat or separate with ':')")
+                   programText("Folders to find the form modules in (repeat or separate with ':')"))
         ->type_name("DIR");
     std::string ui;
-    app.add_option("--ui", ui,
-                   "window or terminal: where the picker is shown; by default the window when a "
-                   "display answers, else the terminal (/dev/tty)")
+    app.add_option(
+           "--ui", ui,
+           programText(
+               "window or terminal: where the picker is shown; by default the window when a "
+               "display answers, else the terminal (/dev/tty)"))
         ->type_name("UI");
     std::string firstWeekday;
-    app.add_option("--first-weekday", firstWeekday,
-                   "The calendar's first column: sunday (the default) to saturday, or locale "
-                   "(as LC_TIME says)")
+    app.add_option(
+           "--first-weekday", firstWeekday,
+           programText("The calendar's first column: sunday (the default) to saturday, or locale "
+                       "(as LC_TIME says)"))
         ->type_name("DAY");
-    app.add_flag("--modal", flag, "The window has no parent to be modal for")->group(kIgnored);
-    app.add_option("--attach", ignored, "The window stands on its own")
+    app.add_flag("--modal", flag, programText("The window has no parent to be modal for"))
+        ->group(programText(kIgnored));
+    app.add_option("--attach", ignored, programText("The window stands on its own"))
         ->type_name("WINDOW")
-        ->group(kIgnored);
-    app.add_option("--window-icon", ignored, "The window shows no icon of its own")
+        ->group(programText(kIgnored));
+    app.add_option("--window-icon", ignored, programText("The window shows no icon of its own"))
         ->type_name("ICON")
-        ->group(kIgnored);
+        ->group(programText(kIgnored));
     // yad's window options: the window already is what some ask for; the rest are the window
     // manager's to decide, as they are for any window of a desktop.
     std::string geometry;
-    app.add_flag("--fixed", flag, "The window is always the picker's size")->group(kYad);
-    app.add_flag("--center", flag, "The window manager places the window")->group(kYad);
-    app.add_flag("--on-top", flag, "The window manager stacks the window")->group(kYad);
-    app.add_flag("--undecorated", flag,
-                 "The window manager frames the window; the picker has its own title bar inside")
-        ->group(kYad);
-    app.add_option("--geometry", geometry,
-                   "WIDTHxHEIGHT is taken as --width and --height; a position is the window "
-                   "manager's")
+    app.add_flag("--fixed", flag, programText("The window is always the picker's size"))
+        ->group(programText(kYad));
+    app.add_flag("--center", flag, programText("The window manager places the window"))
+        ->group(programText(kYad));
+    app.add_flag("--on-top", flag, programText("The window manager stacks the window"))
+        ->group(programText(kYad));
+    app.add_flag(
+           "--undecorated", flag,
+           programText(
+               "The window manager frames the window; the picker has its own title bar inside"))
+        ->group(programText(kYad));
+    app.add_option(
+           "--geometry", geometry,
+           programText("WIDTHxHEIGHT is taken as --width and --height; a position is the window "
+                       "manager's"))
         ->type_name("GEOMETRY")
-        ->group(kYad);
+        ->group(programText(kYad));
     std::vector<std::string> extra;
-    app.add_option("--extra-button", extra, "Refused: a third button's answer cannot be given")
+    app.add_option("--extra-button", extra,
+                   programText("Refused: a third button's answer cannot be given"))
         ->type_name("TEXT")
-        ->group(kRefused);
+        ->group(programText(kRefused));
     DocOptions doc;
     addDocOptions(app, doc);
-    if (int code = runParse(app, doc, "daypick", kGuide, exitCodeHelp(), kExamples, argc, argv,
-                            text, toStdout);
+    if (int code = runParse(app, doc, "daypick", guideText(), exitCodeHelp(),
+                            examplesText(kExamples), argc, argv, text, toStdout);
         code >= 0)
         return code;
 
@@ -527,10 +604,10 @@ int parseCli(int argc, const char* const* argv, CliRequest& out, std::string& te
     };
     if (!extra.empty())
         return fail(
-            "--extra-button is not supported: the picker has only OK and Cancel, and a script "
-            "would not learn which button was pushed");
+            programText("--extra-button is not supported: the picker has only OK and Cancel, and "
+                        "a script would not learn which button was pushed"));
     if (!date.empty() && (!day.empty() || !month.empty() || !year.empty()))
-        return fail("--date cannot be combined with --day, --month or --year");
+        return fail(programText("--date cannot be combined with --day, --month or --year"));
     // A date in either form into `to`; false with the error line when it is no date. Blanks
     // around either form are dropped, as they are around a date typed in the field.
     auto readDate = [&](const char* option, const std::string& textIn, host::Date& to) {
@@ -552,8 +629,10 @@ int parseCli(int argc, const char* const* argv, CliRequest& out, std::string& te
             to = *made;
             return true;
         }
-        fail(std::string(option) + " " + shownValue(textIn) +
-             " is no date; give month/day/year (12/25/1994) or year-month-day (1994-12-25)");
+        fail(
+            programText("{option} {value} is no date; give month/day/year (12/25/1994) or "
+                        "year-month-day (1994-12-25)",
+                        {{"option", option}, {"value", shownValue(textIn)}}));
         return false;
     };
     if (!date.empty() && !readDate("--date", date, out.defaultDate)) return kExitUsage;
@@ -561,28 +640,36 @@ int parseCli(int argc, const char* const* argv, CliRequest& out, std::string& te
     if (!maxDate.empty() && !readDate("--max-date", maxDate, out.maxDate)) return kExitUsage;
     const auto before = [](const host::Date& a, const host::Date& b) { return a.ymd() < b.ymd(); };
     if (!out.minDate.isBlank() && !out.maxDate.isBlank() && before(out.maxDate, out.minDate))
-        return fail("--min-date " + host::strVal(out.minDate) + " comes after --max-date " +
-                    host::strVal(out.maxDate));
+        return fail(programText(
+            "--min-date {first} comes after --max-date {last}",
+            {{"first", host::strVal(out.minDate)}, {"last", host::strVal(out.maxDate)}}));
     if (!day.empty() || !month.empty() || !year.empty()) {
         host::Date now = today.isBlank() ? host::today() : today;
         int d = now.day(), m = now.month(), y = now.year();
         if (!day.empty() && (!decimal(day, d) || d < 1 || d > 31))
-            return fail("--day " + shownValue(day) + " must be a day of the month, 1 to 31");
+            return fail(programText("--day {value} must be a day of the month, 1 to 31",
+                                    {{"value", shownValue(day)}}));
         if (!month.empty() && (!decimal(month, m) || m < 1 || m > 12))
-            return fail("--month " + shownValue(month) + " must be a month, 1 to 12");
+            return fail(programText("--month {value} must be a month, 1 to 12",
+                                    {{"value", shownValue(month)}}));
         if (!year.empty() && (!decimal(year, y) || y < host::kMinYear || y > host::kMaxYear))
-            return fail("--year " + shownValue(year) + " must be a year from " +
-                        std::to_string(host::kMinYear) + " to " + std::to_string(host::kMaxYear));
+            return fail(programText("--year {value} must be a year from {first} to {last}",
+                                    {{"value", shownValue(year)},
+                                     {"first", std::to_string(host::kMinYear)},
+                                     {"last", std::to_string(host::kMaxYear)}}));
         // Today's day that the chosen month lacks becomes its last, as a month's step does.
         if (day.empty()) d = std::min(d, host::daysInMonth(y, m));
         auto made = host::Date::tryYMD(y, m, d);
         if (!made)
-            return fail("--day " + std::to_string(d) + " does not exist in " + std::to_string(m) +
-                        "/" + std::to_string(y));
+            return fail(programText("--day {day} does not exist in {month}/{year}",
+                                    {{"day", std::to_string(d)},
+                                     {"month", std::to_string(m)},
+                                     {"year", std::to_string(y)}}));
         out.defaultDate = *made;
     }
     if (!keys.empty() && keys != "default" && keys != "common")
-        return fail("--keys " + shownValue(keys) + " must be default or common");
+        return fail(
+            programText("--keys {value} must be default or common", {{"value", shownValue(keys)}}));
     out.commonKeys = keys == "common";
     for (const std::string& v : markValues) {
         DayMark m;
@@ -598,28 +685,37 @@ int parseCli(int argc, const char* const* argv, CliRequest& out, std::string& te
     if (!out.defaultDate.isBlank() &&
         ((!out.minDate.isBlank() && before(out.defaultDate, out.minDate)) ||
          (!out.maxDate.isBlank() && before(out.maxDate, out.defaultDate)))) {
-        std::string range = out.maxDate.isBlank() ? "--min-date " + host::strVal(out.minDate)
-                            : out.minDate.isBlank()
-                                ? "--max-date " + host::strVal(out.maxDate)
-                                : "--min-date " + host::strVal(out.minDate) + " to --max-date " +
-                                      host::strVal(out.maxDate);
-        return fail("the default date " + host::strVal(out.defaultDate) +
-                    " lies outside the range " + range);
+        const std::string first = host::strVal(out.minDate), last = host::strVal(out.maxDate),
+                          dflt = host::strVal(out.defaultDate);
+        return fail(
+            out.maxDate.isBlank()
+                ? programText("the default date {date} lies outside the range --min-date {first}",
+                              {{"date", dflt}, {"first", first}})
+            : out.minDate.isBlank()
+                ? programText("the default date {date} lies outside the range --max-date {last}",
+                              {{"date", dflt}, {"last", last}})
+                : programText("the default date {date} lies outside the range --min-date {first} "
+                              "to --max-date {last}",
+                              {{"date", dflt}, {"first", first}, {"last", last}}));
     }
     std::string why;
     if (!checkDateFormat(out.dateFormat, why))
-        return fail("--date-format " + shownValue(out.dateFormat) + ": " + why);
+        return fail(programText("--date-format {value}: {why}",
+                                {{"value", shownValue(out.dateFormat)}, {"why", why}}));
     if (!scale.empty() && (!decimal(scale, out.scale) || out.scale < 1 || out.scale > 4))
-        return fail("--scale " + shownValue(scale) + " must be 1, 2, 3 or 4");
+        return fail(
+            programText("--scale {value} must be 1, 2, 3 or 4", {{"value", shownValue(scale)}}));
     if (!timeout.empty() && (!decimal(timeout, out.timeoutSeconds) || out.timeoutSeconds < 0 ||
                              out.timeoutSeconds > 86400))
-        return fail("--timeout " + shownValue(timeout) +
-                    " must be a whole number of seconds, 0 (none) to 86400");
+        return fail(
+            programText("--timeout {value} must be a whole number of seconds, 0 (none) to 86400",
+                        {{"value", shownValue(timeout)}}));
     if (!geometry.empty()) {
         std::string w, h;
         if (!geometrySize(geometry, w, h))
-            return fail("--geometry " + shownValue(geometry) +
-                        " must be WIDTHxHEIGHT, +X+Y or both (640x480+10+10)");
+            return fail(
+                programText("--geometry {value} must be WIDTHxHEIGHT, +X+Y or both (640x480+10+10)",
+                            {{"value", shownValue(geometry)}}));
         // --width and --height, when given, win.
         if (width.empty()) width = w;
         if (height.empty()) height = h;
@@ -627,16 +723,19 @@ int parseCli(int argc, const char* const* argv, CliRequest& out, std::string& te
     for (auto [name, value, field] :
          {std::tuple{"--width", &width, &out.width}, {"--height", &height, &out.height}})
         if (!value->empty() && (!decimal(*value, *field) || *field < 1 || *field > 16384))
-            return fail(std::string(name) + " " + shownValue(*value) +
-                        " must be a number of pixels, 1 to 16384");
+            return fail(programText("{option} {value} must be a number of pixels, 1 to 16384",
+                                    {{"option", name}, {"value", shownValue(*value)}}));
     if (!okLabel.empty()) out.okLabel = ampersandLabel(cleanPrompt(okLabel));
     if (!cancelLabel.empty()) out.cancelLabel = ampersandLabel(cleanPrompt(cancelLabel));
     out.formPath = splitFormPath(formPath);
     if (!ui.empty() && !uiFromText(ui, out.ui))
-        return fail("--ui " + shownValue(ui) + " must be window or terminal");
+        return fail(
+            programText("--ui {value} must be window or terminal", {{"value", shownValue(ui)}}));
     if (!firstWeekday.empty() && !firstWeekdayFromText(firstWeekday, out.firstWeekday))
-        return fail("--first-weekday " + shownValue(firstWeekday) +
-                    " must be a weekday (sunday to saturday) or locale");
+        return fail(
+            programText("--first-weekday {value} must be a weekday (sunday to saturday) or "
+                        "locale",
+                        {{"value", shownValue(firstWeekday)}}));
     out.prompt = cleanPrompt(out.prompt);
     out.title = cleanPrompt(out.title);
     return -1;
@@ -645,40 +744,48 @@ int parseCli(int argc, const char* const* argv, CliRequest& out, std::string& te
 int parseDemoCli(int argc, const char* const* argv, DemoRequest& out, std::string& text,
                  bool& toStdout) {
     CLI::App app{programText("run the Daypick demonstration form in a window")};
+    translateDefaults(app);
     app.set_version_flag("--version", std::string("daypick-demo " DAYPICK_VERSION),
-                         "Print the version and exit");
+                         programText("Print the version and exit"));
     std::vector<std::string> formPath;
     app.add_option(
            "--form-path", formPath,
-           "Folders of the form modules (repeat or separate with ':'); by default the build's "
-           "when run from the build tree, else the installed one")
+           programText(
+               "Folders of the form modules (repeat or separate with ':'); by default the build's "
+               "when run from the build tree, else the installed one"))
         ->type_name("DIR");
-    app.add_option("--scale", out.scale, "Scale 1 to 4 (96 DPI times it); 0: from the display")
-        ->check(CLI::Range(0, 4))
+    app.add_option("--scale", out.scale,
+                   programText("Scale 1 to 4 (96 DPI times it); 0: from the display"))
+        ->check(CLI::Range(0, 4).description(programText("INT in [0 - 4]")))
         ->type_name("SCALE");
     app.add_option("--trace", out.trace,
-                   "Write each status-line text and message box to FILE as it happens")
+                   programText("Write each status-line text and message box to FILE as it happens"))
         ->type_name("FILE");
-    app.add_option("--screenshot", out.screenshot,
-                   "Render the demonstration form to the PNG FILE and exit (no display needed)")
+    app.add_option(
+           "--screenshot", out.screenshot,
+           programText(
+               "Render the demonstration form to the PNG FILE and exit (no display needed)"))
         ->type_name("FILE");
     std::string ui;
-    app.add_option("--ui", ui,
-                   "window or terminal: where the form is shown; by default the window when a "
-                   "display is named, else the terminal (/dev/tty)")
+    app.add_option(
+           "--ui", ui,
+           programText("window or terminal: where the form is shown; by default the window when a "
+                       "display is named, else the terminal (/dev/tty)"))
         ->type_name("UI");
-    app.add_flag("--first-frame-exit", out.firstFrameExit,
-                 "Open the picker at once, print the milliseconds to its first frame on the "
-                 "screen, and exit");
+    app.add_flag(
+        "--first-frame-exit", out.firstFrameExit,
+        programText("Open the picker at once, print the milliseconds to its first frame on the "
+                    "screen, and exit"));
     DocOptions doc;
     addDocOptions(app, doc);
-    if (int code = runParse(app, doc, "daypick-demo", "", kDemoFooter, kDemoExamples, argc, argv,
-                            text, toStdout);
+    if (int code = runParse(app, doc, "daypick-demo", "", programText(kDemoFooter),
+                            examplesText(kDemoExamples), argc, argv, text, toStdout);
         code >= 0)
         return code;
     out.formPath = splitFormPath(formPath);
     if (!ui.empty() && !uiFromText(ui, out.ui)) {
-        text = "daypick-demo: --ui " + shownValue(ui) + " must be window or terminal";
+        text = "daypick-demo: " +
+               programText("--ui {value} must be window or terminal", {{"value", shownValue(ui)}});
         return kExitUsage;
     }
     return -1;

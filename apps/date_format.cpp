@@ -6,6 +6,8 @@
 #include <ctime>
 #include <vector>
 
+#include "apps/program_text.h"
+
 namespace daypick::apps {
 
 namespace {
@@ -73,28 +75,29 @@ std::string spelledOut(const std::string& pattern) {
 bool checkDateFormat(const std::string& pattern, std::string& why) {
     static const std::string kAllowed = "aAbBcCdDeFgGhHIjmMnprRStTuUVwWxXyY%";
     if (pattern.size() > 256) {
-        why = "longer than 256 characters";
+        why = programText("longer than 256 characters");
         return false;
     }
     for (size_t i = 0; i < pattern.size(); ++i) {
         if (pattern[i] != '%') continue;
         if (i + 1 >= pattern.size()) {
-            why = "unknown conversion %";
+            why = programText("unknown conversion %");
             return false;
         }
         char c = pattern[++i];
         if (c == 'z' || c == 'Z' || c == 's') {
-            why = std::string("%") + c + " needs a time zone, and a date has none";
+            why = programText("%{letter} needs a time zone, and a date has none",
+                              {{"letter", std::string(1, c)}});
             return false;
         }
         if (kAllowed.find(c) == std::string::npos) {
-            why = std::string("unknown conversion %") + c;
+            why = programText("unknown conversion %{letter}", {{"letter", std::string(1, c)}});
             return false;
         }
     }
     // Only %p can come out empty (locales without AM/PM), and it does so for every date.
     if (formatDate(host::Date::fromYMD(2001, 3, 8), pattern).empty()) {
-        why = "gives an empty date";
+        why = programText("gives an empty date");
         return false;
     }
     return true;

@@ -23,6 +23,7 @@
 namespace {
 
 using namespace daypick::host;
+using daypick::apps::programText;
 
 constexpr const char* kDemoForm = "DaypickDemo";
 constexpr const char* kPickerForm = "DAYPICK";
@@ -45,7 +46,8 @@ int screenshot(const Options& o) {
     std::string why;
     const daypick::WindowModule* window = daypick::windowModule(why);
     if (!window) {
-        std::fprintf(stderr, "daypick-demo: cannot render the form: %s\n", why.c_str());
+        std::fprintf(stderr, "daypick-demo: %s\n",
+                     programText("cannot render the form: {why}", {{"why", why}}).c_str());
         return daypick::apps::kExitCannotShow;
     }
     OffscreenBackend backend;
@@ -64,7 +66,8 @@ int endOfRun(const InputEndInfo& end) {
         case InputEnd::DisplayLost:
         case InputEnd::CannotShow:
             std::fprintf(stderr, "daypick-demo: %s\n",
-                         end.detail.empty() ? "the form cannot be shown" : end.detail.c_str());
+                         end.detail.empty() ? programText("the form cannot be shown").c_str()
+                                            : end.detail.c_str());
             return daypick::apps::kExitCannotShow;
         case InputEnd::Interrupted:
             return 128 + end.signal;
@@ -81,8 +84,10 @@ struct TraceFile {
         if (path.empty()) return true;
         f.reset(std::fopen(path.c_str(), "w"));
         if (!f) {
-            std::fprintf(stderr, "daypick-demo: --trace %s: cannot write the file\n",
-                         daypick::apps::shownValue(path).c_str());
+            std::fprintf(stderr, "daypick-demo: %s\n",
+                         programText("--trace {file}: cannot write the file",
+                                     {{"file", daypick::apps::shownValue(path)}})
+                             .c_str());
             return false;
         }
         host.trace = traceTo(f.get());
@@ -91,10 +96,12 @@ struct TraceFile {
 };
 
 int noDisplay(const std::string& why) {
-    std::fprintf(stderr,
-                 "daypick-demo: no display to open a window on (%s).\n"
-                 "To render the form to a PNG file instead, run: daypick-demo --screenshot FILE\n",
-                 why.c_str());
+    std::fprintf(stderr, "daypick-demo: %s\n",
+                 programText("no display to open a window on ({why}).\n"
+                             "To render the form to a PNG file instead, run: daypick-demo "
+                             "--screenshot FILE",
+                             {{"why", why}})
+                     .c_str());
     return daypick::apps::kExitCannotShow;
 }
 

@@ -1,37 +1,46 @@
 #include "apps/exit_codes.h"
 
+#include "apps/program_text.h"
+#include "host/translate.h"
+
 namespace daypick::apps {
 
 const std::vector<ExitRow>& exitTable() {
     static const std::vector<ExitRow> rows{
-        {"a date chosen and written", "0", "the date", "nothing"},
-        {"Cancel, Alt+C, Escape or the window closed by the user", "1", "nothing", "nothing"},
-        {"usage error or bad input", "2", "nothing", "one line"},
-        {"the picker cannot be shown or stops being shown: no display (and no terminal), display "
-         "or terminal lost while open, fonts or form module missing at any point, a window "
-         "destroyed by another client; "
-         "also an internal error",
-         "3", "nothing", "one line naming the cause"},
-        {"the chosen date could not be written (stdout full, closed, a broken pipe); also "
-         "--help, --screenshot and --trace output that could not be written",
-         "4", "nothing more", "one line"},
-        {"the timeout", "5", "nothing", "nothing"},
-        {"SIGINT, SIGTERM, SIGHUP, SIGQUIT; the terminal closed while the picker is open "
-         "(a hangup: SIGHUP)",
-         "128 + signal, as shells expect", "nothing", "nothing"},
+        {N_("a date chosen and written"), "0", N_("the date"), N_("nothing")},
+        {N_("Cancel, Alt+C, Escape or the window closed by the user"), "1", N_("nothing"),
+         N_("nothing")},
+        {N_("usage error or bad input"), "2", N_("nothing"), N_("one line")},
+        {N_("the picker cannot be shown or stops being shown: no display (and no terminal), "
+            "display or terminal lost while open, fonts or form module missing at any point, a "
+            "window destroyed by another client; also an internal error"),
+         "3", N_("nothing"), N_("one line naming the cause")},
+        {N_("the chosen date could not be written (stdout full, closed, a broken pipe); also "
+            "--help, --screenshot and --trace output that could not be written"),
+         "4", N_("nothing more"), N_("one line")},
+        {N_("the timeout"), "5", N_("nothing"), N_("nothing")},
+        {N_("SIGINT, SIGTERM, SIGHUP, SIGQUIT; the terminal closed while the picker is open "
+            "(a hangup: SIGHUP)"),
+         "128 + signal, as shells expect", N_("nothing"), N_("nothing")},
     };
     return rows;
 }
 
+// The table in the user's language (the codes and the streams' names stay).
 std::string exitCodeHelp() {
-    std::string out = "Exit codes:\n";
+    auto tr = [](std::string_view s) { return programText(std::string(s).c_str()); };
+    std::string out = programText("Exit codes:") + "\n";
     for (const ExitRow& r : exitTable()) {
         std::string code(r.code.substr(0, r.code.find(',')));
+        if (code == "128 + signal") code = programText("128 + signal");
         out += "  " + code + std::string(code.size() < 14 ? 14 - code.size() : 1, ' ');
-        out += std::string(r.end);
-        out += "; stdout: " + std::string(r.out) + "; stderr: " + std::string(r.err) + "\n";
+        out += programText("{end}; stdout: {out}; stderr: {err}",
+                           {{"end", tr(r.end)}, {"out", tr(r.out)}, {"err", tr(r.err)}}) +
+               "\n";
     }
-    out += "  (SIGINT 130, SIGTERM 143, SIGHUP 129, SIGQUIT 131, as shells expect)\n";
+    out += "  " +
+           programText("(SIGINT 130, SIGTERM 143, SIGHUP 129, SIGQUIT 131, as shells expect)") +
+           "\n";
     return out;
 }
 

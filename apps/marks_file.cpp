@@ -4,7 +4,9 @@
 #include <cstring>
 #include <fstream>
 
+#include "apps/program_text.h"
 #include "apps/shown_value.h"
+#include "host/translate.h"
 
 namespace daypick::apps {
 
@@ -38,8 +40,6 @@ bool validUtf8(const std::string& s) {
     return true;
 }
 
-const char* const kDateForms = "give month/day/year (12/25/1994) or year-month-day (1994-12-25)";
-
 }  // namespace
 
 bool readCliDate(const std::string& text, host::Date& out) {
@@ -67,8 +67,10 @@ bool parseMarkOption(const std::string& value, DayMark& out, std::string& error)
     const auto eq = value.find('=');
     const std::string date = value.substr(0, eq);
     if (!readCliDate(date, out.day)) {
-        error =
-            "--mark " + shownValue(value) + ": " + shownValue(date) + " is no date; " + kDateForms;
+        error = programText(
+            "--mark {value}: {date} is no date; give month/day/year (12/25/1994) or "
+            "year-month-day (1994-12-25)",
+            {{"value", shownValue(value)}, {"date", shownValue(date)}});
         return false;
     }
     out.note = eq == std::string::npos ? std::string() : value.substr(eq + 1);
@@ -79,20 +81,24 @@ bool readMarksFile(const std::string& path, std::vector<DayMark>& out, std::stri
     const std::string shown = shownValue(path);
     std::ifstream in(path, std::ios::binary);
     if (!in) {
-        error = "--marks " + shown + ": cannot read the file: " + std::strerror(errno);
+        const std::string why = std::strerror(errno);
+        error = programText("--marks {file}: cannot read the file: {why}",
+                            {{"file", shown}, {"why", why}});
         return false;
     }
     // At most one byte past the bound is read: a larger file (or an endless pipe) costs no more.
     std::string text(kMarksFileMaxBytes + 1, '\0');
     in.read(text.data(), static_cast<std::streamsize>(text.size()));
     if (in.bad()) {
-        error = "--marks " + shown + ": cannot read the file: " + std::strerror(errno);
+        const std::string why = std::strerror(errno);
+        error = programText("--marks {file}: cannot read the file: {why}",
+                            {{"file", shown}, {"why", why}});
         return false;
     }
     text.resize(static_cast<std::size_t>(in.gcount()));
     if (text.size() > kMarksFileMaxBytes) {
-        error = "--marks " + shown + ": the file is larger than " +
-                std::to_string(kMarksFileMaxBytes) + " bytes";
+        error = programText("--marks {file}: the file is larger than {bytes} bytes",
+                            {{"file", shown}, {"bytes", std::to_string(kMarksFileMaxBytes)}});
         return false;
     }
     std::size_t pos = 0;
@@ -101,27 +107,34 @@ bool readMarksFile(const std::string& path, std::vector<DayMark>& out, std::stri
         if (nl == std::string::npos) nl = text.size();
         std::string line = text.substr(pos, nl - pos);
         pos = nl + 1;
-        const std::string at = "--marks " + shown + ":" + std::to_string(n) + ": ";
+        // "--marks FILE:LINE: what is wrong with it".
+        auto lineError = [&](const char* what,
+                             std::initializer_list<std::pair<const char*, std::string>> fill) {
+            error = "--marks " + shown + ":" + std::to_string(n) + ": " + programText(what, fill);
+        };
         if (line.size() > kMarksLineMaxBytes) {
-            error = at + "the line is longer than " + std::to_string(kMarksLineMaxBytes) + " bytes";
+            lineError(N_("the line is longer than {bytes} bytes"),
+                      {{"bytes", std::to_string(kMarksLineMaxBytes)}});
             return false;
         }
         if (!line.empty() && line.back() == '\r') line.pop_back();
         if (line.find('\0') != std::string::npos) {
-            error = at + "the line holds a NUL byte: not a text file";
+            lineError(N_("the line holds a NUL byte: not a text file"), {});
             return false;
         }
         const auto first = line.find_first_not_of(" \t");
         if (first == std::string::npos || line[first] == '#') continue;
         if (!validUtf8(line)) {
-            error = at + "the line is not UTF-8 text";
+            lineError(N_("the line is not UTF-8 text"), {});
             return false;
         }
         const auto end = line.find_first_of(" \t", first);
         const std::string date = line.substr(first, end - first);
         DayMark m;
         if (!readCliDate(date, m.day)) {
-            error = at + shownValue(date) + " is no date; " + kDateForms;
+            lineError(N_("{date} is no date; give month/day/year (12/25/1994) or year-month-day "
+                         "(1994-12-25)"),
+                      {{"date", shownValue(date)}});
             return false;
         }
         if (end != std::string::npos) {
@@ -129,7 +142,7 @@ bool readMarksFile(const std::string& path, std::vector<DayMark>& out, std::stri
             if (note != std::string::npos) m.note = line.substr(note);
         }
         if (out.size() >= kMaxMarks) {
-            error = at + "more than " + std::to_string(kMaxMarks) + " marks";
+            lineError(N_("more than {count} marks"), {{"count", std::to_string(kMaxMarks)}});
             return false;
         }
         out.push_back(std::move(m));

@@ -3,7 +3,9 @@
 #pragma once
 #include <libintl.h>
 
+#include <initializer_list>
 #include <string>
+#include <utility>
 
 namespace daypick::apps {
 
@@ -18,6 +20,29 @@ inline void bindProgramCatalog(const std::string& dir) {
 // The text in the user's LC_MESSAGES language, or the text itself.
 inline std::string programText(const char* msgid) {
     return dgettext("daypick", msgid);
+}
+
+// The text in the user's language with each "{name}" of `fill` replaced by its value, in one
+// pass: a value is never read for names again. A name the translation lacks is left out.
+inline std::string programText(const char* msgid,
+                               std::initializer_list<std::pair<const char*, std::string>> fill) {
+    const std::string text = programText(msgid);
+    std::string out;
+    for (std::size_t at = 0; at < text.size();) {
+        bool filled = false;
+        if (text[at] == '{')
+            for (const auto& [name, value] : fill) {
+                const std::string key = std::string("{") + name + "}";
+                if (text.compare(at, key.size(), key) == 0) {
+                    out += value;
+                    at += key.size();
+                    filled = true;
+                    break;
+                }
+            }
+        if (!filled) out += text[at++];
+    }
+    return out;
 }
 
 }  // namespace daypick::apps

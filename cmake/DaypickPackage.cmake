@@ -30,8 +30,10 @@ set(CPACK_DEBIAN_PACKAGE_SECTION utils)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 # Our own libraries are in the package: dpkg-shlibdeps looks for them there.
 set(CPACK_DEBIAN_PACKAGE_GENERATE_SHLIBS ON)
-# The fonts are opened by name through fontconfig, so no library names them.
-set(CPACK_DEBIAN_PACKAGE_DEPENDS "fonts-liberation2")
+# The fonts are opened by their files or through fontconfig, so no library names them; and
+# fontconfig is loaded with dlopen when a font needs it, so no library's needs name it either
+# (2.12.6 is the oldest version with every function the painter looks up).
+set(CPACK_DEBIAN_PACKAGE_DEPENDS "fonts-liberation2, libfontconfig1 (>= 2.12.6)")
 
 # libc's ldconfig trigger instead of maintainer scripts that call ldconfig: CPack writes those
 # unless the package brings its own postinst and postrm, and names that do not exist add none.

@@ -25,11 +25,11 @@ class DaypickDemo : public host::FormModule {
                 [this](Event& ev) { ev.getTarget()->setValue(form_.tr("Select a date")); });
         form.on("btnQuit", EventKind::PushButton, [this](Event&) { form_.close(); });
         form.on("btnCal", EventKind::PushButton, [this](Event& ev) { btnCal_pushButton(ev); });
-        form.defineMethod("dDaypick",
-                          host::Signature{{ValueType::Date, ValueType::String}, ValueType::Date},
-                          [this](const std::vector<Value>& a) -> Value {
-                              return dDaypick(host_, host::asDate(a[0]), host::asString(a[1]));
-                          });
+        form.defineMethod(
+            "dDaypick", host::Signature{{ValueType::Date, ValueType::String}, ValueType::Date},
+            [this](const std::vector<Value>& a) -> Value {
+                return dDaypick(host_, host::asDate(a[0]), host::asString(a[1]), form_.catalog());
+            });
     }
 
   private:
@@ -72,7 +72,8 @@ class DaypickDemo : public host::FormModule {
             host_.msgStop(form_.tr("Error"), form_.tr("Bad date"));
             return;
         }
-        Date dChosen = dDaypick(host_, dDefault, form_.attach("fldDefaultPrompt").value());
+        Date dChosen =
+            dDaypick(host_, dDefault, form_.attach("fldDefaultPrompt").value(), form_.catalog());
         if (dChosen.isBlank())
             host_.msgInfo(form_.tr("Selection"), form_.tr("You didn't select a date"));
         else

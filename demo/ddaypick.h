@@ -8,13 +8,15 @@
 #include "host/date.h"
 #include "host/form.h"
 #include "host/form_services.h"
+#include "host/translate.h"
 
 namespace daypick::demo {
 
 // The date the user chose, or the blank date after Cancel, after the picker's window was
 // closed, when input ended while it waited, or when the picker cannot be opened ("Cannot Open
 // Window" is shown then). A programmer's misuse (MisuseError) reaches the caller, the picker
-// closed first.
-host::Date dDaypick(host::FormServices& host, host::Date dDfltDate, const std::string& aPrompt);
+// closed first. The box is in the words of `texts`, the calling form's catalog (none: English).
+host::Date dDaypick(host::FormServices& host, host::Date dDfltDate, const std::string& aPrompt,
+                    const host::Catalog& texts = host::Catalog());
 
 }  // namespace daypick::demo

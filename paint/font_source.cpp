@@ -1,6 +1,5 @@
 // Finding font files by the face rules of fonts.h: the Liberation families by their installed
 // files first, everything else (and those when their files are missing) through fontconfig.
-#include <fontconfig/fontconfig.h>
 #include <strings.h>
 #include <unistd.h>
 
@@ -8,6 +7,7 @@
 
 #include "host/error.h"
 #include "host/outcome.h"
+#include "paint/fontconfig_lib.h"
 #include "paint/fonts.h"
 
 namespace daypick::host {
@@ -59,18 +59,20 @@ FontSource::FontSource(const std::string& configFile) : impl_(std::make_unique<I
         if (!(file && *file) && !(path && *path)) impl_->knownFolder = DAYPICK_FONT_DIR;
         return;
     }
-    impl_->config = FcConfigCreate();
+    const FontconfigLib& fc = fontconfig();
+    impl_->config = fc.configCreate();
     if (!impl_->config ||
-        !FcConfigParseAndLoad(impl_->config, reinterpret_cast<const FcChar8*>(configFile.c_str()),
-                              FcTrue) ||
-        !FcConfigBuildFonts(impl_->config)) {
-        if (impl_->config) FcConfigDestroy(impl_->config);
+        !fc.configParseAndLoad(impl_->config, reinterpret_cast<const FcChar8*>(configFile.c_str()),
+                               FcTrue) ||
+        !fc.configBuildFonts(impl_->config)) {
+        if (impl_->config) fc.configDestroy(impl_->config);
         throw HostError("fontconfig cannot load the configuration file " + configFile);
     }
 }
 
 FontSource::~FontSource() {
-    if (impl_->config) FcConfigDestroy(impl_->config);
+    // A configuration exists only once fontconfig was loaded.
+    if (impl_->config) fontconfig().configDestroy(impl_->config);
 }
 
 void FontSource::setRule(FaceRule rule) {
@@ -92,9 +94,9 @@ const FaceRule* FontSource::rule(std::string_view face) const {
 }
 
 namespace {
-bool hasFamily(FcPattern* p, const std::string& family) {
+bool hasFamily(const FontconfigLib& fc, FcPattern* p, const std::string& family) {
     FcChar8* s = nullptr;
-    for (int i = 0; FcPatternGetString(p, FC_FAMILY, i, &s) == FcResultMatch; ++i)
+    for (int i = 0; fc.patternGetString(p, FC_FAMILY, i, &s) == FcResultMatch; ++i)
         if (strcasecmp(reinterpret_cast<const char*>(s), family.c_str()) == 0) return true;
     return false;
 }
@@ -127,35 +129,36 @@ FontFile FontSource::findThroughConfig(const Font& font) const {
     out.family = r ? r->family : font.face;
     out.bold = font.bold || (r && r->bold);
     out.italic = font.italic;
+    const FontconfigLib& fc = fontconfig();
     if (!impl_->config && !impl_->systemLoaded) {
-        if (!FcInit()) throw CannotShowError("fontconfig cannot load its configuration");
+        if (!fc.init()) throw CannotShowError("fontconfig cannot load its configuration");
         impl_->systemLoaded = true;
     }
 
-    FcPattern* pat = FcPatternCreate();
-    FcPatternAddString(pat, FC_FAMILY, reinterpret_cast<const FcChar8*>(out.family.c_str()));
-    FcPatternAddInteger(pat, FC_WEIGHT, out.bold ? FC_WEIGHT_BOLD : FC_WEIGHT_REGULAR);
-    FcPatternAddInteger(pat, FC_SLANT, out.italic ? FC_SLANT_ITALIC : FC_SLANT_ROMAN);
-    FcPatternAddBool(pat, FC_SCALABLE, FcTrue);
-    FcConfigSubstitute(impl_->config, pat, FcMatchPattern);
-    FcDefaultSubstitute(pat);
+    FcPattern* pat = fc.patternCreate();
+    fc.patternAddString(pat, FC_FAMILY, reinterpret_cast<const FcChar8*>(out.family.c_str()));
+    fc.patternAddInteger(pat, FC_WEIGHT, out.bold ? FC_WEIGHT_BOLD : FC_WEIGHT_REGULAR);
+    fc.patternAddInteger(pat, FC_SLANT, out.italic ? FC_SLANT_ITALIC : FC_SLANT_ROMAN);
+    fc.patternAddBool(pat, FC_SCALABLE, FcTrue);
+    fc.configSubstitute(impl_->config, pat, FcMatchPattern);
+    fc.defaultSubstitute(pat);
     FcResult res = FcResultNoMatch;
-    FcPattern* match = FcFontMatch(impl_->config, pat, &res);
-    FcPatternDestroy(pat);
+    FcPattern* match = fc.fontMatch(impl_->config, pat, &res);
+    fc.patternDestroy(pat);
 
     FcChar8* file = nullptr;
-    bool ok = match && hasFamily(match, out.family) &&
-              FcPatternGetString(match, FC_FILE, 0, &file) == FcResultMatch;
+    bool ok = match && hasFamily(fc, match, out.family) &&
+              fc.patternGetString(match, FC_FILE, 0, &file) == FcResultMatch;
     if (ok) {
         out.path = reinterpret_cast<const char*>(file);
-        FcPatternGetInteger(match, FC_INDEX, 0, &out.index);
+        fc.patternGetInteger(match, FC_INDEX, 0, &out.index);
         int weight = FC_WEIGHT_REGULAR, slant = FC_SLANT_ROMAN;
-        FcPatternGetInteger(match, FC_WEIGHT, 0, &weight);
-        FcPatternGetInteger(match, FC_SLANT, 0, &slant);
+        fc.patternGetInteger(match, FC_WEIGHT, 0, &weight);
+        fc.patternGetInteger(match, FC_SLANT, 0, &slant);
         out.fileBold = weight >= FC_WEIGHT_DEMIBOLD;
         out.fileItalic = slant != FC_SLANT_ROMAN;
     }
-    if (match) FcPatternDestroy(match);
+    if (match) fc.patternDestroy(match);
     if (!ok) {
         std::string msg = "font \"" + font.face +
                           "\" is not available: fontconfig has no family \"" + out.family + "\"";

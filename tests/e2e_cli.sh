@@ -54,15 +54,16 @@ expect "--date-format %Y-%m-%d" 0 "2001-01-31"
 run_picker Next alt+o -- --calendar --text "Pick a day" --day 08 --month 3 --year 2027
 expect "--day 08 --month 3 --year 2027, PgDn" 0 "4/8/2027"
 
-# The window path maps no curses library: the terminal backend is a module of its own.
+# The window path maps no curses library (the terminal backend is a module of its own), and
+# no fontconfig while the forms' fonts are found by their installed files.
 check_maps() {
   local maps
   maps=$(cat "/proc/$pid/maps")
   grep -q libSDL2 <<<"$maps" || fail "the picker in a window maps no libSDL2 (wrong process?)"
-  if grep -Eq 'libncurses|libtinfo|libdaypick-terminal' <<<"$maps"; then
-    fail "the picker in a window maps $(grep -Eo 'lib(ncurses|tinfo|daypick-terminal)[^ ]*' <<<"$maps" | sort -u | tr '\n' ' ')"
+  if grep -Eq 'libncurses|libtinfo|libdaypick-terminal|libfontconfig' <<<"$maps"; then
+    fail "the picker in a window maps $(grep -Eo 'lib(ncurses|tinfo|daypick-terminal|fontconfig)[^ ]*' <<<"$maps" | sort -u | tr '\n' ' ')"
   fi
-  echo "ok: the picker in a window maps no ncursesw, tinfo or terminal module"
+  echo "ok: the picker in a window maps no ncursesw, tinfo, terminal module or fontconfig"
 }
 on_window=check_maps run_picker alt+o -- --date 1/31/2001
 expect "Alt+O in a window whose maps were read" 0 "1/31/2001"
@@ -115,10 +116,11 @@ if localedef -i de_DE -f UTF-8 "$work/de_DE.UTF-8" 2>"$work/localedef.log"; then
   expect "de_DE: year-month-day in and out" 0 "2027-03-08"
   launch="env LC_ALL=de_DE.UTF-8" run_picker Escape -- --date 3/8/2027
   expect "de_DE: Escape" 1 ""
-  # de_DE has no AM/PM: a pattern that prints nothing is refused before the window opens.
+  # de_DE has no AM/PM: a pattern that prints nothing is refused before the window opens, in
+  # the user's language.
   rc=0
   LC_ALL=de_DE.UTF-8 "$daypick" --date-format %p >"$work/out" 2>"$work/err.log" || rc=$?
-  if [[ $rc != 2 ]] || ! grep -q -F "gives an empty date" "$work/err.log"; then
+  if [[ $rc != 2 ]] || ! grep -q -F "daypick: --date-format '%p': ergibt ein leeres Datum" "$work/err.log"; then
     fail "de_DE --date-format %p: exit $rc, $(cat "$work/err.log")"
   fi
   echo "ok: de_DE --date-format %p: exit 2, $(cat "$work/err.log")"

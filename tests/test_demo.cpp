@@ -17,6 +17,7 @@
 #include "backends/script/script.h"
 #include "demo/ddaypick.h"
 #include "host/host.h"
+#include "locale_fixture.h"
 #include "script_records.h"
 
 namespace daypick::testing {
@@ -302,6 +303,51 @@ TEST_F(DemoTest, MissingPickerIsReported) {
     EXPECT_TRUE(onlyDemoLeft());
     demo.close();
     fs::remove_all(dir);
+}
+
+// The failed open in the user's language: the picker's own box from its catalog, then the
+// demonstration form's "Cannot Open Window" and its report from the form's.
+struct FailedOpenCase {
+    const char* locale;
+    const char* calendarKey;  // Alt and the Calendar button's letter
+    const char* cannotContinue;
+    const char* cannotOpen;  // before the host's reason
+    const char* noDate;
+};
+
+const FailedOpenCase kFailedOpen[] = {
+    {"C", "C", "stop: Cannot Continue! / Unable to edit calendar window", kCannotOpen.c_str(),
+     kNoDate.c_str()},
+    {"de_DE.UTF-8", "K",
+     "stop: Fortfahren nicht möglich! / Das Kalenderfenster kann nicht bearbeitet werden",
+     "info: Fenster kann nicht geöffnet werden / Das Fenster DAYPICK kann nicht geöffnet werden: ",
+     "info: Auswahl / Sie haben kein Datum gewählt"},
+    {"fr_FR.UTF-8", "C",
+     "stop: Impossible de continuer\u00a0! / Impossible de modifier la fenêtre du calendrier",
+     "info: Impossible d'ouvrir la fenêtre / Impossible d'ouvrir la fenêtre DAYPICK\u00a0: ",
+     "info: Sélection / Vous n'avez choisi aucune date"},
+    {"es_ES.UTF-8", "C",
+     "stop: ¡No se puede continuar! / No se puede editar la ventana del calendario",
+     "info: No se puede abrir la ventana / No se puede abrir la ventana DAYPICK: ",
+     "info: Selección / No ha seleccionado ninguna fecha"},
+};
+
+TEST_F(DemoTest, FailedOpenIsToldInTheLanguage) {
+    for (const FailedOpenCase& c : kFailedOpen) {
+        SCOPED_TRACE(c.locale);
+        ThreadLocale loc(c.locale);
+        ASSERT_TRUE(loc.ok());
+        script.messages.clear();
+        openDemo();
+        script.failEditMode = true;
+        script.key(c.calendarKey, kAlt);
+        script.run();
+        const std::string why = host.errorMessage();
+        EXPECT_NE(why.find("DAYPICK"), std::string::npos) << why;
+        EXPECT_EQ(boxes(),
+                  (std::vector<std::string>{c.cannotContinue, c.cannotOpen + why, c.noDate}));
+        demo.close();
+    }
 }
 
 // A picker that cannot enter edit mode closes itself while it opens: the open fails.

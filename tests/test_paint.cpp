@@ -17,6 +17,7 @@
 #include "host/outcome.h"
 #include "host/overlay.h"
 #include "host/text_fit.h"
+#include "paint/fontconfig_lib.h"
 #include "paint/offscreen.h"
 #include "paint/painter.h"
 #include "picker/protocol.h"
@@ -851,6 +852,48 @@ std::string paintError(Painter& p, const std::string& face) {
         return e.what();
     }
     return {};
+}
+
+TEST(PaintFonts, FontconfigThatCannotBeLoadedIsAnErrorNamingIt) {
+    // fontconfig is loaded when a font is first looked up through it, so a system without it
+    // (or with something else under its name) is found out there, as a missing resource.
+    struct Case {
+        const char* what;
+        const char* soname;
+        const char* said;
+    } cases[] = {
+        {"no such library", "libdaypick-no-fontconfig.so.1", "libdaypick-no-fontconfig.so.1"},
+        {"a library without fontconfig's functions", "libz.so.1", "libz.so.1 has no FcInit"},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.what);
+        try {
+            loadFontconfig(k.soname);
+            ADD_FAILURE() << k.soname << " was taken for fontconfig";
+        } catch (const CannotShowError& e) {
+            std::string msg = e.what();
+            EXPECT_EQ(msg.rfind("fontconfig cannot be loaded: ", 0), 0u) << msg;
+            EXPECT_NE(msg.find(k.said), std::string::npos) << msg;
+        }
+    }
+}
+
+TEST(PaintFonts, LoadedFontconfigFunctionsAreTheOnesNamed) {
+    // A pattern built and read back through the table: a function bound under the wrong name
+    // would not give the family back.
+    const FontconfigLib& fc = fontconfig();
+    FcPattern* p = fc.patternCreate();
+    ASSERT_NE(p, nullptr);
+    EXPECT_TRUE(fc.patternAddString(p, FC_FAMILY, reinterpret_cast<const FcChar8*>("Serif")));
+    EXPECT_TRUE(fc.patternAddInteger(p, FC_WEIGHT, FC_WEIGHT_BOLD));
+    FcChar8* family = nullptr;
+    int weight = 0;
+    EXPECT_EQ(fc.patternGetString(p, FC_FAMILY, 0, &family), FcResultMatch);
+    EXPECT_STREQ(reinterpret_cast<const char*>(family), "Serif");
+    EXPECT_EQ(fc.patternGetInteger(p, FC_WEIGHT, 0, &weight), FcResultMatch);
+    EXPECT_EQ(weight, FC_WEIGHT_BOLD);
+    EXPECT_EQ(fc.patternGetString(p, FC_FILE, 0, &family), FcResultNoMatch);
+    fc.patternDestroy(p);
 }
 
 TEST(PaintFonts, MissingFontIsAnErrorNamingTheFontAndThePackage) {
