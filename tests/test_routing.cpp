@@ -282,6 +282,24 @@ const Case kCases[] = {
      {"fldB keyPhysical fldB VK_RIGHT ''"},
      "fldA",
      ""},
+    {"setVCharCode: a name no key has is a key without a name: Tab renamed moves nowhere",
+     [](Ctx& c) {
+         c.rec("fldA", EventKind::KeyPhysical, [](Event& e) {
+             if (e.vChar() == "VK_TAB") e.setVCharCode("VK_NOSUCH");
+         });
+     },
+     [](Ctx& c) { c.script.key("VK_TAB"); },
+     {"fldA keyPhysical fldA VK_TAB ''"},
+     "fldA",
+     ""},
+    {"setVCharCode: a letter renamed to no key still types its character",
+     [](Ctx& c) {
+         c.rec("fldA", EventKind::KeyPhysical, [](Event& e) { e.setVCharCode("VK_NOSUCH"); });
+     },
+     [](Ctx& c) { c.script.key("Q"); },
+     {"fldA keyPhysical fldA Q ''"},
+     "fldA",
+     "q"},
     {"Alt+letter: the menu key follows a refused key, and no menu answering beeps",
      [](Ctx& c) {
          c.rec("", EventKind::KeyPhysical, [](Event& e) { e.disableDefault(); });
