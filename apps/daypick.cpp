@@ -1,11 +1,11 @@
 // daypick: the picker for scripts. Prints the chosen date and exits 0; exits 1 on Cancel or
 // when the user closed the window; see --help (apps/exit_codes.cpp) for the other codes.
 //
-// The program, not the library, decides about signals: SIGINT, SIGTERM, SIGHUP and SIGQUIT
-// are stored into the stop request the picker watches (a second one of a kind ends the program
-// at once; one that was ignored when the program started stays ignored),
-// and the program then ends by the same signal, so that its caller sees 128 + N. SIGPIPE is
-// ignored: a broken pipe is a failed write, reported with exit code 4.
+// The program, not the library, decides about signals (apps/stop_signals.h): SIGINT, SIGTERM,
+// SIGHUP and SIGQUIT are stored into the stop request the picker watches, and the program then
+// ends by the same signal, so that its caller sees 128 + N; a SIGTSTP from outside stops it as
+// Ctrl+Z does, the terminal given back meanwhile. SIGPIPE is ignored: a broken pipe is a
+// failed write, reported with exit code 4.
 #include "embed/daypick.h"
 
 #include <fcntl.h>
@@ -14,7 +14,6 @@
 
 #include <cerrno>
 #include <clocale>
-#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -26,6 +25,7 @@
 #include "apps/output.h"
 #include "apps/program_text.h"
 #include "apps/shown_value.h"
+#include "apps/stop_signals.h"
 #include "backends/offscreen/offscreen.h"
 #include "embed/picker_call.h"
 #include "embed/window_module.h"
@@ -41,36 +41,6 @@ constexpr int code(ExitCode c) {
 }
 
 host::StopRequest gStop;
-
-extern "C" void onStopSignal(int sig) {
-    gStop.interrupt(sig);
-}
-
-void installStopHandlers() {
-    struct sigaction sa {};
-    sa.sa_handler = &onStopSignal;
-    sigemptyset(&sa.sa_mask);
-    sa.sa_flags = SA_RESETHAND;  // the second signal of a kind is not caught
-    for (int sig : {SIGINT, SIGTERM, SIGHUP, SIGQUIT}) {
-        // A signal ignored by whoever started us (nohup, a shell's background job) stays so.
-        struct sigaction had {};
-        if (::sigaction(sig, nullptr, &had) == 0 && had.sa_handler == SIG_IGN) continue;
-        ::sigaction(sig, &sa, nullptr);
-    }
-    std::signal(SIGPIPE, SIG_IGN);
-}
-
-// Ends the program by the signal that asked it to stop; 128 + N should that not end it.
-int endBySignal(int sig) {
-    std::fflush(nullptr);
-    std::signal(sig, SIG_DFL);
-    sigset_t set;
-    sigemptyset(&set);
-    sigaddset(&set, sig);
-    ::sigprocmask(SIG_UNBLOCK, &set, nullptr);
-    std::raise(sig);
-    return code(ExitCode::SignalBase) + sig;
-}
 
 // A standard stream that was closed when the program started gets /dev/null in its place, so
 // that no file opened later (the display connection, the trace) takes its number. True when
@@ -223,7 +193,7 @@ int main(int argc, char** argv) {
     // resident) for a few milliseconds of work. The program's own setting, never the library's.
     mallopt(M_ARENA_MAX, 1);
     bool stdoutClosed = reserveStandardStreams();
-    installStopHandlers();
+    installStopSignals(gStop);
     // The user's whole locale: the calendar's names and first weekday, the translations, the
     // names in --date-format. The printed date and the typed forms stay month/day/year.
     std::setlocale(LC_ALL, "");

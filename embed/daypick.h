@@ -15,7 +15,9 @@
 // The library installs no signal handler, changes no environment variable or locale, and
 // puts back the X error handlers it uses while its window is open; a program that wants
 // signals to end the picker stores them into a StopRequest it hands over in
-// PickOptions::stop.
+// PickOptions::stop. One that catches SIGTSTP can call StopRequest::suspend() from its
+// handler: the picker gives the terminal back, stops the process, and takes the terminal
+// again when the process is continued.
 #pragma once
 #include <chrono>
 #include <functional>

@@ -55,6 +55,10 @@ class Backend {
     void removeWaitSource(WaitSource* s) { std::erase(waitSources_, s); }
     const std::vector<WaitSource*>& waitSources() const { return waitSources_; }
     virtual void beep() {}
+    // The process stopped while it waits, as the stop request asked (StopRequest::suspend):
+    // what the backend holds is given back first and taken again once the process goes on.
+    // This one holds nothing: it stops the process with SIGSTOP.
+    virtual void suspendProcess();
     // Whether forms may enter edit mode here (Form::edit); a backend that only shows forms, or
     // a test's, can refuse it.
     virtual bool allowsEditMode() const { return true; }

@@ -1,6 +1,7 @@
 #include "event_wait.h"
 
 #include <cerrno>
+#include <csignal>
 
 #include "backend.h"
 
@@ -14,6 +15,10 @@ int shorter(int a, int b) {
     return a < b ? a : b;
 }
 }  // namespace
+
+void Backend::suspendProcess() {
+    ::raise(SIGSTOP);
+}
 
 int waitForEvents(Backend& backend, std::vector<pollfd>& own, int timeoutMs) {
     std::vector<pollfd> fds(own);
@@ -42,6 +47,7 @@ int waitForEvents(Backend& backend, std::vector<pollfd>& own, int timeoutMs) {
     }
     for (std::size_t i = 0; i < own.size(); ++i) own[i].revents = fds[i].revents;
     if (stop && stopAt < fds.size() && fds[stopAt].revents) stop->clearWake();
+    if (stop && stop->takeSuspend()) backend.suspendProcess();
     for (const Part& p : parts) p.source->dispatch(fds.data() + p.from, p.count);
     return r;
 }

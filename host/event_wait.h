@@ -13,8 +13,9 @@ class Backend;
 
 // Waits until one of `own` is ready, the stop request wakes or falls due, a wait source is
 // ready, or `timeoutMs` has passed (-1: no limit of the backend's own). The wait sources that
-// are ready are dispatched. Returns poll()'s count (0 on a timeout or an interrupted wait),
-// -1 when poll() failed; `own` holds what is ready in revents.
+// are ready are dispatched; a suspend the stop request asks for stops the process here
+// (Backend::suspendProcess), and the wait returns once it goes on. Returns poll()'s count (0 on a
+// timeout or an interrupted wait), -1 when poll() failed; `own` holds what is ready in revents.
 int waitForEvents(Backend& backend, std::vector<pollfd>& own, int timeoutMs);
 
 }  // namespace daypick::host

@@ -30,6 +30,15 @@ void StopRequest::wake() const noexcept {
     errno = saved;
 }
 
+void StopRequest::suspend() noexcept {
+    suspend_.store(true, std::memory_order_relaxed);
+    wake();
+}
+
+bool StopRequest::takeSuspend() const noexcept {
+    return suspend_.exchange(false, std::memory_order_relaxed);
+}
+
 void StopRequest::clearWake() const noexcept {
     if (wakeFd_ < 0) return;
     std::uint64_t count = 0;

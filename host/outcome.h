@@ -57,6 +57,12 @@ struct StopRequest {
     int wakeFd() const { return wakeFd_; }
     // Takes the pending wakes off the descriptor; the backend then looks at due().
     void clearWake() const noexcept;
+    // Asks the waiting backend to stop the process, as a caught SIGTSTP asks: it gives back
+    // what it holds (a terminal's modes and screen), stops the process with SIGSTOP, and once
+    // continued takes it all again and draws it whole. Async-signal-safe; the pick goes on.
+    void suspend() noexcept;
+    // True once for each suspend() (then false until the next): for the backend.
+    bool takeSuspend() const noexcept;
     // How long a wait may block: until the deadline (0 when due), -1 without one.
     int msUntilDeadline() const;
 
@@ -66,6 +72,7 @@ struct StopRequest {
 
   private:
     int wakeFd_ = -1;
+    mutable std::atomic<bool> suspend_{false};
 };
 
 // The longest a backend waits without looking at its stop request, for a signal stored into

@@ -220,6 +220,47 @@ wait_for 5 "the picker drawn again" eval 'screen | grep -q "December 1994"'
 finish Right M-o
 expect "Ctrl+Z, fg, Right, Alt+O" 0 "12/26/1994"
 
+# A SIGTSTP from outside (kill -TSTP) as Ctrl+Z: in a job started by an interactive shell the
+# terminal is given back while stopped and the shell takes it; fg takes it again.
+new_pane 80 24 "env PS1='$ ' bash --norc -i"
+wait_for 5 "the shell" eval 'screen | grep -q "^\$"'
+rm -f "$work"/{out,err,rc,pid,trace,stty.before,stty.stopped,stty.after}
+tmux -S "$sock" send-keys "stty -a >$work/stty.before" Enter
+wait_for 5 "stty" test -s "$work/stty.before"
+tmux -S "$sock" send-keys "sh -c 'echo \$\$ >$work/pid; exec \"\$@\"' sh $(printf '%q' "$daypick") --ui terminal --trace $work/trace --date 12/25/1994 >$work/out 2>$work/err" Enter
+wait_for 10 "the picker on the screen" eval 'screen | grep -q "Daypick 1.03 - pick a day"'
+[[ $(flags) == 111 ]] || fail "the picker's modes are not on ($(flags))"
+kill -TSTP "$(cat "$work/pid")"
+wait_for 5 "the job to stop" eval 'screen | grep -q "Stopped"'
+[[ $(flags) == 000 ]] || fail "kill -TSTP: mouse or alternate screen left on ($(flags))"
+tmux -S "$sock" send-keys "stty -a >$work/stty.stopped" Enter
+wait_for 5 "stty" test -s "$work/stty.stopped"
+diff "$work/stty.before" "$work/stty.stopped" >/dev/null || fail "kill -TSTP: stty modes left changed"
+tmux -S "$sock" send-keys clear Enter fg Enter
+wait_for 5 "the picker drawn again" eval 'screen | grep -q "December 1994"'
+[[ $(flags) == 111 ]] || fail "fg after kill -TSTP: mouse and alternate screen not taken again ($(flags))"
+for k in Right M-o; do tmux -S "$sock" send-keys "$k"; sleep 0.05; done
+wait_for 10 "daypick to exit" eval '! kill -0 "$(cat "$work/pid")" 2>/dev/null'
+tmux -S "$sock" send-keys "echo \$? >$work/rc; stty -a >$work/stty.after" Enter
+wait_for 5 "the shell after daypick" test -s "$work/stty.after"
+rc=$(cat "$work/rc")
+expect "kill -TSTP, fg, Right, Alt+O" 0 "12/26/1994"
+
+# The same without job control around it: kill -CONT takes the terminal again and redraws.
+start_picker --date 12/25/1994
+pid=$(cat "$work/pid")
+tty=$(tmux -S "$sock" display -p '#{pane_tty}')
+kill -TSTP "$pid"
+wait_for 5 "the picker to stop" eval '[[ $(ps -o stat= -p "$pid") == T* ]]'
+[[ $(flags) == 000 ]] || fail "kill -TSTP: mouse or alternate screen left on ($(flags))"
+stty -a -F "$tty" >"$work/stty.stopped"
+diff "$work/stty.before" "$work/stty.stopped" >/dev/null || fail "kill -TSTP: stty modes left changed"
+kill -CONT "$pid"
+wait_for 5 "the picker drawn again" eval 'screen | grep -q "December 1994"'
+[[ $(flags) == 111 ]] || fail "kill -CONT: mouse and alternate screen not taken again ($(flags))"
+finish Right M-o
+expect "kill -TSTP, kill -CONT, Right, Alt+O" 0 "12/26/1994"
+
 # The terminal closed under the picker: it ends by SIGHUP, and is gone.
 start_picker --date 12/25/1994
 pid=$(cat "$work/pid")

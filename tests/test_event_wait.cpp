@@ -1,6 +1,7 @@
 // The wait every backend shares: the stop request's wake descriptor, the deadline, and the wait
 // sources polled beside the backend's own descriptors.
 #include <gtest/gtest.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <csignal>
@@ -77,6 +78,61 @@ TEST(EventWait, AnInterruptFromAnotherThreadEndsAWaitWithNoLimit) {
     other.join();
     EXPECT_EQ(stop.due().signal, SIGINT);
     EXPECT_EQ(fds[0].revents, 0);
+}
+
+// A backend that notes each stop of the process it is asked for instead of stopping.
+struct Suspending : Backend {
+    int suspended = 0;
+    bool nextInput(InputEvent&) override { return false; }
+    void suspendProcess() override { ++suspended; }
+};
+
+// A suspend (a caught SIGTSTP) wakes the wait, stops the process once through the backend,
+// and ends nothing: the pick goes on.
+TEST(EventWait, ASuspendWakesTheWaitAndStopsTheProcessOnce) {
+    struct Case {
+        const char* what;
+        bool fromThread;  // else asked before the wait
+    };
+    for (const Case c : {Case{"asked before the wait", false}, Case{"from another thread", true}}) {
+        Suspending b;
+        StopRequest stop;
+        b.setStop(&stop);
+        Pipe own;
+        std::vector<pollfd> fds{{own.fd[0], POLLIN, 0}};
+        std::thread other;
+        if (c.fromThread)
+            other = std::thread([&stop] { stop.suspend(); });
+        else
+            stop.suspend();
+        while (b.suspended == 0) waitForEvents(b, fds, -1);
+        if (other.joinable()) other.join();
+        EXPECT_EQ(b.suspended, 1) << c.what;
+        EXPECT_EQ(stop.due().why, InputEnd::None) << c.what;
+        EXPECT_EQ(fds[0].revents, 0) << c.what;
+        EXPECT_FALSE(stop.takeSuspend()) << c.what;  // taken by the wait
+        EXPECT_EQ(waitForEvents(b, fds, 0), 0) << c.what;
+        EXPECT_EQ(b.suspended, 1) << c.what;
+    }
+}
+
+// A backend that holds nothing stops the process with SIGSTOP, and goes on when continued.
+TEST(EventWait, TheDefaultSuspendStopsTheProcessUntilContinued) {
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        Idle b;
+        b.suspendProcess();
+        ::_exit(7);
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, WUNTRACED), child);
+    ASSERT_TRUE(WIFSTOPPED(status));
+    EXPECT_EQ(WSTOPSIG(status), SIGSTOP);
+    ASSERT_EQ(::kill(child, SIGCONT), 0);
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 7);
 }
 
 TEST(EventWait, OwnInputAndADeadlineThatPassed) {

@@ -121,19 +121,46 @@ bool TerminalBackend::start(std::string& error) {
 
 // Ctrl+Z: the terminal as it was found, then the process group stops as the terminal would
 // stop it (by whatever the caller does with SIGTSTP); once continued, everything is taken
-// again and drawn whole. Nothing happens where SIGTSTP is ignored (no job control).
+// again and drawn whole. Nothing happens where SIGTSTP is ignored (no job control). Where the
+// caller's handler turned the SIGTSTP into a suspend request (StopRequest::suspend), this
+// process stops here with SIGSTOP.
 void TerminalBackend::suspend() {
     struct sigaction had {};
     if (sigaction(SIGTSTP, nullptr, &had) != 0 || had.sa_handler == SIG_IGN) return;
+    giveBack();
+    ::kill(0, SIGTSTP);
+    if (stop() && stop()->takeSuspend()) ::raise(SIGSTOP);
+    takeBack();
+}
+
+// A SIGTSTP from outside, caught by the caller into its stop request: the terminal as it was
+// found while this process is stopped, taken again and drawn whole once it goes on.
+void TerminalBackend::suspendProcess() {
+    if (!started_ || gone_) {
+        ::raise(SIGSTOP);
+        return;
+    }
+    InLocale in(locale_->get());
+    giveBack();
+    ::raise(SIGSTOP);
+    takeBack();
+}
+
+void TerminalBackend::giveBack() {
     writeAll(fd_, kMouseOff);
     curs_set(1);
     endwin();
-    ::kill(0, SIGTSTP);
-    // Continued.
-    writeAll(fd_, kMouseOn);
+}
+
+// Continued: the screen is drawn whole first (which takes the terminal's modes back, and
+// stops the process again by SIGTTOU where it is now in the background), then the mouse
+// reporting goes on.
+void TerminalBackend::takeBack() {
     clearok(curscr, TRUE);
     dirty_ = true;
     draw();
+    doupdate();  // the modes, also with no form to draw
+    writeAll(fd_, kMouseOn);
 }
 
 void TerminalBackend::restore() {

@@ -80,6 +80,7 @@ class TerminalBackend : public host::Backend {
     bool nextInput(host::InputEvent& out) override;
     host::InputEndInfo inputEnd() const override { return end_; }
     void beep() override;
+    void suspendProcess() override;
     void mouseShape(host::MouseShape s) override;
     void changed(const host::Change& c) override;
 
@@ -96,6 +97,8 @@ class TerminalBackend : public host::Backend {
     bool stopDue();
     bool waitInput(int timeoutMs);
     void suspend();
+    void giveBack();
+    void takeBack();
     void pump();
     // Input (term_events.cpp).
     void dispatch(const TermInput& in);
