@@ -60,23 +60,31 @@ Object& Form::attach(std::string_view name) const {
 }
 
 void Form::index(Object& o) {
-    if (&o == root_.get()) {
-        o.setMethodSlot(0);  // the form's own methods
-    } else if (!o.name().empty()) {
-        auto [at, added] = slotOfName_.try_emplace(o.name(), static_cast<int>(slots_.size()));
-        if (added) slots_.emplace_back();
-        o.setMethodSlot(at->second);
+    const bool isRoot = &o == root_.get();
+    if (isRoot) o.setMethodSlot(0);  // the form's own methods
+    if (!o.name().empty()) {
+        auto [at, added] = byName_.try_emplace(o.name(), &o);
+        if (!isRoot) {
+            // Objects of one name share their methods; the form object's are its own.
+            const Object* same = added ? nullptr : at->second;
+            if (same && same != root_.get()) {
+                o.setMethodSlot(same->methodSlot());
+            } else {
+                o.setMethodSlot(static_cast<int>(slots_.size()));
+                slots_.emplace_back();
+            }
+        }
+        at->second = &o;  // the last of a name is the one found
     }
-    if (!o.name().empty()) byName_[o.name()] = &o;
     for (auto& ch : o.children()) index(*ch);
 }
 
 void Form::bindSlot(const std::string& key, EventKind kind, const Handler* h) {
     int slot = 0;
     if (!key.empty()) {
-        auto it = slotOfName_.find(key);
-        if (it == slotOfName_.end()) return;
-        slot = it->second;
+        auto it = byName_.find(key);
+        if (it == byName_.end() || it->second == root_.get()) return;
+        slot = it->second->methodSlot();
     }
     slots_[static_cast<std::size_t>(slot)][static_cast<std::size_t>(kind)] = h;
 }
@@ -88,7 +96,6 @@ void Form::adopt(std::unique_ptr<Object> root, std::string title,
     root_->setForm(this);
     byName_.clear();
     slots_.assign(1, MethodSlot{});
-    slotOfName_.clear();
     index(*root_);
     for (const auto& [key, h] : methods_) bindSlot(key.first, key.second, &h);
     tabOrder_.clear();
@@ -115,8 +122,11 @@ const Handler* Form::method(const Object* target, EventKind kind) const {
     // indexed) is found by its name, as every object is.
     if (target->form() == this && target->methodSlot() > 0)
         return slots_[static_cast<std::size_t>(target->methodSlot())][k];
-    const std::string_view key = target->name();
-    auto it = methods_.find(std::pair<std::string_view, EventKind>{key, kind});
+    return methodNamed(target->name(), kind);
+}
+
+const Handler* Form::methodNamed(std::string_view name, EventKind kind) const {
+    auto it = methods_.find(std::pair<std::string_view, EventKind>{name, kind});
     return it == methods_.end() ? nullptr : &it->second;
 }
 

@@ -149,12 +149,14 @@ class Form {
     };
     std::map<std::pair<std::string, EventKind>, Handler, MethodOrder> methods_;
     // The methods by object and event without a search: one entry per object name (entry 0 is
-    // the form's own), each object holding its entry's number; they point into methods_.
+    // the form's own), each object holding its entry's number (byName_ gives a name's); they
+    // point into methods_.
     static constexpr std::size_t kEventKinds = static_cast<std::size_t>(EventKind::PushButton) + 1;
     using MethodSlot = std::array<const Handler*, kEventKinds>;
     std::vector<MethodSlot> slots_{MethodSlot{}};
-    std::unordered_map<std::string, int> slotOfName_;
     void bindSlot(const std::string& key, EventKind kind, const Handler* h);
+    // The search by name, out of line so that the lookup by entry stays short.
+    [[gnu::noinline]] const Handler* methodNamed(std::string_view name, EventKind kind) const;
     struct Custom {
         Signature sig;
         CustomMethod fn;

@@ -13,9 +13,6 @@ using host::Value;
 using host::ValueType;
 
 Daypick::Daypick(Form& form) : form_(form), host_(form.host()) {
-    // The 37 day cells, found once: every redraw writes all of them.
-    for (std::size_t n = 1; n < apDayCells_.size(); ++n)
-        apDayCells_[n] = form.find("Day" + host::strVal(static_cast<long long>(n)));
     auto bind = [this](void (Daypick::*m)(Event&)) {
         return [this, m](Event& ev) { (this->*m)(ev); };
     };
@@ -86,9 +83,13 @@ Daypick::Daypick(Form& form) : form_(form), host_(form.host()) {
 }
 
 Object& Daypick::dayCell(int n) const {
-    if (n > 0 && static_cast<std::size_t>(n) < apDayCells_.size())
-        if (Object* o = apDayCells_[static_cast<std::size_t>(n)]) return *o;
-    return form_.attach("Day" + host::strVal(n));  // no such cell: attach names it
+    // Found by name once: every redraw writes all 37.
+    if (n > 0 && static_cast<std::size_t>(n) < apDayCells_.size()) {
+        Object*& cell = apDayCells_[static_cast<std::size_t>(n)];
+        if (!cell) cell = &form_.attach("Day" + host::strVal(n));
+        return *cell;
+    }
+    return form_.attach("Day" + host::strVal(n));  // no such cell: attach says so
 }
 
 Date Daypick::fieldDate() const {

@@ -108,8 +108,8 @@ class Daypick : public host::FormModule {
     // The headers' stored places, Sunday's first: the columns, left to right.
     std::array<int, 7> anColumnX_{};
     bool lColumnsNoted_ = false;
-    // The day cells by number (1..37), as dayCell gives them; null where the layout has none.
-    std::array<Object*, 38> apDayCells_{};
+    // The day cells by number (1..37) that dayCell has found so far.
+    mutable std::array<Object*, 38> apDayCells_{};
 };
 
 }  // namespace daypick::picker
