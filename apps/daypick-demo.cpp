@@ -1,6 +1,10 @@
 // daypick-demo: the demonstration form in a window, or rendered to a PNG file with no display.
+// Its signals are handled as daypick's are (apps/stop_signals.h): SIGINT, SIGTERM, SIGHUP and
+// SIGQUIT end the form with the window closed or the terminal given back, and the program then
+// ends by the same signal (128 + N); a SIGTSTP from outside stops it as Ctrl+Z does.
 #include <malloc.h>
 
+#include <cctype>
 #include <chrono>
 #include <clocale>
 #include <cstdio>
@@ -15,10 +19,13 @@
 #include "apps/form_path.h"
 #include "apps/program_text.h"
 #include "apps/shown_value.h"
+#include "apps/stop_signals.h"
 #include "backends/offscreen/offscreen.h"
 #include "embed/terminal_module.h"
 #include "embed/window_module.h"
 #include "host/host.h"
+#include "host/hotkeys.h"
+#include "host/key_names.h"
 
 namespace {
 
@@ -29,6 +36,10 @@ constexpr const char* kDemoForm = "DaypickDemo";
 constexpr const char* kPickerForm = "DAYPICK";
 
 using Options = daypick::apps::DemoRequest;
+
+StopRequest gStop;
+// The signal that ended the form, for the program to end by once everything is given back.
+int gEndedBy = 0;
 
 // Writes each line of the record as it happens: status-line texts and message boxes.
 std::function<void(const std::string&)> traceTo(std::FILE* f) {
@@ -59,8 +70,8 @@ int screenshot(const Options& o) {
 }
 
 // How a run of the form ended, as the exit code: the form closed, input ended by the user or
-// a stop is 0 (a signal: 128 + it); a display or terminal lost, or one that cannot show the
-// form, is 3 with one line.
+// a stop is 0 (a signal: 128 + it, noted in gEndedBy); a display or terminal lost, or one that
+// cannot show the form, is 3 with one line.
 int endOfRun(const InputEndInfo& end) {
     switch (end.why) {
         case InputEnd::DisplayLost:
@@ -70,6 +81,7 @@ int endOfRun(const InputEndInfo& end) {
                                             : end.detail.c_str());
             return daypick::apps::kExitCannotShow;
         case InputEnd::Interrupted:
+            gEndedBy = end.signal;
             return 128 + end.signal;
         default:
             return 0;
@@ -116,11 +128,12 @@ int runWindow(const Options& o, std::chrono::steady_clock::time_point t0) {
     settings.scale = o.scale;
     settings.fastStart = true;  // this program's own environment
     if (!window || !window->startAtFirstFrame(settings, backend, error)) return noDisplay(error);
+    backend.backend->setStop(&gStop);  // the display connects with the first frame, after this
     Host host(*backend.backend);
     if (!o.formPath.empty()) host.settings().formPath = o.formPath;
     TraceFile trace;
     if (!trace.open(o.trace, host)) return daypick::apps::kExitUsage;
-    host.openForm(kDemoForm);
+    const std::shared_ptr<Form> demoForm = host.openForm(kDemoForm);
     if (o.firstFrameExit) {
         backend.onPresented([&] {
             const Form* top = host.activeForm();
@@ -132,11 +145,14 @@ int runWindow(const Options& o, std::chrono::steady_clock::time_point t0) {
             host.trace = nullptr;
             backend.quit();
         });
-        InputEvent altC;  // the demonstration form's hot key for Calendar
-        altC.key = Key::C;
-        altC.ch = 'c';
-        altC.alt = true;
-        backend.inject(altC);
+        // The Calendar button's hot key, as its caption has it in the user's language (Alt+C
+        // in English, Alt+K in German).
+        const std::string letter = daypick::host::captionHotKey(demoForm->attach("btnCal"), "C");
+        InputEvent altCal;
+        altCal.key = daypick::host::keyOfLetter(letter[0]);
+        altCal.ch = std::tolower(static_cast<unsigned char>(letter[0]));
+        altCal.alt = true;
+        backend.inject(altCal);
     }
     InputEndInfo end = host.run();
     if (std::string e = backend.startError(); !e.empty()) return noDisplay(e);
@@ -148,7 +164,7 @@ int runTerminal(const Options& o) {
     std::string error;
     const daypick::TerminalModule* terminal = daypick::terminalModule(error);
     std::unique_ptr<daypick::host::Backend> backend =
-        terminal ? terminal->start(daypick::TerminalSettings{}, nullptr, error) : nullptr;
+        terminal ? terminal->start(daypick::TerminalSettings{}, &gStop, error) : nullptr;
     if (!backend) {
         std::fprintf(stderr, "daypick-demo: %s\n", error.c_str());
         return daypick::apps::kExitCannotShow;
@@ -178,6 +194,7 @@ int main(int argc, char** argv) {
     // One malloc arena: the painter's start-up thread would keep one of its own (about
     // 0.2 MiB resident) for a few milliseconds of work.
     mallopt(M_ARENA_MAX, 1);
+    daypick::apps::installStopSignals(gStop);
     // The user's whole locale: the calendar's names, the translations.
     std::setlocale(LC_ALL, "");
     daypick::apps::bindProgramCatalog(
@@ -195,9 +212,12 @@ int main(int argc, char** argv) {
         o.formPath = daypick::apps::defaultFormPath(DAYPICK_DEMO_BUILD_DIR, DAYPICK_BUILD_FORM_DIR);
     try {
         if (!o.screenshot.empty()) return screenshot(o);
-        if (o.ui == daypick::Ui::Terminal || (o.ui == daypick::Ui::Auto && !displayNamed()))
-            return runTerminal(o);
-        return runWindow(o, t0);
+        const int status =
+            o.ui == daypick::Ui::Terminal || (o.ui == daypick::Ui::Auto && !displayNamed())
+                ? runTerminal(o)
+                : runWindow(o, t0);
+        // The window closed or the terminal given back: the signal ends the program now.
+        return gEndedBy ? daypick::apps::endBySignal(gEndedBy) : status;
     } catch (const std::exception& e) {
         std::fprintf(stderr, "daypick-demo: %s\n", e.what());
         return daypick::apps::kExitCannotShow;

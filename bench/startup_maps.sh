@@ -30,7 +30,8 @@ Xvfb -displayfd 3 -noreset -screen 0 1280x1024x24 -nolisten tcp 3>"$work/display
 xvfb_pid=$!
 for _ in $(seq 100); do [[ -s $work/display ]] && break; sleep 0.05; done
 [[ -s $work/display ]] || { echo "startup_maps.sh: Xvfb did not start" >&2; exit 2; }
-export DISPLAY=":$(head -n1 "$work/display")"
+DISPLAY=":$(head -n1 "$work/display")"
+export DISPLAY
 
 exec python3 - "$daypick" "$bare" "$runs" "$work" <<'PY'
 import fcntl, os, pty, re, select, signal, statistics, struct, subprocess, sys, termios, time

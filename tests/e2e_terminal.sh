@@ -190,6 +190,36 @@ grep -q "was not found on the form path ( *$work/forms *)" <<<"$box" ||
   fail "the box's text is cut: $(screen)"
 echo "ok: a long message box wraps at blanks"
 
+# A signal to the demonstration form (also with the picker open over it): the terminal is
+# given back, and the program ends by that signal.
+# signal | keys before it | exit
+while IFS='|' read -r sig keys code; do
+  rm -f "$work"/{out,err,rc,pid,stty.before,stty.after}
+  cat >"$work/run.sh" <<RUN
+trap : HUP  # outlives the pane, to tell the demo's exit code
+stty -a >"$work/stty.before"
+sh -c 'echo \$\$ >"$work/pid"; exec "\$@"' sh "$demo" --ui terminal --form-path "$forms" >"$work/out" 2>"$work/err"
+echo \$? >"$work/rc"
+stty -a >"$work/stty.after"
+RUN
+  new_pane 80 24 "bash $work/run.sh; sleep 600"
+  wait_for 10 "the demonstration form" eval 'screen | grep -q "Daypick Demonstration Form"'
+  for k in $keys; do tmux -S "$sock" send-keys "$k"; done
+  [[ -z $keys ]] || wait_for 10 "the picker over the form" eval 'screen | grep -q "Select a date"'
+  [[ $(flags) == 111 ]] || fail "demo: the modes are not on ($(flags))"
+  kill "-$sig" "$(cat "$work/pid")"
+  wait_for 10 "the demo to exit" test -s "$work/rc"
+  wait_for 5 "the shell after the demo" test -e "$work/stty.after"
+  rc=$(cat "$work/rc")
+  expect "the demo${keys:+ with the picker open} and SIG$sig" "$code" ""
+done <<'TABLE'
+TERM||143
+INT||130
+HUP||129
+QUIT||131
+TERM|M-c|143
+TABLE
+
 # While the terminal is too small to show the picker, keys do nothing.
 start_picker --date 12/25/1994
 tmux -S "$sock" resize-window -x 30 -y 10
