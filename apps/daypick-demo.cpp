@@ -4,6 +4,7 @@
 // ends by the same signal (128 + N); a SIGTSTP from outside stops it as Ctrl+Z does.
 #include <malloc.h>
 
+#include <cctype>
 #include <chrono>
 #include <clocale>
 #include <csignal>
@@ -24,6 +25,8 @@
 #include "embed/terminal_module.h"
 #include "embed/window_module.h"
 #include "host/host.h"
+#include "host/hotkeys.h"
+#include "host/key_names.h"
 
 namespace {
 
@@ -137,7 +140,7 @@ int runWindow(const Options& o, std::chrono::steady_clock::time_point t0) {
     if (!o.formPath.empty()) host.settings().formPath = o.formPath;
     TraceFile trace;
     if (!trace.open(o.trace, host)) return daypick::apps::kExitUsage;
-    host.openForm(kDemoForm);
+    const std::shared_ptr<Form> demoForm = host.openForm(kDemoForm);
     if (o.firstFrameExit) {
         backend.onPresented([&] {
             const Form* top = host.activeForm();
@@ -149,11 +152,14 @@ int runWindow(const Options& o, std::chrono::steady_clock::time_point t0) {
             host.trace = nullptr;
             backend.quit();
         });
-        InputEvent altC;  // the demonstration form's hot key for Calendar
-        altC.key = Key::C;
-        altC.ch = 'c';
-        altC.alt = true;
-        backend.inject(altC);
+        // The Calendar button's hot key, as its caption has it in the user's language (Alt+C
+        // in English, Alt+K in German).
+        const std::string letter = daypick::host::captionHotKey(demoForm->attach("btnCal"), "C");
+        InputEvent altCal;
+        altCal.key = daypick::host::keyOfLetter(letter[0]);
+        altCal.ch = std::tolower(static_cast<unsigned char>(letter[0]));
+        altCal.alt = true;
+        backend.inject(altCal);
     }
     InputEndInfo end = host.run();
     if (std::string e = backend.startError(); !e.empty()) return noDisplay(e);

@@ -11,6 +11,7 @@
 #include "embed/picker_call.h"
 #include "host/host.h"
 #include "locale_fixture.h"
+#include "paint/offscreen.h"
 #include "paint/painter.h"
 
 namespace daypick::host {
@@ -74,6 +75,76 @@ INSTANTIATE_TEST_SUITE_P(Languages, LanguagePage, ::testing::ValuesIn(kPages), [
         if (std::isalnum(static_cast<unsigned char>(ch))) n += ch;
     return n;
 });
+
+// The desktop's menus in the language, the Edit menu dropped down: every title, item and
+// shortcut drawn whole (the status line may end in an ellipsis), each item's text left of its
+// shortcut.
+struct DesktopCase {
+    const char* locale;
+    std::vector<std::string> titles;
+    std::vector<std::pair<std::string, std::string>> items;  // of the Edit menu
+};
+
+const DesktopCase kDesktops[] = {
+    {"C",
+     {"File", "Edit"},
+     {{"Cut", "Ctrl+X"}, {"Copy", "Ctrl+C"}, {"Paste", "Ctrl+V"}, {"Delete", "Del"}}},
+    {"de_DE.UTF-8",
+     {"Datei", "Bearbeiten"},
+     {{"Ausschneiden", "Strg+X"},
+      {"Kopieren", "Strg+C"},
+      {"Einfügen", "Strg+V"},
+      {"Löschen", "Entf"}}},
+    {"fr_FR.UTF-8",
+     {"Fichier", "Édition"},
+     {{"Couper", "Ctrl+X"}, {"Copier", "Ctrl+C"}, {"Coller", "Ctrl+V"}, {"Supprimer", "Suppr"}}},
+    {"es_ES.UTF-8",
+     {"Archivo", "Edición"},
+     {{"Cortar", "Ctrl+X"}, {"Copiar", "Ctrl+C"}, {"Pegar", "Ctrl+V"}, {"Eliminar", "Supr"}}},
+};
+
+class LanguageDesktop : public ::testing::TestWithParam<DesktopCase> {};
+
+TEST_P(LanguageDesktop, MenusDrawnWhole) {
+    const DesktopCase& c = GetParam();
+    ThreadLocale loc(c.locale);
+    ASSERT_TRUE(loc.ok());
+    ScriptBackend script;
+    Host host(script);
+    host.settings().formPath = {DAYPICK_TEST_FORM_DIR};
+    FormVar picker(host);
+    ASSERT_TRUE(daypick::openPicker(picker, PickerDefaults{})) << host.errorMessage();
+    Painter p(96);
+    DesktopView view = desktopView(host, cascadeWindows(p, host));
+    view.openMenu = 1;
+    view.menuEnabled.assign(c.items.size(), true);
+    std::vector<DrawnText> drawn;
+    p.recordTexts(&drawn);
+    Canvas canvas;
+    p.paintDesktop(view, canvas);
+    auto at = [&](const std::string& t) -> const DrawnText* {
+        for (const DrawnText& d : drawn)
+            if (d.text == t) return &d;
+        return nullptr;
+    };
+    for (const std::string& t : c.titles) EXPECT_NE(at(t), nullptr) << t;
+    for (const auto& [item, shortcut] : c.items) {
+        const DrawnText* i = at(item);
+        const DrawnText* s = at(shortcut);
+        ASSERT_NE(i, nullptr) << item;
+        ASSERT_NE(s, nullptr) << shortcut;
+        EXPECT_LT(i->at.x + i->at.w, s->at.x) << item << " runs into " << shortcut;
+    }
+    picker.close();
+}
+
+INSTANTIATE_TEST_SUITE_P(Languages, LanguageDesktop, ::testing::ValuesIn(kDesktops),
+                         [](const auto& i) {
+                             std::string n;
+                             for (char ch : std::string(i.param.locale))
+                                 if (std::isalnum(static_cast<unsigned char>(ch))) n += ch;
+                             return n;
+                         });
 
 }  // namespace
 }  // namespace daypick::host
