@@ -45,7 +45,7 @@ for h in form.h form_services.h host_view.h backend.h changes.h event_wait.h ove
   test -f "$inc/daypick/host/$h" || { echo "public header not installed: $h"; exit 1; }
 done
 for h in routing focus pointer form_set screen field_editor modules menu_bar message_boxes \
-    form_link; do
+    form_link layout_binary module_file; do
   if find "$inc" -name "$h.h" | grep -q .; then echo "a part's header installed: $h.h"; exit 1; fi
 done
 # Each installed header compiles alone, as the first include of a C++20 program.
@@ -57,6 +57,16 @@ while IFS= read -r h; do
   n=$((n + 1))
 done < <(find "$inc/daypick" -name '*.h' | sort)
 echo "installed headers compiling alone: $n"
+if find "$inc" -path '*/parts/*' -o -path '*/internal/*' | grep -q .; then
+  echo "private headers installed:"; find "$inc" -path '*/parts/*' -o -path '*/internal/*'; exit 1
+fi
+# All of them together in one program, as a form or a backend written outside the tree may
+# include them, built and linked against the installed libraries: no two of them clash.
+find "$inc/daypick" -name '*.h' | sort | sed "s|^$inc/|#include <|; s|$|>|" >"$tmp/all.cpp"
+echo 'int main() { return 0; }' >>"$tmp/all.cpp"
+g++ -std=c++20 -Wall -Wextra -I"$inc" "$tmp/all.cpp" -o "$tmp/all" \
+  $(pkg-config --libs daypick) -Wl,-rpath,"$(pkg-config --variable=libdir daypick)"
+"$tmp/all"
 # Only the API is exported from libdaypick; the host's and the painter's libraries export
 # their own namespace only.
 lib=$(pkg-config --variable=libdir daypick)
