@@ -7,6 +7,7 @@
 #include <cctype>
 #include <chrono>
 #include <clocale>
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -70,11 +71,17 @@ int screenshot(const Options& o) {
 }
 
 // How a run of the form ended, as the exit code: the form closed, input ended by the user or
-// a stop is 0 (a signal: 128 + it, noted in gEndedBy); a display or terminal lost, or one that
-// cannot show the form, is 3 with one line.
+// a stop is 0 (a signal: 128 + it, noted in gEndedBy, as for a terminal that hung up: SIGHUP);
+// a display or terminal lost otherwise, or one that cannot show the form, is 3 with one line.
 int endOfRun(const InputEndInfo& end) {
     switch (end.why) {
         case InputEnd::DisplayLost:
+            // The terminal hung up (the user closed it): the program ends by SIGHUP, silent.
+            if (end.signal == SIGHUP) {
+                gEndedBy = end.signal;
+                return 128 + end.signal;
+            }
+            [[fallthrough]];
         case InputEnd::CannotShow:
             std::fprintf(stderr, "daypick-demo: %s\n",
                          end.detail.empty() ? programText("the form cannot be shown").c_str()

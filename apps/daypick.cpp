@@ -14,6 +14,7 @@
 
 #include <cerrno>
 #include <clocale>
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -166,7 +167,10 @@ int runPicker(const CliRequest& req, bool stdoutClosed) {
     PickResult r = pick(dflt, o);
     std::string why;
     bool traceOk = !trace.f || trace.close(why);
-    if (r.status == PickStatus::Interrupted) return endBySignal(r.signal);
+    // A signal, or the terminal hung up under the picker: the program ends by that signal.
+    if (r.status == PickStatus::Interrupted ||
+        (r.status == PickStatus::CannotShow && r.signal == SIGHUP))
+        return endBySignal(r.signal);
     if (!traceOk) return oneLine(code(ExitCode::WriteFailed), why);
     switch (r.status) {
         case PickStatus::Chosen:

@@ -1,5 +1,7 @@
 #include "apps/exit_codes.h"
 
+#include <csignal>
+
 #include "apps/program_text.h"
 #include "host/translate.h"
 
@@ -53,6 +55,9 @@ int exitCodeFor(const PickResult& r) {
         case PickStatus::BadDefault:
             return static_cast<int>(ExitCode::Usage);
         case PickStatus::CannotShow:
+            // The terminal hung up: the user closed it, an end by SIGHUP.
+            if (r.signal == SIGHUP) return static_cast<int>(ExitCode::SignalBase) + SIGHUP;
+            return static_cast<int>(ExitCode::CannotShow);
         case PickStatus::Failed:
             return static_cast<int>(ExitCode::CannotShow);
         case PickStatus::TimedOut:

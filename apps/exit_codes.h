@@ -33,7 +33,8 @@ const std::vector<ExitRow>& exitTable();
 std::string exitCodeHelp();
 
 // The exit code of a pick's end: Chosen 0 (before the date is written), Cancelled 1,
-// BadDefault 2, CannotShow and Failed 3, TimedOut 5, Interrupted 128 + the signal.
+// BadDefault 2, CannotShow and Failed 3, TimedOut 5, Interrupted 128 + the signal, and
+// CannotShow after the terminal hung up 129 (SIGHUP).
 int exitCodeFor(const PickResult& r);
 
 }  // namespace daypick::apps

@@ -114,7 +114,10 @@ struct PickResult {
     PickStatus status = PickStatus::Cancelled;
     std::optional<std::chrono::year_month_day> date;  // set when Chosen
     std::string error;  // one line, for CannotShow, BadDefault, Failed
-    int signal = 0;     // for Interrupted
+    // For Interrupted, the signal stored into the stop request. For CannotShow, SIGHUP when
+    // the terminal hung up under the picker (the user closed it; the stop request is left as
+    // it was), so that a program can end by it as the kernel's SIGHUP would end it.
+    int signal = 0;
 };
 
 // In a window of its own; the default date is today when empty.

@@ -62,7 +62,7 @@ PickResult resultOfInputEnd(const host::InputEndInfo& why) {
             return {PickStatus::Cancelled, std::nullopt, {}, 0};
         case InputEnd::DisplayLost:
             return {PickStatus::CannotShow, std::nullopt,
-                    why.detail.empty() ? "the display went away" : why.detail, 0};
+                    why.detail.empty() ? "the display went away" : why.detail, why.signal};
         case InputEnd::CannotShow:
             return {PickStatus::CannotShow, std::nullopt,
                     why.detail.empty() ? "the picker cannot be shown" : why.detail, 0};

@@ -17,6 +17,15 @@ std::string describe(const std::string& name, const Signature& s) {
     return out;
 }
 
+namespace {
+// The named objects of a tree.
+std::size_t namedIn(const Object& o) {
+    std::size_t n = o.name().empty() ? 0 : 1;
+    for (const auto& ch : o.children()) n += namedIn(*ch);
+    return n;
+}
+}  // namespace
+
 Form::Form(FormServices& host, FormLink& link, std::uint64_t id, std::string moduleName)
     : host_(host), link_(link), id_(id), moduleName_(std::move(moduleName)) {}
 
@@ -96,6 +105,10 @@ void Form::adopt(std::unique_ptr<Object> root, std::string title,
     root_->setForm(this);
     byName_.clear();
     slots_.assign(1, MethodSlot{});
+    // Room for every name at once: no rehash and no move of the entries while indexing.
+    const std::size_t named = namedIn(*root_);
+    byName_.reserve(named);
+    slots_.reserve(named + 1);
     index(*root_);
     for (const auto& [key, h] : methods_) bindSlot(key.first, key.second, &h);
     tabOrder_.clear();

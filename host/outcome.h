@@ -30,7 +30,9 @@ enum class InputEnd {
 struct InputEndInfo {
     InputEnd why = InputEnd::None;
     std::string detail;  // one line for the user, naming the cause, where there is one
-    int signal = 0;      // the signal, for Interrupted
+    // The signal, for Interrupted; for DisplayLost, SIGHUP when a terminal hung up (the user
+    // closed it), so that a program can end by it.
+    int signal = 0;
 };
 
 // A stop asked for from outside the event thread: a signal handler calls interrupt() (an

@@ -98,6 +98,8 @@ TEST(PickOutcomes, EveryEndHasItsStatusAndExitCode) {
         {"SIGHUP", signals(SIGHUP), kJan31, S::Interrupted, 129, "", SIGHUP},
         {"the display goes away", ends({InputEnd::DisplayLost, "the display :7 went away", 0}),
          kJan31, S::CannotShow, 3, "the display :7 went away", 0},
+        {"the terminal hangs up", ends({InputEnd::DisplayLost, "the terminal hung up", SIGHUP}),
+         kJan31, S::CannotShow, 129, "the terminal hung up", SIGHUP},
         {"the window is destroyed, no detail", ends({InputEnd::DisplayLost, "", 0}), kJan31,
          S::CannotShow, 3, "the display went away", 0},
         {"fonts go missing", ends({InputEnd::CannotShow, "no font for \"Arial\"", 0}), kJan31,

@@ -77,15 +77,16 @@ TEST_F(TerminalBackendTest, APassedDeadlineEndsInputAsTimedOut) {
     EXPECT_EQ(backend_->inputEnd().why, InputEnd::TimedOut);
 }
 
-// The other side of the terminal closes: it hangs up, and input ends as SIGHUP would end it,
-// the user having closed the terminal.
+// The other side of the terminal closes: it hangs up, and input ends with the terminal lost,
+// told as the SIGHUP the user's closing it is.
 TEST_F(TerminalBackendTest, TheTerminalHangingUpEndsInputAsSIGHUP) {
     close(master_);
     master_ = -1;
     InputEvent in;
     EXPECT_FALSE(backend_->nextInput(in));
-    EXPECT_EQ(backend_->inputEnd().why, InputEnd::Interrupted);
+    EXPECT_EQ(backend_->inputEnd().why, InputEnd::DisplayLost);
     EXPECT_EQ(backend_->inputEnd().signal, SIGHUP);
+    EXPECT_EQ(backend_->inputEnd().detail, "the terminal hung up");
 }
 
 TEST(TerminalBackendStart, NoTerminalIsAnError) {

@@ -205,11 +205,12 @@ bool TerminalBackend::waitInput(int timeoutMs) {
         end_ = {host::InputEnd::DisplayLost, "the terminal went away", 0};
         return false;
     }
-    // The terminal closed (its window, the connection) hangs up: the user ended the program,
-    // as the SIGHUP that comes with it says; the gone terminal is not touched again.
+    // The terminal closed (its window, the connection) hangs up: it is lost as a display is,
+    // told with the SIGHUP that comes with it, by which a program ends as the user asked; the
+    // caller's stop request is left alone, and the gone terminal is not touched again.
     auto hangUp = [this] {
         gone_ = true;
-        end_ = {host::InputEnd::Interrupted, "the terminal hung up", SIGHUP};
+        end_ = {host::InputEnd::DisplayLost, "the terminal hung up", SIGHUP};
         return false;
     };
     const short got = own[0].revents;
