@@ -109,7 +109,8 @@ void Tree::openBox() {
     nodeOf(alert_).states = kShown | bit(ATK_STATE_MODAL);
     AtkObject* text = makeAccessible(Kind::Label, ATK_ROLE_LABEL, box->text, alert_, this);
     nodeOf(text).states = kShown;
-    alertOk_ = makeAccessible(Kind::BoxOk, ATK_ROLE_PUSH_BUTTON, "OK", alert_, this);
+    alertOk_ = makeAccessible(Kind::BoxOk, ATK_ROLE_PUSH_BUTTON, link_.view->desktopTexts().boxOk,
+                              alert_, this);
     nodeOf(alertOk_).states = kShown | bit(ATK_STATE_FOCUSABLE);
     nodeOf(alertOk_).actionName = "click";
     addChild(app_, alert_);

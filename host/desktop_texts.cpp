@@ -54,6 +54,7 @@ DesktopTexts textsThrough(const Catalog& catalog) {
     }
     t.busy = catalog(N_("Busy"));
     t.errorTitle = catalog(N_("Error"));
+    t.boxOk = catalog(N_("OK"));
     t.tooSmall = catalog(N_("The terminal is {size}; it needs at least {needed}."));
     return t;
 }

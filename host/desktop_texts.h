@@ -16,6 +16,7 @@ struct DesktopTexts {
     std::vector<MenuDef> menus;  // File (Exit) and Edit (Cut, Copy, Paste, Delete)
     std::string busy;            // shown while the mouse shape is Wait, on a terminal
     std::string errorTitle;      // the title of the box that tells a method's failure
+    std::string boxOk;           // the message box's button
     std::string tooSmall;        // "The terminal is {size}; it needs at least {needed}."
 };
 

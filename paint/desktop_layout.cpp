@@ -31,7 +31,10 @@ struct Chrome {
 // The message box's parts at the origin; placed by the caller.
 MessageBoxGeometry boxAtOrigin(Painter::Impl& p, const Chrome& c, const MessageBoxView& box) {
     const int m = p.scaled(kBoxMargin), icon = 32 * p.pictureScale();
-    const int okW = p.scaled(kOkW), okH = p.scaled(kOkH);
+    // A longer word than OK widens the button by as much, keeping its margins.
+    const int okW = std::max(p.scaled(kOkW), p.text.width(kChromeFont, box.ok) + p.scaled(kOkW) -
+                                                 p.text.width(kChromeFont, "OK")),
+              okH = p.scaled(kOkH);
     int textW = 0;
     auto lines = splitLines(box.text);
     for (auto& l : lines) textW = std::max(textW, p.text.width(kChromeFont, l));

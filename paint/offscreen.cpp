@@ -278,7 +278,7 @@ DesktopView desktopView(const HostView& host, const WindowPlaces& places,
     v.box = std::move(box);
     if (!v.box) {
         if (const BoxState* b = host.messageBox())
-            v.box = MessageBoxView{b->kind, b->title, b->text};
+            v.box = MessageBoxView{b->kind, b->title, b->text, host.desktopTexts().boxOk};
     }
     if (const BoxState* b = host.messageBox()) v.okPressed = b->okPressed;
     const MenuState& menu = host.menuState();

@@ -84,7 +84,7 @@ void drawMessageBox(Painter::Impl& p, const Pen& pen, const MessageBoxGeometry& 
     drawButtonFace(p, pen, g.ok, colors::kFace, okPressed);
     int shift = okPressed ? p.scaled(1) : 0;
     PixRect label{g.ok.x + shift, g.ok.y + shift, g.ok.w, g.ok.h};
-    drawLine(p, pen, label, "OK", kChromeFont, colors::kBlack, Align::Center, -1, 0);
+    drawLine(p, pen, label, box.ok, kChromeFont, colors::kBlack, Align::Center, -1, 0);
     pen.dotted(g.ok.inset(p.scaled(4)), colors::kBlack);
 }
 }  // namespace

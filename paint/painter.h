@@ -40,7 +40,8 @@ struct FormView {
 struct MessageBoxView {
     MsgKind kind = MsgKind::Info;
     std::string title;
-    std::string text;  // lines split at '\n'
+    std::string text;       // lines split at '\n'
+    std::string ok = "OK";  // its button, in the desktop's language
 };
 
 // Everything the desktop shows.

@@ -83,24 +83,29 @@ struct DesktopCase {
     const char* locale;
     std::vector<std::string> titles;
     std::vector<std::pair<std::string, std::string>> items;  // of the Edit menu
+    std::string ok;                                          // a message box's button
 };
 
 const DesktopCase kDesktops[] = {
     {"C",
      {"File", "Edit"},
-     {{"Cut", "Ctrl+X"}, {"Copy", "Ctrl+C"}, {"Paste", "Ctrl+V"}, {"Delete", "Del"}}},
+     {{"Cut", "Ctrl+X"}, {"Copy", "Ctrl+C"}, {"Paste", "Ctrl+V"}, {"Delete", "Del"}},
+     "OK"},
     {"de_DE.UTF-8",
      {"Datei", "Bearbeiten"},
      {{"Ausschneiden", "Strg+X"},
       {"Kopieren", "Strg+C"},
       {"Einfügen", "Strg+V"},
-      {"Löschen", "Entf"}}},
+      {"Löschen", "Entf"}},
+     "OK"},
     {"fr_FR.UTF-8",
      {"Fichier", "Édition"},
-     {{"Couper", "Ctrl+X"}, {"Copier", "Ctrl+C"}, {"Coller", "Ctrl+V"}, {"Supprimer", "Suppr"}}},
+     {{"Couper", "Ctrl+X"}, {"Copier", "Ctrl+C"}, {"Coller", "Ctrl+V"}, {"Supprimer", "Suppr"}},
+     "OK"},
     {"es_ES.UTF-8",
      {"Archivo", "Edición"},
-     {{"Cortar", "Ctrl+X"}, {"Copiar", "Ctrl+C"}, {"Pegar", "Ctrl+V"}, {"Eliminar", "Supr"}}},
+     {{"Cortar", "Ctrl+X"}, {"Copiar", "Ctrl+C"}, {"Pegar", "Ctrl+V"}, {"Eliminar", "Supr"}},
+     "Aceptar"},
 };
 
 class LanguageDesktop : public ::testing::TestWithParam<DesktopCase> {};
@@ -122,9 +127,10 @@ TEST_P(LanguageDesktop, MenusDrawnWhole) {
     p.recordTexts(&drawn);
     Canvas canvas;
     p.paintDesktop(view, canvas);
+    // The last text drawn as `t`: the desktop's parts are drawn over the forms.
     auto at = [&](const std::string& t) -> const DrawnText* {
-        for (const DrawnText& d : drawn)
-            if (d.text == t) return &d;
+        for (auto d = drawn.rbegin(); d != drawn.rend(); ++d)
+            if (d->text == t) return &*d;
         return nullptr;
     };
     for (const std::string& t : c.titles) EXPECT_NE(at(t), nullptr) << t;
@@ -135,6 +141,18 @@ TEST_P(LanguageDesktop, MenusDrawnWhole) {
         ASSERT_NE(s, nullptr) << shortcut;
         EXPECT_LT(i->at.x + i->at.w, s->at.x) << item << " runs into " << shortcut;
     }
+
+    // A message box: its button's word drawn whole inside the button.
+    view.openMenu = -1;
+    view.box = MessageBoxView{MsgKind::Info, "Daypick", "Hello", host.desktopTexts().boxOk};
+    drawn.clear();
+    p.paintDesktop(view, canvas);
+    const DesktopGeometry g = p.layout(view, canvas.width, canvas.height);
+    ASSERT_TRUE(g.box.has_value());
+    const DrawnText* ok = at(c.ok);
+    ASSERT_NE(ok, nullptr) << c.ok;
+    EXPECT_GE(ok->at.x, g.box->ok.x) << c.ok;
+    EXPECT_LE(ok->at.x + ok->at.w, g.box->ok.x + g.box->ok.w) << c.ok;
     picker.close();
 }
 

@@ -176,23 +176,24 @@ struct DesktopCase {
     const char* shortcuts;  // of the items, '|' between
     char fileKey;           // the letter that opens the first menu, as its title has it
     const char* busy;
+    const char* boxOk;
     const char* error;
     const char* tooSmall;  // a 30 x 10 terminal that needs 38 x 17
 };
 
 const DesktopCase kDesktop[] = {
     {"C", "&File|E&xit|&Edit|Cu&t|&Copy|&Paste|&Delete", "|Ctrl+X|Ctrl+C|Ctrl+V|Del", 'F', "Busy",
-     "Error", "The terminal is 30x10; it needs at least 38x17."},
+     "OK", "Error", "The terminal is 30x10; it needs at least 38x17."},
     {"en_US.UTF-8", "&File|E&xit|&Edit|Cu&t|&Copy|&Paste|&Delete", "|Ctrl+X|Ctrl+C|Ctrl+V|Del", 'F',
-     "Busy", "Error", "The terminal is 30x10; it needs at least 38x17."},
+     "Busy", "OK", "Error", "The terminal is 30x10; it needs at least 38x17."},
     {"de_DE.UTF-8", "Da&tei|&Beenden|B&earbeiten|&Ausschneiden|&Kopieren|E&infügen|&Löschen",
-     "|Strg+X|Strg+C|Strg+V|Entf", 't', "Beschäftigt", "Fehler",
+     "|Strg+X|Strg+C|Strg+V|Entf", 't', "Beschäftigt", "OK", "Fehler",
      "Das Terminal hat 30x10 Zeichen; es braucht mindestens 38x17."},
     {"fr_FR.UTF-8", "&Fichier|&Quitter|Édi&tion|Co&uper|&Copier|C&oller|&Supprimer",
-     "|Ctrl+X|Ctrl+C|Ctrl+V|Suppr", 'F', "Occupé", "Erreur",
+     "|Ctrl+X|Ctrl+C|Ctrl+V|Suppr", 'F', "Occupé", "OK", "Erreur",
      "Le terminal fait 30x10\u00a0; il lui faut au moins 38x17."},
     {"es_ES.UTF-8", "A&rchivo|&Salir|&Edición|Cor&tar|&Copiar|&Pegar|&Eliminar",
-     "|Ctrl+X|Ctrl+C|Ctrl+V|Supr", 'r', "Ocupado", "Error",
+     "|Ctrl+X|Ctrl+C|Ctrl+V|Supr", 'r', "Ocupado", "Aceptar", "Error",
      "El terminal mide 30x10; necesita al menos 38x17."},
 };
 
@@ -221,6 +222,7 @@ TEST_P(DesktopLanguage, MenusBoxesAndNotices) {
     EXPECT_EQ(joined(menus), c.menus);
     EXPECT_EQ(joined(shortcuts), c.shortcuts);
     EXPECT_EQ(t.busy, c.busy);
+    EXPECT_EQ(t.boxOk, c.boxOk);
     EXPECT_EQ(tooSmallNotice(t.tooSmall, 30, 10, 38, 17), c.tooSmall);
 
     // The first menu's letter opens it, in the language; Escape closes it.

@@ -76,7 +76,7 @@ void TerminalBackend::placeCursor() {
     const host::MenuState none;
     const host::MenuState& menu = host() ? host()->menuState() : none;
     if (host() && host()->messageBox()) {
-        col = boxOk_.col + 2;  // the "O" of "[ OK ]"
+        col = boxOk_.col + 2;  // the first letter of "[ OK ]"
         row = boxOk_.row;
     } else if (menu.open()) {
         const auto& menus = host()->desktopTexts().menus;

@@ -333,14 +333,15 @@ void TerminalBackend::drawMenus() {
 // lines are wrapped at the blanks to fit, so the whole text stays readable.
 TerminalBackend::BoxCells TerminalBackend::boxCells(const host::BoxState& b) const {
     BoxCells c;
-    int w = std::max(textCells(b.title) + 6, 12);
+    const int okCells = textCells(host()->desktopTexts().boxOk) + 4;  // "[ OK ]"
+    int w = std::max({textCells(b.title) + 6, 12, okCells + 6});
     for (const auto& l : host::splitLines(b.text)) w = std::max(w, textCells(l) + 6);
     w = std::min(w, cols_);
     c.lines = wrapCells(b.text, w - 6);
     c.shownLines = std::min(static_cast<int>(c.lines.size()), std::max(1, rows_ - 7));
     int h = c.shownLines + 5;
     c.frame = {(cols_ - w) / 2, std::max(1, (rows_ - h) / 2), w, h};
-    c.ok = {c.frame.col + (w - 6) / 2, c.frame.row + h - 2, 6, 1};
+    c.ok = {c.frame.col + (w - okCells) / 2, c.frame.row + h - 2, okCells, 1};
     return c;
 }
 
@@ -361,7 +362,7 @@ void TerminalBackend::drawBox() {
     put(utf8_, f.row + 2, f.col + 2, b.kind == host::MsgKind::Stop ? "!" : "i", 1);
     for (int i = 0; i < c.shownLines; ++i)
         put(utf8_, f.row + 2 + i, f.col + 4, c.lines[static_cast<std::size_t>(i)], w - 6);
-    put(utf8_, boxOk_.row, boxOk_.col, "[ OK ]", 6,
+    put(utf8_, boxOk_.row, boxOk_.col, "[ " + host()->desktopTexts().boxOk + " ]", boxOk_.w,
         b.okPressed ? A_REVERSE : (colors_ ? COLOR_PAIR(1) | A_BOLD : A_REVERSE));
 }
 
