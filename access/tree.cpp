@@ -23,14 +23,33 @@ constexpr std::uint64_t bit(AtkStateType s) {
     return std::uint64_t{1} << s;
 }
 
-// A VCR step's name, from its picture or its name.
-std::string stepName(const Object& o) {
+// Which VCR step a picture is, from its picture or its name (the order of
+// DesktopTexts::steps), or -1.
+int stepOf(const Object& o) {
     const std::string& n = o.bitmapFile().empty() ? o.name() : o.bitmapFile();
-    if (n.find("YrBack") != std::string::npos) return "Previous year";
-    if (n.find("MthBack") != std::string::npos) return "Previous month";
-    if (n.find("MthFwd") != std::string::npos) return "Next month";
-    if (n.find("YrFwd") != std::string::npos) return "Next year";
-    return "";
+    const char* const steps[] = {"YrBack", "MthBack", "MthFwd", "YrFwd"};
+    for (int i = 0; i < 4; ++i)
+        if (n.find(steps[i]) != std::string::npos) return i;
+    return -1;
+}
+
+// A number of up to five digits and nothing else, or 0.
+int numberOf(const std::string& text) {
+    if (text.empty() || text.size() > 5) return 0;
+    int n = 0;
+    for (char ch : text) {
+        if (!std::isdigit(static_cast<unsigned char>(ch))) return 0;
+        n = n * 10 + (ch - '0');
+    }
+    return n;
+}
+
+// The month (1..12) whose standalone name begins a calendar caption ("December 1994"), or 0.
+int captionMonth(const std::string& name) {
+    const host::CalendarNames names = host::calendarNames();
+    for (int m = 0; m < 12; ++m)
+        if (names.months[static_cast<std::size_t>(m)] == name) return m + 1;
+    return 0;
 }
 
 // A text object's words: its text, or its rich lines one a line.
@@ -158,7 +177,7 @@ void Tree::build(FormAcc& fa, const Object& o, AtkObject* parent) {
             return;
         }
         case ObjClass::Bitmap: {
-            if (stepName(o).empty()) return;
+            if (stepOf(o) < 0) return;
             AtkObject* b = make(Kind::Button, ATK_ROLE_PUSH_BUTTON);
             nodeOf(b).actionName = "click";
             return;
@@ -271,7 +290,8 @@ void Tree::sync(FormAcc& fa) {
             }
             case Kind::Button: {
                 if (o->cls() == ObjClass::Bitmap) {
-                    setName(a, stepName(*o));
+                    setName(a,
+                            link_.view->desktopTexts().steps[static_cast<std::size_t>(stepOf(*o))]);
                 } else {
                     const Object* l = labelOf(*o);
                     setName(a, l ? l->value() : o->name());
@@ -302,10 +322,20 @@ void Tree::sync(FormAcc& fa) {
         month = sp == std::string::npos ? c : c.substr(0, sp);
         year = sp == std::string::npos ? "" : c.substr(sp + 1);
     }
+    // Named in the language's long form where the caption's month and year are known.
+    const int monthNo = captionMonth(month);
+    const int yearNo = numberOf(year);
+    const std::string& pattern = link_.view->desktopTexts().longDate;
     for (AtkObject* cell : fa.cells) {
         const Object* o = nodeOf(cell).object;
         const bool day = o && o->shown() && !o->value().empty();
-        setName(cell, day ? month + " " + o->value() + ", " + year : "");
+        std::string name;
+        if (const int dayNo = day ? numberOf(o->value()) : 0;
+            monthNo > 0 && yearNo > 0 && dayNo > 0)
+            name = host::longDateName(pattern, yearNo, monthNo, dayNo);
+        else if (day)
+            name = month + " " + o->value() + ", " + year;
+        setName(cell, name);
         states(cell, day ? kShown | bit(ATK_STATE_FOCUSABLE) | bit(ATK_STATE_SELECTABLE)
                          : bit(ATK_STATE_SELECTABLE));
     }

@@ -2,7 +2,7 @@
 // dDaypick, and reports the outcome.
 #include "ddaypick.h"
 #include "host/hotkeys.h"
-#include "host/layout_binary.h"
+#include "host/internal/layout_binary.h"
 
 namespace daypick::demo {
 

@@ -5,7 +5,7 @@
 
 #include <filesystem>
 
-#include "host/module_file.h"
+#include "host/internal/module_file.h"
 
 namespace daypick {
 

@@ -113,6 +113,15 @@ std::string longMonthName(int month) {
     return calendarNames().months[month - 1];
 }
 
+std::string monthNameInDate(int month) {
+    if (month < 1 || month > 12) return {};
+    CallerLocale loc;
+    if (!loc.get()) return kEnglishMonths[static_cast<std::size_t>(month - 1)];
+    ToUtf8 utf8(nl_langinfo_l(CODESET, loc.get()));
+    std::string name = utf8(nl_langinfo_l(static_cast<nl_item>(MON_1 + month - 1), loc.get()));
+    return name.empty() ? kEnglishMonths[static_cast<std::size_t>(month - 1)] : name;
+}
+
 std::string longWeekdayName(int weekday) {
     if (weekday < 0 || weekday > 6) return {};
     return calendarNames().weekdays[weekday];

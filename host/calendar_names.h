@@ -23,5 +23,8 @@ CalendarNames calendarNames();
 // 0 Sunday .. 6 Saturday; empty out of range.
 std::string longMonthName(int month);
 std::string longWeekdayName(int weekday);
+// A month's name as a date writes it (the format form, which some languages inflect: the
+// caption's is the standalone one); empty out of range.
+std::string monthNameInDate(int month);
 
 }  // namespace daypick::host

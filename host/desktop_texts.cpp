@@ -7,6 +7,7 @@
 #include <mutex>
 #include <set>
 
+#include "host/calendar_names.h"
 #include "host/event.h"
 
 namespace daypick::host {
@@ -56,6 +57,9 @@ DesktopTexts textsThrough(const Catalog& catalog) {
     t.errorTitle = catalog(N_("Error"));
     t.boxOk = catalog(N_("OK"));
     t.tooSmall = catalog(N_("The terminal is {size}; it needs at least {needed}."));
+    t.longDate = catalog(N_("{month} {day}, {year}"));
+    t.steps = {catalog(N_("Previous year")), catalog(N_("Previous month")),
+               catalog(N_("Next month")), catalog(N_("Next year"))};
     return t;
 }
 
@@ -108,6 +112,14 @@ std::string tooSmallNotice(const std::string& notice, int cols, int rows, int ne
     std::string out = notice;
     replaceOnce(out, "{size}", std::to_string(cols) + "x" + std::to_string(rows));
     replaceOnce(out, "{needed}", std::to_string(needCols) + "x" + std::to_string(needRows));
+    return out;
+}
+
+std::string longDateName(const std::string& pattern, int year, int month, int day) {
+    std::string out = pattern;
+    replaceOnce(out, "{month}", monthNameInDate(month));
+    replaceOnce(out, "{day}", std::to_string(day));
+    replaceOnce(out, "{year}", std::to_string(year));
     return out;
 }
 

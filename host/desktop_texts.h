@@ -4,6 +4,7 @@
 // a library caller alike get them in the user's language; lookups read the calling thread's
 // LC_MESSAGES and change nothing global beyond binding that domain.
 #pragma once
+#include <array>
 #include <string>
 #include <vector>
 
@@ -18,6 +19,11 @@ struct DesktopTexts {
     std::string errorTitle;      // the title of the box that tells a method's failure
     std::string boxOk;           // the message box's button
     std::string tooSmall;        // "The terminal is {size}; it needs at least {needed}."
+    // What a reader says for a day: "{month} {day}, {year}" in the language's order.
+    std::string longDate;
+    // The calendar's four steps, as a reader names them: the previous year, the previous
+    // month, the next month, the next year.
+    std::array<std::string, 4> steps;
 };
 
 // The texts as stored (English): in the C locale they are what the desktop shows.
@@ -35,6 +41,10 @@ Catalog desktopCatalog(const std::string& moduleDir);
 // The too-small notice with its sizes: "The terminal is 30x10; it needs at least 38x17."
 std::string tooSmallNotice(const std::string& notice, int cols, int rows, int needCols,
                            int needRows);
+
+// A day in the words of `pattern` (DesktopTexts::longDate), with the month's name as a date
+// writes it in the calling thread's LC_TIME: "December 25, 1994", "25. Dezember 1994".
+std::string longDateName(const std::string& pattern, int year, int month, int day);
 
 // The menu of `menus` that Alt plus this letter opens (either case), or -1.
 int menuForLetter(const std::vector<MenuDef>& menus, char letter);

@@ -1,7 +1,7 @@
 // The binary form of stored layouts: a short header, then the form's names and tab order, then
 // the object tree depth first. Numbers are LEB128 varints (signed ones zigzagged), strings a
 // length and their bytes.
-#include "layout_binary.h"
+#include "host/internal/layout_binary.h"
 
 #include <filesystem>
 #include <map>

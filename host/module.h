@@ -11,7 +11,7 @@
 namespace daypick::host {
 
 class Form;
-struct CompiledLayout;  // layout_binary.h
+struct CompiledLayout;  // the build's own forms only (host/internal/layout_binary.h)
 
 // The methods of one open form: form-level variables live in the derived class, and its
 // constructor attaches the event methods and custom methods to the form.

@@ -1,4 +1,4 @@
-#include "host/module_file.h"
+#include "host/internal/module_file.h"
 
 #include <dlfcn.h>
 #include <elf.h>

@@ -7,8 +7,8 @@
 #include <filesystem>
 
 #include "error.h"
-#include "layout_binary.h"
-#include "module_file.h"
+#include "host/internal/layout_binary.h"
+#include "host/internal/module_file.h"
 #include "outcome.h"
 
 namespace daypick::host {

@@ -2,7 +2,7 @@
 // point by which the host loads the module.
 #include "daypick.h"
 
-#include "host/layout_binary.h"
+#include "host/internal/layout_binary.h"
 #include "picker/protocol.h"
 
 namespace daypick::picker {

@@ -10,8 +10,8 @@
 #include <vector>
 
 #include "host/error.h"
+#include "host/internal/layout_binary.h"
 #include "host/layout.h"
-#include "host/layout_binary.h"
 #include "host/module.h"
 #include "host/parts/modules.h"
 

@@ -10,7 +10,7 @@
 #include "backends/script/script.h"
 #include "host/error.h"
 #include "host/host.h"
-#include "host/module_file.h"
+#include "host/internal/module_file.h"
 
 namespace daypick::host {
 namespace {

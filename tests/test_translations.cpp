@@ -178,23 +178,31 @@ struct DesktopCase {
     const char* busy;
     const char* boxOk;
     const char* error;
-    const char* tooSmall;  // a 30 x 10 terminal that needs 38 x 17
+    const char* tooSmall;   // a 30 x 10 terminal that needs 38 x 17
+    const char* christmas;  // a reader's name of 12/25/1994, and of the 1st of May 2000
+    const char* mayDay;
+    const char* steps;  // the four steps' names, '|' between
 };
 
 const DesktopCase kDesktop[] = {
     {"C", "&File|E&xit|&Edit|Cu&t|&Copy|&Paste|&Delete", "|Ctrl+X|Ctrl+C|Ctrl+V|Del", 'F', "Busy",
-     "OK", "Error", "The terminal is 30x10; it needs at least 38x17."},
+     "OK", "Error", "The terminal is 30x10; it needs at least 38x17.", "December 25, 1994",
+     "May 1, 2000", "Previous year|Previous month|Next month|Next year"},
     {"en_US.UTF-8", "&File|E&xit|&Edit|Cu&t|&Copy|&Paste|&Delete", "|Ctrl+X|Ctrl+C|Ctrl+V|Del", 'F',
-     "Busy", "OK", "Error", "The terminal is 30x10; it needs at least 38x17."},
+     "Busy", "OK", "Error", "The terminal is 30x10; it needs at least 38x17.", "December 25, 1994",
+     "May 1, 2000", "Previous year|Previous month|Next month|Next year"},
     {"de_DE.UTF-8", "Da&tei|&Beenden|B&earbeiten|&Ausschneiden|&Kopieren|E&infügen|&Löschen",
      "|Strg+X|Strg+C|Strg+V|Entf", 't', "Beschäftigt", "OK", "Fehler",
-     "Das Terminal hat 30x10 Zeichen; es braucht mindestens 38x17."},
+     "Das Terminal hat 30x10 Zeichen; es braucht mindestens 38x17.", "25. Dezember 1994",
+     "1. Mai 2000", "Vorheriges Jahr|Vorheriger Monat|Nächster Monat|Nächstes Jahr"},
     {"fr_FR.UTF-8", "&Fichier|&Quitter|Édi&tion|Co&uper|&Copier|C&oller|&Supprimer",
      "|Ctrl+X|Ctrl+C|Ctrl+V|Suppr", 'F', "Occupé", "OK", "Erreur",
-     "Le terminal fait 30x10\u00a0; il lui faut au moins 38x17."},
+     "Le terminal fait 30x10\u00a0; il lui faut au moins 38x17.", "25 décembre 1994", "1 mai 2000",
+     "Année précédente|Mois précédent|Mois suivant|Année suivante"},
     {"es_ES.UTF-8", "A&rchivo|&Salir|&Edición|Cor&tar|&Copiar|&Pegar|&Eliminar",
      "|Ctrl+X|Ctrl+C|Ctrl+V|Supr", 'r', "Ocupado", "Aceptar", "Error",
-     "El terminal mide 30x10; necesita al menos 38x17."},
+     "El terminal mide 30x10; necesita al menos 38x17.", "25 de diciembre de 1994",
+     "1 de mayo de 2000", "Año anterior|Mes anterior|Mes siguiente|Año siguiente"},
 };
 
 std::string joined(const std::vector<std::string>& parts) {
@@ -224,6 +232,9 @@ TEST_P(DesktopLanguage, MenusBoxesAndNotices) {
     EXPECT_EQ(t.busy, c.busy);
     EXPECT_EQ(t.boxOk, c.boxOk);
     EXPECT_EQ(tooSmallNotice(t.tooSmall, 30, 10, 38, 17), c.tooSmall);
+    EXPECT_EQ(longDateName(t.longDate, 1994, 12, 25), c.christmas);
+    EXPECT_EQ(longDateName(t.longDate, 2000, 5, 1), c.mayDay);
+    EXPECT_EQ(joined(std::vector<std::string>(t.steps.begin(), t.steps.end())), c.steps);
 
     // The first menu's letter opens it, in the language; Escape closes it.
     script.key(std::string(1, static_cast<char>(std::toupper(c.fileKey))), kAlt);

@@ -97,9 +97,10 @@ def expect(what, kind, role=None, name=None, detail=None, pid=None, timeout=TIME
 class Run:
     """One program run with its process and its application on the bus."""
 
-    def __init__(self, *args, program=None):
+    def __init__(self, *args, program=None, env=None):
         self.p = subprocess.Popen([program or DAYPICK] + list(args), stdout=subprocess.PIPE,
-                                  stderr=subprocess.PIPE, text=True)
+                                  stderr=subprocess.PIPE, text=True,
+                                  env=dict(os.environ, **env) if env else None)
         self.app = None
 
     def application(self):
@@ -390,3 +391,16 @@ key("Return")
 expect("the demo's box closed", "window:activate", "dialog", "Daypick Demonstration 1.02")
 print("ok: the demo's report box is told as an alert, its window after it closes")
 r.end()
+
+# In German: the days are named in the language's long form, the steps in its words.
+locpath = os.environ.get("DAYPICK_TEST_LOCPATH")
+if locpath:
+    r = Run("--date", "12/25/1994", env={"LC_ALL": "de_DE.UTF-8", "LOCPATH": locpath})
+    dlg = r.dialog()
+    cal = find(dlg, "calendar", "Dezember 1994")
+    check("the 25th in German", cal.get_table_iface().get_accessible_at(4, 0).get_name(),
+          "25. Dezember 1994")
+    find(dlg, "push button", "Nächster Monat")
+    find(dlg, "push button", "Vorheriges Jahr")
+    print("ok: in German the 25th is 25. Dezember 1994 and the steps are named in German")
+    r.end()

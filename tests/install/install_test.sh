@@ -1,8 +1,10 @@
 #!/usr/bin/env bash
 # Installs the build into a temporary prefix, builds a consumer against it with CMake and with
 # pkg-config, and runs both: they must find the form modules on the installed form path.
+# The second argument is the shared libraries' ABI number, which their SONAMEs carry.
 set -euo pipefail
 build=$1
+abi=$2
 src=$(cd "$(dirname "$0")" && pwd)
 tmp=$(mktemp -d)
 trap 'rm -rf "$tmp"' EXIT
@@ -45,8 +47,8 @@ for h in form.h form_services.h host_view.h backend.h changes.h event_wait.h ove
   test -f "$inc/daypick/host/$h" || { echo "public header not installed: $h"; exit 1; }
 done
 for h in routing focus pointer form_set screen field_editor modules menu_bar message_boxes \
-    form_link; do
-  if find "$inc" -name "$h.h" | grep -q .; then echo "a part's header installed: $h.h"; exit 1; fi
+    form_link layout_binary module_file; do
+  if find "$inc" -name "$h.h" | grep -q .; then echo "a private header installed: $h.h"; exit 1; fi
 done
 # Each installed header compiles alone, as the first include of a C++20 program.
 n=0
@@ -57,6 +59,16 @@ while IFS= read -r h; do
   n=$((n + 1))
 done < <(find "$inc/daypick" -name '*.h' | sort)
 echo "installed headers compiling alone: $n"
+if find "$inc" -path '*/parts/*' -o -path '*/internal/*' | grep -q .; then
+  echo "private headers installed:"; find "$inc" -path '*/parts/*' -o -path '*/internal/*'; exit 1
+fi
+# All of them together in one program, as a form or a backend written outside the tree may
+# include them, built and linked against the installed libraries: no two of them clash.
+find "$inc/daypick" -name '*.h' | sort | sed "s|^$inc/|#include <|; s|$|>|" >"$tmp/all.cpp"
+echo 'int main() { return 0; }' >>"$tmp/all.cpp"
+g++ -std=c++20 -Wall -Wextra -I"$inc" "$tmp/all.cpp" -o "$tmp/all" \
+  $(pkg-config --libs daypick) -Wl,-rpath,"$(pkg-config --variable=libdir daypick)"
+"$tmp/all"
 # Only the API is exported from libdaypick; the host's and the painter's libraries export
 # their own namespace only.
 lib=$(pkg-config --variable=libdir daypick)
@@ -65,7 +77,18 @@ lib=$(pkg-config --variable=libdir daypick)
 for so in libdaypick-paint.so libdaypick-window.so libdaypick-terminal.so; do
   [[ ! -e $lib/$so ]] || { echo "$so in $lib"; exit 1; }
 done
-for so in libdaypick.so libdaypick-host.so libdaypick-paint.so.1 daypick/libdaypick-window.so \
+# Each shared library names the ABI number in its SONAME, and the development links lead to
+# the files of that name.
+for name in libdaypick libdaypick-host libdaypick-paint; do
+  soname=$(readelf -d "$lib/$name.so.$abi" | sed -n 's/.*(SONAME).*\[\(.*\)\]/\1/p')
+  [[ $soname == "$name.so.$abi" ]] || { echo "$name.so.$abi: SONAME '$soname'"; exit 1; }
+done
+for name in libdaypick libdaypick-host; do
+  [[ $(readlink -f "$lib/$name.so") == $(readlink -f "$lib/$name.so.$abi") ]] \
+    || { echo "$name.so does not lead to $name.so.$abi"; exit 1; }
+done
+echo "SONAMEs: libdaypick.so.$abi, libdaypick-host.so.$abi, libdaypick-paint.so.$abi"
+for so in libdaypick.so libdaypick-host.so libdaypick-paint.so.$abi daypick/libdaypick-window.so \
     daypick/libdaypick-terminal.so; do
   echo "exported from $so: $(nm -D --defined-only "$lib/$so" | wc -l)"
 done
@@ -73,7 +96,7 @@ extra=$(nm -D --defined-only -C "$lib/libdaypick.so" | awk '$2 ~ /^[TWDBRV]$/' |
   | grep -v -e '^daypick::pick(' -e '^daypick::pickDate(' -e '^daypick::pickOn(' \
             -e '^daypick::windowModule(' -e '^daypick::terminalModule(' || true)
 [[ -z $extra ]] || { echo "libdaypick exports more than its API:"; echo "$extra"; exit 1; }
-if nm -D --defined-only -C "$lib/libdaypick-host.so" "$lib/libdaypick-paint.so.1" | grep -q ' nlohmann::'; then
+if nm -D --defined-only -C "$lib/libdaypick-host.so" "$lib/libdaypick-paint.so.$abi" | grep -q ' nlohmann::'; then
   echo "the host exports nlohmann-json's instantiations"; exit 1
 fi
 # daypick.pc names the prefix the install went to, in plain paths (no "lib/../include"),

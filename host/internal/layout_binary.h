@@ -8,7 +8,7 @@
 #include <string>
 #include <string_view>
 
-#include "layout.h"
+#include "host/layout.h"
 
 namespace daypick::host {
 
