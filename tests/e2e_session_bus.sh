@@ -14,11 +14,15 @@ if ! command -v dbus-launch >/dev/null; then
 fi
 unset DBUS_SESSION_BUS_ADDRESS XDG_RUNTIME_DIR
 
-# The D-Bus processes started for this display: they carry its DISPLAY in their environment.
+# The D-Bus processes this test's pickers started: they inherit the mark below in their
+# environment. (A display number is reused by later servers, so DISPLAY alone could name
+# another test's bus.)
+export DAYPICK_SESSION_BUS_RUN="$$.$RANDOM.$(date +%s%N)"
 bus_processes() {
   local p
   for p in $(pgrep 'dbus-launch|dbus-daemon' || true); do
-    tr '\0' '\n' <"/proc/$p/environ" 2>/dev/null | grep -qx "DISPLAY=$DISPLAY" && echo "$p"
+    tr '\0' '\n' <"/proc/$p/environ" 2>/dev/null |
+      grep -qx "DAYPICK_SESSION_BUS_RUN=$DAYPICK_SESSION_BUS_RUN" && echo "$p"
   done
   return 0
 }
@@ -47,7 +51,7 @@ left=$(bus_processes)
 if [[ -n $left ]]; then
   what=$(ps -o pid=,args= -p "${left//$'\n'/,}")
   kill $left 2>/dev/null || true  # this test's own leftovers, not to outlive it
-  fail "D-Bus processes left for $DISPLAY: $what"
+  fail "D-Bus processes left by the pickers on $DISPLAY: $what"
 fi
 echo "ok: no dbus-launch or dbus-daemon for $DISPLAY"
 echo "session bus test passed"
