@@ -13,6 +13,7 @@
 #include "parts/pointer.h"
 #include "parts/routing.h"
 #include "parts/screen.h"
+#include "translate.h"
 
 namespace daypick::host {
 
@@ -116,8 +117,13 @@ std::shared_ptr<Form> Host::createForm(const std::string& name, const ModuleInfo
     auto form = p_->forms.create(*this, *p_, name);
     form->adopt(std::move(layout.root), layout.title, layout.tabOrder);
     form->setCatalog(moduleCatalog(name, dir));
-    translateTree(form->root(), form->catalog());
-    p_->texts = translateDesktopTexts(desktopCatalog(dir));
+    // In the C locale every text is the stored one: no catalog is asked.
+    if (messagesUntranslated()) {
+        p_->texts = storedDesktopTexts();
+    } else {
+        translateTree(form->root(), form->catalog());
+        p_->texts = translateDesktopTexts(desktopCatalog(dir));
+    }
     try {
         form->setModule(info.factory(*form));
     } catch (...) {

@@ -1,8 +1,10 @@
 #include "host/translate.h"
 
+#include <langinfo.h>
 #include <libintl.h>
 
 #include <algorithm>
+#include <cstring>
 #include <filesystem>
 #include <mutex>
 #include <set>
@@ -47,6 +49,12 @@ std::string Catalog::operator()(std::string_view msgid) const {
     if (domain_.empty() || msgid.empty()) return std::string(msgid);
     const std::string id(msgid);
     return dgettext(domain_.c_str(), id.c_str());
+}
+
+bool messagesUntranslated() {
+    // The name of the thread's own locale (uselocale) or else the global one.
+    const char* name = nl_langinfo(_NL_LOCALE_NAME(LC_MESSAGES));
+    return name && (std::strcmp(name, "C") == 0 || std::strcmp(name, "POSIX") == 0);
 }
 
 Catalog moduleCatalog(const std::string& formName, const std::string& moduleDir) {

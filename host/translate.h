@@ -29,6 +29,10 @@ class Catalog {
     std::string domain_;
 };
 
+// Whether the calling thread's messages are the C locale's ("C" or "POSIX"), where every
+// catalog gives back its texts as they are: translating is then skipped.
+bool messagesUntranslated();
+
 // The catalog of the form module NAME whose plug-in lies in `moduleDir` (empty: registered in
 // the program): its `locale` folder when it has one, else the installed share/locale.
 Catalog moduleCatalog(const std::string& formName, const std::string& moduleDir);
