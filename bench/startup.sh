@@ -44,21 +44,8 @@ for tool in "${needed[@]}"; do
   fi
 done
 
-work=$(mktemp -d)
-xvfb_pid=""
-cleanup() {
-  if [[ -n $xvfb_pid ]]; then kill "$xvfb_pid" 2>/dev/null || true; fi
-  wait 2>/dev/null || true
-  rm -rf "$work"
-}
-trap cleanup EXIT
-
-Xvfb -displayfd 3 -noreset -screen 0 1280x1024x24 -nolisten tcp 3>"$work/display" 2>"$work/xvfb.log" &
-xvfb_pid=$!
-for _ in $(seq 100); do [[ -s $work/display ]] && break; sleep 0.05; done
-[[ -s $work/display ]] || { echo "startup.sh: Xvfb did not start" >&2; exit 2; }
-DISPLAY=":$(head -n1 "$work/display")"
-export DISPLAY
+me=startup.sh
+source "$(dirname "$0")/xvfb.sh"
 
 command_of() {
   case $1 in

@@ -18,22 +18,10 @@ for tool in Xvfb xdotool dialog python3 "$daypick" "$bare"; do
   command -v "$tool" >/dev/null || { echo "startup_maps.sh: $tool is missing (build $build first)" >&2; exit 2; }
 done
 
-work=$(mktemp -d)
-xvfb_pid=""
-cleanup() {
-  if [[ -n $xvfb_pid ]]; then kill "$xvfb_pid" 2>/dev/null || true; fi
-  wait 2>/dev/null || true
-  rm -rf "$work"
-}
-trap cleanup EXIT
-Xvfb -displayfd 3 -noreset -screen 0 1280x1024x24 -nolisten tcp 3>"$work/display" 2>"$work/xvfb.log" &
-xvfb_pid=$!
-for _ in $(seq 100); do [[ -s $work/display ]] && break; sleep 0.05; done
-[[ -s $work/display ]] || { echo "startup_maps.sh: Xvfb did not start" >&2; exit 2; }
-DISPLAY=":$(head -n1 "$work/display")"
-export DISPLAY
+me=startup_maps.sh
+source "$(dirname "$0")/xvfb.sh"
 
-exec python3 - "$daypick" "$bare" "$runs" "$work" <<'PY'
+python3 - "$daypick" "$bare" "$runs" "$work" <<'PY'
 import fcntl, os, pty, re, select, signal, statistics, struct, subprocess, sys, termios, time
 
 daypick, bare, runs, work = sys.argv[1], sys.argv[2], int(sys.argv[3]), sys.argv[4]
