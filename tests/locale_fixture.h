@@ -5,6 +5,7 @@
 #include <locale.h>
 #include <stdlib.h>
 
+#include <cctype>
 #include <string>
 
 namespace daypick::testing {
@@ -30,5 +31,13 @@ class ThreadLocale {
     locale_t loc_ = locale_t(0);
     locale_t old_ = locale_t(0);
 };
+
+// A locale's name as a test's name: its letters and digits ("de_DE.UTF-8" gives "deDEUTF8").
+inline std::string localeTestName(const char* locale) {
+    std::string n;
+    for (char ch : std::string(locale))
+        if (std::isalnum(static_cast<unsigned char>(ch))) n += ch;
+    return n;
+}
 
 }  // namespace daypick::testing

@@ -58,12 +58,8 @@ TEST_P(LocaleNames, MonthsWeekdaysAndHeaders) {
     EXPECT_EQ(setlocale(LC_ALL, nullptr), before);
 }
 
-INSTANTIATE_TEST_SUITE_P(Locales, LocaleNames, ::testing::ValuesIn(kNames), [](const auto& i) {
-    std::string n;
-    for (char ch : std::string(i.param.locale))
-        if (std::isalnum(static_cast<unsigned char>(ch))) n += ch;
-    return n;
-});
+INSTANTIATE_TEST_SUITE_P(Locales, LocaleNames, ::testing::ValuesIn(kNames),
+                         [](const auto& i) { return localeTestName(i.param.locale); });
 
 TEST(LocaleNames, LongNamesOutOfRangeAreEmpty) {
     EXPECT_EQ(host::longMonthName(0), "");
@@ -133,12 +129,7 @@ TEST_P(PickerInLocale, CaptionHeadersAndFirstWeekday) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Locales, PickerInLocale, ::testing::ValuesIn(kPickerLocales),
-                         [](const auto& i) {
-                             std::string n;
-                             for (char ch : std::string(i.param.locale))
-                                 if (std::isalnum(static_cast<unsigned char>(ch))) n += ch;
-                             return n;
-                         });
+                         [](const auto& i) { return localeTestName(i.param.locale); });
 
 }  // namespace
 }  // namespace daypick::testing

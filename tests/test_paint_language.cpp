@@ -69,12 +69,8 @@ TEST_P(LanguagePage, CaptionsDrawnWhole) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Languages, LanguagePage, ::testing::ValuesIn(kPages), [](const auto& i) {
-    std::string n;
-    for (char ch : std::string(i.param.locale))
-        if (std::isalnum(static_cast<unsigned char>(ch))) n += ch;
-    return n;
-});
+INSTANTIATE_TEST_SUITE_P(Languages, LanguagePage, ::testing::ValuesIn(kPages),
+                         [](const auto& i) { return testing::localeTestName(i.param.locale); });
 
 // The desktop's menus in the language, the Edit menu dropped down: every title, item and
 // shortcut drawn whole (the status line may end in an ellipsis), each item's text left of its
@@ -157,12 +153,7 @@ TEST_P(LanguageDesktop, MenusDrawnWhole) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Languages, LanguageDesktop, ::testing::ValuesIn(kDesktops),
-                         [](const auto& i) {
-                             std::string n;
-                             for (char ch : std::string(i.param.locale))
-                                 if (std::isalnum(static_cast<unsigned char>(ch))) n += ch;
-                             return n;
-                         });
+                         [](const auto& i) { return testing::localeTestName(i.param.locale); });
 
 }  // namespace
 }  // namespace daypick::host

@@ -45,13 +45,6 @@ const LanguageCase kLanguages[] = {
      "Daypick 1.03 - elija un día con el ratón o el teclado"},
 };
 
-std::string testName(const char* locale) {
-    std::string n;
-    for (char ch : std::string(locale))
-        if (std::isalnum(static_cast<unsigned char>(ch))) n += ch;
-    return n;
-}
-
 class Language : public PickerTest, public ::testing::WithParamInterface<LanguageCase> {
   protected:
     std::string caption(const std::string& button) {
@@ -86,7 +79,7 @@ TEST_P(Language, PickerTextsAndHotKeys) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Languages, Language, ::testing::ValuesIn(kLanguages),
-                         [](const auto& i) { return testName(i.param.locale); });
+                         [](const auto& i) { return localeTestName(i.param.locale); });
 
 // In every language each form's Alt letters are distinct ASCII letters, and every caption
 // that has a letter in English has one in the translation.
@@ -164,8 +157,9 @@ const HotKeyCase kHotKeys[] = {
     {"de_DE.UTF-8", "DaypickDemo"}, {"fr_FR.UTF-8", "DaypickDemo"}, {"es_ES.UTF-8", "DaypickDemo"},
 };
 
-INSTANTIATE_TEST_SUITE_P(Forms, HotKeys, ::testing::ValuesIn(kHotKeys),
-                         [](const auto& i) { return testName(i.param.locale) + i.param.form; });
+INSTANTIATE_TEST_SUITE_P(Forms, HotKeys, ::testing::ValuesIn(kHotKeys), [](const auto& i) {
+    return localeTestName(i.param.locale) + i.param.form;
+});
 
 // The desktop's own texts follow the forms' language: the menus with their letters and
 // shortcuts, the box that tells a method's failure, "Busy" and the terminal's too-small
@@ -253,7 +247,7 @@ TEST_P(DesktopLanguage, MenusBoxesAndNotices) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Languages, DesktopLanguage, ::testing::ValuesIn(kDesktop),
-                         [](const auto& i) { return testName(i.param.locale); });
+                         [](const auto& i) { return localeTestName(i.param.locale); });
 
 TEST(Captions, TooSmallNoticeFillsItsSizes) {
     EXPECT_EQ(tooSmallNotice("{size} < {needed}", 1, 2, 30, 40), "1x2 < 30x40");
