@@ -1,6 +1,7 @@
 #include "date.h"
 
 #include <array>
+#include <cstdlib>
 #include <ctime>
 
 namespace daypick::host {
@@ -140,7 +141,19 @@ Date blank() {
     return Date{};
 }
 
+// The one place the calendar asks the clock. DAYPICK_TODAY=YYYY-MM-DD stands in for the
+// clock's day, so that pictures and runs that show today can be made on any day; a value
+// that is no such date is an error, never a silent fallback to the clock.
 Date today() {
+    if (const char* pinned = std::getenv("DAYPICK_TODAY"); pinned && *pinned) {
+        try {
+            if (std::string_view(pinned).size() == 10)
+                return dateVal(pinned, ShortDatePattern{DateOrder::YMD, '-'});
+        } catch (const HostError&) {
+        }
+        throw HostError(std::string("DAYPICK_TODAY is no date: \"") + pinned +
+                        "\" (expected year-month-day, as 2026-09-01)");
+    }
     const std::time_t now = chr::system_clock::to_time_t(chr::system_clock::now());
     std::tm local{};
     if (!localtime_r(&now, &local)) throw HostError("The system clock gives no local date");

@@ -57,6 +57,7 @@ inline constexpr ShortDatePattern kShortDatePattern{};
 constexpr int kTwoDigitYearPivot = 30;
 
 Date blank();
+// The local calendar day of the clock, or the day DAYPICK_TODAY names (YYYY-MM-DD).
 Date today();
 // Reads text in the short date pattern. Empty text (or only blanks) gives the blank date;
 // anything else that is no date in the supported years throws HostError.

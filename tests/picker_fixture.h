@@ -10,6 +10,7 @@
 #include "host/host.h"
 #include "picker/daypick.h"
 #include "picker/protocol.h"
+#include "pinned_today.h"
 #include "script_records.h"
 
 namespace daypick::testing {
@@ -18,6 +19,8 @@ using namespace daypick::host;
 
 class PickerTest : public ::testing::Test {
   protected:
+    // The last day of February in a leap year, whatever the clock says.
+    PinnedToday pinnedToday{"2028-02-29"};
     void SetUp() override {
         host.settings().formPath = {DAYPICK_TEST_FORM_DIR};
         picker.declare(daypick::picker::kSetDefaults, daypick::picker::setDefaultsSignature());

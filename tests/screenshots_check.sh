@@ -8,7 +8,8 @@ set -euo pipefail
 daypick=$1 demo=$2 out=$3
 refs=$(dirname "$0")/screenshots
 mkdir -p "$out"
-export LC_ALL=C TZ=UTC
+# The demonstration form shows today: the pictures are of one pinned day.
+export LC_ALL=C TZ=UTC DAYPICK_TODAY=2026-12-25
 
 # name, then the program's arguments.
 cases=(

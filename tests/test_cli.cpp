@@ -18,6 +18,7 @@
 #include "locale_fixture.h"
 #include "picker/protocol.h"
 #include "picker_fixture.h"
+#include "pinned_today.h"
 
 namespace {
 
@@ -269,14 +270,20 @@ TEST(CliArguments, GoodOnesBecomeTheRequest) {
     EXPECT_TRUE(none.req.defaultDate.isBlank());  // the picker opens on today
 }
 
+// The parts come from the calendar's today, pinned here to a leap day.
 TEST(CliArguments, PartsLeftOutComeFromToday) {
-    Date now = daypick::host::today();
-    Parsed p = parse({"--year", "2000"});
-    ASSERT_EQ(p.code, -1) << p.text;
-    EXPECT_EQ(p.req.defaultDate.year(), 2000);
-    EXPECT_EQ(p.req.defaultDate.month(), now.month());
-    if (!(now.month() == 2 && now.day() == 29)) {
-        EXPECT_EQ(p.req.defaultDate.day(), now.day());
+    daypick::testing::PinnedToday pinned("2028-02-29");
+    struct Case {
+        std::vector<std::string> args;
+        const char* want;
+    };
+    for (const Case& c :
+         {Case{{"--year", "2000"}, "2/29/2000"}, Case{{"--year", "2031"}, "2/28/2031"},
+          Case{{"--day", "3"}, "2/3/2028"}, Case{{"--month", "7"}, "7/29/2028"}}) {
+        SCOPED_TRACE(joined(c.args));
+        Parsed p = parse(c.args);
+        ASSERT_EQ(p.code, -1) << p.text;
+        EXPECT_EQ(strVal(p.req.defaultDate), c.want);
     }
 }
 

@@ -1,11 +1,15 @@
 // The host's dates: reading and writing text, the blank date, the calendar around century
 // years, the ends of the supported years, other short date patterns and date-times.
 #include <gtest/gtest.h>
+#include <stdlib.h>
 
 #include <array>
 #include <chrono>
 #include <climits>
+#include <ctime>
+#include <optional>
 #include <string>
+#include <vector>
 
 #include "host/date.h"
 #include "host/value.h"
@@ -274,11 +278,80 @@ TEST(DateTimeText, RejectsBadText) {
     }
 }
 
-TEST(Date, TodayIsARealDateThatReadsBack) {
-    const Date t = today();
-    ASSERT_FALSE(t.isBlank());
-    EXPECT_GE(year(t), 2020);
-    EXPECT_EQ(dateVal(strVal(t)), t);
+// A variable set for one test, then as it was.
+class EnvFor {
+  public:
+    EnvFor(const char* name, const char* value) : name_(name) {
+        if (const char* was = getenv(name)) before_ = was;
+        if (value)
+            setenv(name, value, 1);
+        else
+            unsetenv(name);
+        tzset();
+    }
+    ~EnvFor() {
+        if (before_)
+            setenv(name_, before_->c_str(), 1);
+        else
+            unsetenv(name_);
+        tzset();
+    }
+
+  private:
+    const char* name_;
+    std::optional<std::string> before_;
+};
+
+// The local day of an instant in the zone TZ names, as the C library tells it.
+Date localDay(std::time_t t) {
+    std::tm tm{};
+    localtime_r(&t, &tm);
+    return ymd(tm.tm_year + 1900, tm.tm_mon + 1, tm.tm_mday);
+}
+
+// Today is the day where the user is, not in Greenwich: Kiritimati (UTC+14) and Pago Pago
+// (UTC-11) lie 25 hours apart, so they never share a day.
+TEST(Today, IsTheClocksDayInTheUsersZone) {
+    EnvFor unpinned("DAYPICK_TODAY", nullptr);
+    std::vector<Date> seen;
+    for (const char* zone : {"Pacific/Kiritimati", "Pacific/Pago_Pago"}) {
+        SCOPED_TRACE(zone);
+        EnvFor tz("TZ", zone);
+        const std::time_t before = std::time(nullptr);
+        const Date t = today();
+        const std::time_t after = std::time(nullptr);
+        EXPECT_TRUE(t == localDay(before) || t == localDay(after)) << strVal(t);
+        EXPECT_EQ(dateVal(strVal(t)), t);
+        seen.push_back(t);
+    }
+    EXPECT_NE(seen[0], seen[1]);
+}
+
+// DAYPICK_TODAY stands in for the clock's day; anything but a whole ISO day is an error that
+// names the variable, never the clock's day in disguise.
+TEST(Today, PinnedByTheVariable) {
+    {
+        EnvFor pinned("DAYPICK_TODAY", "2028-02-29");
+        EXPECT_EQ(today(), ymd(2028, 2, 29));
+    }
+    {
+        EnvFor empty("DAYPICK_TODAY", "");  // set but empty: the clock
+        EnvFor tz("TZ", "UTC");
+        const std::time_t before = std::time(nullptr);
+        const Date t = today();
+        EXPECT_TRUE(t == localDay(before) || t == localDay(std::time(nullptr)));
+    }
+    for (const char* bad : {"2027-02-29", "2026-9-1", "2026-09-1", "26-09-01", "2026/09/01",
+                            "20260901", "2026-09-01x", " 2026-09-01", "1752-13-01", "tomorrow"}) {
+        SCOPED_TRACE(bad);
+        EnvFor pinned("DAYPICK_TODAY", bad);
+        try {
+            today();
+            ADD_FAILURE() << "taken as " << strVal(today());
+        } catch (const HostError& e) {
+            EXPECT_NE(std::string(e.what()).find("DAYPICK_TODAY"), std::string::npos) << e.what();
+        }
+    }
 }
 
 TEST(StrVal, Integers) {

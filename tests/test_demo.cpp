@@ -18,6 +18,7 @@
 #include "demo/ddaypick.h"
 #include "host/host.h"
 #include "locale_fixture.h"
+#include "pinned_today.h"
 #include "script_records.h"
 
 namespace daypick::testing {
@@ -59,6 +60,7 @@ PickerView viewOf(Date d, const std::string& prompt) {
 
 class DemoTest : public ::testing::Test {
   protected:
+    PinnedToday pinnedToday{"2028-02-29"};
     void SetUp() override { host.settings().formPath = {DAYPICK_TEST_FORM_DIR}; }
     void openDemo() { ASSERT_TRUE(demo.open("DaypickDemo")) << host.errorMessage(); }
 
@@ -99,11 +101,9 @@ class DemoTest : public ::testing::Test {
 };
 
 TEST_F(DemoTest, OpensWithTodayAndThePrompt) {
-    const Date before = today();
     openDemo();
     EXPECT_EQ(form().title(), "Daypick Demonstration 1.02");
-    EXPECT_TRUE(val("fldDefaultDate") == strVal(before) ||
-                val("fldDefaultDate") == strVal(today()));
+    EXPECT_EQ(val("fldDefaultDate"), "2/29/2028");  // the fixture's today
     EXPECT_EQ(val("fldDefaultPrompt"), "Select a date");
     EXPECT_EQ(focus(), "fldDefaultDate");
     EXPECT_TRUE(script.messages.empty());

@@ -87,12 +87,12 @@ class Defaults : public PickerTest, public ::testing::WithParamInterface<Default
 TEST_P(Defaults, FillTheBlanks) {
     const DefaultsCase& c = GetParam();
     const Date given = c.blankDate ? Date{} : D(2, 3, 1998);
-    const Date before = today();
     open(given, c.prompt);
-    const Date expected = c.blankDate ? today() : given;
-    ASSERT_TRUE(!c.blankDate || before == expected) << "the day changed during the test";
+    const Date expected = c.blankDate ? D(2, 29, 2028) : given;  // the fixture's today
     EXPECT_TRUE(showsMonthOf(expected));
     EXPECT_EQ(val("txtPrompt"), c.shown);
+    // Midnight passes while the picker is open: it keeps the day it opened on.
+    pinnedToday.set("2028-03-01");
     script.key("O", kAlt);
     script.run();
     EXPECT_EQ(returned(), "returned " + strVal(expected));
