@@ -21,6 +21,7 @@
 #include "paint/offscreen.h"
 #include "paint/painter.h"
 #include "picker/protocol.h"
+#include "temp_folder.h"
 
 namespace daypick::host {
 namespace {
@@ -797,9 +798,8 @@ TEST(PaintFonts, AFontconfigConfigurationInTheEnvironmentIsHonoured) {
 }
 
 TEST(PaintFonts, FontconfigFindsWhatTheKnownFolderLacksOrGetsWrong) {
-    auto dir = std::filesystem::temp_directory_path() / "daypick-paint-knownfonts";
-    std::filesystem::remove_all(dir);
-    std::filesystem::create_directories(dir);
+    const daypick::testing::TempFolder temp("daypick-paint-knownfonts");
+    const std::filesystem::path& dir = temp.path();
     // Liberation Serif's file under Liberation Sans's name: not the family it should be.
     std::filesystem::copy_file(FontSource().find(Font{"Times New Roman", 10}).path,
                                dir / "LiberationSans-Regular.ttf");
@@ -832,7 +832,6 @@ TEST(PaintFonts, FontconfigFindsWhatTheKnownFolderLacksOrGetsWrong) {
         p.paintPage(*t.root, nullptr, c);
         EXPECT_EQ(c.argb, reference.argb);
     }
-    std::filesystem::remove_all(dir);
 }
 
 TEST(PaintFonts, SystemTextIsHeavierThanArialOfTheSameSize) {
@@ -898,8 +897,8 @@ TEST(PaintFonts, LoadedFontconfigFunctionsAreTheOnesNamed) {
 
 TEST(PaintFonts, MissingFontIsAnErrorNamingTheFontAndThePackage) {
     // Fontconfig with no font folders at all: nothing is installed.
-    auto dir = std::filesystem::temp_directory_path() / "daypick-paint-nofonts";
-    std::filesystem::create_directories(dir);
+    const daypick::testing::TempFolder temp("daypick-paint-nofonts");
+    const std::filesystem::path& dir = temp.path();
     std::string conf = (dir / "fonts.conf").string();
     std::ofstream(conf) << "<?xml version=\"1.0\"?>\n<fontconfig><cachedir>" << dir.string()
                         << "</cachedir></fontconfig>\n";
@@ -1157,13 +1156,13 @@ TEST(PaintDesktop, TwiceTheDpiDoublesTheDesktop) {
 TEST(PaintPng, SavedFileReadsBackPixelForPixel) {
     DateField f;
     Canvas c = paint(f.t, f.field);
-    auto path = (std::filesystem::temp_directory_path() / "daypick-paint-roundtrip.png").string();
+    const daypick::testing::TempFolder temp("daypick-paint-roundtrip");
+    const std::string path = (temp / "roundtrip.png").string();
     savePng(c, path);
     Canvas back = loadPng(path);
     EXPECT_EQ(back.width, c.width);
     EXPECT_EQ(back.height, c.height);
     EXPECT_EQ(back.argb, c.argb);
-    std::filesystem::remove(path);
 }
 
 TEST(PaintPng, UnwritablePathIsAnErrorNamingIt) {
@@ -1195,7 +1194,8 @@ TEST(PaintPng, ForgedHeaderSizeIsRefusedWithoutAllocatingIt) {
     };
     Canvas c;
     c.resize(2, 2, kRed);
-    auto path = (std::filesystem::temp_directory_path() / "daypick-forged.png").string();
+    const daypick::testing::TempFolder temp("daypick-forged");
+    const std::string path = (temp / "forged.png").string();
     struct Case {
         std::uint32_t w, h;
         const char* why;
@@ -1224,7 +1224,6 @@ TEST(PaintPng, ForgedHeaderSizeIsRefusedWithoutAllocatingIt) {
             EXPECT_NE(std::string(e.what()).find(k.why), std::string::npos) << e.what();
         }
     }
-    std::filesystem::remove(path);
 }
 
 // --- a live host ------------------------------------------------------------------------------
@@ -1270,12 +1269,12 @@ TEST(PaintLiveHost, DesktopViewShowsTheOpenFormsTopmostActive) {
     EXPECT_GT(inkOf(c, cell.inset(1), kNavy).count, 100);
 
     // The form alone, as a PNG file, is its page pixel for pixel.
-    auto path = (std::filesystem::temp_directory_path() / "daypick-paint-live.png").string();
+    const daypick::testing::TempFolder temp("daypick-paint-live");
+    const std::string path = (temp / "live.png").string();
     renderFormPng(painter(), pick, path);
     Canvas page, file = loadPng(path);
     painter().paintPage(pick.root(), pick.focus(), page);
     EXPECT_EQ(file.argb, page.argb);
-    std::filesystem::remove(path);
 }
 
 // --- the picker's stored layout ---------------------------------------------------------------
