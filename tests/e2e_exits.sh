@@ -73,7 +73,9 @@ run_row() {
   case $outto in
     file) "${envargs[@]}" "$daypick" "${args[@]}" >"$work/out" 2>"$work/err.log" & ;;
     full) "${envargs[@]}" "$daypick" "${args[@]}" >/dev/full 2>"$work/err.log" & ;;
-    closed) "${envargs[@]}" "$daypick" "${args[@]}" >&- 2>"$work/err.log" & ;;
+    # A clock faked by preloading a library opens its shared memory on the lowest free
+    # descriptor, which would be standard output here: this row runs on the real clock.
+    closed) env -u LD_PRELOAD "${envargs[@]:1}" "$daypick" "${args[@]}" >&- 2>"$work/err.log" & ;;
     pipe) "${envargs[@]}" "$daypick" "${args[@]}" > >(true) 2>"$work/err.log" & ;;  # a reader gone at once
   esac
   local pid=$!
