@@ -14,18 +14,10 @@ demo=$1 xwdpng=$2 out=$3
 demo_pid=""
 source "$(dirname "$0")/xvfb.sh"
 
-# The date a month after `date`'s today, the day lowered to that month's length: m/d/yyyy.
-month_after_today() {
-  local y m d ny nm last
-  read -r y m d < <(date +'%Y %-m %-d')
-  ny=$y nm=$((m + 1))
-  ((nm <= 12)) || { nm=1; ny=$((y + 1)); }
-  last=$(date -d "$ny-$nm-01 +1 month -1 day" +%-d)
-  ((d <= last)) || d=$last
-  echo "$nm/$d/$ny"
-}
-
-expected_before=$(month_after_today)
+# The form opens on a pinned today, the last of January of a leap year: a month on is the
+# last of February, 2/29/2028.
+export DAYPICK_TODAY=2028-01-31
+expected=2/29/2028
 "$demo" --trace "$work/trace" >"$work/demo.log" 2>&1 &
 demo_pid=$!
 pids="$pids $demo_pid"
@@ -66,10 +58,8 @@ cp "$work/now.png" "$out/e2e_window_picker.png"
 xdotool key alt+o
 wait_for 10 "the selection message" trace_has "msgInfo: Selection / " 1
 got=$(grep -m1 -F "msgInfo: Selection / " "$work/trace")
-expected_after=$(month_after_today)
-if [[ $got != "msgInfo: Selection / You selected $expected_before" &&
-      $got != "msgInfo: Selection / You selected $expected_after" ]]; then
-  fail "after Alt+C, PgDn, Alt+O: '$got', expected 'You selected $expected_before'"
+if [[ $got != "msgInfo: Selection / You selected $expected" ]]; then
+  fail "after Alt+C, PgDn, Alt+O: '$got', expected 'You selected $expected'"
 fi
 echo "ok: Alt+C, PgDn, Alt+O gives '${got#msgInfo: Selection / }'"
 xdotool key Return
