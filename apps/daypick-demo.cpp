@@ -208,6 +208,13 @@ int main(int argc, char** argv) {
         daypick::apps::defaultFormPath(DAYPICK_DEMO_BUILD_DIR, DAYPICK_BUILD_FORM_DIR).empty()
             ? DAYPICK_LOCALE_DIR
             : DAYPICK_BUILD_LOCALE_DIR);
+    // A day pinned in the environment that is no day is bad input, told before the form opens.
+    try {
+        (void)daypick::host::today();
+    } catch (const daypick::host::HostError& e) {
+        std::fprintf(stderr, "daypick-demo: %s\n", e.what());
+        return daypick::apps::kExitUsage;
+    }
     Options o;
     std::string text;
     bool toStdout = false;

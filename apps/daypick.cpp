@@ -204,6 +204,13 @@ int main(int argc, char** argv) {
     bindProgramCatalog(defaultFormPath(DAYPICK_APPS_BUILD_DIR, DAYPICK_BUILD_FORM_DIR).empty()
                            ? DAYPICK_LOCALE_DIR
                            : DAYPICK_BUILD_LOCALE_DIR);
+    // A day pinned in the environment that is no day is bad input, told before anything
+    // reads today.
+    try {
+        (void)host::today();
+    } catch (const host::HostError& e) {
+        return oneLine(code(ExitCode::Usage), e.what());
+    }
     try {
         CliRequest req;
         std::string text;

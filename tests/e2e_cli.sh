@@ -54,6 +54,18 @@ expect "--date-format %Y-%m-%d" 0 "2001-01-31"
 run_picker Next alt+o -- --calendar --text "Pick a day" --day 08 --month 3 --year 2027
 expect "--day 08 --month 3 --year 2027, PgDn" 0 "4/8/2027"
 
+# Today pinned in the environment: the picker opens on it, and PgDn clamps its day.
+launch="env DAYPICK_TODAY=2030-01-31" run_picker Next alt+o --
+expect "today pinned to 2030-01-31, PgDn, Alt+O" 0 "2/28/2030"
+# A pinned day that is no day is bad input (2), told on one line before anything is shown.
+for bad in 2030-02-30 30-01-31 yesterday; do
+  rc=0
+  DAYPICK_TODAY=$bad "$daypick" --year 2030 >"$work/out" 2>"$work/err.log" || rc=$?
+  [[ $rc == 2 && ! -s $work/out && $(cat "$work/err.log") == "daypick: DAYPICK_TODAY is no date: \"$bad\""* ]] ||
+    fail "DAYPICK_TODAY=$bad: exit $rc, stderr '$(cat "$work/err.log")'"
+  echo "ok: DAYPICK_TODAY=$bad: exit 2, $(cat "$work/err.log")"
+done
+
 # The window path maps no curses library (the terminal backend is a module of its own), and
 # no fontconfig while the forms' fonts are found by their installed files.
 check_maps() {
