@@ -304,12 +304,6 @@ WindowPlaces cascadeWindows(const Painter& painter, const HostView& host) {
     return places;
 }
 
-void renderDesktopPng(Painter& painter, const DesktopView& view, const std::string& path) {
-    Canvas c;
-    painter.paintDesktop(view, c);
-    savePng(c, path);
-}
-
 void renderFormPng(Painter& painter, const Object& root, const Object* focus,
                    const std::string& path, FieldState edit) {
     Canvas c;

@@ -31,7 +31,6 @@ DesktopView desktopView(const HostView& host, const WindowPlaces& places,
 WindowPlaces cascadeWindows(const Painter& painter, const HostView& host);
 
 // Paints and saves in one step.
-void renderDesktopPng(Painter& painter, const DesktopView& view, const std::string& path);
 void renderFormPng(Painter& painter, const Object& root, const Object* focus,
                    const std::string& path, FieldState edit = {});
 void renderFormPng(Painter& painter, const Form& form, const std::string& path);
