@@ -22,6 +22,7 @@
 #include "paint/offscreen.h"
 #include "paint/painter.h"
 #include "picker/protocol.h"
+#include "png_read.h"
 
 namespace daypick::host {
 namespace {
