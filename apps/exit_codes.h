@@ -26,7 +26,7 @@ struct ExitRow {
     std::string_view err;   // and on standard error
 };
 
-// The rows, in the order --help and the README give them.
+// The rows, in the order --help and the manual (docs/usage.md) give them.
 const std::vector<ExitRow>& exitTable();
 
 // The "Exit codes:" block of --help, one line per row.

@@ -7,18 +7,6 @@
 
 namespace daypick {
 
-bool uiFromName(const std::string& name, Ui& out) {
-    if (name == "auto")
-        out = Ui::Auto;
-    else if (name == "window")
-        out = Ui::Window;
-    else if (name == "terminal")
-        out = Ui::Terminal;
-    else
-        return false;
-    return true;
-}
-
 namespace {
 // Whether the environment names a display at all; without one no window is tried.
 bool displayNamed() {

@@ -15,9 +15,6 @@ namespace host {
 class Host;
 }
 
-// "window", "terminal" or "auto"; false for any other name.
-bool uiFromName(const std::string& name, Ui& out);
-
 struct StartedUi {
     std::unique_ptr<host::Backend> backend;  // null when none could start
     bool window = false;

@@ -132,8 +132,8 @@ DAYPICK_API std::optional<std::chrono::year_month_day> pickDate(
 DAYPICK_API PickResult pickOn(host::Host& host,
                               std::optional<std::chrono::year_month_day> defaultDate,
                               const std::string& prompt);
-// The same with options: of them the prompt, the captions, the range and the marks are read; the
-// rest belongs to the window pick() opens.
+// The same with options: of them the prompt, the captions, the first weekday, the range, the
+// marks and commonKeys are read; the rest belongs to the window pick() opens.
 DAYPICK_API PickResult pickOn(host::Host& host,
                               std::optional<std::chrono::year_month_day> defaultDate,
                               const PickOptions& options);

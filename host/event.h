@@ -72,7 +72,6 @@ class Event {
     // The built-in behaviour does not run (unless it already has).
     void disableDefault() { disabled_ = true; }
     bool defaultDisabled() const { return disabled_; }
-    bool defaultDone() const { return done_; }
 
     int errorCode() const { return errorCode_; }
     void setErrorCode(int code) { errorCode_ = code; }

@@ -8,8 +8,4 @@ const std::vector<MenuDef>& hostMenus() {
     return storedDesktopTexts().menus;
 }
 
-int menuForLetter(char letter) {
-    return menuForLetter(hostMenus(), letter);
-}
-
 }  // namespace daypick::host

@@ -27,8 +27,6 @@ struct MenuDef {
 // File (Exit) and Edit (Cut, Copy, Paste, Delete) as stored, in English; the host shows them
 // in the user's language (HostView::desktopTexts, desktop_texts.h).
 const std::vector<MenuDef>& hostMenus();
-// The menu of hostMenus() that Alt plus this letter opens (either case), or -1.
-int menuForLetter(char letter);
 
 // The menu bar now: which menu is dropped down, which of its items is highlighted, and which
 // of its items the active form takes (a refused command shows dimmed and cannot be chosen).

@@ -19,8 +19,6 @@ using WindowPlaces = std::map<std::uint64_t, std::pair<int, int>>;
 
 // Writes a canvas as a PNG file; HostError naming the file on failure.
 void savePng(const Canvas& canvas, const std::string& path);
-// Reads a PNG file into a canvas; HostError naming the file on failure.
-Canvas loadPng(const std::string& path);
 
 // What a live host shows: its open forms from the bottom window to the top one, the active
 // form's focus, the status line and the mouse shape; `box` adds a message box over them.
@@ -31,7 +29,6 @@ DesktopView desktopView(const HostView& host, const WindowPlaces& places,
 WindowPlaces cascadeWindows(const Painter& painter, const HostView& host);
 
 // Paints and saves in one step.
-void renderDesktopPng(Painter& painter, const DesktopView& view, const std::string& path);
 void renderFormPng(Painter& painter, const Object& root, const Object* focus,
                    const std::string& path, FieldState edit = {});
 void renderFormPng(Painter& painter, const Form& form, const std::string& path);

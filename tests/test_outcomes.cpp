@@ -213,18 +213,18 @@ TEST(ExitCodes, EveryFailedWriteIsSeen) {
     std::signal(SIGPIPE, old);
 }
 
-// --help gives each row of the table, and the README's exit-code table is the same table.
-TEST(ExitCodes, HelpAndReadmeGiveTheTable) {
-    std::ifstream in(DAYPICK_SOURCE_DIR "/README.md");
+// --help gives each row of the table, and the manual's exit-code table is the same table.
+TEST(ExitCodes, HelpAndManualGiveTheTable) {
+    std::ifstream in(DAYPICK_SOURCE_DIR "/docs/usage.md");
     ASSERT_TRUE(in.is_open());
-    std::stringstream readme;
-    readme << in.rdbuf();
+    std::stringstream manual;
+    manual << in.rdbuf();
     std::string help = apps::exitCodeHelp();
     ASSERT_EQ(apps::exitTable().size(), 7u);
     for (const apps::ExitRow& r : apps::exitTable()) {
         std::string row = "| " + std::string(r.end) + " | " + std::string(r.code) + " | " +
                           std::string(r.out) + " | " + std::string(r.err) + " |";
-        EXPECT_TRUE(contains(readme.str(), row)) << "README lacks: " << row;
+        EXPECT_TRUE(contains(manual.str(), row)) << "docs/usage.md lacks: " << row;
         EXPECT_TRUE(contains(help, std::string(r.end))) << "--help lacks: " << r.end;
     }
 }

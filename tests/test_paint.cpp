@@ -10,6 +10,7 @@
 
 #include "backends/script/script.h"
 #include "embed/picker_call.h"
+#include "host/desktop_texts.h"
 #include "host/error.h"
 #include "host/event.h"
 #include "host/host.h"
@@ -21,6 +22,7 @@
 #include "paint/offscreen.h"
 #include "paint/painter.h"
 #include "picker/protocol.h"
+#include "png_read.h"
 #include "temp_folder.h"
 
 namespace daypick::host {
@@ -1028,9 +1030,9 @@ TEST(PaintDesktop, MenuBarAndDropDowns) {
     ASSERT_EQ(menus.size(), 2u);
     EXPECT_EQ(menus[0].title, "File");
     EXPECT_EQ(menus[1].title, "Edit");
-    EXPECT_EQ(menuForLetter('f'), 0);
-    EXPECT_EQ(menuForLetter('E'), 1);
-    EXPECT_EQ(menuForLetter('x'), -1);
+    EXPECT_EQ(menuForLetter(menus, 'f'), 0);
+    EXPECT_EQ(menuForLetter(menus, 'E'), 1);
+    EXPECT_EQ(menuForLetter(menus, 'x'), -1);
     using Part = DesktopHit::Part;
     struct Case {
         int menu;

@@ -1,5 +1,6 @@
-// The window backend's start and its services; frames are in window_frame.cpp, input in
-// window_input.cpp, menus and message boxes in window_menus.cpp.
+// The window backend's start and its services; the connection to the display is in
+// window_connect.cpp, frames in window_frame.cpp, input in window_input.cpp (the host's menus
+// and message boxes are drawn with each frame and take the pointer there).
 #include "backends/window/window.h"
 
 #include <SDL.h>

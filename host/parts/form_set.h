@@ -58,7 +58,6 @@ class RunningOn {
     RunningOn& operator=(const RunningOn&) = delete;
 
   private:
-    void lastReturned();
     Form& f_;
 };
 

@@ -18,7 +18,7 @@ echo "cmake consumer: $out"
 [[ $out == 2001-02-28 ]]
 libdir=$(dirname "$(find "$tmp/prefix" -name daypick.pc | head -1)")
 export PKG_CONFIG_PATH=$libdir
-# The README's pkg-config line, as written there.
+# The pkg-config line of docs/api.md, as written there.
 g++ -std=c++20 $(pkg-config --cflags daypick) "$src/consumer/main.cpp" -o "$tmp/pc-consumer" \
     $(pkg-config --libs daypick) -Wl,-rpath,"$(pkg-config --variable=libdir daypick)"
 out=$("$tmp/pc-consumer")
@@ -35,6 +35,18 @@ grep -q pickDate "$tmp/readme/app.cpp" && grep -q target_link_libraries "$tmp/re
 cmake -S "$tmp/readme" -B "$tmp/readme/build" -DCMAKE_PREFIX_PATH="$tmp/prefix" >/dev/null
 cmake --build "$tmp/readme/build" >/dev/null
 echo "README example: built with CMake"
+# The C++ examples of docs/api.md, as written there, each built with its pkg-config line.
+mkdir -p "$tmp/api"
+awk -v dir="$tmp/api" '/^```cpp$/{n++; on=1; next} on&&/^```/{on=0} on{print > (dir "/example" n ".cpp")}' \
+  "$src/../../docs/api.md"
+n=0
+for f in "$tmp"/api/example*.cpp; do
+  g++ -std=c++20 $(pkg-config --cflags daypick) "$f" -o "${f%.cpp}" \
+      $(pkg-config --libs daypick) -Wl,-rpath,"$(pkg-config --variable=libdir daypick)"
+  n=$((n + 1))
+done
+[[ $n -ge 2 ]] || { echo "docs/api.md: $n C++ examples"; exit 1; }
+echo "docs/api.md examples: $n built with pkg-config"
 
 # Only the public headers are installed, under include/daypick/.
 inc=$(pkg-config --variable=includedir daypick)
