@@ -7,7 +7,6 @@
 #include <algorithm>
 #include <atomic>
 #include <cerrno>
-#include <cstring>
 
 namespace daypick::terminal {
 
@@ -32,7 +31,7 @@ void noteTaken(int fd, const termios& found, std::string_view undo) {
     gTaken.fd = fd;
     gTaken.found = found;
     gTaken.undoLen = std::min(undo.size(), kMaxUndoBytes);
-    std::memcpy(gTaken.undo, undo.data(), gTaken.undoLen);
+    std::copy_n(undo.begin(), gTaken.undoLen, gTaken.undo);
     gArmed.store(true);
 }
 
