@@ -23,10 +23,13 @@ flags() {
 }
 
 failures=0
-# program | signal (none: no signal, the start is refused) | TERM | exit
-while IFS='|' read -r prog sig term code; do
+# program | TERM | how | signal | exit
+# how: kill (the signal while it shows); after-stop (kill -TSTP, kill -CONT, the terminal taken
+# again, then the signal); while-stopped (kill -TSTP, the signal, kill -CONT); refused (the
+# start, no signal).
+while IFS='|' read -r prog term how sig code; do
   [[ -z $prog || $prog == \#* ]] && continue
-  for f in prog sig term code; do
+  for f in prog term how sig code; do
     v=${!f}
     v=${v#"${v%%[![:space:]]*}"}
     printf -v "$f" '%s' "${v%"${v##*[![:space:]]}"}"
@@ -35,8 +38,7 @@ while IFS='|' read -r prog sig term code; do
     daypick) cmd=("$daypick" --ui terminal --date 12/25/1994) shows="December 1994" ;;
     demo) cmd=("$demo" --ui terminal) shows="Daypick Demonstration Form" ;;
   esac
-  name="$prog, TERM=$term, no signal"
-  [[ $sig == none ]] || name="$prog, TERM=$term, SIG$sig"
+  name="$prog, TERM=$term, $how${sig:+, SIG$sig}"
   rm -f "$work"/{out,err,rc,pid,stty.before,stty.after}
   # The pane's shell keeps no core file; it outlives the pane to tell the exit status.
   cat >"$work/run.sh" <<RUN
@@ -50,10 +52,21 @@ RUN
   tmux -S "$sock" kill-server 2>/dev/null || true
   wait_for 5 "the last tmux server to go" eval '! tmux -S "$sock" has-session 2>/dev/null'
   tmux -S "$sock" new-session -d -x 80 -y 24 "bash $work/run.sh; sleep 600"
-  if [[ $sig != none ]]; then
+  if [[ $how != refused ]]; then
     wait_for 10 "$prog on the screen" eval 'screen | grep -q "$shows"'
-    [[ $(flags) == 1??110 ]] || fail "$name: the modes are not on before the signal ($(flags))"
-    kill -s "$sig" "$(cat "$work/pid")"
+    taken() { [[ $(flags) == 1??110 ]]; }
+    taken || fail "$name: the modes are not on ($(flags))"
+    pid=$(cat "$work/pid")
+    if [[ $how != kill ]]; then
+      kill -TSTP "$pid"
+      wait_for 5 "$prog to stop" eval '[[ $(ps -o stat= -p "$pid") == T* ]]'
+      [[ $how == while-stopped ]] && kill -s "$sig" "$pid"
+      kill -CONT "$pid"
+    fi
+    if [[ $how != while-stopped ]]; then
+      wait_for 5 "the terminal taken ($name)" taken
+      kill -s "$sig" "$pid"
+    fi
   fi
   wait_for 10 "$prog to end ($name)" test -s "$work/rc"
   wait_for 5 "the shell after $prog" test -e "$work/stty.after"
@@ -67,19 +80,21 @@ RUN
     failures=$((failures + 1))
   fi
 done <<'TABLE'
-daypick | SEGV  | xterm-256color | 139
-daypick | ABRT  | xterm-256color | 134
-daypick | BUS   | xterm-256color | 135
-daypick | FPE   | xterm-256color | 136
-daypick | ILL   | xterm-256color | 132
-daypick | USR1  | xterm-256color | 138
-daypick | USR2  | xterm-256color | 140
-daypick | ALRM  | xterm-256color | 142
-daypick | SEGV  | screen         | 139
-daypick | none  | dumb           | 3
-demo    | SEGV  | xterm-256color | 139
-demo    | USR1  | xterm-256color | 138
-demo    | none  | dumb           | 3
+daypick | xterm-256color | kill          | SEGV | 139
+daypick | xterm-256color | kill          | ABRT | 134
+daypick | xterm-256color | kill          | BUS  | 135
+daypick | xterm-256color | kill          | FPE  | 136
+daypick | xterm-256color | kill          | ILL  | 132
+daypick | xterm-256color | kill          | USR1 | 138
+daypick | xterm-256color | kill          | USR2 | 140
+daypick | xterm-256color | kill          | ALRM | 142
+daypick | screen         | kill          | SEGV | 139
+daypick | xterm-256color | after-stop    | USR1 | 138
+daypick | xterm-256color | while-stopped | USR1 | 138
+daypick | dumb           | refused       |      | 3
+demo    | xterm-256color | kill          | SEGV | 139
+demo    | xterm-256color | kill          | USR1 | 138
+demo    | dumb           | refused       |      | 3
 TABLE
 ((failures == 0)) || { echo "$failures row(s) failed"; exit 1; }
 echo "terminal deaths test passed"
