@@ -1,7 +1,8 @@
 // daypick-demo: the demonstration form in a window, or rendered to a PNG file with no display.
 // Its signals are handled as daypick's are (apps/stop_signals.h): SIGINT, SIGTERM, SIGHUP and
 // SIGQUIT end the form with the window closed or the terminal given back, and the program then
-// ends by the same signal (128 + N); a SIGTSTP from outside stops it as Ctrl+Z does.
+// ends by the same signal (128 + N); a SIGTSTP from outside stops it as Ctrl+Z does. A
+// crash, or a signal nothing catches, gives the terminal back first (apps/fatal_signals.h).
 #include <malloc.h>
 
 #include <cctype>
@@ -17,6 +18,7 @@
 #include <vector>
 
 #include "apps/cli_options.h"
+#include "apps/fatal_signals.h"
 #include "apps/form_path.h"
 #include "apps/program_text.h"
 #include "apps/shown_value.h"
@@ -202,6 +204,7 @@ int main(int argc, char** argv) {
     // 0.2 MiB resident) for a few milliseconds of work.
     mallopt(M_ARENA_MAX, 1);
     daypick::apps::installStopSignals(gStop);
+    daypick::apps::installFatalSignals(&daypick::terminalEmergencyRestore);
     // The user's whole locale: the calendar's names, the translations.
     std::setlocale(LC_ALL, "");
     daypick::apps::bindProgramCatalog(

@@ -5,7 +5,9 @@
 // SIGHUP and SIGQUIT are stored into the stop request the picker watches, and the program then
 // ends by the same signal, so that its caller sees 128 + N; a SIGTSTP from outside stops it as
 // Ctrl+Z does, the terminal given back meanwhile. SIGPIPE is ignored: a broken pipe is a
-// failed write, reported with exit code 4.
+// failed write, reported with exit code 4. A crash, or a signal nothing catches (SIGUSR1,
+// SIGALRM...), still gives the terminal back before the signal ends the program
+// (apps/fatal_signals.h).
 #include "embed/daypick.h"
 
 #include <fcntl.h>
@@ -22,6 +24,7 @@
 
 #include "apps/cli_options.h"
 #include "apps/exit_codes.h"
+#include "apps/fatal_signals.h"
 #include "apps/form_path.h"
 #include "apps/output.h"
 #include "apps/program_text.h"
@@ -29,6 +32,7 @@
 #include "apps/stop_signals.h"
 #include "backends/offscreen/offscreen.h"
 #include "embed/picker_call.h"
+#include "embed/terminal_module.h"
 #include "embed/window_module.h"
 #include "host/host.h"
 
@@ -198,6 +202,7 @@ int main(int argc, char** argv) {
     mallopt(M_ARENA_MAX, 1);
     bool stdoutClosed = reserveStandardStreams();
     installStopSignals(gStop);
+    installFatalSignals(&terminalEmergencyRestore);
     // The user's whole locale: the calendar's names and first weekday, the translations, the
     // names in --date-format. The printed date and the typed forms stay month/day/year.
     std::setlocale(LC_ALL, "");

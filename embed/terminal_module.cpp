@@ -2,6 +2,7 @@
 // libdaypick-terminal.so.
 #include "embed/terminal_module.h"
 
+#include "backends/terminal/term_emergency.h"
 #include "backends/terminal/terminal.h"
 
 namespace daypick {
@@ -22,7 +23,7 @@ void restore(host::Backend& backend) {
     static_cast<terminal::TerminalBackend&>(backend).restore();
 }
 
-const TerminalModule kModule{&start, &restore};
+const TerminalModule kModule{&start, &restore, &terminal::emergencyRestore};
 
 }  // namespace
 

@@ -22,11 +22,20 @@ struct TerminalModule {
     // Gives the terminal back as it was found, before the backend goes (its destructor does
     // the same).
     void (*restore)(host::Backend& backend);
+    // The terminal's modes as they were found and the alternate screen, mouse reporting, the
+    // cursor and attributes as before, put back by write and tcsetattr alone; nothing when no
+    // terminal is taken. Async-signal-safe, for a process about to die of a signal.
+    void (*emergencyRestore)() noexcept;
 };
 
 // The module, loaded on first use; null, with the reason, when it cannot be loaded. Exported
 // for daypick's own programs (daypick-demo's terminal); not installed.
 DAYPICK_API const TerminalModule* terminalModule(std::string& error);
+
+// The loaded module's emergencyRestore; nothing when the module was never loaded (a picker in a
+// window, or none yet). Async-signal-safe: for the fatal-signal handlers of daypick's own
+// programs (the library installs none). Exported for them; not installed.
+DAYPICK_API void terminalEmergencyRestore() noexcept;
 
 }  // namespace daypick
 

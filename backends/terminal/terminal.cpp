@@ -14,6 +14,7 @@
 #include <cstring>
 #include <iterator>
 
+#include "backends/terminal/term_emergency.h"
 #include "host/event_wait.h"
 #include "host/form.h"
 #include "host/host_view.h"
@@ -25,6 +26,17 @@ namespace {
 // SGR 1006 mouse reports: presses, releases, drags and every move.
 constexpr const char* kMouseOn = "\033[?1000h\033[?1002h\033[?1003h\033[?1006h";
 constexpr const char* kMouseOff = "\033[?1006l\033[?1003l\033[?1002l\033[?1000l";
+
+// What leaves everything start() turns on, for the emergency restore: mouse reporting off,
+// attributes reset, the cursor shown, the alternate screen left, as this terminal type says.
+std::string undoBytes() {
+    std::string undo = kMouseOff;
+    for (const char* cap : {"sgr0", "cnorm", "rmcup"}) {
+        const char* s = tigetstr(cap);
+        if (s && s != reinterpret_cast<char*>(-1)) undo += s;
+    }
+    return undo;
+}
 
 void writeAll(int fd, const char* s) {
     std::size_t n = std::strlen(s);
@@ -70,23 +82,30 @@ bool TerminalBackend::start(std::string& error) {
     for (std::size_t i = 0; i < std::size(kCallersSignals); ++i)
         sigaction(kCallersSignals[i], nullptr, &saved[i]);
     const std::string type = term && *term ? term : "xterm";
+    // newterm already sets modes of its own (no echo, no CR-NL mapping): a terminal refused
+    // gets back the ones it had, and a process that dies from here on puts them back.
+    termios found{};
+    const bool foundModes = tcgetattr(fd_, &found) == 0;
+    if (foundModes) noteTaken(fd_, found, {});
+    auto refuse = [&](std::string why) {
+        noteClosed();
+        if (foundModes) tcsetattr(fd_, TCSADRAIN, &found);
+        std::fclose(f);
+        fd_ = -1;
+        error = std::move(why);
+        return false;
+    };
     screen_ = newterm(type.c_str(), f, f);
     for (std::size_t i = 0; i < std::size(kCallersSignals); ++i)
         sigaction(kCallersSignals[i], &saved[i], nullptr);
-    if (!screen_) {
-        std::fclose(f);
-        error = "the terminal type '" + type + "' is unknown";
-        return false;
-    }
+    if (!screen_) return refuse("the terminal type '" + type + "' is unknown");
     // A terminal that cannot move its cursor (dumb, a printing one) cannot show a form.
     set_term(screen_);
     const char* cup = tigetstr("cup");
     if (!cup || cup == reinterpret_cast<char*>(-1)) {
         delscreen(screen_);
         screen_ = nullptr;
-        std::fclose(f);
-        error = "the terminal type '" + type + "' cannot move the cursor";
-        return false;
+        return refuse("the terminal type '" + type + "' cannot move the cursor");
     }
     tty_ = f;
     started_ = true;
@@ -113,6 +132,7 @@ bool TerminalBackend::start(std::string& error) {
         tcsetattr(fd_, TCSANOW, &t);
         def_prog_mode();
     }
+    if (foundModes) noteTaken(fd_, found, undoBytes());
     writeAll(fd_, kMouseOn);
     getmaxyx(stdscr, rows_, cols_);
     dirty_ = true;
@@ -147,6 +167,7 @@ void TerminalBackend::suspendProcess() {
 }
 
 void TerminalBackend::giveBack() {
+    noteGivenBack();
     writeAll(fd_, kMouseOff);
     curs_set(1);
     endwin();
@@ -156,6 +177,7 @@ void TerminalBackend::giveBack() {
 // stops the process again by SIGTTOU where it is now in the background), then the mouse
 // reporting goes on.
 void TerminalBackend::takeBack() {
+    noteTakenAgain();
     clearok(curscr, TRUE);
     dirty_ = true;
     draw();
@@ -175,6 +197,7 @@ void TerminalBackend::restore() {
         curs_set(1);
         endwin();
     }
+    noteClosed();
     delscreen(screen_);
     screen_ = nullptr;
     std::fclose(static_cast<std::FILE*>(tty_));

@@ -106,7 +106,8 @@ for so in libdaypick.so libdaypick-host.so libdaypick-paint.so.$abi daypick/libd
 done
 extra=$(nm -D --defined-only -C "$lib/libdaypick.so" | awk '$2 ~ /^[TWDBRV]$/' | cut -d' ' -f3- \
   | grep -v -e '^daypick::pick(' -e '^daypick::pickDate(' -e '^daypick::pickOn(' \
-            -e '^daypick::windowModule(' -e '^daypick::terminalModule(' || true)
+            -e '^daypick::windowModule(' -e '^daypick::terminalModule(' \
+            -e '^daypick::terminalEmergencyRestore(' || true)
 [[ -z $extra ]] || { echo "libdaypick exports more than its API:"; echo "$extra"; exit 1; }
 if nm -D --defined-only -C "$lib/libdaypick-host.so" "$lib/libdaypick-paint.so.$abi" | grep -q ' nlohmann::'; then
   echo "the host exports nlohmann-json's instantiations"; exit 1
