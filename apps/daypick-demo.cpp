@@ -17,7 +17,6 @@
 #include <vector>
 
 #include "apps/cli_options.h"
-#include "apps/form_path.h"
 #include "apps/program_text.h"
 #include "apps/shown_value.h"
 #include "apps/stop_signals.h"
@@ -204,10 +203,7 @@ int main(int argc, char** argv) {
     daypick::apps::installStopSignals(gStop);
     // The user's whole locale: the calendar's names, the translations.
     std::setlocale(LC_ALL, "");
-    daypick::apps::bindProgramCatalog(
-        daypick::apps::defaultFormPath(DAYPICK_DEMO_BUILD_DIR, DAYPICK_BUILD_FORM_DIR).empty()
-            ? DAYPICK_LOCALE_DIR
-            : DAYPICK_BUILD_LOCALE_DIR);
+    daypick::apps::bindProgramCatalog(daypick::apps::programCatalogFolder());
     Options o;
     std::string text;
     bool toStdout = false;
@@ -215,8 +211,6 @@ int main(int argc, char** argv) {
         std::fprintf(toStdout ? stdout : stderr, "%s\n", text.c_str());
         return status;
     }
-    if (o.formPath.empty())
-        o.formPath = daypick::apps::defaultFormPath(DAYPICK_DEMO_BUILD_DIR, DAYPICK_BUILD_FORM_DIR);
     try {
         if (!o.screenshot.empty()) return screenshot(o);
         const int status =
