@@ -13,8 +13,13 @@ tmp=$(mktemp -d)
 trap 'rm -rf "$tmp"' EXIT
 fail() { echo "FAIL: $*" >&2; exit 1; }
 
-# The first line of a program's --help in German (the test build's locales).
-help_line() { LC_ALL=de_DE.UTF-8 LANGUAGE= LOCPATH=$locpath "$1" --help | head -n1; }
+# The first line of a program's --help in German (the test build's locales), all of it read:
+# a pipe closed early would fail the program's writes.
+help_line() {
+  local out
+  out=$(LC_ALL=de_DE.UTF-8 LANGUAGE= LOCPATH=$locpath "$1" --help)
+  echo "${out%%$'\n'*}"
+}
 speaks_german() {
   local root=$1 prog line want
   for prog in daypick daypick-demo; do

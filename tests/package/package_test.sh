@@ -106,7 +106,8 @@ for prog in daypick daypick-demo; do
     daypick) want="ein Datum in einem Kalenderfenster wählen und ausgeben" ;;
     daypick-demo) want="das Daypick-Demonstrationsformular in einem Fenster zeigen" ;;
   esac
-  line=$(LC_ALL=de_DE.UTF-8 LANGUAGE= LOCPATH=$locpath "$tmp/x/usr/bin/$prog" --help | head -n1)
+  help=$(LC_ALL=de_DE.UTF-8 LANGUAGE= LOCPATH=$locpath "$tmp/x/usr/bin/$prog" --help)
+  line=${help%%$'\n'*}
   echo "unpacked usr/bin/$prog --help: $line"
   [[ $line == "$want" ]] || fail "the unpacked $prog --help begins '$line', not '$want'"
 done
