@@ -19,7 +19,6 @@
 
 #include "apps/cli_options.h"
 #include "apps/fatal_signals.h"
-#include "apps/form_path.h"
 #include "apps/program_text.h"
 #include "apps/shown_value.h"
 #include "apps/stop_signals.h"
@@ -207,10 +206,7 @@ int main(int argc, char** argv) {
     daypick::apps::installFatalSignals(&daypick::terminalEmergencyRestore);
     // The user's whole locale: the calendar's names, the translations.
     std::setlocale(LC_ALL, "");
-    daypick::apps::bindProgramCatalog(
-        daypick::apps::defaultFormPath(DAYPICK_DEMO_BUILD_DIR, DAYPICK_BUILD_FORM_DIR).empty()
-            ? DAYPICK_LOCALE_DIR
-            : DAYPICK_BUILD_LOCALE_DIR);
+    daypick::apps::bindProgramCatalog(daypick::apps::programCatalogFolder());
     // A day pinned in the environment that is no day is bad input, told before the form opens.
     try {
         (void)daypick::host::today();
@@ -225,8 +221,6 @@ int main(int argc, char** argv) {
         std::fprintf(toStdout ? stdout : stderr, "%s\n", text.c_str());
         return status;
     }
-    if (o.formPath.empty())
-        o.formPath = daypick::apps::defaultFormPath(DAYPICK_DEMO_BUILD_DIR, DAYPICK_BUILD_FORM_DIR);
     try {
         if (!o.screenshot.empty()) return screenshot(o);
         const int status =

@@ -25,7 +25,6 @@
 #include "apps/cli_options.h"
 #include "apps/exit_codes.h"
 #include "apps/fatal_signals.h"
-#include "apps/form_path.h"
 #include "apps/output.h"
 #include "apps/program_text.h"
 #include "apps/shown_value.h"
@@ -206,9 +205,7 @@ int main(int argc, char** argv) {
     // The user's whole locale: the calendar's names and first weekday, the translations, the
     // names in --date-format. The printed date and the typed forms stay month/day/year.
     std::setlocale(LC_ALL, "");
-    bindProgramCatalog(defaultFormPath(DAYPICK_APPS_BUILD_DIR, DAYPICK_BUILD_FORM_DIR).empty()
-                           ? DAYPICK_LOCALE_DIR
-                           : DAYPICK_BUILD_LOCALE_DIR);
+    bindProgramCatalog(programCatalogFolder());
     // A day pinned in the environment that is no day is bad input, told before anything
     // reads today.
     try {
@@ -233,8 +230,6 @@ int main(int argc, char** argv) {
                     programText("cannot write the help to standard output: {why}", {{"why", why}}));
             return c;
         }
-        if (req.formPath.empty())
-            req.formPath = defaultFormPath(DAYPICK_APPS_BUILD_DIR, DAYPICK_BUILD_FORM_DIR);
         if (!req.screenshot.empty()) return screenshot(req);
         return runPicker(req, stdoutClosed);
     } catch (const std::exception& e) {

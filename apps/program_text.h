@@ -7,7 +7,16 @@
 #include <string>
 #include <utility>
 
+#include "host/internal/install_dirs.h"
+
 namespace daypick::apps {
+
+// The folder of the "daypick" catalog, found from the host library's folder as the forms'
+// catalogs are: beside the forms installed with it when they have their own (the build
+// tree's), else the installed catalogs' folder.
+inline std::string programCatalogFolder() {
+    return host::catalogFolderFor(host::installedFormFolder());
+}
 
 // Binds the catalog to `dir` (LANG/LC_MESSAGES/daypick.mo under it), as UTF-8. Called by the
 // programs' main before any text is looked up; a program's own global state, never the

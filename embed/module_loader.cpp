@@ -3,8 +3,7 @@
 
 #include <dlfcn.h>
 
-#include <filesystem>
-
+#include "host/internal/install_dirs.h"
 #include "host/internal/module_file.h"
 
 namespace daypick {
@@ -12,17 +11,25 @@ namespace daypick {
 namespace {
 // An address inside libdaypick, for finding its folder.
 void folderMark() {}
+
+// The folder of libdaypick, resolved once, as it is loaded: a caller that changes folder
+// later never moves where the modules are looked for.
+const std::string& libraryFolder() {
+    static const std::string folder = host::loadedFileFolder(reinterpret_cast<void*>(&folderMark));
+    return folder;
+}
+[[maybe_unused]] const std::string& gResolvedAtLoad = libraryFolder();
 }  // namespace
 
 LoadedModule loadModule(const char* file, const char* entry, const char* what,
                         const void* (*call)(void* entry)) {
     LoadedModule out;
-    Dl_info self{};
-    if (!dladdr(reinterpret_cast<void*>(&folderMark), &self) || !self.dli_fname) {
+    const std::string& folder = libraryFolder();
+    if (folder.empty()) {
         out.why = "cannot find the folder of libdaypick";
         return out;
     }
-    std::string path = (std::filesystem::path(self.dli_fname).parent_path() / file).string();
+    std::string path = folder + "/" + file;
     std::string error;
     void* lib = host::openModuleFile(path, error);  // kept loaded for the life of the process
     if (!lib) {

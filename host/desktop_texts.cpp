@@ -9,6 +9,7 @@
 
 #include "host/calendar_names.h"
 #include "host/event.h"
+#include "host/internal/install_dirs.h"
 
 namespace daypick::host {
 
@@ -100,7 +101,8 @@ Catalog desktopCatalog(const std::string& moduleDir) {
         }
     }
     if (!bound) {
-        bindtextdomain(kDomain, DAYPICK_LOCALE_DIR);
+        if (const std::string installed = installedLocaleFolder(); !installed.empty())
+            bindtextdomain(kDomain, installed.c_str());
         bound = true;
     }
     bind_textdomain_codeset(kDomain, "UTF-8");

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 
+#include "host/internal/install_dirs.h"
 #include "parts/field_editor.h"
 #include "parts/focus.h"
 #include "parts/form_link.h"
@@ -67,11 +68,8 @@ struct Host::Parts final : FormLink {
 Host::Host(Backend& backend) : backend_(backend), p_(std::make_unique<Parts>(*this)) {
     if (backend_.host_) throw MisuseError("The backend already serves another host");
     backend_.host_ = this;
-    if (std::string beside = Modules::formDirBesideLibrary(); !beside.empty())
-        settings_.formPath.push_back(beside);
-#ifdef DAYPICK_DEFAULT_FORM_DIR
-    settings_.formPath.push_back(DAYPICK_DEFAULT_FORM_DIR);
-#endif
+    if (std::string installed = installedFormFolder(); !installed.empty())
+        settings_.formPath.push_back(installed);
 }
 
 Host::~Host() {

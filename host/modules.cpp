@@ -46,15 +46,6 @@ bool isValidFormName(const std::string& name) {
     });
 }
 
-std::string Modules::formDirBesideLibrary() {
-    Dl_info info{};
-    if (!::dladdr(reinterpret_cast<void*>(&isValidFormName), &info) || !info.dli_fname) return {};
-    std::string lib = info.dli_fname;
-    auto slash = lib.rfind('/');
-    if (slash == std::string::npos) return {};
-    return lib.substr(0, slash) + "/daypick/forms";
-}
-
 void Modules::add(ModuleInfo info) {
     if (!isValidFormName(info.name))
         throw MisuseError("'" + info.name + "' is not a valid form name");

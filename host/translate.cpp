@@ -5,10 +5,10 @@
 
 #include <algorithm>
 #include <cstring>
-#include <filesystem>
 #include <mutex>
 #include <set>
 
+#include "host/internal/install_dirs.h"
 #include "host/object.h"
 
 namespace daypick::host {
@@ -22,7 +22,7 @@ void bindOnce(const std::string& domain, const std::string& dir) {
     static std::set<std::string> bound;
     std::lock_guard<std::mutex> lock(m);
     if (!bound.insert(domain).second) return;
-    bindtextdomain(domain.c_str(), dir.c_str());
+    if (!dir.empty()) bindtextdomain(domain.c_str(), dir.c_str());
     bind_textdomain_codeset(domain.c_str(), "UTF-8");
 }
 
@@ -58,10 +58,7 @@ bool messagesUntranslated() {
 }
 
 Catalog moduleCatalog(const std::string& formName, const std::string& moduleDir) {
-    std::error_code ec;
-    const std::string beside = moduleDir.empty() ? std::string() : moduleDir + "/locale";
-    const bool own = !beside.empty() && std::filesystem::is_directory(beside, ec);
-    return Catalog("daypick-" + formName, own ? beside : std::string(DAYPICK_LOCALE_DIR));
+    return Catalog("daypick-" + formName, catalogFolderFor(moduleDir));
 }
 
 bool isTranslatableText(std::string_view text) {

@@ -18,6 +18,7 @@
 #include "backends/window/x11_direct.h"
 #include "host/form.h"
 #include "host/host_view.h"
+#include "host/internal/install_dirs.h"
 #include "host/internal/module_file.h"
 
 namespace daypick::host {
@@ -27,15 +28,21 @@ namespace {
 constexpr const char* kAccessModule = "libdaypick-access.so";
 constexpr int kMaxWaitFds = 32;
 
+const access::AccessModule* accessModule();
+
+// The folder of the file holding this code, resolved once, as it is loaded.
+const std::string& ownFolder() {
+    static const std::string folder = loadedFileFolder(reinterpret_cast<void*>(&accessModule));
+    return folder;
+}
+[[maybe_unused]] const std::string& gResolvedAtLoad = ownFolder();
+
 // The bridge's module, loaded once for the process (never unloaded: GLib's types stay
 // registered); null when it is not beside this code or cannot be loaded.
 const access::AccessModule* accessModule() {
     static const access::AccessModule* module = []() -> const access::AccessModule* {
-        Dl_info self{};
-        if (!dladdr(reinterpret_cast<void*>(&accessModule), &self) || !self.dli_fname)
-            return nullptr;
-        std::string path =
-            (std::filesystem::path(self.dli_fname).parent_path() / kAccessModule).string();
+        if (ownFolder().empty()) return nullptr;
+        std::string path = ownFolder() + "/" + kAccessModule;
         std::error_code ec;
         if (!std::filesystem::exists(path, ec)) return nullptr;
         std::string error;

@@ -32,9 +32,6 @@ class Modules {
     // The form path as one text, folders separated by ':'.
     std::string pathText() const;
 
-    // The installed form folder beside this library (lib/daypick/forms), or empty.
-    static std::string formDirBesideLibrary();
-
   private:
     const ModuleInfo* loadFromPath(const std::string& name);
 

@@ -5,9 +5,11 @@
 # install rules install (man pages and completions among them), no path of the build machine
 # left in it, and, when lintian is installed, no error or warning of lintian's. Exits 77
 # (skipped) when dpkg-deb or dpkg-shlibdeps is missing.
-# Usage: package_test.sh BUILD_DIR SOURCE_DIR VERSION
+# Unpacked into a fresh root, its programs speak German in a German locale (LOCPATH: the
+# test build's locales).
+# Usage: package_test.sh BUILD_DIR SOURCE_DIR VERSION LOCPATH
 set -euo pipefail
-build=$1 src=$2 version=$3
+build=$1 src=$2 version=$3 locpath=$4
 for tool in dpkg-deb dpkg-shlibdeps cpack; do
   command -v "$tool" >/dev/null || { echo "skipped: $tool is missing (package dpkg-dev)"; exit 77; }
 done
@@ -94,7 +96,21 @@ leaks=$(grep -rlF -e "$build" -e "$src" "$tmp/x" --include='*.pc' --include='*.c
 while read -r elf; do
   runpath=$(readelf -d "$elf" | grep -E 'RPATH|RUNPATH' || true)
   [[ $runpath != *"$build"* ]] || fail "$elf keeps the build tree's run path: $runpath"
+  found=$(strings -a "$elf" | grep -F -e "$build" -e "$src" || true)
+  [[ -z $found ]] || fail "${elf#"$tmp/x/"} holds the build machine's paths: $found"
 done < <(find "$tmp/x/usr" -type f \( -name '*.so*' -o -path '*/bin/*' \))
+# The unpacked tree, in a folder of its own, speaks the user's language: the programs find the
+# catalogs beside their libraries, not where the build was configured to install.
+for prog in daypick daypick-demo; do
+  case $prog in
+    daypick) want="ein Datum in einem Kalenderfenster wählen und ausgeben" ;;
+    daypick-demo) want="das Daypick-Demonstrationsformular in einem Fenster zeigen" ;;
+  esac
+  help=$(LC_ALL=de_DE.UTF-8 LANGUAGE= LOCPATH=$locpath "$tmp/x/usr/bin/$prog" --help)
+  line=${help%%$'\n'*}
+  echo "unpacked usr/bin/$prog --help: $line"
+  [[ $line == "$want" ]] || fail "the unpacked $prog --help begins '$line', not '$want'"
+done
 # The package as a distribution would take it: lintian's errors and warnings are failures
 # (its overrides, in cmake/debian/lintian-overrides, say which rules do not fit one package).
 if command -v lintian >/dev/null; then
