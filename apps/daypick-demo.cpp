@@ -19,6 +19,7 @@
 
 #include "apps/cli_options.h"
 #include "apps/fatal_signals.h"
+#include "apps/output.h"
 #include "apps/program_text.h"
 #include "apps/shown_value.h"
 #include "apps/stop_signals.h"
@@ -39,7 +40,12 @@ constexpr const char* kPickerForm = "DAYPICK";
 
 using Options = daypick::apps::DemoRequest;
 
-StopRequest gStop;
+// The stop request of the signals, made on first use in main once the standard descriptors are
+// secured: its eventfd must never take the number of a closed standard stream.
+StopRequest& stopRequest() {
+    static StopRequest stop;
+    return stop;
+}
 // The signal that ended the form, for the program to end by once everything is given back.
 int gEndedBy = 0;
 
@@ -136,7 +142,8 @@ int runWindow(const Options& o, std::chrono::steady_clock::time_point t0) {
     settings.scale = o.scale;
     settings.fastStart = true;  // this program's own environment
     if (!window || !window->startAtFirstFrame(settings, backend, error)) return noDisplay(error);
-    backend.backend->setStop(&gStop);  // the display connects with the first frame, after this
+    backend.backend->setStop(
+        &stopRequest());  // the display connects with the first frame, after this
     Host host(*backend.backend);
     if (!o.formPath.empty()) host.settings().formPath = o.formPath;
     TraceFile trace;
@@ -172,7 +179,7 @@ int runTerminal(const Options& o) {
     std::string error;
     const daypick::TerminalModule* terminal = daypick::terminalModule(error);
     std::unique_ptr<daypick::host::Backend> backend =
-        terminal ? terminal->start(daypick::TerminalSettings{}, &gStop, error) : nullptr;
+        terminal ? terminal->start(daypick::TerminalSettings{}, &stopRequest(), error) : nullptr;
     if (!backend) {
         std::fprintf(stderr, "daypick-demo: %s\n", error.c_str());
         return daypick::apps::kExitCannotShow;
@@ -202,7 +209,8 @@ int main(int argc, char** argv) {
     // One malloc arena: the painter's start-up thread would keep one of its own (about
     // 0.2 MiB resident) for a few milliseconds of work.
     mallopt(M_ARENA_MAX, 1);
-    daypick::apps::installStopSignals(gStop);
+    daypick::apps::reserveStandardStreams();
+    daypick::apps::installStopSignals(stopRequest());
     daypick::apps::installFatalSignals(&daypick::terminalEmergencyRestore);
     // The user's whole locale: the calendar's names, the translations.
     std::setlocale(LC_ALL, "");

@@ -44,23 +44,11 @@ constexpr int code(ExitCode c) {
     return static_cast<int>(c);
 }
 
-host::StopRequest gStop;
-
-// A standard stream that was closed when the program started gets /dev/null in its place, so
-// that no file opened later (the display connection, the trace) takes its number. True when
-// standard output was closed.
-bool reserveStandardStreams() {
-    bool outClosed = false;
-    for (int fd = 0; fd <= 2; ++fd) {
-        if (::fcntl(fd, F_GETFD) != -1 || errno != EBADF) continue;
-        if (fd == 1) outClosed = true;
-        int n = ::open("/dev/null", fd == 0 ? O_RDONLY : O_WRONLY);
-        if (n >= 0 && n != fd) {
-            ::dup2(n, fd);
-            ::close(n);
-        }
-    }
-    return outClosed;
+// The stop request of the signals, made on first use in main once the standard descriptors are
+// secured: its eventfd must never take the number of a closed standard stream.
+host::StopRequest& stopRequest() {
+    static host::StopRequest stop;
+    return stop;
 }
 
 // Writes `text` to standard output and closes it; false with the reason in `why`.
@@ -138,7 +126,7 @@ int runPicker(const CliRequest& req, bool stdoutClosed) {
     o.scale = req.scale;
     o.formPath = req.formPath;
     o.timeoutSeconds = static_cast<int>(req.timeoutSeconds);
-    o.stop = &gStop;
+    o.stop = &stopRequest();
     o.title = req.title;
     o.minWidth = req.width;
     o.minHeight = req.height;
@@ -200,7 +188,7 @@ int main(int argc, char** argv) {
     // resident) for a few milliseconds of work. The program's own setting, never the library's.
     mallopt(M_ARENA_MAX, 1);
     bool stdoutClosed = reserveStandardStreams();
-    installStopSignals(gStop);
+    installStopSignals(stopRequest());
     installFatalSignals(&terminalEmergencyRestore);
     // The user's whole locale: the calendar's names and first weekday, the translations, the
     // names in --date-format. The printed date and the typed forms stay month/day/year.

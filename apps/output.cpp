@@ -1,5 +1,8 @@
 #include "apps/output.h"
 
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <cerrno>
 #include <cstring>
 
@@ -19,6 +22,20 @@ bool writeAndClose(std::FILE* f, const std::string& text, std::string& why) {
     }
     if (!ok) why = std::strerror(err ? err : EIO);
     return ok;
+}
+
+bool reserveStandardStreams() {
+    bool outClosed = false;
+    for (int fd = 0; fd <= 2; ++fd) {
+        if (::fcntl(fd, F_GETFD) != -1 || errno != EBADF) continue;
+        if (fd == 1) outClosed = true;
+        int n = ::open("/dev/null", fd == 0 ? O_RDONLY : O_WRONLY);
+        if (n >= 0 && n != fd) {
+            ::dup2(n, fd);
+            ::close(n);
+        }
+    }
+    return outClosed;
 }
 
 }  // namespace daypick::apps

@@ -10,4 +10,10 @@ namespace daypick::apps {
 // "Broken pipe") in `why`. With SIGPIPE ignored, a reader that has gone is a failed write.
 bool writeAndClose(std::FILE* f, const std::string& text, std::string& why);
 
+// A standard stream that was closed when the program started gets /dev/null in its place, so
+// that no descriptor made later (the stop request's, the display connection, the trace) takes
+// its number. True when standard output was closed. Called first thing in main, before any
+// descriptor is made.
+bool reserveStandardStreams();
+
 }  // namespace daypick::apps

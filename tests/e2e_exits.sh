@@ -165,6 +165,7 @@ no-display       |none|-      |file  |none                 |3  |         |1|--da
 module-missing   |main|-      |file  |none                 |3  |         |1|--date 1/31/2001 --form-path /nonexistent
 full-stdout      |main|-      |full  |key:alt+o            |4  |         |1|--date 1/31/2001 $T
 closed-stdout    |main|-      |closed|key:alt+o            |4  |         |1|--date 1/31/2001 $T
+closed-8-bytes   |main|-      |closed|key:alt+o            |4  |         |1|--date 1/1/999 --date-format %Y%j. $T
 broken-pipe      |main|-      |pipe  |key:alt+o            |4  |         |1|--date 1/31/2001 $T
 help-full        |main|-      |full  |none                 |4  |         |1|--help
 trace-full       |main|-      |file  |key:alt+o            |4  |         |1|--date 1/31/2001 --trace /dev/full
