@@ -99,6 +99,28 @@ extra=$(nm -D --defined-only -C "$lib/libdaypick.so" | awk '$2 ~ /^[TWDBRV]$/' |
 if nm -D --defined-only -C "$lib/libdaypick-host.so" "$lib/libdaypick-paint.so.$abi" | grep -q ' nlohmann::'; then
   echo "the host exports nlohmann-json's instantiations"; exit 1
 fi
+# The host exports what its installed headers declare and nothing else: every symbol is of a
+# name of daypick::host that an installed header of the host names, none is of a class or a
+# function that only its private headers (host/parts/, host/internal/) declare.
+nm -D --defined-only -C "$lib/libdaypick-host.so" | awk '$2 ~ /^[TWDBRVu]$/' | cut -d' ' -f3- \
+  | sed -E 's/^((non-)?virtual thunk to |typeinfo (name )?for |vtable for |VTT for |guard variable for )//' \
+  >"$tmp/host-exports"
+outside=$(grep -v '^daypick::host::' "$tmp/host-exports" || true)
+[[ -z $outside ]] || { echo "the host exports names outside daypick::host:"; echo "$outside" | head; exit 1; }
+while read -r name; do
+  grep -qw -- "$name" "$inc"/daypick/host/*.h \
+    || { echo "the host exports daypick::host::$name, which no installed header names"; exit 1; }
+done < <(sed -E 's/^daypick::host::([A-Za-z_0-9]+).*/\1/' "$tmp/host-exports" | sort -u)
+root=$src/../..
+private=$(cat "$root"/host/parts/*.h "$root"/host/internal/*.h | sed -nE \
+  -e 's/^(class|struct) ([A-Za-z_][A-Za-z_0-9]*)( final)?( : [^;]*)? \{.*/\2/p' \
+  -e '/^(namespace|using|template|enum|extern|inline|class|struct|#|\/\/|}|\))/d' \
+  -e 's/^[A-Za-z].*[ *&]([a-z][A-Za-z_0-9]*)\(.*/\1/p' | sort -u)
+(($(wc -w <<<"$private") >= 10)) || { echo "private names of the host: only '$private'"; exit 1; }
+leaked=$(grep -E "^daypick::host::($(paste -sd'|' <<<"$private"))(\$|::|[[(<])" "$tmp/host-exports" || true)
+[[ -z $leaked ]] || { echo "the host exports its private parts:"; echo "$leaked" | head -20
+  echo "($(wc -l <<<"$leaked") symbols)"; exit 1; }
+echo "host exports: $(wc -l <"$tmp/host-exports") symbols, none of $(wc -w <<<"$private") private names"
 # daypick.pc names the prefix the install went to, in plain paths (no "lib/../include"),
 # whatever the library folder's depth.
 prefix=$(cd "$tmp/prefix" && pwd)
