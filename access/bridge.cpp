@@ -30,7 +30,7 @@ const gchar* toolkitName() {
     return "daypick";
 }
 const gchar* toolkitVersion() {
-    return "1.3";
+    return DAYPICK_TOOLKIT_VERSION;
 }
 
 struct Hook {

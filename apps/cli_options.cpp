@@ -193,8 +193,8 @@ struct DocOptions {
 void addDocOptions(CLI::App& app, DocOptions& doc) {
     app.add_flag("--man", doc.man, programText("Print the manual page (roff) and exit"))->group("");
     app.add_option("--completion", doc.completion,
-                   programText("Print the completion script for bash or zsh"))
-        ->check(CLI::IsMember({"bash", "zsh"}))
+                   programText("Print the completion script for bash, zsh or fish"))
+        ->check(CLI::IsMember({"bash", "zsh", "fish"}))
         ->group("");
 }
 
@@ -285,36 +285,103 @@ std::vector<const CLI::Option*> offeredOptions(const CLI::App& app) {
     return out;
 }
 
+// What a completion offers after an option: nothing more (a flag), one of a short list, a
+// file, a folder, or nothing at all (a text, a date, a number of the caller's own).
+enum class Offer { Flag, Choices, File, Folder, Free };
+
+Offer offerAfter(const CLI::Option* o) {
+    if (o->get_items_expected_max() == 0) return Offer::Flag;
+    if (o->get_type_name() == "FILE") return Offer::File;
+    if (o->get_type_name() == "DIR") return Offer::Folder;
+    return Offer::Free;
+}
+
 // The values an option takes from a short list, for completions; empty for any other.
 std::string choices(const CLI::Option* o) {
-    if (o->get_lnames() == std::vector<std::string>{"ui"}) return "window terminal";
-    if (o->get_lnames() == std::vector<std::string>{"keys"}) return "default common";
+    const std::vector<std::string>& names = o->get_lnames();
+    if (names == std::vector<std::string>{"ui"}) return "window terminal";
+    if (names == std::vector<std::string>{"keys"}) return "default common";
+    if (names == std::vector<std::string>{"first-weekday"})
+        return "sunday monday tuesday wednesday thursday friday saturday locale";
+    if (names == std::vector<std::string>{"scale"}) return "1 2 3 4";
     return "";
 }
 
+// The options' long names as bash's case patterns: "--a|--b".
+std::string casePattern(const std::vector<std::string>& names) {
+    std::string p;
+    for (const auto& n : names) p += (p.empty() ? "--" : "|--") + n;
+    return p;
+}
+
 std::string bashCompletion(const CLI::App& app, const std::string& name) {
-    std::string words, files, lists;
+    std::string words, cases;
+    std::vector<std::string> files, folders, free;
     for (const CLI::Option* o : offeredOptions(app)) {
         for (const auto& l : o->get_lnames()) words += (words.empty() ? "--" : " --") + l;
-        if (std::string c = choices(o); !c.empty())
-            for (const auto& l : o->get_lnames())
-                lists += "    --" + l + ") COMPREPLY=($(compgen -W '" + c +
-                         "' -- \"$cur\")); return ;;\n";
-        if (o->get_type_name() == "FILE" || o->get_type_name() == "DIR")
-            for (const auto& l : o->get_lnames()) files += (files.empty() ? "--" : "|--") + l;
+        const Offer offer = offerAfter(o);
+        if (std::string c = choices(o); offer != Offer::Flag && !c.empty())
+            cases += "    " + casePattern(o->get_lnames()) +
+                     ") mapfile -t COMPREPLY < <(compgen -W '" + c + "' -- \"$cur\"); return ;;\n";
+        else if (offer == Offer::File)
+            files.insert(files.end(), o->get_lnames().begin(), o->get_lnames().end());
+        else if (offer == Offer::Folder)
+            folders.insert(folders.end(), o->get_lnames().begin(), o->get_lnames().end());
+        else if (offer == Offer::Free)
+            free.insert(free.end(), o->get_lnames().begin(), o->get_lnames().end());
     }
+    if (!files.empty())
+        cases += "    " + casePattern(files) +
+                 ") compopt -o filenames 2>/dev/null; mapfile -t COMPREPLY < <(compgen -f -- "
+                 "\"$cur\"); return ;;\n";
+    if (!folders.empty())
+        cases += "    " + casePattern(folders) +
+                 ") compopt -o filenames 2>/dev/null; mapfile -t COMPREPLY < <(compgen -d -- "
+                 "\"$cur\"); return ;;\n";
+    // A value of the caller's own: nothing to offer, and no option name in its place.
+    if (!free.empty()) cases += "    " + casePattern(free) + ") COMPREPLY=(); return ;;\n";
     std::string fn = "_" + name;
     std::replace(fn.begin(), fn.end(), '-', '_');
     std::string t = "# bash completion for " + name + "\n" + fn + "() {\n";
     t += "    local cur=${COMP_WORDS[COMP_CWORD]} prev=${COMP_WORDS[COMP_CWORD-1]}\n";
-    if (!files.empty() || !lists.empty()) {
-        t += "    case $prev in\n" + lists;
-        if (!files.empty())
-            t += "    " + files + ") COMPREPLY=($(compgen -f -- \"$cur\")); return ;;\n";
-        t += "    esac\n";
-    }
-    t += "    COMPREPLY=($(compgen -W '" + words + "' -- \"$cur\"))\n}\n";
+    // "--option=value": bash has split the word at the '='.
+    t += "    if [[ $cur == = ]]; then\n        cur=\n";
+    t += "    elif [[ $prev == = ]] && ((COMP_CWORD > 1)); then\n";
+    t += "        prev=${COMP_WORDS[COMP_CWORD-2]}\n    fi\n";
+    t += "    case $prev in\n" + cases + "    esac\n";
+    t += "    mapfile -t COMPREPLY < <(compgen -W '" + words + "' -- \"$cur\")\n}\n";
     t += "complete -F " + fn + " " + name + "\n";
+    return t;
+}
+
+// A word in fish's single quotes.
+std::string fishQuoted(const std::string& s) {
+    std::string out = "'";
+    for (char c : s) {
+        if (c == '\\' || c == '\'') out += '\\';
+        out += c;
+    }
+    return out + "'";
+}
+
+std::string fishCompletion(const CLI::App& app, const std::string& name) {
+    // No file names unless an option takes one.
+    std::string t = "# fish completion for " + name + "\ncomplete -c " + name + " -f\n";
+    for (const CLI::Option* o : offeredOptions(app)) {
+        std::string line = "complete -c " + name;
+        for (const auto& s : o->get_snames()) line += " -s " + s;
+        for (const auto& l : o->get_lnames()) line += " -l " + l;
+        const Offer offer = offerAfter(o);
+        if (std::string c = choices(o); offer != Offer::Flag && !c.empty())
+            line += " -x -a " + fishQuoted(c);
+        else if (offer == Offer::File)
+            line += " -r -F";
+        else if (offer == Offer::Folder)
+            line += " -x -a '(__fish_complete_directories)'";
+        else if (offer == Offer::Free)
+            line += " -x";
+        t += line + " -d " + fishQuoted(o->get_description()) + "\n";
+    }
     return t;
 }
 
@@ -412,6 +479,7 @@ int runParse(CLI::App& app, const DocOptions& doc, const std::string& name,
         toStdout = true;
         text = doc.man                    ? manPage(app, name, guide, footer, examples)
                : doc.completion == "bash" ? bashCompletion(app, name)
+               : doc.completion == "fish" ? fishCompletion(app, name)
                                           : zshCompletion(app, name);
         if (!text.empty() && text.back() == '\n') text.pop_back();
         return kExitChosen;

@@ -1,5 +1,5 @@
 // The form path given on the command line. Without one, the host looks in the forms installed
-// beside its library (host/internal/install_dirs.h), in the build tree as when installed.
+// beside its library (host/install_dirs.h), in the build tree as when installed.
 #pragma once
 #include <string>
 #include <vector>

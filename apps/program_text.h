@@ -7,7 +7,7 @@
 #include <string>
 #include <utility>
 
-#include "host/internal/install_dirs.h"
+#include "host/install_dirs.h"
 
 namespace daypick::apps {
 

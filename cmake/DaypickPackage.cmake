@@ -25,6 +25,8 @@ set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 set(CPACK_SET_DESTDIR ON)
 set(CPACK_INSTALL_PREFIX /usr)
 set(CPACK_STRIP_FILES ON)
+set(CPACK_PRE_BUILD_SCRIPTS ${CMAKE_CURRENT_LIST_DIR}/DaypickStrip.cmake)
+set(CPACK_DAYPICK_STRIP ${CMAKE_STRIP})
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SECTION utils)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
@@ -55,6 +57,11 @@ add_custom_target(daypick-package-docs ALL DEPENDS ${CMAKE_BINARY_DIR}/debian-do
 install(FILES ${PROJECT_SOURCE_DIR}/cmake/debian/copyright
               ${CMAKE_BINARY_DIR}/debian-doc/changelog.gz
         DESTINATION ${DAYPICK_DEB_DOC})
+# lintian's overrides are the package's alone: a plain install leaves them out (the component
+# "debian" is installed by name only), the package installs everything and them.
 install(FILES ${PROJECT_SOURCE_DIR}/cmake/debian/lintian-overrides
-        DESTINATION ${CMAKE_INSTALL_DATADIR}/lintian/overrides RENAME daypick)
+        DESTINATION ${CMAKE_INSTALL_DATADIR}/lintian/overrides RENAME daypick
+        COMPONENT debian EXCLUDE_FROM_ALL)
+set(CPACK_INSTALL_CMAKE_PROJECTS
+    "${CMAKE_BINARY_DIR};${PROJECT_NAME};ALL;/" "${CMAKE_BINARY_DIR};${PROJECT_NAME};debian;/")
 include(CPack)

@@ -2,7 +2,7 @@
 # (relative to the prefix, any depth: "lib", "lib/x86_64-linux-gnu"). Used by the install
 # rules, and run alone by the tests:
 #   cmake -DPREFIX=/usr -DLIBDIR=lib/x86_64-linux-gnu -DINCLUDEDIR=include -DFORMDIR=...
-#         -DVERSION=1.3.0 -DLIBS="-ldaypick -ldaypick-host" -DOUT=daypick.pc -P DaypickPkgConfig.cmake
+#         -DVERSION=2.0.0 -DLIBS="-ldaypick -ldaypick-host" -DOUT=daypick.pc -P DaypickPkgConfig.cmake
 function(daypick_write_pc out prefix libdir includedir formdir version libs)
   # Plain paths ("/usr", not "/usr/" or "/x/../usr"): pkg-config prints them as they are.
   get_filename_component(prefix "${prefix}" ABSOLUTE)

@@ -25,7 +25,7 @@
 #include <string>
 #include <vector>
 
-#include "daypick_version.h"  // DAYPICK_VERSION, e.g. "1.3.0"
+#include "daypick_version.h"  // DAYPICK_VERSION, e.g. "2.0.0"
 #include "export.h"
 #include "host/outcome.h"
 

@@ -3,7 +3,7 @@
 
 #include <dlfcn.h>
 
-#include "host/internal/install_dirs.h"
+#include "host/install_dirs.h"
 #include "host/internal/module_file.h"
 
 namespace daypick {

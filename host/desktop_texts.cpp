@@ -9,7 +9,7 @@
 
 #include "host/calendar_names.h"
 #include "host/event.h"
-#include "host/internal/install_dirs.h"
+#include "host/install_dirs.h"
 
 namespace daypick::host {
 

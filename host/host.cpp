@@ -3,7 +3,7 @@
 
 #include <algorithm>
 
-#include "host/internal/install_dirs.h"
+#include "host/install_dirs.h"
 #include "parts/field_editor.h"
 #include "parts/focus.h"
 #include "parts/form_link.h"
@@ -18,8 +18,9 @@
 
 namespace daypick::host {
 
-// The parts, each wired to the ones it works with; the form link is theirs too.
-struct Host::Parts final : FormLink {
+// The parts, each wired to the ones it works with; the form link is theirs too. Host's own
+// members are exported, the parts it holds are not.
+struct __attribute__((visibility("hidden"))) Host::Parts final : FormLink {
     Parts(Host& h)
         : modules(h.settings_.formPath),
           screen(h.backend_, h.trace),

@@ -1,4 +1,4 @@
-#include "host/internal/install_dirs.h"
+#include "host/install_dirs.h"
 
 #include <dlfcn.h>
 #include <sys/stat.h>

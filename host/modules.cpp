@@ -3,7 +3,6 @@
 #include <dlfcn.h>
 #include <sys/stat.h>
 
-#include <algorithm>
 #include <filesystem>
 
 #include "error.h"
@@ -37,14 +36,6 @@ class Registrar : public ModuleRegistrar {
     std::string dir_;
 };
 }  // namespace
-
-bool isValidFormName(const std::string& name) {
-    if (name.empty() || name.size() > 64) return false;
-    return std::all_of(name.begin(), name.end(), [](unsigned char c) {
-        return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') ||
-               c == '_';
-    });
-}
 
 void Modules::add(ModuleInfo info) {
     if (!isValidFormName(info.name))

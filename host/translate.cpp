@@ -8,7 +8,7 @@
 #include <mutex>
 #include <set>
 
-#include "host/internal/install_dirs.h"
+#include "host/install_dirs.h"
 #include "host/object.h"
 
 namespace daypick::host {

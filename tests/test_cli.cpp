@@ -346,6 +346,7 @@ TEST(CliDocs, ManualAndCompletionsListWhatTheHelpLists) {
         std::string man = printed(demo, {"--man"});
         std::string bash = printed(demo, {"--completion", "bash"});
         std::string zsh = printed(demo, {"--completion=zsh"});
+        std::string fish = printed(demo, {"--completion", "fish"});
         EXPECT_EQ(man.rfind(std::string(".TH ") + (demo ? "daypick-demo" : "daypick") + " 1 ", 0),
                   0u);
         EXPECT_NE(man.find(".SH EXIT STATUS"), std::string::npos);
@@ -363,11 +364,14 @@ TEST(CliDocs, ManualAndCompletionsListWhatTheHelpLists) {
                       offered)
                 << o;
             EXPECT_EQ(zsh.find("'" + o + "[") != std::string::npos, offered) << o;
+            EXPECT_EQ(fish.find(" -l " + o.substr(2) + " ") != std::string::npos, offered) << o;
         }
         // After --ui the completions are its two values.
-        EXPECT_NE(bash.find("--ui) COMPREPLY=($(compgen -W 'window terminal'"), std::string::npos)
+        EXPECT_NE(bash.find("--ui) mapfile -t COMPREPLY < <(compgen -W 'window terminal'"),
+                  std::string::npos)
             << bash;
         EXPECT_NE(zsh.find(":UI:(window terminal)'"), std::string::npos) << zsh;
+        EXPECT_NE(fish.find(" -l ui -x -a 'window terminal' "), std::string::npos) << fish;
         EXPECT_EQ(help.find("--man"), std::string::npos) << "the manual's own option stays hidden";
         EXPECT_EQ(printed(demo, {"--version"}),
                   std::string(demo ? "daypick-demo " : "daypick ") + DAYPICK_VERSION);

@@ -18,7 +18,7 @@
 #include "backends/window/x11_direct.h"
 #include "host/form.h"
 #include "host/host_view.h"
-#include "host/internal/install_dirs.h"
+#include "host/install_dirs.h"
 #include "host/internal/module_file.h"
 
 namespace daypick::host {

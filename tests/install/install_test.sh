@@ -1,10 +1,12 @@
 #!/usr/bin/env bash
 # Installs the build into a temporary prefix, builds a consumer against it with CMake and with
 # pkg-config, and runs both: they must find the form modules on the installed form path.
-# The second argument is the shared libraries' ABI number, which their SONAMEs carry.
+# The second argument is the shared libraries' ABI number, which their SONAMEs carry, the
+# third the product version, whose major number the CMake package holds a request to.
 set -euo pipefail
 build=$1
 abi=$2
+version=$3
 src=$(cd "$(dirname "$0")" && pwd)
 tmp=$(mktemp -d)
 trap 'rm -rf "$tmp"' EXIT
@@ -16,6 +18,26 @@ cmake --build "$tmp/consumer" >/dev/null
 out=$("$tmp/consumer/consumer")
 echo "cmake consumer: $out"
 [[ $out == 2001-02-28 ]]
+# find_package with a version: the same major number and no newer minor one is taken.
+IFS=. read -r major minor _ <<<"$version"
+while read -r asked taken; do
+  mkdir -p "$tmp/asks/$asked"
+  printf 'cmake_minimum_required(VERSION 3.25)\nproject(asks LANGUAGES CXX)\nfind_package(daypick %s CONFIG REQUIRED)\n' \
+    "$asked" >"$tmp/asks/$asked/CMakeLists.txt"
+  got=yes
+  cmake -S "$tmp/asks/$asked" -B "$tmp/asks/$asked/build" -DCMAKE_PREFIX_PATH="$tmp/prefix" \
+    >"$tmp/asks/$asked.log" 2>&1 || got=no
+  [[ $got == "$taken" ]] || { cat "$tmp/asks/$asked.log"; echo "find_package(daypick $asked): taken $got"; exit 1; }
+done <<ASKS
+$major.0 yes
+$major.$minor yes
+$version yes
+1.2 no
+$((major - 1)).0 no
+$major.$((minor + 1)) no
+$((major + 1)).0 no
+ASKS
+echo "find_package(daypick): $major.0 to $version taken; 1.2, $((major - 1)).0, $major.$((minor + 1)), $((major + 1)).0 refused"
 libdir=$(dirname "$(find "$tmp/prefix" -name daypick.pc | head -1)")
 export PKG_CONFIG_PATH=$libdir
 # The pkg-config line of docs/api.md, as written there.
@@ -112,6 +134,28 @@ extra=$(nm -D --defined-only -C "$lib/libdaypick.so" | awk '$2 ~ /^[TWDBRV]$/' |
 if nm -D --defined-only -C "$lib/libdaypick-host.so" "$lib/libdaypick-paint.so.$abi" | grep -q ' nlohmann::'; then
   echo "the host exports nlohmann-json's instantiations"; exit 1
 fi
+# The host exports what its installed headers declare and nothing else: every symbol is of a
+# name of daypick::host that an installed header of the host names, none is of a class or a
+# function that only its private headers (host/parts/, host/internal/) declare.
+nm -D --defined-only -C "$lib/libdaypick-host.so" | awk '$2 ~ /^[TWDBRVu]$/' | cut -d' ' -f3- \
+  | sed -E 's/^((non-)?virtual thunk to |typeinfo (name )?for |vtable for |VTT for |guard variable for )//' \
+  >"$tmp/host-exports"
+outside=$(grep -v '^daypick::host::' "$tmp/host-exports" || true)
+[[ -z $outside ]] || { echo "the host exports names outside daypick::host:"; echo "$outside" | head; exit 1; }
+while read -r name; do
+  grep -qw -- "$name" "$inc"/daypick/host/*.h \
+    || { echo "the host exports daypick::host::$name, which no installed header names"; exit 1; }
+done < <(sed -E 's/^daypick::host::([A-Za-z_0-9]+).*/\1/' "$tmp/host-exports" | sort -u)
+root=$src/../..
+private=$(cat "$root"/host/parts/*.h "$root"/host/internal/*.h | sed -nE \
+  -e 's/^(class|struct) ([A-Za-z_][A-Za-z_0-9]*)( final)?( : [^;]*)? \{.*/\2/p' \
+  -e '/^(namespace|using|template|enum|extern|inline|class|struct|#|\/\/|}|\))/d' \
+  -e 's/^[A-Za-z].*[ *&]([a-z][A-Za-z_0-9]*)\(.*/\1/p' | sort -u)
+(($(wc -w <<<"$private") >= 10)) || { echo "private names of the host: only '$private'"; exit 1; }
+leaked=$(grep -E "^daypick::host::($(paste -sd'|' <<<"$private"))(\$|::|[[(<])" "$tmp/host-exports" || true)
+[[ -z $leaked ]] || { echo "the host exports its private parts:"; echo "$leaked" | head -20
+  echo "($(wc -l <<<"$leaked") symbols)"; exit 1; }
+echo "host exports: $(wc -l <"$tmp/host-exports") symbols, none of $(wc -w <<<"$private") private names"
 # daypick.pc names the prefix the install went to, in plain paths (no "lib/../include"),
 # whatever the library folder's depth.
 prefix=$(cd "$tmp/prefix" && pwd)
@@ -137,13 +181,18 @@ done <<'PC'
 /usr|/opt/lib|/usr|/opt/lib|/usr/include
 PC
 
-# The manual pages and the completions, where man and the shells look for them.
+# The manual pages and the completions, where man and the shells look for them under a prefix
+# other than /usr (zsh: site-functions; vendor-completions is on its path under /usr only).
 for f in share/man/man1/daypick.1.gz share/man/man1/daypick-demo.1.gz \
-    share/bash-completion/completions/daypick share/zsh/vendor-completions/_daypick; do
+    share/bash-completion/completions/daypick share/zsh/site-functions/_daypick \
+    share/fish/vendor_completions.d/daypick.fish; do
   [[ -s $tmp/prefix/$f ]] || { echo "not installed: $f"; exit 1; }
 done
+[[ ! -e $tmp/prefix/share/zsh/vendor-completions ]] || { echo "zsh's vendor-completions under $tmp/prefix"; exit 1; }
 zcat "$tmp/prefix/share/man/man1/daypick.1.gz" | grep -q '^\.TH daypick 1 '
 bash -c "source '$tmp/prefix/share/bash-completion/completions/daypick'; complete -p daypick" | grep -q _daypick
-head -n1 "$tmp/prefix/share/zsh/vendor-completions/_daypick" | grep -qx '#compdef daypick'
+head -n1 "$tmp/prefix/share/zsh/site-functions/_daypick" | grep -qx '#compdef daypick'
+# lintian's overrides belong to the package, not to an install.
+[[ ! -e $tmp/prefix/share/lintian ]] || { echo "lintian overrides installed: $(find "$tmp/prefix/share/lintian")"; exit 1; }
 echo "manual pages and completions installed"
 echo "install test passed"

@@ -3,8 +3,8 @@
 # it: its control fields (dependencies read from the binaries), the programs, libraries, form
 # modules, headers, CMake package and pkg-config file at their places, every file that the
 # install rules install (man pages and completions among them), no path of the build machine
-# left in it, and, when lintian is installed, no error or warning of lintian's. Exits 77
-# (skipped) when dpkg-deb or dpkg-shlibdeps is missing.
+# left in it, and, when lintian is installed, no error, warning or information of lintian's.
+# Exits 77 (skipped) when dpkg-deb or dpkg-shlibdeps is missing.
 # Unpacked into a fresh root, its programs speak German in a German locale (LOCPATH: the
 # test build's locales).
 # Usage: package_test.sh BUILD_DIR SOURCE_DIR VERSION LOCPATH
@@ -65,13 +65,24 @@ has "$libdir/cmake/daypick/daypickTargets.cmake"
 has "$libdir/pkgconfig/daypick.pc"
 has usr/share/doc/daypick/copyright
 has usr/share/doc/daypick/changelog.gz
+# The completions where the shells look under /usr, lintian's overrides where lintian does.
+has usr/share/bash-completion/completions/daypick
+has usr/share/zsh/vendor-completions/_daypick
+has usr/share/fish/vendor_completions.d/daypick.fish
+has usr/share/lintian/overrides/daypick
+# The copyright names the code of others compiled into the programs and the host library.
+dpkg-deb --fsys-tarfile "$deb" | tar -xO ./usr/share/doc/daypick/copyright >"$tmp/copyright"
+for licence in 'Files: CLI11' 'License: BSD-3-clause' 'University of Cincinnati' \
+    'Files: nlohmann-json' 'Niels Lohmann' 'License: Expat'; do
+  grep -qF "$licence" "$tmp/copyright" || fail "the copyright lacks '$licence'"
+done
 # The changelog's newest entry is this version.
 logged=$(dpkg-parsechangelog -l "$src/cmake/debian/changelog" -S Version)
 [[ $logged == "$version" ]] || fail "cmake/debian/changelog's newest entry is $logged, not $version"
 
-# Every file the install rules put in a prefix is in the package under usr/.
-cmake --install "$build" --prefix "$tmp/root" >/dev/null
-(cd "$tmp/root" && find . ! -type d | sed 's|^\./|usr/|' | sort) >"$tmp/installed"
+# Every file the install rules put under the prefix /usr is in the package.
+DESTDIR=$tmp/root cmake --install "$build" --prefix /usr >/dev/null
+(cd "$tmp/root" && find . ! -type d | sed 's|^\./||' | sort) >"$tmp/installed"
 missing=$(comm -23 "$tmp/installed" "$tmp/contents")
 [[ -z $missing ]] || fail "installed but not packaged: $missing"
 # Manual pages are in section 1, each one written in the source tree is packaged.
@@ -111,16 +122,19 @@ for prog in daypick daypick-demo; do
   echo "unpacked usr/bin/$prog --help: $line"
   [[ $line == "$want" ]] || fail "the unpacked $prog --help begins '$line', not '$want'"
 done
-# The package as a distribution would take it: lintian's errors and warnings are failures
-# (its overrides, in cmake/debian/lintian-overrides, say which rules do not fit one package).
+# The package as a distribution would take it: lintian's errors, warnings and informations
+# are failures (its overrides, in cmake/debian/lintian-overrides, say which rules do not fit
+# one package and why), but for no-symbols-control-file: the libraries' dependency rule is
+# their shlibs file, as for most C++ libraries, whose symbols files name each mangled symbol
+# and differ between architectures.
 if command -v lintian >/dev/null; then
   # Exit 0 or 1 is a verdict (1: errors); anything else is lintian failing to run.
   lrc=0
-  lintian "$deb" >"$tmp/lintian.log" 2>&1 || lrc=$?
+  lintian --display-info "$deb" >"$tmp/lintian.log" 2>&1 || lrc=$?
   ((lrc <= 1)) || { cat "$tmp/lintian.log"; fail "lintian did not run (exit $lrc)"; }
-  issues=$(grep -E '^[EW]: ' "$tmp/lintian.log" || true)
-  [[ -z $issues ]] || { cat "$tmp/lintian.log"; fail "lintian: $(wc -l <<<"$issues") error(s) or warning(s)"; }
-  echo "lintian: no errors or warnings"
+  issues=$(grep -E '^[EWI]: ' "$tmp/lintian.log" | grep -v ': no-symbols-control-file ' || true)
+  [[ -z $issues ]] || { cat "$tmp/lintian.log"; fail "lintian: $(wc -l <<<"$issues") error(s), warning(s) or information(s)"; }
+  echo "lintian: no errors, warnings or informations (but no-symbols-control-file)"
 else
   echo "lintian not installed: its checks skipped"
 fi
