@@ -259,6 +259,31 @@ TEST_F(CommonKeysTest, TheDateFieldAndEscapeAreUnchanged) {
     EXPECT_FALSE(picker.isOpen()) << "Escape cancels";
 }
 
+// The common keyboard's Enter and Space choose in the day cells only: on OK and Cancel they do
+// what they do without it, and choose nothing.
+TEST_F(CommonKeysTest, EnterAndSpaceOnTheButtonsAreTheirOwn) {
+    picker.declare(picker::kSetKeys, picker::setKeysSignature());
+    // The focus afterwards and formReturn's value, "" for none.
+    auto press = [&](const char* button, const char* key, const char* keyboard) {
+        EXPECT_TRUE(picker.open("DAYPICK"));
+        picker.call(picker::kSetKeys, {std::string(keyboard)});
+        picker.call(picker::kSetDefaults, {D(1, 15, 2027), std::string("Select a date")});
+        EXPECT_TRUE(form().moveTo(obj(button)));
+        script.key(key);
+        script.run();
+        const std::string seen = focus() + " " + returned();
+        picker.close();
+        return seen;
+    };
+    for (const char* button : {"btnCancel", "btnOk"})
+        for (const char* key : {"VK_RETURN", "VK_SPACE"}) {
+            SCOPED_TRACE(std::string(button) + " " + key);
+            const std::string own = press(button, key, "default");
+            EXPECT_EQ(own.substr(own.find(' ')), " ") << "the picker's own keys choose nothing";
+            EXPECT_EQ(press(button, key, "common"), own);
+        }
+}
+
 TEST_F(CommonKeysTest, AnUnknownKeyboardIsAnError) {
     picker.declare(picker::kSetKeys, picker::setKeysSignature());
     ASSERT_TRUE(picker.open("DAYPICK"));
