@@ -21,7 +21,8 @@ new_pane() {  # cols rows command
 }
 
 # Starts daypick in a new pane with the arguments given; waits for the picker's banner. With
-# in_shell set it is started from an interactive shell (job control: Ctrl+Z, fg).
+# in_shell set it is started from an interactive shell (job control: Ctrl+Z, fg); with launch
+# set, by that command (env and its options).
 start_picker() {
   rm -f "$work"/{out,err,rc,pid,trace,stty.before,stty.after}
   local args
@@ -29,7 +30,7 @@ start_picker() {
   cat >"$work/run.sh" <<RUN
 trap : HUP  # outlives the pane, to tell daypick's exit code
 stty -a >"$work/stty.before"
-sh -c 'echo \$\$ >"$work/pid"; exec "\$@"' sh "$daypick" --ui terminal --trace "$work/trace" $args >"$work/out" 2>"$work/err"
+sh -c 'echo \$\$ >"$work/pid"; exec "\$@"' sh ${launch:-} "$daypick" --ui terminal --trace "$work/trace" $args >"$work/out" 2>"$work/err"
 echo \$? >"$work/rc"
 stty -a >"$work/stty.after"
 RUN
@@ -291,14 +292,19 @@ wait_for 5 "the picker drawn again" eval 'screen | grep -q "December 1994"'
 finish Right M-o
 expect "kill -TSTP, kill -CONT, Right, Alt+O" 0 "12/26/1994"
 
-# The terminal closed under the picker: it ends by SIGHUP, and is gone.
-start_picker --date 12/25/1994
-pid=$(cat "$work/pid")
-tmux -S "$sock" kill-pane
-wait_for 10 "daypick to exit" test -s "$work/rc"
-[[ $(cat "$work/rc") == 129 ]] || fail "kill-pane: exit $(cat "$work/rc"), expected 129"
-wait_for 5 "no daypick left" eval '! kill -0 "$pid" 2>/dev/null'
-echo "ok: kill-pane: exit 129, no process left"
+# The terminal closed under the picker: it ends by SIGHUP, quietly, and is gone. With SIGHUP
+# ignored (nohup) no signal tells it: the lost terminal does, and the end is the same.
+for launch in "" "env --ignore-signal=HUP"; do
+  start_picker --date 12/25/1994
+  pid=$(cat "$work/pid")
+  tmux -S "$sock" kill-pane
+  wait_for 10 "daypick to exit" test -s "$work/rc"
+  [[ $(cat "$work/rc") == 129 && ! -s $work/err ]] ||
+    fail "kill-pane ${launch:-}: exit $(cat "$work/rc"), stderr '$(cat "$work/err")'; expected 129 and nothing"
+  wait_for 5 "no daypick left" eval '! kill -0 "$pid" 2>/dev/null'
+  echo "ok: kill-pane ${launch:-}: exit 129, no process left"
+done
+launch=
 
 # A terminal without cursor addressing is refused with one line.
 rm -f "$work/rc"  # before the pane starts: daypick may be done before the next line runs

@@ -931,6 +931,20 @@ TEST(FieldEditing, TypingBackspaceDeleteAndFieldView) {
              s.key("VK_DELETE");
          },
          "x", 0, true},
+        {"a four-byte character pasted before it",
+         [](auto& s) {
+             s.setClipboard("\xf0\x9f\x98\x80");
+             s.key("V", kCtrl);
+         },
+         "\xf0\x9f\x98\x80x", 4, true},
+        {"the caret steps back over it whole", [](auto& s) { s.key("VK_LEFT"); },
+         "\xf0\x9f\x98\x80x", 0, true},
+        {"and Backspace takes it whole",
+         [](auto& s) {
+             s.key("VK_RIGHT");
+             s.key("VK_BACK");
+         },
+         "x", 0, true},
     };
     Fixture fx;
     fx.add("Plain", [](Form& f) {

@@ -8,6 +8,7 @@
 
 #include <cctype>
 #include <memory>
+#include <optional>
 #include <string>
 #include <thread>
 #include <vector>
@@ -22,12 +23,14 @@ namespace {
 
 using namespace daypick::host;
 
-// One step of a sequence, as a user gives it.
+// One step of a sequence, as a user gives it: a key, a click, or the pointer moved onto a
+// place and its left button pressed or released there.
 struct Step {
-    enum Kind { Key, Title, Item, Ok, Away } kind;
+    enum Kind { Key, Title, Item, Ok, Away, Press, Release } kind;
     std::string vk;  // Key: the key name
     bool alt = false;
     int menu = -1, item = -1;  // Title, Item
+    Kind at = Ok;              // Press, Release: Ok or Away
 };
 Step key(std::string vk) {
     return {Step::Key, std::move(vk), false, -1, -1};
@@ -46,6 +49,12 @@ Step ok() {
 }
 Step away() {  // a click on the status line, beside everything the host draws over the forms
     return {Step::Away, "", false, -1, -1};
+}
+Step press(Step::Kind at) {
+    return {Step::Press, "", false, -1, -1, at};
+}
+Step release(Step::Kind at) {
+    return {Step::Release, "", false, -1, -1, at};
 }
 
 // A backend with a host on it, driven by steps in its own input.
@@ -147,6 +156,13 @@ class ScriptRig : public Rig {
             case Step::Away:
                 click(P::Other, -1, -1);
                 break;
+            case Step::Press:
+            case Step::Release: {
+                const P place = s.at == Step::Ok ? P::BoxOk : P::Other;
+                b_.over(T::MouseMove, place);
+                b_.over(s.kind == Step::Press ? T::MouseDown : T::MouseUp, place);
+                break;
+            }
         }
     }
     void marker() override { b_.key("VK_F9"); }
@@ -216,6 +232,18 @@ class TerminalRig : public Rig {
             case Step::Away:
                 click(40, 23);  // the status line
                 break;
+            case Step::Press:
+            case Step::Release: {
+                const terminal::CellRect ok = b_->boxCells(box).ok;
+                const std::string at =
+                    s.at == Step::Ok ? std::to_string(ok.col + 3) + ";" + std::to_string(ok.row + 1)
+                                     : std::string("41;24");
+                // A move without a button before a press, with the left one held before a
+                // release.
+                write(s.kind == Step::Press ? "\x1b[<35;" + at + "M\x1b[<0;" + at + "M"
+                                            : "\x1b[<32;" + at + "M\x1b[<0;" + at + "m");
+                break;
+            }
         }
     }
     void marker() override { write("\x1b[20~"); }
@@ -304,16 +332,19 @@ class WindowRig : public Rig {
                           .items.at(static_cast<std::size_t>(s.item))
                           .rect);
                 break;
-            case Step::Ok: {
-                DesktopView v =
-                    desktopView(*host, b_.places(), MessageBoxView{box.kind, box.title, box.text});
-                DesktopGeometry bg = b_.painter().layout(v, b_.frame().width, b_.frame().height);
-                if (bg.box) click(bg.box->ok);
+            case Step::Ok:
+                if (auto ok = boxOk()) click(*ok);
                 break;
-            }
             case Step::Away:
                 click(g.statusLine);
                 break;
+            case Step::Press:
+            case Step::Release: {
+                const std::optional<PixRect> ok = boxOk();
+                const PixRect r = s.at == Step::Ok && ok ? *ok : g.statusLine;
+                button(r, s.kind == Step::Press ? SDL_MOUSEBUTTONDOWN : SDL_MOUSEBUTTONUP);
+                break;
+            }
         }
     }
     void marker() override { pushKey(SDLK_F24, KMOD_NONE); }
@@ -322,6 +353,14 @@ class WindowRig : public Rig {
     }
 
   private:
+    // Where the box's OK button is drawn.
+    std::optional<PixRect> boxOk() {
+        DesktopView v =
+            desktopView(*host, b_.places(), MessageBoxView{box.kind, box.title, box.text});
+        DesktopGeometry bg = b_.painter().layout(v, b_.frame().width, b_.frame().height);
+        if (!bg.box) return std::nullopt;
+        return bg.box->ok;
+    }
     static void pushKey(SDL_Keycode k, Uint16 mod) {
         SDL_Event e{};
         e.type = SDL_KEYDOWN;
@@ -332,22 +371,25 @@ class WindowRig : public Rig {
         SDL_PushEvent(&e);
     }
     static void click(const PixRect& r) {
+        button(r, SDL_MOUSEBUTTONDOWN);
+        button(r, SDL_MOUSEBUTTONUP);
+    }
+    // The pointer onto the middle of `r`, and the left button pressed or released there.
+    static void button(const PixRect& r, Uint32 type) {
         const int x = r.x + r.w / 2, y = r.y + r.h / 2;
         SDL_Event m{};
         m.type = SDL_MOUSEMOTION;
         m.motion.x = x;
         m.motion.y = y;
         SDL_PushEvent(&m);
-        for (Uint32 type : {SDL_MOUSEBUTTONDOWN, SDL_MOUSEBUTTONUP}) {
-            SDL_Event e{};
-            e.type = type;
-            e.button.x = x;
-            e.button.y = y;
-            e.button.button = SDL_BUTTON_LEFT;
-            e.button.state = type == SDL_MOUSEBUTTONDOWN ? SDL_PRESSED : SDL_RELEASED;
-            e.button.clicks = 1;
-            SDL_PushEvent(&e);
-        }
+        SDL_Event e{};
+        e.type = type;
+        e.button.x = x;
+        e.button.y = y;
+        e.button.button = SDL_BUTTON_LEFT;
+        e.button.state = type == SDL_MOUSEBUTTONDOWN ? SDL_PRESSED : SDL_RELEASED;
+        e.button.clicks = 1;
+        SDL_PushEvent(&e);
     }
 
     WindowBackend b_{WindowOptions{1, "Daypick"}};
@@ -419,6 +461,28 @@ const Row kRows[] = {
      {},
      {kBoxTrace, "box opened", "box closed"}},
     {"ABoxEndsOnAClickOnOk", true, {ok()}, {}, {kBoxTrace, "box opened", "box closed"}},
+    // OK ends the box on a press held to its release there, and on nothing less: F10 and Enter
+    // after the pointer would choose File | Exit if the box were gone.
+    {"ABoxEndsOnAPressOnOkHeldToItsRelease",
+     true,
+     {press(Step::Ok), release(Step::Ok), key("VK_F10"), key("VK_RETURN")},
+     {MenuFileExit},
+     {kBoxTrace, "box opened", "box closed", "menu File: Exit", "menu closed"}},
+    {"ABoxStaysOnAReleaseOnOkAlone",
+     true,
+     {release(Step::Ok), key("VK_F10"), key("VK_RETURN")},
+     {},
+     {kBoxTrace, "box opened", "box closed"}},
+    {"ABoxStaysOnAReleaseOnOkPressedElsewhere",
+     true,
+     {press(Step::Away), release(Step::Ok), key("VK_F10"), key("VK_RETURN")},
+     {},
+     {kBoxTrace, "box opened", "box closed"}},
+    {"ABoxStaysOnAPressOnOkReleasedElsewhere",
+     true,
+     {press(Step::Ok), release(Step::Away), key("VK_F10"), key("VK_RETURN")},
+     {},
+     {kBoxTrace, "box opened", "box closed"}},
 };
 
 enum class Kind { Script, Terminal, Window };

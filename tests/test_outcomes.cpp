@@ -2,6 +2,7 @@
 // script backend (the user's keys, input ending for a reason, a stop request, a missing
 // module, a bad default date, a programmer's misuse), then the daypick command's table.
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 #include <unistd.h>
 
 #include <csignal>
@@ -15,6 +16,7 @@
 
 #include "apps/exit_codes.h"
 #include "apps/output.h"
+#include "apps/stop_signals.h"
 #include "backends/script/script.h"
 #include "embed/daypick.h"
 #include "host/host.h"
@@ -212,6 +214,63 @@ TEST(ExitCodes, EveryFailedWriteIsSeen) {
     }
     std::signal(SIGPIPE, old);
 }
+
+// The programs' signals, each in a child process of its own: the first asks the pick to stop
+// and the program goes on; a second of the same kind ends it at once, by that signal (the
+// user's way out of a program that does not stop); one ignored when the program started
+// stays ignored. A hang-up the program ends by is SIGHUP's end even where SIGHUP was ignored.
+struct SignalCase {
+    const char* name;
+    int sig;
+    bool ignoredAtStart;
+};
+
+const SignalCase kSignals[] = {
+    {"Interrupt", SIGINT, false},       {"Terminate", SIGTERM, false},
+    {"HangUp", SIGHUP, false},          {"Quit", SIGQUIT, false},
+    {"IgnoredInterrupt", SIGINT, true}, {"IgnoredHangUp", SIGHUP, true},
+};
+
+class StopSignals : public ::testing::TestWithParam<SignalCase> {};
+
+// In the child: the signal given twice; exits 0 when the program outlives both, 10 when the
+// first one was not stored as it should be.
+[[noreturn]] void twice(const SignalCase& c) {
+    const rlimit noCore{0, 0};
+    ::setrlimit(RLIMIT_CORE, &noCore);
+    // As a terminal starts a program, whatever the test runner was started with.
+    std::signal(c.sig, c.ignoredAtStart ? SIG_IGN : SIG_DFL);
+    static host::StopRequest stop;
+    apps::installStopSignals(stop);
+    std::raise(c.sig);
+    if (stop.signal.load() != (c.ignoredAtStart ? 0 : c.sig)) std::_Exit(10);
+    std::raise(c.sig);
+    std::_Exit(0);
+}
+
+TEST_P(StopSignals, TheFirstAsksTheSecondEnds) {
+    const SignalCase& c = GetParam();
+    if (c.ignoredAtStart)
+        EXPECT_EXIT(twice(c), ::testing::ExitedWithCode(0), "");
+    else
+        EXPECT_EXIT(twice(c), ::testing::KilledBySignal(c.sig), "");
+}
+
+TEST_P(StopSignals, EndBySignalEndsByIt) {
+    const SignalCase& c = GetParam();
+    const auto end = [&c] {
+        const rlimit noCore{0, 0};
+        ::setrlimit(RLIMIT_CORE, &noCore);
+        std::signal(c.sig, c.ignoredAtStart ? SIG_IGN : SIG_DFL);
+        static host::StopRequest stop;
+        apps::installStopSignals(stop);
+        std::_Exit(apps::endBySignal(c.sig));
+    };
+    EXPECT_EXIT(end(), ::testing::KilledBySignal(c.sig), "");
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, StopSignals, ::testing::ValuesIn(kSignals),
+                         [](const auto& i) { return std::string(i.param.name); });
 
 // --help gives each row of the table, and the manual's exit-code table is the same table.
 TEST(ExitCodes, HelpAndManualGiveTheTable) {

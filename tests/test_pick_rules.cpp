@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -217,6 +218,58 @@ TEST_F(MarksFile, BadLinesAreUsageErrorsNamingFileAndLine) {
         EXPECT_EQ(p.text.substr(0, head.size() + c.error.size()), head + c.error);
         EXPECT_EQ(p.text.find('\n'), std::string::npos);
     }
+}
+
+// Each bound holds exactly: a file, a line or a count of marks at its bound is read whole, one
+// byte or one mark more is refused.
+TEST_F(MarksFile, EachBoundIsExact) {
+    // A file of `bytes` bytes: one mark, then comment lines no longer than the line bound.
+    auto fileOf = [](std::size_t bytes) {
+        std::string t = "1/1/2027 first\n";
+        while (t.size() < bytes) {
+            const std::size_t n = std::min(bytes - t.size(), kMarksLineMaxBytes + 1);
+            t += std::string(n - 1, '#') + "\n";
+        }
+        return t;
+    };
+    auto lineOf = [](std::size_t bytes) {
+        return "1/1/2027 " + std::string(bytes - 9, 'x') + "\n2/1/2027 second\n";
+    };
+    auto marksOf = [](std::size_t count) {
+        std::string t;
+        for (std::size_t i = 0; i < count; ++i) t += "1/1/2027\n";
+        return t;
+    };
+    struct Case {
+        const char* name;
+        std::string text;
+        std::size_t marks;  // read; 0: refused with `error`
+        std::string error;  // after "daypick: --marks 'PATH'"
+    };
+    const Case cases[] = {
+        {"a file at the bound", fileOf(kMarksFileMaxBytes), 1, ""},
+        {"a file one byte over", fileOf(kMarksFileMaxBytes + 1), 0,
+         ": the file is larger than 1048576 bytes"},
+        {"a line at the bound", lineOf(kMarksLineMaxBytes), 2, ""},
+        {"a line one byte over", lineOf(kMarksLineMaxBytes + 1), 0,
+         ":1: the line is longer than 1000 bytes"},
+        {"marks at the bound", marksOf(kMaxMarks), kMaxMarks, ""},
+        {"one mark over", marksOf(kMaxMarks + 1), 0, ":10001: more than 10000 marks"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string path = write(c.text);
+        Parsed p = parse({"--marks", path});
+        if (c.marks) {
+            EXPECT_EQ(p.code, -1) << p.text;
+            EXPECT_EQ(p.req.marks.size(), c.marks);
+        } else {
+            EXPECT_EQ(p.code, kExitUsage);
+            EXPECT_EQ(p.text, "daypick: --marks '" + path + "'" + c.error);
+        }
+    }
+    EXPECT_EQ(fileOf(kMarksFileMaxBytes).size(), kMarksFileMaxBytes);
+    EXPECT_EQ(lineOf(kMarksLineMaxBytes).find('\n'), kMarksLineMaxBytes);
 }
 
 TEST_F(MarksFile, TooManyMarksAreRefused) {

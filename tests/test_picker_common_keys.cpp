@@ -243,6 +243,43 @@ INSTANTIATE_TEST_SUITE_P(Table, CommonKeys, ::testing::ValuesIn(kKeys),
 
 class CommonKeysTest : public PickerTest {};
 
+// A date typed into fldDate and carried out by a click on a day cell is joined to that cell:
+// the grid may then show another month than the current date's. A key's day is shown in its
+// own month all the same, the grid drawn again for it.
+TEST_F(CommonKeysTest, AKeyRedrawsAGridThatShowsAnotherMonth) {
+    struct Case {
+        const char* typed;
+        int clicked;  // the day of January 2027 whose cell is clicked
+        Date joined;  // the current date afterwards, the grid still on January 2027
+        const char* key;
+        Date to;
+    };
+    const Case cases[] = {
+        {"1/5/2028", 20, D(1, 20, 2028), "VK_RIGHT", D(1, 21, 2028)},  // the next year's January
+        {"1/5/2028", 20, D(1, 20, 2028), "VK_HOME", D(1, 16, 2028)},
+        {"2/3/2027", 20, D(2, 20, 2027), "VK_RIGHT", D(2, 21, 2027)},
+        {"2/3/2027", 3, D(2, 3, 2027), "VK_UP", D(1, 27, 2027)},  // back into the shown month
+        {"2/3/2027", 3, D(2, 3, 2027), "VK_HOME", D(1, 31, 2027)},
+    };
+    picker.declare(picker::kSetKeys, picker::setKeysSignature());
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.typed) + " " + std::to_string(c.clicked) + " " + c.key);
+        ASSERT_TRUE(picker.open("DAYPICK"));
+        picker.call(picker::kSetKeys, {std::string("common")});
+        picker.call(picker::kSetDefaults, {D(1, 15, 2027), std::string("Select a date")});
+        typeDate(c.typed);
+        script.click(cell(cellOf(D(1, c.clicked, 2027))));
+        script.run();
+        ASSERT_EQ(val("fldDate"), strVal(c.joined));
+        ASSERT_EQ(val("txtMthYr"), "January 2027");
+        script.key(c.key);
+        script.run();
+        EXPECT_TRUE(showsMonthOf(c.to));
+        EXPECT_EQ(script.beeps, 0);
+        picker.close();
+    }
+}
+
 // Outside the day cells nothing changes: fldDate's keys, Escape, the hot keys.
 TEST_F(CommonKeysTest, TheDateFieldAndEscapeAreUnchanged) {
     picker.declare(picker::kSetKeys, picker::setKeysSignature());
@@ -257,6 +294,31 @@ TEST_F(CommonKeysTest, TheDateFieldAndEscapeAreUnchanged) {
     script.key("VK_ESCAPE");
     script.run();
     EXPECT_FALSE(picker.isOpen()) << "Escape cancels";
+}
+
+// The common keyboard's Enter and Space choose in the day cells only: on OK and Cancel they do
+// what they do without it, and choose nothing.
+TEST_F(CommonKeysTest, EnterAndSpaceOnTheButtonsAreTheirOwn) {
+    picker.declare(picker::kSetKeys, picker::setKeysSignature());
+    // The focus afterwards and formReturn's value, "" for none.
+    auto press = [&](const char* button, const char* key, const char* keyboard) {
+        EXPECT_TRUE(picker.open("DAYPICK"));
+        picker.call(picker::kSetKeys, {std::string(keyboard)});
+        picker.call(picker::kSetDefaults, {D(1, 15, 2027), std::string("Select a date")});
+        EXPECT_TRUE(form().moveTo(obj(button)));
+        script.key(key);
+        script.run();
+        const std::string seen = focus() + " " + returned();
+        picker.close();
+        return seen;
+    };
+    for (const char* button : {"btnCancel", "btnOk"})
+        for (const char* key : {"VK_RETURN", "VK_SPACE"}) {
+            SCOPED_TRACE(std::string(button) + " " + key);
+            const std::string own = press(button, key, "default");
+            EXPECT_EQ(own.substr(own.find(' ')), " ") << "the picker's own keys choose nothing";
+            EXPECT_EQ(press(button, key, "common"), own);
+        }
 }
 
 TEST_F(CommonKeysTest, AnUnknownKeyboardIsAnError) {

@@ -145,6 +145,15 @@ TEST_F(MarksTest, NotesArePlainTextOnOneLine) {
         {"bell\a and \x7f", "bell\\x07 and \\x7f"},
         {"caf\xc3\xa9 \xe2\x82\xac", "caf\xc3\xa9 \xe2\x82\xac"},
         {"bad \xff byte", "bad \\xff byte"},
+        // C1 controls (U+0080..U+009F) escaped byte by byte, U+00A0 the first letter kept.
+        {"csi \xc2\x9b"
+         "2J",
+         "csi \\xc2\\x9b2J"},
+        {"\xc2\x80 and \xc2\x9f", "\\xc2\\x80 and \\xc2\\x9f"},
+        {"no\xc2\xa0"
+         "break",
+         "no\xc2\xa0"
+         "break"},
         {std::string(60, 'a') + " " + std::string(150, 'b') + " end",
          std::string(60, 'a') + "\u2026"},
     };

@@ -215,6 +215,10 @@ const TypedCase kTyped[] = {
     {"BeforeByClick", "12/31/2026", true,
      "info: Bad Date / The date must be between 1/15/2027 and 3/10/2027.", "fldDate", "12/31/2026"},
     {"InsideByClick", "1/16/2027", true, "", "Day25", "1/20/2027"},
+    // The typed month joined to the clicked cell's number, while that day is allowed; else the
+    // cell's own day, in the month the grid shows.
+    {"InsideByClickInAnotherMonth", "2/3/2027", true, "", "Day25", "2/20/2027"},
+    {"InsideByClickJoinedPastTheLastDay", "3/5/2027", true, "", "Day25", "1/20/2027"},
     {"AfterByClick", "3/20/2027", true,
      "info: Bad Date / The date must be between 1/15/2027 and 3/10/2027.", "fldDate", "3/20/2027"},
 };

@@ -1,7 +1,8 @@
 // Event routing: the form's pre-filter pass, the target's own method and the built-in
 // behaviour, in that order, with the ways a method runs the built-in early or refuses it; the
 // move events and their reasons; keys rewritten by a method; the menu key; the pointer's
-// enter, exit, press, release and double click; hidden containers; the order of the opens.
+// enter, exit, press, release and double click, and the ones the menu bar keeps; hidden
+// containers; the order of the opens.
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -408,6 +409,27 @@ const Case kCases[] = {
      },
      {"fldA mouseDown fldA", "fldA mouseUp fldA", "btnOK mouseDown btnOK", "btnOK mouseUp btnOK",
       "btnOK mouseDown btnOK", "btnOK mouseUp btnOK", "btnOK pushButton btnOK"},
+     "fldA",
+     ""},
+    {"a press that closes a menu is the bar's, and so is its release, but no release after it",
+     [](Ctx& c) {
+         c.rec("btnOK", EventKind::MouseDown);
+         c.rec("btnOK", EventKind::MouseUp);
+         c.rec("btnOK", EventKind::PushButton);
+     },
+     [](Ctx& c) {
+         using T = InputEvent::Type;
+         c.script.key("VK_F10");
+         c.script.click("btnOK");  // closes the menu: the button gets nothing
+         // A press that closes the menu, whose release comes while the next one is open.
+         c.script.key("VK_F10");
+         c.script.over(T::MouseDown, InputEvent::Place::Other);
+         c.script.key("VK_F10");
+         c.script.over(T::MouseUp, InputEvent::Place::Other);
+         c.script.key("VK_ESCAPE");
+         c.script.click("btnOK");  // the button's, press and release
+     },
+     {"btnOK mouseDown btnOK", "btnOK mouseUp btnOK", "btnOK pushButton btnOK"},
      "fldA",
      ""},
     {"a field in a hidden container: Tab skips it, a click and moveTo do not reach it",

@@ -2,7 +2,9 @@
 // into the host's keys and pointer reports.
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <set>
+#include <string>
 
 #include "backends/terminal/cell_layout.h"
 #include "backends/terminal/term_input.h"
@@ -315,6 +317,72 @@ TEST(TerminalInput, LoneEscapeWaitsThenIsEscape) {
     ASSERT_TRUE(d.next(in, false));
     EXPECT_EQ(in.key.key, Key::PageDown);
     EXPECT_TRUE(in.key.ctrl);
+}
+
+// UTF-8 from the terminal: each whole character is one key; a malformed sequence (a lead byte
+// without its continuation bytes, a stray continuation byte, a byte no UTF-8 has, a character
+// written long, a surrogate, a code point past U+10FFFF) gives no key, and the key after it
+// still comes. Keys are written as their characters, "<hex>" for an ANSI code past ASCII and
+// "<P>" for a character without one.
+TEST(TerminalInput, Utf8CharactersAndMalformedSequences) {
+    struct Case {
+        const char* name;
+        std::string bytes;
+        std::string keys;
+    } const cases[] = {
+        {"two bytes", "\xc3\xa9!", "<e9>!"},
+        {"three bytes", "\xe2\x82\xac!", "<80>!"},  // the euro sign, ANSI 0x80
+        {"four bytes", "\xf0\x9f\x98\x80!", "<P>!"},
+        {"the last two-byte character", "\xdf\xbf!", "<P>!"},
+        {"the first three-byte character", "\xe0\xa0\x80!", "<P>!"},
+        {"the first four-byte character", "\xf0\x90\x80\x80!", "<P>!"},
+        {"the last character", "\xf4\x8f\xbf\xbf!", "<P>!"},
+        {"a lead of two without its continuation", "\xc3(", "("},
+        {"a lead of three with one continuation", "\xe2\x82(", "("},
+        {"a lead of three, a letter, a continuation", "\xe2(\xac", "("},
+        {"a lead of four with two continuations", "\xf0\x9f\x98(", "("},
+        {"a lead of four, then a two-byte character", "\xf0\xc3\xa9", "<e9>"},
+        {"stray continuations", "\x80\xbf(", "("},
+        {"bytes no UTF-8 has", "\xf8\xfe\xff(", "("},
+        {"a slash written long in two", "\xc0\xaf(", "("},
+        {"the last two-byte written long", "\xc1\xbf(", "("},
+        {"a slash written long in three", "\xe0\x80\xaf(", "("},
+        {"a character written long in four", "\xf0\x8f\xbf\xbf(", "("},
+        {"a surrogate", "\xed\xa0\x80(", "("},
+        {"past U+10FFFF", "\xf4\x90\x80\x80(", "("},
+        {"a lead past U+10FFFF", "\xf5\x80\x80\x80(", "("},
+        {"cut short at the end", "(\xe2\x82", "("},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        terminal::InputDecoder d;
+        d.feed(c.bytes);
+        std::string keys;
+        terminal::TermInput in;
+        while (d.next(in, true)) {
+            ASSERT_EQ(in.type, terminal::TermInput::Type::Key);
+            const int ch = in.key.ch;
+            if (ch >= 0x20 && ch < 0x7F) {
+                keys += static_cast<char>(ch);
+            } else {
+                char hex[8];
+                std::snprintf(hex, sizeof hex, "<%x>", ch);
+                keys += ch ? std::string(hex) : std::string("<P>");
+            }
+        }
+        EXPECT_EQ(keys, c.keys);
+        EXPECT_FALSE(d.pending());
+    }
+    // A character split between two reads waits for its last byte, and is one key.
+    terminal::InputDecoder d;
+    terminal::TermInput in;
+    d.feed("\xf0\x9f\x98");
+    EXPECT_FALSE(d.next(in, false));
+    EXPECT_TRUE(d.pending());
+    d.feed("\x80");
+    ASSERT_TRUE(d.next(in, false));
+    EXPECT_EQ(in.key.key, Key::Packet);
+    EXPECT_FALSE(d.pending());
 }
 
 TEST(TerminalInput, SgrMouseReports) {

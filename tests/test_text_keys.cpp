@@ -124,6 +124,30 @@ TEST(TextKeys, ScriptAndWindowFindTheKeyOfEveryPrintableCharacterAlike) {
     }
 }
 
+// The start of the character that ends at a byte: each length of UTF-8 taken whole, never more
+// than the four bytes of one character, nothing before the text's start or past its end.
+TEST(TextKeys, CharStartBeforeTakesAWholeCharacter) {
+    const std::string smile = "\xf0\x9f\x98\x80";
+    struct Case {
+        std::string text;
+        std::size_t at, start;
+    } const cases[] = {
+        {"", 0, 0},
+        {"a", 1, 0},
+        {"ab", 9, 1},  // past the end: the last character
+        {"a\xc3\xa9", 3, 1},
+        {"a\xe2\x82\xac", 4, 1},
+        {"a" + smile, 5, 1},
+        {smile, 4, 0},
+        {smile + smile, 8, 4},
+        {smile + smile, 4, 0},
+        {"\xc3\xa9" + smile, 2, 0},
+        {"a\x80\x80\x80\x80\x80", 6, 2},  // stray continuation bytes: four at most
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(charStartBefore(c.text, c.at), c.start) << c.text.size() << " " << c.at;
+}
+
 TEST(TextKeys, Utf8LengthStopsAtTheEnd) {
     const std::string s = "a\xc3\xa9\xe2\x82\xac\xf0\x9f\x98";  // the last character cut short
     EXPECT_EQ(utf8Length(s, 0), 1u);

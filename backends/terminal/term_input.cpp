@@ -264,19 +264,28 @@ std::size_t decode(std::string_view b, TermInput& out, bool flush) {
         out.type = TermInput::Type::None;
         return 1;
     }
-    if (b.size() < n) {
-        if (!flush) return 0;
-        out.type = TermInput::Type::None;
-        return b.size();
-    }
+    // The continuation bytes come so far; a byte of another kind ends the sequence there, and
+    // is read on its own.
+    const std::size_t have = std::min(n, b.size());
     char32_t cp = n == 1 ? c0 : c0 & (0x7Fu >> n);
-    for (std::size_t k = 1; k < n; ++k) {
+    for (std::size_t k = 1; k < have; ++k) {
         auto cb = static_cast<unsigned char>(b[k]);
         if ((cb & 0xC0) != 0x80) {
             out.type = TermInput::Type::None;
             return k;
         }
         cp = (cp << 6) | (cb & 0x3Fu);
+    }
+    if (have < n) {
+        if (!flush) return 0;
+        out.type = TermInput::Type::None;
+        return have;
+    }
+    // A character written in more bytes than it needs, a surrogate, or past U+10FFFF: none.
+    static constexpr char32_t kLeast[] = {0, 0, 0x80, 0x800, 0x10000};
+    if (cp < kLeast[n] || (cp >= 0xD800 && cp <= 0xDFFF) || cp > 0x10FFFF) {
+        out.type = TermInput::Type::None;
+        return n;
     }
     out.key = charKey(cp);
     return n;
