@@ -104,7 +104,7 @@ void Tree::refocus() {
 void Tree::openBox() {
     const host::BoxState* box = link_.view->messageBox();
     if (!box) return;
-    if (alert_) closeBox();
+    if (alert_) closeBox(false);  // one in its place: the window under them is not told between
     alert_ = makeAccessible(Kind::Alert, ATK_ROLE_ALERT, box->title, nullptr, this);
     nodeOf(alert_).states = kShown | bit(ATK_STATE_MODAL);
     AtkObject* text = makeAccessible(Kind::Label, ATK_ROLE_LABEL, box->text, alert_, this);
@@ -121,7 +121,7 @@ void Tree::openBox() {
     setState(alertOk_, ATK_STATE_FOCUSED, true);
 }
 
-void Tree::closeBox() {
+void Tree::closeBox(bool tellForm) {
     if (!alert_) return;
     AtkObject* a = alert_;
     alert_ = alertOk_ = nullptr;
@@ -131,6 +131,7 @@ void Tree::closeBox() {
     removeChild(app_, a);
     retire(a);
     g_object_unref(a);
+    if (!tellForm) return;
     if (FormAcc* fa = formAcc(active_)) {
         activate(*fa, link_.focused);
         refocus();

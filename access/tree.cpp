@@ -430,10 +430,7 @@ void Tree::changed(const host::Change& c) {
             menuDirty_ = true;
             return;
         case ChangeKind::BoxOpened:
-            ++boxChange_;
-            return;
-        case ChangeKind::BoxClosed:
-            --boxChange_;
+            boxOpened_ = true;
             return;
         case ChangeKind::FocusMoved:
         case ChangeKind::Value:
@@ -463,8 +460,10 @@ void Tree::flush() {
             refocus();
         }
     }
-    if (boxNow && (!alert_ || boxChange_ > 0)) openBox();
-    boxChange_ = 0;
+    // A box that opened since the last flush is told, also where one closed and another took
+    // its place before the reader heard of it.
+    if (boxNow && (!alert_ || boxOpened_)) openBox();
+    boxOpened_ = false;
     activeNow_ = 0;
     std::vector<std::uint64_t> dirty;
     dirty.swap(dirty_);

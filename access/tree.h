@@ -77,7 +77,8 @@ class Tree final : public Owner, public host::ChangeListener {
     void buildMenus(FormAcc& fa);
     void syncMenus();
     void openBox();
-    void closeBox();
+    // The alert goes; with `tellForm` the active form is told active again, as the user faces it.
+    void closeBox(bool tellForm = true);
     bool clickOverlay(host::InputEvent::Place place, int menu, int item);
     // The focus of the active form told again (after a menu or a box closes).
     void refocus();
@@ -89,7 +90,7 @@ class Tree final : public Owner, public host::ChangeListener {
     std::uint64_t activeNow_ = 0;  // the host's active form, told at the next flush
     bool statusDirty_ = false;
     bool menuDirty_ = false;
-    int boxChange_ = 0;  // +1 a box opened, -1 it closed, since the last flush
+    bool boxOpened_ = false;  // a box opened since the last flush (maybe in another's place)
     AtkObject* alert_ = nullptr;
     AtkObject* alertOk_ = nullptr;
     AtkObject* menuFocus_ = nullptr;    // the highlighted menu item that has the focus

@@ -7,7 +7,7 @@
 
 namespace daypick::testing {
 
-// What parseCli made of the arguments: its exit code (0 to go on), its text, the request.
+// What parseCli made of the arguments: its exit code (-1 to go on), its text, the request.
 struct Parsed {
     int code;
     std::string text;

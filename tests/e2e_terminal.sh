@@ -237,60 +237,72 @@ start_picker --date 12/25/1994
 finish 'C-\'
 expect "Ctrl+\\" 131 ""
 
-# Ctrl+Z gives the terminal back while stopped; fg takes it again and draws it whole.
-in_shell=1 start_picker --date 12/25/1994
-tmux -S "$sock" send-keys C-z
-wait_for 5 "the job to stop" eval 'screen | grep -q "Stopped"'
-[[ $(flags) == 000 ]] || fail "Ctrl+Z: mouse or alternate screen left on ($(flags))"
-tmux -S "$sock" send-keys "stty -a >$work/stty.stopped" Enter
-wait_for 5 "stty" test -s "$work/stty.stopped"
-diff "$work/stty.before" "$work/stty.stopped" >/dev/null || fail "Ctrl+Z: stty modes left changed"
-tmux -S "$sock" send-keys clear Enter fg Enter
-wait_for 5 "the picker drawn again" eval 'screen | grep -q "December 1994"'
-[[ $(flags) == 111 ]] || fail "fg: mouse and alternate screen not taken again ($(flags))"
-finish Right M-o
-expect "Ctrl+Z, fg, Right, Alt+O" 0 "12/26/1994"
-
-# A SIGTSTP from outside (kill -TSTP) as Ctrl+Z: in a job started by an interactive shell the
-# terminal is given back while stopped and the shell takes it; fg takes it again.
-new_pane 80 24 "env PS1='$ ' bash --norc -i"
-wait_for 5 "the shell" eval 'screen | grep -q "^\$"'
-rm -f "$work"/{out,err,rc,pid,trace,stty.before,stty.stopped,stty.after}
-tmux -S "$sock" send-keys "stty -a >$work/stty.before" Enter
-wait_for 5 "stty" test -s "$work/stty.before"
-tmux -S "$sock" send-keys "sh -c 'echo \$\$ >$work/pid; exec \"\$@\"' sh $(printf '%q' "$daypick") --ui terminal --trace $work/trace --date 12/25/1994 >$work/out 2>$work/err" Enter
-wait_for 10 "the picker on the screen" eval 'screen | grep -q "Daypick 1.03 - pick a day"'
-[[ $(flags) == 111 ]] || fail "the picker's modes are not on ($(flags))"
-kill -TSTP "$(cat "$work/pid")"
-wait_for 5 "the job to stop" eval 'screen | grep -q "Stopped"'
-[[ $(flags) == 000 ]] || fail "kill -TSTP: mouse or alternate screen left on ($(flags))"
-tmux -S "$sock" send-keys "stty -a >$work/stty.stopped" Enter
-wait_for 5 "stty" test -s "$work/stty.stopped"
-diff "$work/stty.before" "$work/stty.stopped" >/dev/null || fail "kill -TSTP: stty modes left changed"
-tmux -S "$sock" send-keys clear Enter fg Enter
-wait_for 5 "the picker drawn again" eval 'screen | grep -q "December 1994"'
-[[ $(flags) == 111 ]] || fail "fg after kill -TSTP: mouse and alternate screen not taken again ($(flags))"
-for k in Right M-o; do tmux -S "$sock" send-keys "$k"; sleep 0.05; done
-wait_for 10 "daypick to exit" eval '! kill -0 "$(cat "$work/pid")" 2>/dev/null'
-tmux -S "$sock" send-keys "echo \$? >$work/rc; stty -a >$work/stty.after" Enter
-wait_for 5 "the shell after daypick" test -s "$work/stty.after"
-rc=$(cat "$work/rc")
-expect "kill -TSTP, fg, Right, Alt+O" 0 "12/26/1994"
-
-# The same without job control around it: kill -CONT takes the terminal again and redraws.
-start_picker --date 12/25/1994
-pid=$(cat "$work/pid")
-tty=$(tmux -S "$sock" display -p '#{pane_tty}')
-kill -TSTP "$pid"
-wait_for 5 "the picker to stop" eval '[[ $(ps -o stat= -p "$pid") == T* ]]'
-[[ $(flags) == 000 ]] || fail "kill -TSTP: mouse or alternate screen left on ($(flags))"
-stty -a -F "$tty" >"$work/stty.stopped"
-diff "$work/stty.before" "$work/stty.stopped" >/dev/null || fail "kill -TSTP: stty modes left changed"
-kill -CONT "$pid"
-wait_for 5 "the picker drawn again" eval 'screen | grep -q "December 1994"'
-[[ $(flags) == 111 ]] || fail "kill -CONT: mouse and alternate screen not taken again ($(flags))"
-finish Right M-o
-expect "kill -TSTP, kill -CONT, Right, Alt+O" 0 "12/26/1994"
+# Stopped, the picker gives the terminal back; going on, it takes it again and draws it whole.
+# Each row: how it is started, how it is stopped, how it goes on.
+#   script  in run.sh, the job of an interactive shell (run.sh stops with it)
+#   job     the interactive shell's job itself, as a user types it
+#   plain   in run.sh with no job control around it
+#   C-z     Ctrl+Z typed, to the job
+#   TSTP    kill -TSTP from outside, to the picker alone
+#   fg      the shell's fg
+#   CONT    kill -CONT
+# A job's shell reads the terminal while the job is stopped, so the modes are read through it.
+start_job() {  # the picker as the interactive shell's job, the shell's own modes before it
+  new_pane 80 24 "env PS1='$ ' bash --norc -i"
+  wait_for 5 "the shell" eval 'screen | grep -q "^\$"'
+  rm -f "$work"/{out,err,rc,pid,trace,stty.before,stty.after}
+  tmux -S "$sock" send-keys "stty -a >$work/stty.before" Enter
+  wait_for 5 "stty" test -s "$work/stty.before"
+  tmux -S "$sock" send-keys "sh -c 'echo \$\$ >$work/pid; exec \"\$@\"' sh $(printf '%q' "$daypick") --ui terminal --trace $work/trace --date 12/25/1994 >$work/out 2>$work/err" Enter
+  wait_for 10 "the picker on the screen" eval 'screen | grep -q "Daypick 1.03 - pick a day"'
+  [[ $(flags) == 111 ]] || fail "the picker's modes are not on ($(flags))"
+}
+while read -r how stop resume what; do
+  rm -f "$work/stty.stopped"
+  case $how in
+    script) in_shell=1 start_picker --date 12/25/1994 ;;
+    job) start_job ;;
+    plain) start_picker --date 12/25/1994 ;;
+  esac
+  pid=$(cat "$work/pid")
+  case $stop in
+    C-z) tmux -S "$sock" send-keys C-z ;;
+    TSTP) kill -TSTP "$pid" ;;
+  esac
+  if [[ $how == plain ]]; then
+    wait_for 5 "the picker to stop" eval '[[ $(ps -o stat= -p "$pid") == T* ]]'
+  else
+    wait_for 5 "the job to stop" eval 'screen | grep -q "Stopped"'
+  fi
+  [[ $(flags) == 000 ]] || fail "$what: mouse or alternate screen left on while stopped ($(flags))"
+  if [[ $how == plain ]]; then
+    stty -a -F "$(tmux -S "$sock" display -p '#{pane_tty}')" >"$work/stty.stopped"
+  else
+    tmux -S "$sock" send-keys "stty -a >$work/stty.stopped" Enter
+    wait_for 5 "stty" test -s "$work/stty.stopped"
+  fi
+  diff "$work/stty.before" "$work/stty.stopped" >/dev/null || fail "$what: stty modes left changed while stopped"
+  case $resume in
+    fg) tmux -S "$sock" send-keys clear Enter fg Enter ;;
+    CONT) kill -CONT "$pid" ;;
+  esac
+  wait_for 5 "the picker drawn again" eval 'screen | grep -q "December 1994"'
+  [[ $(flags) == 111 ]] || fail "$what: mouse and alternate screen not taken again ($(flags))"
+  if [[ $how == job ]]; then
+    for k in Right M-o; do tmux -S "$sock" send-keys "$k"; sleep 0.05; done
+    wait_for 10 "daypick to exit" eval '! kill -0 "$pid" 2>/dev/null'
+    tmux -S "$sock" send-keys "echo \$? >$work/rc; stty -a >$work/stty.after" Enter
+    wait_for 5 "the shell after daypick" test -s "$work/stty.after"
+    rc=$(cat "$work/rc")
+  else
+    finish Right M-o
+  fi
+  expect "$what, Right, Alt+O" 0 "12/26/1994"
+done <<'ROWS'
+script C-z fg Ctrl+Z, fg
+job TSTP fg kill -TSTP, fg
+plain TSTP CONT kill -TSTP, kill -CONT
+ROWS
 
 # The terminal closed under the picker: it ends by SIGHUP, quietly, and is gone. With SIGHUP
 # ignored (nohup) no signal tells it: the lost terminal does, and the end is the same.

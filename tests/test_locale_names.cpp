@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "embed/picker_call.h"
+#include "host/desktop_texts.h"
 #include "locale_fixture.h"
 #include "picker/weekdays.h"
 #include "picker_fixture.h"
@@ -61,6 +62,42 @@ TEST_P(LocaleNames, MonthsWeekdaysAndHeaders) {
 INSTANTIATE_TEST_SUITE_P(Locales, LocaleNames, ::testing::ValuesIn(kNames),
                          [](const auto& i) { return localeTestName(i.param.locale); });
 
+// Where a language inflects a month's name, its name alone (the caption's, glibc's alt_mon)
+// and its name in a date (the reader's long date, mon) are two forms; elsewhere one name serves
+// both.
+struct InflectionCase {
+    const char* locale;
+    const char* januaryAlone;
+    const char* januaryInDate;
+    const char* decemberAlone;
+    const char* christmas;  // 12/25/1994 as "{day} {month} {year}"
+};
+
+const InflectionCase kInflections[] = {
+    {"C", "January", "January", "December", "25 December 1994"},
+    {"de_DE.UTF-8", "Januar", "Januar", "Dezember", "25 Dezember 1994"},
+    {"ru_RU.UTF-8", "Январь", "января", "Декабрь", "25 декабря 1994"},
+    {"pl_PL.UTF-8", "styczeń", "stycznia", "grudzień", "25 grudnia 1994"},
+    {"el_GR.UTF-8", "Ιανουάριος", "Ιανουαρίου", "Δεκέμβριος", "25 Δεκεμβρίου 1994"},
+};
+
+class MonthForms : public ::testing::TestWithParam<InflectionCase> {};
+
+TEST_P(MonthForms, AloneAndInADate) {
+    const InflectionCase& c = GetParam();
+    ThreadLocale loc(c.locale);
+    ASSERT_TRUE(loc.ok()) << c.locale;
+    const host::CalendarNames names = host::calendarNames();
+    EXPECT_EQ(names.months[0], c.januaryAlone);
+    EXPECT_EQ(names.months[11], c.decemberAlone);
+    EXPECT_EQ(host::longMonthName(1), c.januaryAlone);
+    EXPECT_EQ(host::monthNameInDate(1), c.januaryInDate);
+    EXPECT_EQ(host::longDateName("{day} {month} {year}", 1994, 12, 25), c.christmas);
+}
+
+INSTANTIATE_TEST_SUITE_P(Locales, MonthForms, ::testing::ValuesIn(kInflections),
+                         [](const auto& i) { return localeTestName(i.param.locale); });
+
 TEST(LocaleNames, LongNamesOutOfRangeAreEmpty) {
     EXPECT_EQ(host::longMonthName(0), "");
     EXPECT_EQ(host::longMonthName(13), "");
@@ -104,6 +141,10 @@ const PickerLocaleCase kPickerLocales[] = {
     {"de_DE.UTF-8", "Dezember 1994", "Mi", "Day28"},
     {"fr_FR.UTF-8", "décembre 1994", "Me", "Day28"},
     {"es_ES.UTF-8", "diciembre 1994", "Mi", "Day28"},
+    // The caption names the month alone: the nominative, never a date's genitive.
+    {"ru_RU.UTF-8", "Декабрь 1994", "Ср", "Day28"},
+    {"pl_PL.UTF-8", "grudzień 1994", "Śr", "Day28"},
+    {"el_GR.UTF-8", "Δεκέμβριος 1994", "Τε", "Day28"},
 };
 
 class PickerInLocale : public PickerTest, public ::testing::WithParamInterface<PickerLocaleCase> {};

@@ -314,13 +314,40 @@ TEST(LibraryMarks, TheMarksReachThePicker) {
     EXPECT_EQ(pickOn(rig.host, std::nullopt, o).status, PickStatus::BadDefault);
 }
 
+// Each --keys value with what the parser makes of it: the exit code (-1 to go on), the text, and
+// whether the common keys are on.
 TEST(CliKeys, DefaultOrCommon) {
-    EXPECT_TRUE(parse({"--keys", "common"}).req.commonKeys);
-    EXPECT_FALSE(parse({"--keys", "default"}).req.commonKeys);
-    EXPECT_FALSE(parse({}).req.commonKeys);
-    Parsed p = parse({"--keys", "vi"});
-    EXPECT_EQ(p.code, kExitUsage);
-    EXPECT_EQ(p.text, "daypick: --keys 'vi' must be default or common");
+    struct Case {
+        std::vector<std::string> args;
+        int code;
+        bool common;
+        std::string text;
+    };
+    const Case cases[] = {
+        {{}, -1, false, ""},
+        {{"--keys", "default"}, -1, false, ""},
+        {{"--keys", "common"}, -1, true, ""},
+        {{"--keys=common"}, -1, true, ""},
+        {{"--keys", "vi"}, kExitUsage, false, "daypick: --keys 'vi' must be default or common"},
+        {{"--keys", "Common"},
+         kExitUsage,
+         false,
+         "daypick: --keys 'Common' must be default or common"},
+        {{"--keys", ""},
+         kExitUsage,
+         false,
+         "daypick: --keys '' is empty; leave the option out instead"},
+    };
+    for (const Case& c : cases) {
+        std::string shown;
+        for (const std::string& a : c.args) shown += a + " ";
+        Parsed p = parse(c.args);
+        EXPECT_EQ(p.code, c.code) << shown;
+        EXPECT_EQ(p.text, c.text) << shown;
+        if (c.code == -1) {
+            EXPECT_EQ(p.req.commonKeys, c.common) << shown;
+        }
+    }
 }
 
 // The common keys reach the picker through the library: Enter chooses the focused day.

@@ -90,15 +90,6 @@ TEST_F(PickerTest, LeavingADayCellBringsTheBanner) {
     EXPECT_EQ(host.status(), kBanner);
 }
 
-TEST_F(PickerTest, DoubleClickOnADayChoosesIt) {
-    open(D(7, 9, 1993));
-    script.doubleClick("Day19");
-    script.run();
-    EXPECT_EQ(returned(), "returned 7/15/1993");
-    EXPECT_EQ(focus(), "Day19");
-    EXPECT_FALSE(host.fieldState(obj("Day19")).view);
-}
-
 // Monday first, the cells hold other days; a click and a double click take the cell's own.
 TEST_F(PickerTest, MondayFirstPointerTakesTheCellsDay) {
     firstWeekday = 1;
@@ -132,27 +123,44 @@ TEST_F(PickerTest, MondayFirstRightReleaseOverWednesday) {
     EXPECT_TRUE(obj("btnCalendar").shown());
 }
 
-TEST_F(PickerTest, DoubleClickOnFldDateChoosesNothing) {
+// A double click on a day chooses it; on the date field, on an empty cell, or on a day while the
+// date field holds no date (each press refused with its box, OK never pushed) it chooses
+// nothing.
+struct DoubleClickCase {
+    const char* what;
+    const char* target;
+    bool blankDate;    // the date field emptied first
+    const char* ends;  // what the pick returned, "" while it goes on
+    const char* focus;
+    bool fieldView;  // the focused field in view (editing its text)
+    int boxes;       // "You cannot leave Date blank." boxes
+};
+
+const DoubleClickCase kDoubleClicks[] = {
+    {"ADay", "Day19", false, "returned 7/15/1993", "Day19", false, 0},
+    {"TheDateField", "fldDate", false, "", "fldDate", true, 0},
+    {"AnEmptyCell", "Day2", false, "", "Day13", false, 0},
+    {"ADayWithTheDateBlank", "Day19", true, "", "fldDate", false, 2},
+};
+
+class DoubleClick : public PickerTest, public ::testing::WithParamInterface<DoubleClickCase> {};
+
+TEST_P(DoubleClick, ChoosesOnlyADay) {
+    const DoubleClickCase& c = GetParam();
     open(D(7, 9, 1993));
-    script.doubleClick("fldDate");
+    if (c.blankDate) clearDate();
+    script.doubleClick(c.target);
     script.run();
-    EXPECT_EQ(returned(), "");
-    EXPECT_EQ(focus(), "fldDate");
-    EXPECT_TRUE(form().fieldView());
+    EXPECT_EQ(returned(), c.ends);
+    EXPECT_EQ(focus(), c.focus);
+    EXPECT_EQ(host.fieldState(obj(c.focus)).view, c.fieldView);
+    EXPECT_EQ(form().fieldView(), c.fieldView);
+    EXPECT_EQ(boxes(), std::vector<std::string>(static_cast<std::size_t>(c.boxes),
+                                                "info: Bad Date / You cannot leave Date blank."));
 }
 
-// A double click on a day while fldDate holds no date: each press is refused, no day is
-// chosen, and OK is not pushed.
-TEST_F(PickerTest, DoubleClickRefusedByFldDateChoosesNothing) {
-    open(D(7, 9, 1993));
-    clearDate();
-    script.doubleClick("Day19");
-    script.run();
-    EXPECT_EQ(returned(), "");
-    EXPECT_EQ(focus(), "fldDate");
-    EXPECT_EQ(boxes(),
-              (std::vector<std::string>(2, "info: Bad Date / You cannot leave Date blank.")));
-}
+INSTANTIATE_TEST_SUITE_P(Targets, DoubleClick, ::testing::ValuesIn(kDoubleClicks),
+                         [](const auto& i) { return std::string(i.param.what); });
 
 struct VcrCase {
     const char* button;

@@ -262,6 +262,13 @@ TEST(TerminalInput, KeysOfTheContract) {
         {"\x1b[24~", Key::F12, 0, false, false, false},
         {"\x1b[24;3~", Key::F12, 0, true, false, false},
         {"\x1b[1;7D", Key::Left, 0, true, false, true},
+        // Meta (modifier bit 8, as terminals with a Meta key send it) is Alt, alone and with
+        // the others.
+        {"\x1b[1;9C", Key::Right, 0, true, false, false},
+        {"\x1b[1;10D", Key::Left, 0, true, true, false},
+        {"\x1b[6;13~", Key::PageDown, 0, true, false, true},
+        {"\x1b[1;16A", Key::Up, 0, true, true, true},
+        {"\x1b[1;11P", Key::F1, 0, true, false, false},
         {"\x7f", Key::Back, 0, false, false, false},
         {"\x08", Key::Back, 0, false, false, false},  // ^H, what some terminals send for it
         {"\r", Key::Return, 0, false, false, false},

@@ -3,6 +3,7 @@
 // texts are translated. In the C locale everything is the stored text.
 #include <gtest/gtest.h>
 
+#include <map>
 #include <set>
 #include <string>
 #include <vector>
@@ -76,6 +77,42 @@ TEST_P(Language, PickerTextsAndHotKeys) {
     script.key(c.cancelKey, kAlt);
     script.run();
     EXPECT_EQ(returned(), "returned ");
+}
+
+// OK and Cancel stay where the layout has them in every language: a translation that widens
+// them widens them about their centres, both inside the date field's span above them, each
+// caption across its button's face. In English nothing widens.
+TEST_P(Language, ButtonsKeepTheirCentres) {
+    const LanguageCase& c = GetParam();
+    const char* const names[] = {"btnOk", "btnCancel", "fldDate"};
+    std::map<std::string, Rect> stored;
+    {
+        FormVar english(host);
+        ASSERT_TRUE(english.open("DAYPICK")) << host.errorMessage();
+        for (const char* n : names) stored[n] = english.form()->attach(n).rect();
+        english.close();
+    }
+    ThreadLocale loc(c.locale);
+    ASSERT_TRUE(loc.ok());
+    open(D(12, 25, 1994), "");
+    const Rect field = obj("fldDate").rect();
+    EXPECT_EQ(field, stored["fldDate"]);
+    const bool english = std::string(c.locale) == "C";
+    for (const char* n : {"btnOk", "btnCancel"}) {
+        const Rect was = stored[n];
+        const Rect is = obj(n).rect();
+        EXPECT_EQ(is.x + is.w / 2, was.x + was.w / 2) << n << ": its centre";
+        EXPECT_EQ(is.w == was.w, english) << n << " is " << is.w << " wide, stored " << was.w;
+        EXPECT_GE(is.w, was.w) << n;
+        EXPECT_EQ(is.y, was.y) << n;
+        EXPECT_EQ(is.h, was.h) << n;
+        EXPECT_GE(is.x, field.x) << n << " reaches left of the date field";
+        EXPECT_LE(is.x + is.w, field.x + field.w) << n << " reaches right of the date field";
+        const Rect face = obj(n).childOfClass(ObjClass::Text)->rect();
+        EXPECT_GE(face.x, 0) << n;
+        EXPECT_LE(face.x + face.w, is.w) << n << ": its caption reaches past its edge";
+    }
+    EXPECT_LT(obj("btnOk").rect().x + obj("btnOk").rect().w, obj("btnCancel").rect().x);
 }
 
 INSTANTIATE_TEST_SUITE_P(Languages, Language, ::testing::ValuesIn(kLanguages),

@@ -10,6 +10,7 @@ failure.
 """
 import os
 import queue
+import signal
 import subprocess
 import sys
 import time
@@ -162,6 +163,12 @@ def states(o):
                            ("editable", Atspi.StateType.EDITABLE)) if ss.contains(s)}
 
 
+def selected_cells(table):
+    """The names of the calendar's cells that read as selected."""
+    cells = [table.get_accessible_at(row, col) for row in range(6) for col in range(7)]
+    return [c.get_name() for c in cells if "selected" in states(c)]
+
+
 def check(what, got, want):
     if got != want:
         fail("%s: %r, expected %r" % (what, got, want))
@@ -241,9 +248,13 @@ drain()
 key("Right")
 expect("Right", "object:state-changed:focused", "table cell", "December 26, 1994", 1)
 expect("Right", "object:text-changed:insert", "entry")
+# The selection goes with the focus: the day left is no longer selected.
+check("the 25th left", states(cell25) & {"focused", "selected"}, set())
+check("the selected days after Right", selected_cells(table), ["December 26, 1994"])
 key("Next")
 expect("PgDn", "object:property-change:accessible-name", "calendar", "January 1995")
 expect("PgDn", "object:state-changed:focused", "table cell", "January 26, 1995", 1)
+check("the selected days after PgDn", selected_cells(table), ["January 26, 1995"])
 key("alt+a")
 expect("Alt+A", "object:state-changed:focused", "entry", "Date:", 1)
 expect("Alt+A", "object:property-change:accessible-name", "status bar",
@@ -264,6 +275,33 @@ expect("the box closed", "window:activate", "dialog", "Daypick 1.03 (dp)")
 expect("the box closed", "object:state-changed:focused", "entry", "Date:", 1)
 check("the alert gone", r.app.get_child_count(), 1)
 print("ok: a bad date's message box is an alert with its text and OK, the focus back after it")
+
+# A box that takes another's place before the reader was told: the keys that close the first and
+# open the next wait together (the program stopped while they are sent). The click on a day is
+# refused by the bad date with a box of its own, which the reader hears as it opens.
+drain()
+key("ctrl+a", "2", "slash", "3", "0", "slash", "9", "3", "Return")
+expect("a bad date again", "window:activate", "alert", "Problem With Date Field")
+ext = table.get_accessible_at(3, 3).get_component_iface().get_extents(Atspi.CoordType.SCREEN)
+os.kill(r.p.pid, signal.SIGSTOP)
+try:
+    key("Return")
+    subprocess.run(["xdotool", "mousemove", str(ext.x + ext.width // 2),
+                    str(ext.y + ext.height // 2), "click", "1"], check=True)
+finally:
+    os.kill(r.p.pid, signal.SIGCONT)
+expect("the box in the first's place", "window:activate", "alert", "Bad Date")
+check("the boxes on the bus", [r.app.get_child_at_index(i).get_name()
+                               for i in range(r.app.get_child_count())],
+      ["Daypick 1.03 (dp)", "Bad Date"])
+check("its text", r.app.get_child_at_index(1).get_child_at_index(0).get_name(),
+      "You must enter a valid date.")
+check("the window told active between the boxes",
+      [e for e in backlog if e[0] == "window:activate"], [])
+key("Return")
+expect("the second box closed", "window:activate", "dialog", "Daypick 1.03 (dp)")
+expect("the second box closed", "object:state-changed:focused", "entry", "Date:", 1)
+print("ok: a box that takes another's place is told as it opens")
 
 # The menus: Alt+F opens File with its item focused; Escape closes it and the focus is back.
 drain()
@@ -355,6 +393,30 @@ print("ok: a reader started after the window opened meets it when the window gai
 late.end()
 other.end()
 
+# February and March 2027 both begin on a Monday: PgDn keeps the focus in the same cell, and only
+# values change. The reader hears the calendar's and the focused day's new names, and no cell
+# keeps February's.
+r = Run("--date", "2/15/2027")
+t = find(r.dialog(), "calendar", "February 2027").get_table_iface()
+c15 = t.get_accessible_at(2, 1)
+check("February 15th", (c15.get_name(), states(c15) >= {"focused", "selected"}),
+      ("February 15, 2027", True))
+subprocess.run(["xdotool", "windowfocus", "--sync", window_of(r.p.pid)], check=True)
+drain()
+key("Next")
+expect("PgDn to March", "object:property-change:accessible-name", "calendar", "March 2027")
+expect("PgDn to March", "object:property-change:accessible-name", "table cell", "March 15, 2027")
+check("the same cell", (c15.get_name(), states(c15) >= {"focused", "selected"}),
+      ("March 15, 2027", True))
+c31 = t.get_accessible_at(4, 3)
+check("the 31st, a cell February left empty", (c31.get_name(), "showing" in states(c31)),
+      ("March 31, 2027", True))
+names = [t.get_accessible_at(row, col).get_name() for row in range(6) for col in range(7)]
+check("cells named after February", [n for n in names if "February" in n], [])
+check("the selected days in March", selected_cells(t), ["March 15, 2027"])
+print("ok: a month step that keeps the focused cell renames the calendar and its days")
+r.end()
+
 # A week that starts on Monday: the headers follow their columns, the cells keep their dates.
 r = Run("--date", "12/25/1994", "--first-weekday", "monday")
 t = find(r.dialog(), "calendar", "December 1994").get_table_iface()
@@ -392,15 +454,22 @@ expect("the demo's box closed", "window:activate", "dialog", "Daypick Demonstrat
 print("ok: the demo's report box is told as an alert, its window after it closes")
 r.end()
 
-# In German: the days are named in the language's long form, the steps in its words.
+# In other languages the calendar is named by its caption (the month alone) and the days in the
+# language's long form, where the month is in a date's form: in Russian its genitive (no catalog
+# of ours speaks Russian, so the order and the steps stay English).
 locpath = os.environ.get("DAYPICK_TEST_LOCPATH")
-if locpath:
-    r = Run("--date", "12/25/1994", env={"LC_ALL": "de_DE.UTF-8", "LOCPATH": locpath})
+LANGUAGES = (
+    ("de_DE.UTF-8", "Dezember 1994", "25. Dezember 1994", ("Nächster Monat", "Vorheriges Jahr")),
+    ("ru_RU.UTF-8", "Декабрь 1994", "декабря 25, 1994", ("Next month", "Previous year")),
+)
+for locale, caption, christmas, steps in LANGUAGES if locpath else ():
+    r = Run("--date", "12/25/1994", env={"LC_ALL": locale, "LOCPATH": locpath})
     dlg = r.dialog()
-    cal = find(dlg, "calendar", "Dezember 1994")
-    check("the 25th in German", cal.get_table_iface().get_accessible_at(4, 0).get_name(),
-          "25. Dezember 1994")
-    find(dlg, "push button", "Nächster Monat")
-    find(dlg, "push button", "Vorheriges Jahr")
-    print("ok: in German the 25th is 25. Dezember 1994 and the steps are named in German")
+    cal = find(dlg, "calendar", caption)
+    check("the 25th in " + locale, cal.get_table_iface().get_accessible_at(4, 0).get_name(),
+          christmas)
+    for step in steps:
+        find(dlg, "push button", step)
+    print("ok: in %s the calendar is %s, the 25th %s, the steps %s" %
+          (locale, caption, christmas, " and ".join(steps)))
     r.end()
