@@ -49,9 +49,12 @@ std::string withoutZone(const char* localePattern) {
     return out;
 }
 
-// The pattern with %c, %x and %X spelt out in the locale's own conversions, less any zone:
-// strftime would print the process's zone there, and a date has none.
-std::string spelledOut(const std::string& pattern) {
+// The pattern with %c, %x, %X and %r spelt out in the locale's own conversions, less any
+// zone: strftime would print the process's zone there, and a date has none. A locale's
+// pattern may bring in another of them (en_US's %c holds %r, ar_EG's %r holds %Z), so each is
+// spelt out again, a few levels deep; one the locale leaves empty stays for strftime, whose
+// own fallback has no zone.
+std::string spelledOut(const std::string& pattern, int depth = 0) {
     std::string out;
     for (size_t i = 0; i < pattern.size(); ++i) {
         if (pattern[i] != '%' || i + 1 >= pattern.size()) {
@@ -59,12 +62,14 @@ std::string spelledOut(const std::string& pattern) {
             continue;
         }
         const char c = pattern[++i];
-        if (c == 'c')
-            out += withoutZone(nl_langinfo(D_T_FMT));
-        else if (c == 'x')
-            out += withoutZone(nl_langinfo(D_FMT));
-        else if (c == 'X')
-            out += withoutZone(nl_langinfo(T_FMT));
+        const nl_item item = c == 'c'   ? D_T_FMT
+                             : c == 'x' ? D_FMT
+                             : c == 'X' ? T_FMT
+                             : c == 'r' ? T_FMT_AMPM
+                                        : nl_item{-1};
+        const char* own = item != nl_item{-1} && depth < 3 ? nl_langinfo(item) : nullptr;
+        if (own && *own)
+            out += spelledOut(withoutZone(own), depth + 1);
         else
             out += {'%', c};
     }

@@ -529,6 +529,33 @@ TEST(CliOutput, LocaleDateAndTimeCarryNoZone) {
     EXPECT_EQ(formatDate(d, "%c|%x|%X"), "Mon Jan 15 00:00:00 2018|01/15/18|00:00:00");
 }
 
+// Every conversion that spells out a locale's own pattern, in locales where that pattern (or
+// one it brings in) names the zone: en_US's %c holds %r and %Z, ar_EG's %r is "%Z %I:%M:%S %p".
+// The same bytes in every zone, and no zone's name among them.
+TEST(CliOutput, LocalePatternsThatNameTheZoneCarryNoZone) {
+    struct Case {
+        const char* locale;
+        const char* pattern;
+    };
+    const Date d = Date::fromYMD(2018, 1, 15);  // summer time in Sao Paulo then
+    for (const Case& c :
+         {Case{"en_US.UTF-8", "%c"}, Case{"en_US.UTF-8", "%r"}, Case{"ar_EG.UTF-8", "%r"},
+          Case{"ar_EG.UTF-8", "%c"}, Case{"ar_EG.UTF-8", "%X"}, Case{"ar_EG.UTF-8", "%x %r|%c"}}) {
+        SCOPED_TRACE(std::string(c.locale) + " " + c.pattern);
+        daypick::testing::ThreadLocale loc(c.locale);
+        ASSERT_TRUE(loc.ok()) << "the test locale " << c.locale << " was not made";
+        std::vector<std::string> seen;
+        for (const char* zone : {"UTC", "Asia/Tokyo", "America/Sao_Paulo", "EST5EDT"}) {
+            ZoneScope z(zone);
+            seen.push_back(formatDate(d, c.pattern));
+            for (const char* name : {"UTC", "JST", "-02", "-03", "EST"})
+                EXPECT_EQ(seen.back().find(name), std::string::npos) << zone << ": " << seen.back();
+        }
+        for (const std::string& s : seen) EXPECT_EQ(s, seen.front());
+        EXPECT_FALSE(seen.front().empty());
+    }
+}
+
 // Results longer than any first guess at the buffer come out whole.
 TEST(CliOutput, LongResultsComeOutWhole) {
     Date d = Date::fromYMD(2027, 3, 10);
