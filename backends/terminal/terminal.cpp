@@ -125,10 +125,14 @@ bool TerminalBackend::start(std::string& error) {
         init_pair(3, COLOR_WHITE, COLOR_BLACK);  // the weekday headers
     }
     // Ctrl+Z arrives as a key, so that the terminal is given back before the program stops;
-    // the shell's own suspend character comes back with its modes.
+    // the shell's own suspend character comes back with its modes. Ctrl+S and Ctrl+Q arrive as
+    // keys too: with the terminal's flow control on, Ctrl+S would stop its output, and the
+    // next refresh would block in write(), where neither a deadline nor a signal is served.
+    // Turning it off also lets output that was stopped before the start go on.
     termios t{};
     if (tcgetattr(fd_, &t) == 0) {
         t.c_cc[VSUSP] = _POSIX_VDISABLE;
+        t.c_iflag &= ~static_cast<tcflag_t>(IXON);
         tcsetattr(fd_, TCSANOW, &t);
         def_prog_mode();
     }
@@ -290,6 +294,8 @@ bool TerminalBackend::nextInput(host::InputEvent& out) {
             (dirty_ || host()->paintSerial() != drawnSerial_))
             draw();
         if (!waitInput(decoder_.pending() ? kEscapeWaitMs : kSizePollMs)) return false;
+        // The end is decided when it falls due: input read after it does not count.
+        if (stopDue()) return false;
         pump();
     }
 }
