@@ -531,7 +531,7 @@ std::string ampersandLabel(const std::string& underscored) {
 }
 
 int parseCli(int argc, const char* const* argv, CliRequest& out, std::string& text, bool& toStdout,
-             const host::Date& today) {
+             const host::Date& today, const host::StopRequest* stop) {
     CLI::App app{programText("choose a date in a calendar window and print it")};
     translateDefaults(app);
     app.set_version_flag("--version", std::string("daypick " DAYPICK_VERSION),
@@ -747,7 +747,7 @@ int parseCli(int argc, const char* const* argv, CliRequest& out, std::string& te
     }
     if (!marksFile.empty()) {
         std::string why;
-        if (!readMarksFile(marksFile, out.marks, why)) return fail(why);
+        if (!readMarksFile(marksFile, out.marks, why, stop)) return fail(why);
     }
     // A default outside the range is refused; today outside it starts on the nearest end.
     if (!out.defaultDate.isBlank() &&

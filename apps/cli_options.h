@@ -42,9 +42,10 @@ struct CliRequest {
 // Parses daypick's arguments into `out`. Returns -1 to go on, or the exit code to end with
 // now; `text` is then what to print: help, version, manual page or completions (standard
 // output) or one error line (standard error). `today` (blank: the real one) gives the parts
-// of the default date that --day, --month and --year leave out.
+// of the default date that --day, --month and --year leave out. A signal stored into `stop`
+// ends the wait for a --marks pipe; the caller then ends by it, whatever this returned.
 int parseCli(int argc, const char* const* argv, CliRequest& out, std::string& text, bool& toStdout,
-             const host::Date& today = {});
+             const host::Date& today = {}, const host::StopRequest* stop = nullptr);
 
 struct DemoRequest {
     std::vector<std::string> formPath;

@@ -205,7 +205,10 @@ int main(int argc, char** argv) {
         CliRequest req;
         std::string text;
         bool toStdout = false;
-        int c = parseCli(argc, argv, req, text, toStdout);
+        int c = parseCli(argc, argv, req, text, toStdout, {}, &stopRequest());
+        // A signal is never a usage error: one that came while the arguments were read (a
+        // --marks FIFO waited for) ends the program by it.
+        if (const int sig = stopRequest().signal.load()) return endBySignal(sig);
         if (c >= 0) {
             std::string why;
             if (!toStdout) {

@@ -1,8 +1,13 @@
 #include "apps/marks_file.h"
 
+#include <fcntl.h>
+#include <poll.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <cerrno>
+#include <csignal>
 #include <cstring>
-#include <fstream>
 
 #include "apps/program_text.h"
 #include "apps/shown_value.h"
@@ -77,25 +82,67 @@ bool parseMarkOption(const std::string& value, DayMark& out, std::string& error)
     return true;
 }
 
-bool readMarksFile(const std::string& path, std::vector<DayMark>& out, std::string& error) {
+namespace {
+
+// Reads at most `limit` bytes of `fd` into `text`; false with errno set on a failed read, or
+// with errno EINTR once a stop is due. A regular file is read as it is; anything else (a pipe,
+// a FIFO, a device) is waited for with poll, beside the stop request's wake descriptor, so that
+// a signal ends the wait (a FIFO with no writer yet waits for one, as a blocking read would).
+bool readBounded(int fd, bool regular, std::size_t limit, std::string& text,
+                 const host::StopRequest* stop) {
+    text.assign(limit, '\0');
+    std::size_t got = 0;
+    while (got < limit) {
+        if (!regular) {
+            if (stop && stop->due().why == host::InputEnd::Interrupted) {
+                errno = EINTR;
+                return false;
+            }
+            pollfd p[2] = {{fd, POLLIN, 0}, {stop ? stop->wakeFd() : -1, POLLIN, 0}};
+            const int n = ::poll(p, 2, stop && stop->wakeFd() < 0 ? host::kStopCheckMs : -1);
+            if (n < 0 && errno != EINTR) return false;
+            if (n > 0 && p[1].revents) {
+                stop->clearWake();
+                if (stop->takeSuspend()) ::raise(SIGSTOP);  // kill -TSTP: nothing to give back
+            }
+            if (n <= 0 || !p[0].revents) continue;
+        }
+        const ssize_t n = ::read(fd, text.data() + got, limit - got);
+        if (n < 0 && (errno == EINTR || errno == EAGAIN)) continue;
+        if (n < 0) return false;
+        if (n == 0) break;
+        got += static_cast<std::size_t>(n);
+    }
+    text.resize(got);
+    return true;
+}
+
+}  // namespace
+
+bool readMarksFile(const std::string& path, std::vector<DayMark>& out, std::string& error,
+                   const host::StopRequest* stop) {
     const std::string shown = shownValue(path);
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
-        const std::string why = std::strerror(errno);
+    auto cannotRead = [&](int err) {
         error = programText("--marks {file}: cannot read the file: {why}",
-                            {{"file", shown}, {"why", why}});
+                            {{"file", shown}, {"why", std::strerror(err)}});
         return false;
+    };
+    // Opened without waiting: a FIFO with no writer would block the open itself.
+    const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) return cannotRead(errno);
+    struct stat st {};
+    if (::fstat(fd, &st) != 0 || S_ISDIR(st.st_mode)) {
+        const int err = S_ISDIR(st.st_mode) ? EISDIR : errno;
+        ::close(fd);
+        return cannotRead(err);
     }
+    const bool regular = S_ISREG(st.st_mode);
     // At most one byte past the bound is read: a larger file (or an endless pipe) costs no more.
-    std::string text(kMarksFileMaxBytes + 1, '\0');
-    in.read(text.data(), static_cast<std::streamsize>(text.size()));
-    if (in.bad()) {
-        const std::string why = std::strerror(errno);
-        error = programText("--marks {file}: cannot read the file: {why}",
-                            {{"file", shown}, {"why", why}});
-        return false;
-    }
-    text.resize(static_cast<std::size_t>(in.gcount()));
+    std::string text;
+    const bool read = readBounded(fd, regular, kMarksFileMaxBytes + 1, text, stop);
+    const int err = errno;
+    ::close(fd);
+    if (!read) return cannotRead(err);
     if (text.size() > kMarksFileMaxBytes) {
         error = programText("--marks {file}: the file is larger than {bytes} bytes",
                             {{"file", shown}, {"bytes", std::to_string(kMarksFileMaxBytes)}});

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "host/date.h"
+#include "host/outcome.h"
 
 namespace daypick::apps {
 
@@ -27,7 +28,10 @@ bool readCliDate(const std::string& text, host::Date& out);
 bool parseMarkOption(const std::string& value, DayMark& out, std::string& error);
 
 // The marks of a file, added to `out`; false with `error` ("FILE:LINE: ...") on the first
-// bad line, a file too large or unreadable, or too many marks.
-bool readMarksFile(const std::string& path, std::vector<DayMark>& out, std::string& error);
+// bad line, a file too large or unreadable, or too many marks. A pipe or a FIFO is waited for
+// until its writer ends it; a signal stored into `stop` ends that wait (false, and the caller
+// ends by the signal).
+bool readMarksFile(const std::string& path, std::vector<DayMark>& out, std::string& error,
+                   const host::StopRequest* stop = nullptr);
 
 }  // namespace daypick::apps
