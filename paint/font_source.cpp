@@ -1,9 +1,11 @@
 // Finding font files by the face rules of fonts.h: the Liberation families by their installed
 // files first, everything else (and those when their files are missing) through fontconfig.
 #include <strings.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cstdlib>
+#include <string_view>
 
 #include "host/error.h"
 #include "host/outcome.h"
@@ -41,10 +43,48 @@ std::string knownFontFile(const std::string& folder, const std::string& family, 
     return folder + "/" + stem + style + ".ttf";
 }
 
+namespace {
+// What keeps fontconfig from reading the configuration file that FONTCONFIG_FILE names, found
+// as fontconfig finds it (a full path, one under ~/, or a name in FONTCONFIG_PATH's folders or
+// /etc/fonts); empty when it can be read or none is named. fontconfig would read a device or a
+// pipe until it ends (never, for /dev/zero), and says on standard error that a missing one is
+// missing before it goes on with its defaults.
+std::string unusableConfigFile() {
+    const char* file = std::getenv("FONTCONFIG_FILE");
+    if (!file || !*file) return {};
+    const std::string name = file;
+    std::vector<std::string> candidates;
+    if (name[0] == '/') {
+        candidates.push_back(name);
+    } else if (name.rfind("~/", 0) == 0) {
+        const char* home = std::getenv("HOME");
+        if (home && *home) candidates.push_back(home + name.substr(1));
+    } else {
+        const char* path = std::getenv("FONTCONFIG_PATH");
+        std::string_view dirs = path ? path : "";
+        while (!dirs.empty()) {
+            const auto colon = dirs.find(':');
+            const std::string_view dir = dirs.substr(0, colon);
+            if (!dir.empty()) candidates.push_back(std::string(dir) + "/" + name);
+            dirs = colon == std::string_view::npos ? std::string_view{} : dirs.substr(colon + 1);
+        }
+        candidates.push_back("/etc/fonts/" + name);
+    }
+    for (const std::string& c : candidates) {
+        struct stat st {};
+        if (::stat(c.c_str(), &st) != 0) continue;
+        if (S_ISREG(st.st_mode) || S_ISDIR(st.st_mode)) return {};
+        return "FONTCONFIG_FILE " + name + " is not a regular file";
+    }
+    return "FONTCONFIG_FILE " + name + " does not exist";
+}
+}  // namespace
+
 struct FontSource::Impl {
     FcConfig* config = nullptr;  // nullptr: the system configuration
     bool systemLoaded = false;   // FcInit done (only once a font needs fontconfig)
     std::string knownFolder;     // where our own families are looked for first; empty: never
+    std::string unusableConfig;  // why FONTCONFIG_FILE cannot be read; empty: it can, or none
     std::vector<FaceRule> rules = defaultFaceRules();
 };
 
@@ -54,9 +94,13 @@ FontSource::FontSource(const std::string& configFile) : impl_(std::make_unique<I
         // the forms' own families are found without it: it waits until a font needs it. A
         // fontconfig configuration named in the environment is the user's choice of fonts,
         // and fontconfig alone answers then.
+        // One that cannot be read is none: the forms' families come from their files, and
+        // any other family is refused, naming the variable.
         const char* file = std::getenv("FONTCONFIG_FILE");
         const char* path = std::getenv("FONTCONFIG_PATH");
-        if (!(file && *file) && !(path && *path)) impl_->knownFolder = DAYPICK_FONT_DIR;
+        impl_->unusableConfig = unusableConfigFile();
+        if (!impl_->unusableConfig.empty() || (!(file && *file) && !(path && *path)))
+            impl_->knownFolder = DAYPICK_FONT_DIR;
         return;
     }
     const FontconfigLib& fc = fontconfig();
@@ -131,6 +175,9 @@ FontFile FontSource::findThroughConfig(const Font& font) const {
     out.italic = font.italic;
     const FontconfigLib& fc = fontconfig();
     if (!impl_->config && !impl_->systemLoaded) {
+        if (!impl_->unusableConfig.empty())
+            throw CannotShowError("font \"" + font.face +
+                                  "\" cannot be looked up: " + impl_->unusableConfig);
         if (!fc.init()) throw CannotShowError("fontconfig cannot load its configuration");
         impl_->systemLoaded = true;
     }
