@@ -87,6 +87,9 @@ xoff, timeout       | | --ui terminal --date 12/25/1994 --timeout 2 | shown; key
 xoff, SIGTERM       | | --ui terminal --date 12/25/1994 | shown; keys C-s; sleep 0.3; kill TERM | 143 | 3 | empty
 xoff, Alt+O late    | | --ui terminal --date 12/25/1994 --timeout 2 | shown; keys C-s; keys Right; sleep 3; keys M-o; keys C-q | 5 | 3 | empty
 xoff, Alt+O         | | --ui terminal --date 12/25/1994 | shown; keys C-s; sleep 0.3; keys M-o | 0 | 3 | empty
+# The process stopped (SIGSTOP) past its timeout with Alt+O typed meanwhile: once continued,
+# the pick has timed out, and the key read after that is no choice.
+stopped, Alt+O late | | --ui terminal --date 12/25/1994 --timeout 2 | shown; kill STOP; keys M-o; sleep 2.5; kill CONT | 5 | 3 | empty
 # A --marks FIFO: waited for until its writer ends it, and a signal ends the wait by itself.
 fifo, SIGTERM       | | --ui terminal --date 12/25/1994 --marks @work/fifo | sleep 0.5; kill TERM | 143 | 2 | empty
 fifo, SIGINT        | | --ui terminal --date 12/25/1994 --marks @work/fifo | sleep 0.5; kill INT | 130 | 2 | empty
