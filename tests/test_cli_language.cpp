@@ -88,7 +88,7 @@ const HelpCase kHelp[] = {
      "Optionen:", "  -h,--help                   Diese Hilfe ausgeben und beenden", "Tasten:",
      "  0             ein Datum gewählt und geschrieben; stdout: das Datum; stderr: nichts",
      "Beispiele:"},
-    {"fr_FR.UTF-8", "Utilisation: daypick [OPTIONS]", "Options\u00a0:",
+    {"fr_FR.UTF-8", "Utilisation\u00a0: daypick [OPTIONS]", "Options\u00a0:",
      "  -h,--help                   Afficher cette aide et quitter", "Touches\u00a0:",
      "  0             une date choisie et écrite\u00a0; stdout\u00a0: la date\u00a0; "
      "stderr\u00a0: rien",
