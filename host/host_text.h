@@ -8,7 +8,7 @@
 #include <string>
 #include <utility>
 
-#include "host/translate.h"  // N_, which marks each line for the catalog
+#include "translate.h"  // N_, which marks each line for the catalog
 
 namespace daypick::host {
 
