@@ -7,6 +7,17 @@
 
 namespace daypick::apps {
 
+namespace {
+// The columns a UTF-8 text takes on a terminal: one a character ("señal" is five), as the
+// table's texts are (no wide or combining characters among them).
+std::size_t displayWidth(const std::string& utf8) {
+    std::size_t cells = 0;
+    for (unsigned char c : utf8)
+        if ((c & 0xC0) != 0x80) ++cells;
+    return cells;
+}
+}  // namespace
+
 const std::vector<ExitRow>& exitTable() {
     static const std::vector<ExitRow> rows{
         {N_("a date chosen and written"), "0", N_("the date"), N_("nothing")},
@@ -35,7 +46,8 @@ std::string exitCodeHelp() {
     for (const ExitRow& r : exitTable()) {
         std::string code(r.code.substr(0, r.code.find(',')));
         if (code == "128 + signal") code = programText("128 + signal");
-        out += "  " + code + std::string(code.size() < 14 ? 14 - code.size() : 1, ' ');
+        const std::size_t cells = displayWidth(code);
+        out += "  " + code + std::string(cells < 14 ? 14 - cells : 1, ' ');
         out += programText("{end}; stdout: {out}; stderr: {err}",
                            {{"end", tr(r.end)}, {"out", tr(r.out)}, {"err", tr(r.err)}}) +
                "\n";

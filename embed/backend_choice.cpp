@@ -4,6 +4,7 @@
 
 #include "embed/terminal_module.h"
 #include "embed/window_module.h"
+#include "host/host_text.h"
 
 namespace daypick {
 
@@ -28,7 +29,8 @@ StartedUi startUi(Ui ui, const WindowSettings& window, const host::StopRequest* 
     StartedUi s;
     // Why the window is not there, when it is not: its own words once a display was named.
     std::string windowError =
-        "no display to open a window on (neither DISPLAY nor WAYLAND_DISPLAY is set)";
+        host::hostText(N_("no display to open a window on ({why})"),
+                       {{"why", host::hostText(N_("neither DISPLAY nor WAYLAND_DISPLAY is set"))}});
     if (ui == Ui::Window || (ui == Ui::Auto && displayNamed())) {
         std::string loadError;
         if (const WindowModule* m = windowModule(loadError)) {
@@ -39,7 +41,8 @@ StartedUi startUi(Ui ui, const WindowSettings& window, const host::StopRequest* 
             }
             windowError = s.failure.detail;
         } else {
-            windowError = "no display to open a window on (" + loadError + ")";
+            windowError =
+                host::hostText(N_("no display to open a window on ({why})"), {{"why", loadError}});
             s.failure = failedStart(stop, windowError);
         }
         // A stop ends the start; so does any failure when the window was asked for by name.
@@ -50,7 +53,10 @@ StartedUi startUi(Ui ui, const WindowSettings& window, const host::StopRequest* 
     std::unique_ptr<host::Backend> t =
         terminal ? terminal->start(TerminalSettings{window.title}, stop, termError) : nullptr;
     if (!t) {
-        std::string why = ui == Ui::Terminal ? termError : windowError + ", and " + termError;
+        std::string why = ui == Ui::Terminal
+                              ? termError
+                              : host::hostText(N_("{window}, and {terminal}"),
+                                               {{"window", windowError}, {"terminal", termError}});
         s.failure = failedStart(stop, why);
         return s;
     }

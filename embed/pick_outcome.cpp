@@ -2,6 +2,7 @@
 
 #include "embed/picker_call.h"
 #include "host/host.h"
+#include "host/host_text.h"
 
 namespace daypick {
 
@@ -62,10 +63,13 @@ PickResult resultOfInputEnd(const host::InputEndInfo& why) {
             return {PickStatus::Cancelled, std::nullopt, {}, 0};
         case InputEnd::DisplayLost:
             return {PickStatus::CannotShow, std::nullopt,
-                    why.detail.empty() ? "the display went away" : why.detail, why.signal};
+                    why.detail.empty() ? host::hostText(N_("the display went away")) : why.detail,
+                    why.signal};
         case InputEnd::CannotShow:
-            return {PickStatus::CannotShow, std::nullopt,
-                    why.detail.empty() ? "the picker cannot be shown" : why.detail, 0};
+            return {
+                PickStatus::CannotShow, std::nullopt,
+                why.detail.empty() ? host::hostText(N_("the picker cannot be shown")) : why.detail,
+                0};
         case InputEnd::Interrupted:
             return {PickStatus::Interrupted, std::nullopt, {}, why.signal};
         case InputEnd::TimedOut:

@@ -4,11 +4,16 @@
 
 #include "backends/window/window.h"
 #include "host/host.h"
+#include "host/host_text.h"
 #include "paint/offscreen.h"
 
 namespace daypick {
 
 namespace {
+
+std::string noDisplay(const std::string& why) {
+    return host::hostText(N_("no display to open a window on ({why})"), {{"why", why}});
+}
 
 // Why the window could not start: the stop that came first, the backend's own word, or SDL's.
 host::InputEndInfo startFailure(const host::Backend& backend, const host::StopRequest* stop,
@@ -16,9 +21,9 @@ host::InputEndInfo startFailure(const host::Backend& backend, const host::StopRe
     host::InputEndInfo why = stop ? stop->due() : host::InputEndInfo{};
     if (why.why == host::InputEnd::None) why = backend.inputEnd();
     if (why.why == host::InputEnd::None || why.why == host::InputEnd::Closed)
-        why = {host::InputEnd::CannotShow, "no display to open a window on (" + error + ")", 0};
+        why = {host::InputEnd::CannotShow, noDisplay(error), 0};
     else if (why.detail.empty())
-        why.detail = "no display to open a window on (" + error + ")";
+        why.detail = noDisplay(error);
     return why;
 }
 

@@ -103,6 +103,8 @@ CalendarNames calendarNames() {
     names.firstWeekday = firstWeekdayOf(loc.get());
     if (!ok) return names;
     read.firstWeekday = names.firstWeekday;
+    if (const char* name = nl_langinfo_l(_NL_LOCALE_NAME(LC_TIME), loc.get()))
+        read.language = std::string(name).substr(0, std::string(name).find_first_of("_.@"));
     read.english = read.months == kEnglishMonths && read.weekdays == kEnglishDays &&
                    read.shortWeekdays == kEnglishShort;
     return read;

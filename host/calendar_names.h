@@ -12,6 +12,8 @@ struct CalendarNames {
     std::array<std::string, 7> weekdays;       // long names, Sunday first
     std::array<std::string, 7> shortWeekdays;  // the locale's abbreviations, Sunday first
     int firstWeekday = 0;                      // the locale's first day: 0 Sunday .. 6 Saturday
+    // The language of LC_TIME ("es" for es_ES.UTF-8); empty for the C locale.
+    std::string language;
     // The names are the C locale's (English): the stored texts of a form stay as they are.
     bool english = true;
 };

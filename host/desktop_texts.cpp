@@ -101,8 +101,9 @@ Catalog desktopCatalog(const std::string& moduleDir) {
         }
     }
     if (!bound) {
-        if (const std::string installed = installedLocaleFolder(); !installed.empty())
-            bindtextdomain(kDomain, installed.c_str());
+        // The catalogs of the forms installed with this library (the build tree's own).
+        if (const std::string dir = catalogFolderFor(installedFormFolder()); !dir.empty())
+            bindtextdomain(kDomain, dir.c_str());
         bound = true;
     }
     bind_textdomain_codeset(kDomain, "UTF-8");

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 
+#include "host/host_text.h"
 #include "host/install_dirs.h"
 #include "parts/field_editor.h"
 #include "parts/focus.h"
@@ -84,7 +85,9 @@ Host::~Host() {
 std::shared_ptr<Form> Host::openForm(std::string_view nameView) {
     std::string name(nameView);
     if (!isValidFormName(name))
-        throw HostError("'" + name + "' is not a form name: use letters, digits and underscore");
+        throw HostError(
+            hostText(N_("'{name}' is not a form name: use letters, digits and underscore"),
+                     {{"name", name}}));
     std::string dir;
     const ModuleInfo& info = moduleFor(name, dir);
     std::shared_ptr<Form> form = createForm(name, info, dir);
@@ -97,15 +100,17 @@ std::shared_ptr<Form> Host::openForm(std::string_view nameView) {
         closeForm(*form);
         throw;
     }
-    if (form->isClosed()) throw HostError("The form " + name + " closed itself while it opened");
+    if (form->isClosed())
+        throw HostError(
+            hostText(N_("The form {name} closed itself while it opened"), {{"name", name}}));
     return form;
 }
 
 const ModuleInfo& Host::moduleFor(const std::string& name, std::string& dir) {
     const ModuleInfo* info = p_->modules.find(name, dir);
     if (!info)
-        throw HostError("The form " + name + " was not found on the form path (" +
-                        p_->modules.pathText() + ")");
+        throw HostError(hostText(N_("The form {name} was not found on the form path ({path})"),
+                                 {{"name", name}, {"path", p_->modules.pathText()}}));
     return *info;
 }
 

@@ -11,6 +11,7 @@
 
 #include "host/error.h"
 #include "host/host.h"
+#include "host/host_text.h"
 
 namespace daypick::host {
 
@@ -36,10 +37,16 @@ void putChunk(std::vector<std::uint8_t>& out, const char type[4], const std::uin
     putU32(out, static_cast<std::uint32_t>(crc));
 }
 
+std::string cannotWrite(const std::string& path) {
+    return hostText(N_("cannot write {file}: {why}"),
+                    {{"file", path}, {"why", std::strerror(errno)}});
+}
+
 }  // namespace
 
 void savePng(const Canvas& c, const std::string& path) {
-    if (c.width <= 0 || c.height <= 0) throw HostError("cannot write an empty image to " + path);
+    if (c.width <= 0 || c.height <= 0)
+        throw HostError(hostText(N_("cannot write an empty image to {file}"), {{"file", path}}));
     // Raw scanlines: filter type 0 and the pixels as R, G, B.
     const size_t stride = static_cast<size_t>(c.width) * 3 + 1;
     std::vector<std::uint8_t> raw(stride * c.height);
@@ -57,7 +64,8 @@ void savePng(const Canvas& c, const std::string& path) {
     std::vector<std::uint8_t> packed(packedSize);
     if (compress2(packed.data(), &packedSize, raw.data(), static_cast<uLong>(raw.size()), 6) !=
         Z_OK)
-        throw HostError("cannot write " + path + ": compression failed");
+        throw HostError(hostText(N_("cannot write {file}: {why}"),
+                                 {{"file", path}, {"why", hostText(N_("compression failed"))}}));
 
     std::vector<std::uint8_t> out(kSignature, kSignature + 8);
     std::vector<std::uint8_t> header;
@@ -69,10 +77,10 @@ void savePng(const Canvas& c, const std::string& path) {
     putChunk(out, "IEND", nullptr, 0);
 
     std::unique_ptr<std::FILE, int (*)(std::FILE*)> f(std::fopen(path.c_str(), "wb"), &std::fclose);
-    if (!f) throw HostError("cannot write " + path + ": " + std::strerror(errno));
+    if (!f) throw HostError(cannotWrite(path));
     bool ok = std::fwrite(out.data(), 1, out.size(), f.get()) == out.size();
     ok = std::fclose(f.release()) == 0 && ok;
-    if (!ok) throw HostError("cannot write " + path + ": " + std::strerror(errno));
+    if (!ok) throw HostError(cannotWrite(path));
 }
 
 DesktopView desktopView(const HostView& host, const WindowPlaces& places,

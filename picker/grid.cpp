@@ -54,7 +54,13 @@ void Daypick::DrawCalendar(Date dNewDate) {
     form_.moveTo(dayCell(nOffset + dNewDate.day()));
     // The same cell again raises no arrive: its note (or none) for the new month shows here.
     if (lMarks && uiBefore && form_.focus() == uiBefore) ShowNote(*uiBefore);
-    form_.attach("txtMthYr").setValue(ayMonths[dNewDate.month()] + " " + strVal(dNewDate.year()));
+    // The month and the year in the language's words: "December 1994", "diciembre de 1994".
+    std::string aCaption = form_.tr("{month} {year}");
+    if (auto at = aCaption.find("{month}"); at != std::string::npos)
+        aCaption.replace(at, 7, ayMonths[dNewDate.month()]);
+    if (auto at = aCaption.find("{year}"); at != std::string::npos)
+        aCaption.replace(at, 6, strVal(dNewDate.year()));
+    form_.attach("txtMthYr").setValue(aCaption);
 }
 
 // IncreaseDate(aPeriod): one month ("MONTH") or one year later, the day clamped; writes the

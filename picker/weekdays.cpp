@@ -70,6 +70,8 @@ bool distinct(const std::array<std::string, 7>& texts) {
 std::array<std::string, 7> weekdayHeaders(const host::CalendarNames& names,
                                           const std::array<std::string, 7>& stored) {
     if (names.english) return stored;
+    // Spanish calendars head the columns L M X J V S D: X for miércoles, apart from martes.
+    if (names.language == "es") return {"D", "L", "M", "X", "J", "V", "S"};
     std::array<std::string, 7> letters, pairs;
     for (int i = 0; i < 7; ++i) {
         letters[i] = head(names.shortWeekdays[i], 1);

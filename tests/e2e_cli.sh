@@ -136,6 +136,23 @@ if localedef -i de_DE -f UTF-8 "$work/de_DE.UTF-8" 2>"$work/localedef.log"; then
     fail "de_DE --date-format %p: exit $rc, $(cat "$work/err.log")"
   fi
   echo "ok: de_DE --date-format %p: exit 2, $(cat "$work/err.log")"
+  # The library's and the host's lines for the user are German too.
+  while IFS='|' read -r what want args; do
+    rc=0
+    # shellcheck disable=SC2086  # the arguments are words
+    # setsid: no controlling terminal, so none to fall back on.
+    setsid -w env -u DISPLAY -u WAYLAND_DISPLAY LC_ALL=de_DE.UTF-8 "$daypick" $args </dev/null \
+      >"$work/out" 2>"$work/err.log" || rc=$?
+    if [[ $rc != 3 && $rc != 4 ]] || ! grep -q -F "$want" "$work/err.log"; then
+      fail "de_DE $what: exit $rc, $(cat "$work/err.log")"
+    fi
+    echo "ok: de_DE $what: exit $rc, $(cat "$work/err.log")"
+  done <<LINES
+no display|weder DISPLAY noch WAYLAND_DISPLAY ist gesetzt|--ui window
+no display, no terminal|kein Bildschirm, auf dem sich ein Fenster öffnen ließe (weder DISPLAY noch WAYLAND_DISPLAY ist gesetzt), und kein Terminal (|--date 3/8/2027
+unwritable picture|/nonexistent/x.png kann nicht geschrieben werden: |--screenshot /nonexistent/x.png
+missing form|Das Formular DAYPICK wurde im Formularpfad nicht gefunden ($work)|--form-path $work --screenshot $work/x.png
+LINES
   unset LOCPATH
 else
   fail "localedef could not make de_DE.UTF-8 (package locales)"

@@ -16,7 +16,7 @@ shows() { screen | grep -q -F -- "$1"; }
 cases=(
   "de_DE.UTF-8|Dezember 1994|Mo  Di  Mi  Do  Fr  Sa  So|OK|Abbrechen|M-a|Datum wählen|M-o|Datei  Bearbeiten"
   "fr_FR.UTF-8|décembre 1994|Lu  Ma  Me  Je  Ve  Sa  Di|OK|Annuler|M-a|Choisissez une date|M-o|Fichier  Édition"
-  "es_ES.UTF-8|diciembre 1994|Lu  Ma  Mi  Ju  Vi  Sá  Do|Aceptar|Cancelar|M-c|Seleccione una fecha|M-a|Archivo  Edición"
+  "es_ES.UTF-8|diciembre 1994|L   M   X   J   V   S   D|Aceptar|Cancelar|M-c|Seleccione una fecha|M-a|Archivo  Edición"
 )
 for c in "${cases[@]}"; do
   IFS='|' read -r loc caption headers ok cancel key prompt okkey menubar <<<"$c"

@@ -24,5 +24,6 @@ check() {
 check DAYPICK "$src/picker/DAYPICK.json" "$src"/picker/*.cpp "$src"/picker/*.h
 check DaypickDemo "$src/demo/DaypickDemo.json" "$src"/demo/*.cpp "$src"/demo/*.h
 check daypick - "$src"/apps/*.cpp "$src"/apps/*.h
-check libdaypick-host - "$src"/host/*.cpp "$src"/host/*.h "$src"/host/parts/*.h
+check libdaypick-host - "$src"/host/*.cpp "$src"/host/*.h "$src"/host/parts/*.h "$src"/embed/*.cpp \
+  "$src"/backends/*/*.cpp "$src"/paint/*.cpp
 echo "catalogs in step and complete"

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "apps/cli_options.h"
+#include "apps/exit_codes.h"
 #include "apps/program_text.h"
 #include "cli_fixture.h"
 #include "locale_fixture.h"
@@ -88,7 +89,7 @@ const HelpCase kHelp[] = {
      "Optionen:", "  -h,--help                   Diese Hilfe ausgeben und beenden", "Tasten:",
      "  0             ein Datum gewählt und geschrieben; stdout: das Datum; stderr: nichts",
      "Beispiele:"},
-    {"fr_FR.UTF-8", "Utilisation: daypick [OPTIONS]", "Options\u00a0:",
+    {"fr_FR.UTF-8", "Utilisation\u00a0: daypick [OPTIONS]", "Options\u00a0:",
      "  -h,--help                   Afficher cette aide et quitter", "Touches\u00a0:",
      "  0             une date choisie et écrite\u00a0; stdout\u00a0: la date\u00a0; "
      "stderr\u00a0: rien",
@@ -175,6 +176,31 @@ TEST_F(CliText, DemoRangeErrorInTheLanguage) {
 }
 
 // The placeholders of a text: each filled once, in one pass; a value is never read again.
+// The exit table's texts start in one column in every language, counted in characters on
+// the screen, not in bytes ("128 + señal" is eleven columns, twelve bytes).
+TEST_F(CliText, ExitTableColumnsLineUp) {
+    auto columns = [](const std::string& utf8) {
+        std::size_t n = 0;
+        for (unsigned char c : utf8)
+            if ((c & 0xC0) != 0x80) ++n;
+        return n;
+    };
+    for (const char* locale : {"C", "de_DE.UTF-8", "fr_FR.UTF-8", "es_ES.UTF-8"}) {
+        SCOPED_TRACE(locale);
+        ThreadLocale loc(locale);
+        ASSERT_TRUE(loc.ok());
+        const std::vector<std::string> rows = lines(apps::exitCodeHelp());
+        ASSERT_EQ(rows.size(), 9u);
+        // The rows of codes: the heading before, the signals' list after.
+        for (std::size_t i = 1; i + 1 < rows.size(); ++i) {
+            const std::string& r = rows[i];
+            const std::size_t text = r.find_first_not_of(' ', r.find("  ", 2));
+            ASSERT_NE(text, std::string::npos) << r;
+            EXPECT_EQ(columns(r.substr(0, text)), 16u) << r;
+        }
+    }
+}
+
 TEST(ProgramText, FillsEachNameOnce) {
     struct Case {
         const char* text;

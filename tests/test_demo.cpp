@@ -20,6 +20,7 @@
 #include "locale_fixture.h"
 #include "pinned_today.h"
 #include "script_records.h"
+#include "temp_folder.h"
 
 namespace daypick::testing {
 namespace {
@@ -313,23 +314,32 @@ struct FailedOpenCase {
     const char* cannotContinue;
     const char* cannotOpen;  // before the host's reason
     const char* noDate;
+    const char* closedItself;  // the host's reason, in the host's catalog
+    const char* notFound;      // the host's reason for a missing picker, before the path
 };
 
 const FailedOpenCase kFailedOpen[] = {
     {"C", "C", "stop: Cannot Continue! / Unable to edit calendar window", kCannotOpen.c_str(),
-     kNoDate.c_str()},
+     kNoDate.c_str(), "The form DAYPICK closed itself while it opened",
+     "The form DAYPICK was not found on the form path ("},
     {"de_DE.UTF-8", "K",
      "stop: Fortfahren nicht möglich! / Das Kalenderfenster kann nicht bearbeitet werden",
      "info: Fenster kann nicht geöffnet werden / Das Fenster DAYPICK kann nicht geöffnet werden: ",
-     "info: Auswahl / Sie haben kein Datum gewählt"},
+     "info: Auswahl / Sie haben kein Datum gewählt",
+     "Das Formular DAYPICK hat sich beim Öffnen selbst geschlossen",
+     "Das Formular DAYPICK wurde im Formularpfad nicht gefunden ("},
     {"fr_FR.UTF-8", "C",
      "stop: Impossible de continuer\u00a0! / Impossible de modifier la fenêtre du calendrier",
      "info: Impossible d'ouvrir la fenêtre / Impossible d'ouvrir la fenêtre DAYPICK\u00a0: ",
-     "info: Sélection / Vous n'avez choisi aucune date"},
+     "info: Sélection / Vous n'avez choisi aucune date",
+     "Le formulaire DAYPICK s’est fermé de lui-même à son ouverture",
+     "Le formulaire DAYPICK est introuvable dans le chemin des formulaires ("},
     {"es_ES.UTF-8", "C",
      "stop: ¡No se puede continuar! / No se puede editar la ventana del calendario",
      "info: No se puede abrir la ventana / No se puede abrir la ventana DAYPICK: ",
-     "info: Selección / No ha seleccionado ninguna fecha"},
+     "info: Selección / No ha seleccionado ninguna fecha",
+     "El formulario DAYPICK se cerró solo al abrirse",
+     "No se encontró el formulario DAYPICK en la ruta de formularios ("},
 };
 
 TEST_F(DemoTest, FailedOpenIsToldInTheLanguage) {
@@ -343,9 +353,33 @@ TEST_F(DemoTest, FailedOpenIsToldInTheLanguage) {
         script.key(c.calendarKey, kAlt);
         script.run();
         const std::string why = host.errorMessage();
-        EXPECT_NE(why.find("DAYPICK"), std::string::npos) << why;
+        EXPECT_EQ(why, c.closedItself);
         EXPECT_EQ(boxes(),
                   (std::vector<std::string>{c.cannotContinue, c.cannotOpen + why, c.noDate}));
+        demo.close();
+    }
+}
+
+// A picker missing from the form path: the host's reason inside the demonstration form's box,
+// in the language.
+TEST_F(DemoTest, MissingPickerIsToldInTheLanguage) {
+    TempFolder temp("daypick-demo");
+    const fs::path& dir = temp.path();
+    for (const char* f : {"DaypickDemo.so", "DaypickDemo.json"})
+        fs::copy_file(fs::path(DAYPICK_TEST_FORM_DIR) / f, dir / f);
+    fs::create_directory_symlink(fs::path(DAYPICK_TEST_FORM_DIR) / "locale", dir / "locale");
+    host.settings().formPath = {dir.string()};
+    for (const FailedOpenCase& c : kFailedOpen) {
+        SCOPED_TRACE(c.locale);
+        ThreadLocale loc(c.locale);
+        ASSERT_TRUE(loc.ok());
+        script.messages.clear();
+        openDemo();
+        script.key(c.calendarKey, kAlt);
+        script.run();
+        const std::string why = std::string(c.notFound) + dir.string() + ")";
+        EXPECT_EQ(host.errorMessage(), why);
+        EXPECT_EQ(boxes(), (std::vector<std::string>{c.cannotOpen + why, c.noDate}));
         demo.close();
     }
 }

@@ -33,7 +33,7 @@ const NamesCase kNames[] = {
     {"de_DE.UTF-8", false, 1, "März", "Montag", {"So", "Mo", "Di", "Mi", "Do", "Fr", "Sa"}},
     {"de_DE.ISO-8859-1", false, 1, "März", "Montag", {"So", "Mo", "Di", "Mi", "Do", "Fr", "Sa"}},
     {"fr_FR.UTF-8", false, 1, "mars", "lundi", {"Di", "Lu", "Ma", "Me", "Je", "Ve", "Sa"}},
-    {"es_ES.UTF-8", false, 1, "marzo", "lunes", {"Do", "Lu", "Ma", "Mi", "Ju", "Vi", "Sá"}},
+    {"es_ES.UTF-8", false, 1, "marzo", "lunes", {"D", "L", "M", "X", "J", "V", "S"}},
 };
 
 class LocaleNames : public ::testing::TestWithParam<NamesCase> {};
@@ -140,7 +140,7 @@ const PickerLocaleCase kPickerLocales[] = {
     {"en_GB.UTF-8", "December 1994", "W", "Day28"},
     {"de_DE.UTF-8", "Dezember 1994", "Mi", "Day28"},
     {"fr_FR.UTF-8", "décembre 1994", "Me", "Day28"},
-    {"es_ES.UTF-8", "diciembre 1994", "Mi", "Day28"},
+    {"es_ES.UTF-8", "diciembre 1994", "X", "Day28"},
     // The caption names the month alone: the nominative, never a date's genitive.
     {"ru_RU.UTF-8", "Декабрь 1994", "Ср", "Day28"},
     {"pl_PL.UTF-8", "grudzień 1994", "Śr", "Day28"},

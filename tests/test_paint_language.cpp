@@ -50,7 +50,7 @@ const PageCase kPages[] = {
     {"fr_FR.UTF-8",
      {"OK", "Annuler", "Date\u00a0:", "Choisissez une date", "décembre 1994", "Lu", "Me"}},
     {"es_ES.UTF-8",
-     {"Aceptar", "Cancelar", "Fecha:", "Seleccione una fecha", "diciembre 1994", "Lu", "Sá"}},
+     {"Aceptar", "Cancelar", "Fecha:", "Seleccione una fecha", "diciembre 1994", "L", "X"}},
 };
 
 class LanguagePage : public ::testing::TestWithParam<PageCase> {};

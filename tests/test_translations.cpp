@@ -10,6 +10,7 @@
 
 #include "host/desktop_texts.h"
 #include "host/error.h"
+#include "host/host_text.h"
 #include "host/translate.h"
 #include "locale_fixture.h"
 #include "picker_fixture.h"
@@ -330,6 +331,39 @@ TEST(Captions, WhichTextsAreTranslated) {
 
 // No catalog, or a text it lacks: the text itself; the empty text is never the catalog's
 // header.
+// The host's own lines for the user come from its catalog, with their places filled; in the C
+// locale they are the stored English ones.
+TEST(HostLines, InTheLanguage) {
+    struct Case {
+        const char* locale;
+        const char* noDisplay;
+        const char* notFound;
+    };
+    const Case cases[] = {
+        {"C", "no display to open a window on (x)",
+         "The form F was not found on the form path (p)"},
+        {"de_DE.UTF-8", "kein Bildschirm, auf dem sich ein Fenster öffnen ließe (x)",
+         "Das Formular F wurde im Formularpfad nicht gefunden (p)"},
+        {"fr_FR.UTF-8", "aucun écran où ouvrir une fenêtre (x)",
+         "Le formulaire F est introuvable dans le chemin des formulaires (p)"},
+        {"es_ES.UTF-8", "no hay pantalla en la que abrir una ventana (x)",
+         "No se encontró el formulario F en la ruta de formularios (p)"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.locale);
+        ThreadLocale loc(c.locale);
+        ASSERT_TRUE(loc.ok());
+        EXPECT_EQ(hostText(N_("no display to open a window on ({why})"), {{"why", "x"}}),
+                  c.noDisplay);
+        EXPECT_EQ(hostText(N_("The form {name} was not found on the form path ({path})"),
+                           {{"name", "F"}, {"path", "p"}}),
+                  c.notFound);
+    }
+    // A value is never read for names again.
+    EXPECT_EQ(hostText("cannot write {file}: {why}", {{"file", "{why}"}, {"why", "full"}}),
+              "cannot write {why}: full");
+}
+
 TEST(Captions, CatalogFallsBackToTheText) {
     ThreadLocale loc("de_DE.UTF-8");
     ASSERT_TRUE(loc.ok());

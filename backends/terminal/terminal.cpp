@@ -17,6 +17,7 @@
 #include "backends/terminal/term_emergency.h"
 #include "host/event_wait.h"
 #include "host/form.h"
+#include "host/host_text.h"
 #include "host/host_view.h"
 #include "host/overlay.h"
 
@@ -60,13 +61,14 @@ bool TerminalBackend::start(std::string& error) {
     if (started_) return true;
     std::FILE* f = std::fopen(options_.tty.c_str(), "r+e");
     if (!f) {
-        error = "no terminal (" + options_.tty + ": " + std::strerror(errno) + ")";
+        error = host::hostText(N_("no terminal ({tty}: {why})"),
+                               {{"tty", options_.tty}, {"why", std::strerror(errno)}});
         return false;
     }
     fd_ = fileno(f);
     if (!isatty(fd_)) {
         std::fclose(f);
-        error = options_.tty + " is not a terminal";
+        error = host::hostText(N_("{tty} is not a terminal"), {{"tty", options_.tty}});
         return false;
     }
     // ncursesw decodes and draws in this thread's locale, made from the user's LC_CTYPE; the
@@ -229,7 +231,7 @@ bool TerminalBackend::waitInput(int timeoutMs) {
     }
     std::vector<pollfd> own{{fd_, POLLIN, 0}};
     if (host::waitForEvents(*this, own, timeoutMs) < 0) {
-        end_ = {host::InputEnd::DisplayLost, "the terminal went away", 0};
+        end_ = {host::InputEnd::DisplayLost, host::hostText(N_("the terminal went away")), 0};
         return false;
     }
     // The terminal closed (its window, the connection) hangs up: it is lost as a display is,
@@ -237,7 +239,7 @@ bool TerminalBackend::waitInput(int timeoutMs) {
     // caller's stop request is left alone, and the gone terminal is not touched again.
     auto hangUp = [this] {
         gone_ = true;
-        end_ = {host::InputEnd::DisplayLost, "the terminal hung up", SIGHUP};
+        end_ = {host::InputEnd::DisplayLost, host::hostText(N_("the terminal hung up")), SIGHUP};
         return false;
     };
     const short got = own[0].revents;
@@ -247,7 +249,7 @@ bool TerminalBackend::waitInput(int timeoutMs) {
         ssize_t n = ::read(fd_, buf, sizeof buf);
         if (n == 0 || (n < 0 && errno == EIO)) return hangUp();
         if (n < 0 && errno != EINTR && errno != EAGAIN) {
-            end_ = {host::InputEnd::DisplayLost, "the terminal went away", 0};
+            end_ = {host::InputEnd::DisplayLost, host::hostText(N_("the terminal went away")), 0};
             return false;
         }
         if (n > 0) {

@@ -19,6 +19,7 @@
 #include "backends/window/x11_direct.h"
 #include "backends/window/x11_watch.h"
 #include "host/form.h"
+#include "host/host_text.h"
 #include "host/host_view.h"
 
 namespace daypick::host {
@@ -49,7 +50,7 @@ bool WindowBackend::start(std::string& error) {
 bool WindowBackend::startAtFirstFrame(std::string& error) {
     if (!std::getenv("DISPLAY") && !std::getenv("WAYLAND_DISPLAY") &&
         !std::getenv("SDL_VIDEODRIVER")) {
-        error = "neither DISPLAY nor WAYLAND_DISPLAY is set";
+        error = hostText(N_("neither DISPLAY nor WAYLAND_DISPLAY is set"));
         endInput({InputEnd::CannotShow, error, 0});
         return false;
     }

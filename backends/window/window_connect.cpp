@@ -23,6 +23,7 @@
 #include "backends/window/window.h"
 #include "backends/window/x11_watch.h"
 #include "host/event_wait.h"
+#include "host/host_text.h"
 
 namespace daypick::host {
 
@@ -69,12 +70,12 @@ bool showsNothing(const char* driver) {
 void bringUp(const std::shared_ptr<Connection>& c, bool driverAsked) {
     bool ok = false;
     bool lost = !x11::guarded([&] { ok = SDL_InitSubSystem(SDL_INIT_VIDEO) == 0; });
-    std::string error = ok ? "" : lost ? "the connection was lost" : SDL_GetError();
+    std::string error = ok ? "" : lost ? hostText(N_("the connection was lost")) : SDL_GetError();
     SDL_Window* w = nullptr;
     if (ok) {
         if (!driverAsked && showsNothing(SDL_GetCurrentVideoDriver())) {
             ok = false;
-            error = "no display answers";
+            error = hostText(N_("no display answers"));
         } else if (!x11::guarded([&] {
                        w = SDL_CreateWindow("Daypick", SDL_WINDOWPOS_UNDEFINED,
                                             SDL_WINDOWPOS_UNDEFINED, 1, 1, SDL_WINDOW_HIDDEN);
@@ -82,10 +83,10 @@ void bringUp(const std::shared_ptr<Connection>& c, bool driverAsked) {
             ok = false;
             lost = true;
             w = nullptr;
-            error = "the connection was lost";
+            error = hostText(N_("the connection was lost"));
         } else if (!w) {
             ok = false;
-            error = std::string("cannot create a window: ") + SDL_GetError();
+            error = hostText(N_("cannot create a window: {why}"), {{"why", SDL_GetError()}});
         }
         // After a broken connection SDL's video is left as it is (its teardown would talk to
         // the dead server).
@@ -124,12 +125,13 @@ bool WindowBackend::connect(std::string& error) {
     const std::string display = envOr("DISPLAY");
     const std::string wayland = envOr("WAYLAND_DISPLAY");
     if (asked.empty() && display.empty() && wayland.empty()) {
-        error = "neither DISPLAY nor WAYLAND_DISPLAY is set";
+        error = hostText(N_("neither DISPLAY nor WAYLAND_DISPLAY is set"));
         endInput({InputEnd::CannotShow, error, 0});
         return false;
     }
     if (gStuck) {
-        error = "an earlier connection to a display that does not answer is still waiting";
+        error = hostText(
+            N_("an earlier connection to a display that does not answer is still waiting"));
         endInput({InputEnd::CannotShow, error, 0});
         return false;
     }
@@ -151,7 +153,7 @@ bool WindowBackend::connect(std::string& error) {
 
     auto c = std::make_shared<Connection>();
     if (c->doneFd < 0) {
-        error = std::string("cannot wait for the display: ") + std::strerror(errno);
+        error = hostText(N_("cannot wait for the display: {why}"), {{"why", std::strerror(errno)}});
         endInput({InputEnd::CannotShow, error, 0});
         return false;
     }
@@ -178,10 +180,14 @@ bool WindowBackend::connect(std::string& error) {
         watch_->keepInstalled();
         if (waitErrno != 0) {
             due = {InputEnd::CannotShow,
-                   std::string("cannot wait for the display: ") + std::strerror(waitErrno), 0};
+                   hostText(N_("cannot wait for the display: {why}"),
+                            {{"why", std::strerror(waitErrno)}}),
+                   0};
         } else if (due.why == InputEnd::None) {
             due = {InputEnd::CannotShow,
-                   "the display " + (display.empty() ? wayland : display) + " does not answer", 0};
+                   hostText(N_("the display {display} does not answer"),
+                            {{"display", display.empty() ? wayland : display}}),
+                   0};
         }
         error = due.detail;
         endInput(due);
@@ -190,9 +196,11 @@ bool WindowBackend::connect(std::string& error) {
     if (!c->ok) {
         error = c->error;
         if (asked.empty()) {
-            const std::string named =
-                onWayland ? "the Wayland display " + wayland : "the display " + display;
-            error = named + " cannot be reached (" + error + ")";
+            error = onWayland
+                        ? hostText(N_("the Wayland display {display} cannot be reached ({why})"),
+                                   {{"display", wayland}, {"why", error}})
+                        : hostText(N_("the display {display} cannot be reached ({why})"),
+                                   {{"display", display}, {"why", error}});
         }
         endInput({InputEnd::CannotShow, error, 0});
         return false;
@@ -202,9 +210,11 @@ bool WindowBackend::connect(std::string& error) {
     const Uint32 format = SDL_GetWindowPixelFormat(c->window);
     if (format == SDL_PIXELFORMAT_UNKNOWN || SDL_ISPIXELFORMAT_INDEXED(format) ||
         SDL_BITSPERPIXEL(format) < 15) {
-        error = "the window cannot be drawn on this display";
-        if (format != SDL_PIXELFORMAT_UNKNOWN)
-            error += " (its pixels are " + std::to_string(SDL_BITSPERPIXEL(format)) + "-bit)";
+        error = format == SDL_PIXELFORMAT_UNKNOWN
+                    ? hostText(N_("the window cannot be drawn on this display"))
+                    : hostText(N_("the window cannot be drawn on this display (its pixels are "
+                                  "{bits}-bit)"),
+                               {{"bits", std::to_string(SDL_BITSPERPIXEL(format))}});
         SDL_DestroyWindow(c->window);
         SDL_QuitSubSystem(SDL_INIT_VIDEO);
         endInput({InputEnd::CannotShow, error, 0});

@@ -12,6 +12,7 @@
 #include "backends/window/x11_direct.h"
 #include "backends/window/x11_watch.h"
 #include "host/form.h"
+#include "host/host_text.h"
 #include "host/host_view.h"
 #include "paint/offscreen.h"
 
@@ -204,8 +205,9 @@ void WindowBackend::present(const Canvas& frame) {
         // show, so the window goes and input ends.
         const char* why = SDL_GetError();
         endInput({InputEnd::CannotShow,
-                  std::string("the window cannot be drawn on this display") +
-                      (why && *why ? std::string(": ") + why : std::string()),
+                  why && *why ? hostText(N_("the window cannot be drawn on this display: {why}"),
+                                         {{"why", why}})
+                              : hostText(N_("the window cannot be drawn on this display")),
                   0});
         SDL_HideWindow(window_);
         return;

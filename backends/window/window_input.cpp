@@ -10,6 +10,7 @@
 #include "backends/window/x11_watch.h"
 #include "host/event_wait.h"
 #include "host/form.h"
+#include "host/host_text.h"
 #include "host/host_view.h"
 #include "host/text_keys.h"
 
@@ -88,7 +89,8 @@ bool WindowBackend::waitEvent(SDL_Event& e) {
         if (displayFd_ >= 0) {
             std::vector<pollfd> own{{displayFd_, POLLIN, 0}};
             if (waitForEvents(*this, own, -1) < 0)
-                endInput({InputEnd::DisplayLost, "the connection to the display failed", 0});
+                endInput({InputEnd::DisplayLost,
+                          hostText(N_("the connection to the display failed")), 0});
         } else if (noInputDriver_) {
             std::vector<pollfd> none;
             waitForEvents(*this, none, -1);
