@@ -542,7 +542,8 @@ int parseCli(int argc, const char* const* argv, CliRequest& out, std::string& te
         ->type_name("TEXT");
     app.add_option(
            "--date", date,
-           programText("Default date: month/day/year (12/25/1994) or year-month-day (1994-12-25)"))
+           programText("Default date: the locale's short date, year-month-day (1994-12-25) or, "
+                       "where the locale does not write '/', month/day/year (12/25/1994)"))
         ->type_name("DATE");
     std::string minDate, maxDate;
     app.add_option(
@@ -579,7 +580,7 @@ int parseCli(int argc, const char* const* argv, CliRequest& out, std::string& te
     app.add_option("--year", year, programText("Default year, in full"))->type_name("YEAR");
     app.add_option("--date-format", out.dateFormat,
                    programText("strftime pattern for the printed date (names follow LC_TIME); "
-                               "default month/day/year"))
+                               "default the locale's short date"))
         ->type_name("PATTERN");
     app.add_option("--title", out.title, programText("Title of the window"))->type_name("TEXT");
     app.add_option("--width", width, programText("Least width of the window in pixels"))

@@ -24,7 +24,7 @@ for c in "${cases[@]}"; do
     tmux -S "$sock" kill-server 2>/dev/null || true
     wait_for 5 "the last tmux server to go" eval '! tmux -S "$sock" has-session 2>/dev/null'
     tmux -S "$sock" new-session -d -x 80 -y 24 \
-      "env LC_ALL=$loc LOCPATH=$LOCPATH $daypick --ui terminal --date 12/25/1994 --first-weekday locale >$work/out 2>$work/err; echo \$? >$work/rc; sleep 600"
+      "env LC_ALL=$loc LOCPATH=$LOCPATH $daypick --ui terminal --date 1994-12-25 --first-weekday locale >$work/out 2>$work/err; echo \$? >$work/rc; sleep 600"
     wait_for 10 "the $loc picker" shows "$caption"
     for text in "$headers" "$ok" "$cancel" "$prompt" "$menubar"; do
       shows "$text" || fail "$loc: '$text' is not on the screen"
