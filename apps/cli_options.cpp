@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cctype>
 
+#include "apps/cli_dates.h"
 #include "apps/exit_codes.h"
 #include "apps/form_path.h"
 #include "apps/program_text.h"
@@ -116,12 +117,6 @@ bool decimal(const std::string& s, int& out) {
     }
     out = v;
     return true;
-}
-
-// YYYY-MM-DD, true with the parts when `s` has that shape.
-bool isoShape(const std::string& s, int& y, int& m, int& d) {
-    if (s.size() != 10 || s[4] != '-' || s[7] != '-') return false;
-    return decimal(s.substr(0, 4), y) && decimal(s.substr(5, 2), m) && decimal(s.substr(8, 2), d);
 }
 
 // An X11 geometry, [WIDTHxHEIGHT][{+-}X{+-}Y]: true with the size's parts (empty without a
@@ -547,7 +542,8 @@ int parseCli(int argc, const char* const* argv, CliRequest& out, std::string& te
         ->type_name("TEXT");
     app.add_option(
            "--date", date,
-           programText("Default date: month/day/year (12/25/1994) or year-month-day (1994-12-25)"))
+           programText("Default date: the locale's short date, year-month-day (1994-12-25) or, "
+                       "where the locale does not write '/', month/day/year (12/25/1994)"))
         ->type_name("DATE");
     std::string minDate, maxDate;
     app.add_option(
@@ -584,7 +580,7 @@ int parseCli(int argc, const char* const* argv, CliRequest& out, std::string& te
     app.add_option("--year", year, programText("Default year, in full"))->type_name("YEAR");
     app.add_option("--date-format", out.dateFormat,
                    programText("strftime pattern for the printed date (names follow LC_TIME); "
-                               "default month/day/year"))
+                               "default the locale's short date"))
         ->type_name("PATTERN");
     app.add_option("--title", out.title, programText("Title of the window"))->type_name("TEXT");
     app.add_option("--width", width, programText("Least width of the window in pixels"))
@@ -623,8 +619,8 @@ int parseCli(int argc, const char* const* argv, CliRequest& out, std::string& te
     std::string firstWeekday;
     app.add_option(
            "--first-weekday", firstWeekday,
-           programText("The calendar's first column: sunday (the default) to saturday, or locale "
-                       "(as LC_TIME says)"))
+           programText("The calendar's first column: locale (the default: as LC_TIME says) or "
+                       "sunday to saturday"))
         ->type_name("DAY");
     app.add_flag("--modal", flag, programText("The window has no parent to be modal for"))
         ->group(programText(kIgnored));
@@ -676,31 +672,22 @@ int parseCli(int argc, const char* const* argv, CliRequest& out, std::string& te
                         "a script would not learn which button was pushed"));
     if (!date.empty() && (!day.empty() || !month.empty() || !year.empty()))
         return fail(programText("--date cannot be combined with --day, --month or --year"));
-    // A date in either form into `to`; false with the error line when it is no date. Blanks
-    // around either form are dropped, as they are around a date typed in the field.
+    // A date in any of readCliDate's forms into `to`; false with the error line when it is no
+    // date. Blanks around it are dropped, as they are around a date typed in the field.
     auto readDate = [&](const char* option, const std::string& textIn, host::Date& to) {
         const std::size_t from = textIn.find_first_not_of(" \t"),
                           last = textIn.find_last_not_of(" \t");
         const std::string bare =
             from == std::string::npos ? "" : textIn.substr(from, last - from + 1);
-        int y = 0, m = 0, d = 0;
-        std::optional<host::Date> made;
-        if (isoShape(bare, y, m, d)) {
-            made = host::Date::tryYMD(y, m, d);
-        } else if (!bare.empty()) {
-            try {
-                made = host::dateVal(bare);
-            } catch (const host::HostError&) {
-            }
-        }
-        if (made && !made->isBlank()) {
-            to = *made;
-            return true;
-        }
-        fail(
-            programText("{option} {value} is no date; give month/day/year (12/25/1994) or "
-                        "year-month-day (1994-12-25)",
-                        {{"option", option}, {"value", shownValue(textIn)}}));
+        if (!bare.empty() && readCliDate(bare, to)) return true;
+        const std::string forms = cliDateForms();
+        fail(forms.empty()
+                 ? programText("{option} {value} is no date; give month/day/year (12/25/1994) or "
+                               "year-month-day (1994-12-25)",
+                               {{"option", option}, {"value", shownValue(textIn)}})
+                 : programText(
+                       "{option} {value} is no date; give {forms}",
+                       {{"option", option}, {"value", shownValue(textIn)}, {"forms", forms}}));
         return false;
     };
     if (!date.empty() && !readDate("--date", date, out.defaultDate)) return kExitUsage;

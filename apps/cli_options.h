@@ -36,7 +36,7 @@ struct CliRequest {
     std::string trace;                 // write the status line and message boxes to this file
     std::vector<std::string> formPath;
     Ui ui = Ui::Auto;  // --ui: window, terminal or (by default) the window when a display answers
-    FirstWeekday firstWeekday = FirstWeekday::Sunday;  // --first-weekday
+    FirstWeekday firstWeekday = FirstWeekday::Locale;  // --first-weekday
 };
 
 // Parses daypick's arguments into `out`. Returns -1 to go on, or the exit code to end with

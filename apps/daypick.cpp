@@ -191,7 +191,7 @@ int main(int argc, char** argv) {
     installStopSignals(stopRequest());
     installFatalSignals(&terminalEmergencyRestore);
     // The user's whole locale: the calendar's names and first weekday, the translations, the
-    // names in --date-format. The printed date and the typed forms stay month/day/year.
+    // names in --date-format, and the short date form that --date is read and the date printed in.
     std::setlocale(LC_ALL, "");
     bindProgramCatalog(programCatalogFolder());
     // A day pinned in the environment that is no day is bad input, told before anything

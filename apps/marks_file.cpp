@@ -8,7 +8,10 @@
 #include <cerrno>
 #include <csignal>
 #include <cstring>
+#include <fstream>
+#include <optional>
 
+#include "apps/cli_dates.h"
 #include "apps/program_text.h"
 #include "apps/shown_value.h"
 #include "host/translate.h"
@@ -58,24 +61,38 @@ bool readCliDate(const std::string& text, host::Date& out) {
         out = *made;
         return true;
     }
+    // The locale's pattern (and ISO) first; month/day/year after it only where the locale
+    // joins its parts with another character than '/', so that no text has two readings.
+    std::optional<host::Date> made;
     try {
-        host::Date made = host::dateVal(text);
-        if (made.isBlank()) return false;
-        out = made;
-        return true;
+        made = host::dateVal(text);
     } catch (const host::HostError&) {
-        return false;
+        if (host::localeDatePattern().separator != '/') {
+            try {
+                made = host::dateVal(text, host::kShortDatePattern);
+            } catch (const host::HostError&) {
+            }
+        }
     }
+    if (!made || made->isBlank()) return false;
+    out = *made;
+    return true;
 }
 
 bool parseMarkOption(const std::string& value, DayMark& out, std::string& error) {
     const auto eq = value.find('=');
     const std::string date = value.substr(0, eq);
     if (!readCliDate(date, out.day)) {
-        error = programText(
-            "--mark {value}: {date} is no date; give month/day/year (12/25/1994) or "
-            "year-month-day (1994-12-25)",
-            {{"value", shownValue(value)}, {"date", shownValue(date)}});
+        const std::string forms = cliDateForms();
+        error =
+            forms.empty()
+                ? programText(
+                      "--mark {value}: {date} is no date; give month/day/year "
+                      "(12/25/1994) or year-month-day (1994-12-25)",
+                      {{"value", shownValue(value)}, {"date", shownValue(date)}})
+                : programText(
+                      "--mark {value}: {date} is no date; give {forms}",
+                      {{"value", shownValue(value)}, {"date", shownValue(date)}, {"forms", forms}});
         return false;
     }
     out.note = eq == std::string::npos ? std::string() : value.substr(eq + 1);
@@ -179,9 +196,14 @@ bool readMarksFile(const std::string& path, std::vector<DayMark>& out, std::stri
         const std::string date = line.substr(first, end - first);
         DayMark m;
         if (!readCliDate(date, m.day)) {
-            lineError(N_("{date} is no date; give month/day/year (12/25/1994) or year-month-day "
-                         "(1994-12-25)"),
-                      {{"date", shownValue(date)}});
+            const std::string forms = cliDateForms();
+            if (forms.empty())
+                lineError(N_("{date} is no date; give month/day/year (12/25/1994) or "
+                             "year-month-day (1994-12-25)"),
+                          {{"date", shownValue(date)}});
+            else
+                lineError(N_("{date} is no date; give {forms}"),
+                          {{"date", shownValue(date)}, {"forms", forms}});
             return false;
         }
         if (end != std::string::npos) {

@@ -20,8 +20,10 @@ inline constexpr std::size_t kMarksFileMaxBytes = 1 << 20;
 inline constexpr std::size_t kMarksLineMaxBytes = 1000;
 inline constexpr std::size_t kMaxMarks = 10000;
 
-// A date in either form, month/day/year (12/25/1994) or year-month-day (1994-12-25); false
-// for anything else.
+// A date in the locale's pattern (25.12.1994 in German), year-month-day (1994-12-25) or, where
+// the locale's separator is not '/', month/day/year (12/25/1994); false for anything else.
+// Where two readings could differ, the locale's wins: 3/1/2027 is the 3rd of January in
+// French, the 1st of March in German and English.
 bool readCliDate(const std::string& text, host::Date& out);
 
 // One --mark value; false with `error` (no program name) when its date is no date.

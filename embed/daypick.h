@@ -53,7 +53,7 @@ enum class FirstWeekday {
     Thursday,
     Friday,
     Saturday,
-    Locale,  // the caller's LC_TIME says (Monday in most of Europe)
+    Locale,  // the caller's LC_TIME says (Monday in most of Europe): the default
 };
 
 struct PickOptions {
@@ -74,7 +74,7 @@ struct PickOptions {
     // "__" are the characters); empty: "Ok" and "Cancel" with Alt+O and Alt+C.
     std::string okLabel, cancelLabel;
     Ui ui = Ui::Auto;  // where the picker is shown
-    FirstWeekday firstWeekday = FirstWeekday::Sunday;
+    FirstWeekday firstWeekday = FirstWeekday::Locale;
     // For the daypick programs themselves, never needed by an application: a faster window
     // start that changes the process environment (XCOMPOSEFILE, and LC_ALL during the
     // start); off, the library changes none.

@@ -13,6 +13,8 @@
 
 namespace daypick {
 
+inline constexpr int kLocaleWeekday = 7;
+
 struct PickerDefaults {
     host::Date date;     // blank: today
     std::string prompt;  // empty: "Select a date"
@@ -20,11 +22,9 @@ struct PickerDefaults {
     // goes before the letter that becomes the Alt key; "&&" and "__" are the characters.
     std::string okLabel, cancelLabel;
     // The first column's weekday, 0 Sunday (as stored: SetFirstWeekday is not called) .. 6
-    // Saturday, or kLocaleWeekday for the caller's LC_TIME.
-    int firstWeekday = 0;
+    // Saturday, or kLocaleWeekday (the default) for the caller's LC_TIME.
+    int firstWeekday = kLocaleWeekday;
 };
-
-inline constexpr int kLocaleWeekday = 7;
 
 // What a caller may add to the defaults; left as it is, the picker behaves as it always has
 // (and none of these methods is called).

@@ -8,6 +8,8 @@
 #include <cstdint>
 #include <cstring>
 
+#include "host/parts/caller_locale.h"
+
 namespace daypick::host {
 
 namespace {
@@ -18,22 +20,6 @@ const std::array<std::string, 12> kEnglishMonths = {
 const std::array<std::string, 7> kEnglishDays = {"Sunday",   "Monday", "Tuesday", "Wednesday",
                                                  "Thursday", "Friday", "Saturday"};
 const std::array<std::string, 7> kEnglishShort = {"Sun", "Mon", "Tue", "Wed", "Thu", "Fri", "Sat"};
-
-// A copy of the calling thread's locale (the global one when the thread has none of its
-// own), freed on leaving.
-class CallerLocale {
-  public:
-    CallerLocale() : loc_(duplocale(uselocale(locale_t(0)))) {}
-    ~CallerLocale() {
-        if (loc_) freelocale(loc_);
-    }
-    CallerLocale(const CallerLocale&) = delete;
-    CallerLocale& operator=(const CallerLocale&) = delete;
-    locale_t get() const { return loc_; }
-
-  private:
-    locale_t loc_;
-};
 
 // Text in the locale's character set as UTF-8; empty when it cannot be converted.
 class ToUtf8 {

@@ -160,7 +160,16 @@ Date today() {
     return Date::fromYMD(local.tm_year + 1900, local.tm_mon + 1, local.tm_mday);
 }
 
-// Reads the three parts of the short date pattern, each checked for its digits before its
+Date dateVal(std::string_view text) {
+    const std::string_view s = trimmed(text);
+    const bool iso = s.size() == 10 && s[4] == '-' && s[7] == '-' &&
+                     digitsValue(s.substr(0, 4), 4) >= 0 && digitsValue(s.substr(5, 2), 2) >= 0 &&
+                     digitsValue(s.substr(8, 2), 2) >= 0;
+    if (iso) return dateVal(text, kIsoDatePattern);
+    return dateVal(text, localeDatePattern());
+}
+
+// Reads the three parts of the pattern, each checked for its digits before its
 // value, then the month, the year and the day against the calendar.
 Date dateVal(std::string_view text, ShortDatePattern pattern) {
     const ShortDatePattern p = checked(pattern);
@@ -239,7 +248,7 @@ DateTime dateTime(std::string_view text) {
     if (dateText.empty()) badDateTime(text, "expected a date after the time");
 
     DateTime dt;
-    dt.date = dateVal(dateText);
+    dt.date = dateVal(dateText, kShortDatePattern);
     dt.secondsOfDay = ((hour % 12) + (pm ? 12 : 0)) * 3600 + minute * 60 + second;
     return dt;
 }
@@ -253,10 +262,17 @@ std::string strVal(const Date& d, ShortDatePattern pattern) {
     if (d.isBlank()) return "";
     std::array<std::string, 3> parts;
     const PartIndex at = partIndex(p.order);
-    parts[at.month] = std::to_string(d.month());
-    parts[at.day] = std::to_string(d.day());
+    const auto twoDigits = [](int n, bool pad) {
+        return (pad && n < 10 ? "0" : "") + std::to_string(n);
+    };
+    parts[at.month] = twoDigits(d.month(), p.padMonth);
+    parts[at.day] = twoDigits(d.day(), p.padDay);
     parts[at.year] = std::to_string(d.year());
     return parts[0] + p.separator + parts[1] + p.separator + parts[2];
+}
+
+std::string strVal(const Date& d) {
+    return strVal(d, localeDatePattern());
 }
 
 std::string strVal(long long n) {

@@ -55,8 +55,7 @@ void Daypick::fldDate_keyPhysical(Event& ev) {
             fm.moveTo(fm.attach("Day" + host::strVal(nDayCell(dTyped, nFirstWeekday))));
         }
     } catch (const host::HostError&) {
-        host_.msgStop(form_.tr("Problem With Date Field"),
-                      form_.tr("You must enter a valid date."));
+        host_.msgStop(form_.tr("Problem With Date Field"), aBadDateMessage());
     }
     ev.disableDefault();
 }
@@ -70,7 +69,7 @@ void Daypick::fldDate_canDepart(Event& ev) {
         dTyped = fieldDate();
     } catch (const host::HostError&) {
         ev.setErrorCode(host::CannotDepart);
-        host_.msgInfo(form_.tr("Bad Date"), form_.tr("You must enter a valid date."));
+        host_.msgInfo(form_.tr("Bad Date"), aBadDateMessage());
         return;
     }
     if (dTyped.isBlank()) {

@@ -50,6 +50,9 @@ class Daypick : public host::FormModule {
     bool lMonthInRange(int year, int month) const;
     Date dIntoRange(const Date& d) const;  // the nearest allowed day
     std::string aRangeMessage() const;     // "The date must be between ... and ...."
+    // The locale's date pattern told in words (picker/date_hint.cpp).
+    std::string aPatternHint() const;
+    std::string aBadDateMessage() const;
     // The marked days (picker/marks.cpp).
     void MarkCells();
     std::array<const std::string*, 32> NotesOfMonth(const Date& dFirst) const;

@@ -59,6 +59,8 @@ void Daypick::SetupVars() {
     dyUiObjMsg["grpDays"] = form_.tr("Use the mouse or cursor keys to change the day");
     dyUiObjMsg["fldDate"] =
         form_.tr("Enter a new date.  Use F2 or double click to mouse to edit date.");
+    if (const std::string aHint = aPatternHint(); !aHint.empty())
+        dyUiObjMsg["fldDate"] += "  " + aHint;
     // The same texts for the keyboard: the host shows them when a key moves the focus.
     form_.setHelpTexts(dyUiObjMsg);
 }

@@ -122,8 +122,12 @@ if localedef -i de_DE -f UTF-8 "$work/de_DE.UTF-8" 2>"$work/localedef.log"; then
   export LOCPATH=$work
   launch="env LC_ALL=de_DE.UTF-8" run_picker alt+o -- --date 3/8/2027 --date-format "%A %d %B"
   expect "de_DE: --date-format '%A %d %B'" 0 "Montag 08 März"
+  # The locale's short date, as the field shows it; month/day/year is still read there, '/'
+  # being no German separator, and so is the German form.
   launch="env LC_ALL=de_DE.UTF-8" run_picker alt+o -- --date 3/8/2027
-  expect "de_DE: the default output" 0 "3/8/2027"
+  expect "de_DE: the default output" 0 "08.03.2027"
+  launch="env LC_ALL=de_DE.UTF-8" run_picker alt+o -- --date 8.3.2027
+  expect "de_DE: --date in the German form" 0 "08.03.2027"
   launch="env LC_ALL=de_DE.UTF-8" run_picker alt+o -- --date 2027-03-08 --date-format %Y-%m-%d
   expect "de_DE: year-month-day in and out" 0 "2027-03-08"
   launch="env LC_ALL=de_DE.UTF-8" run_picker Escape -- --date 3/8/2027

@@ -3,8 +3,7 @@
 # French and Spanish (locales of the test build, LOCPATH) the caption's month, the weekday
 # headers from Monday (--first-weekday locale), the translated buttons, prompt and banner
 # drawn in UTF-8 under the menu bar's translated titles; the language's Cancel letter ends it
-# with exit 1, and OK prints the date
-# as month/day/year whatever the language.
+# with exit 1, and OK prints the date in the language's short date pattern.
 #   e2e_terminal_language.sh DAYPICK LOCPATH
 set -euo pipefail
 daypick=$1
@@ -12,20 +11,20 @@ export LOCPATH=$2
 source "$(dirname "$0")/tmux.sh"
 shows() { screen | grep -q -F -- "$1"; }
 
-# locale | caption | headers | OK | Cancel | Cancel's key | prompt | OK's key | menu bar
+# locale | caption | headers | OK | Cancel | Cancel's key | prompt | OK's key | menu bar | printed
 cases=(
-  "de_DE.UTF-8|Dezember 1994|Mo  Di  Mi  Do  Fr  Sa  So|OK|Abbrechen|M-a|Datum wählen|M-o|Datei  Bearbeiten"
-  "fr_FR.UTF-8|décembre 1994|Lu  Ma  Me  Je  Ve  Sa  Di|OK|Annuler|M-a|Choisissez une date|M-o|Fichier  Édition"
-  "es_ES.UTF-8|diciembre 1994|L   M   X   J   V   S   D|Aceptar|Cancelar|M-c|Seleccione una fecha|M-a|Archivo  Edición"
+  "de_DE.UTF-8|Dezember 1994|Mo  Di  Mi  Do  Fr  Sa  So|OK|Abbrechen|M-a|Datum wählen|M-o|Datei  Bearbeiten|26.12.1994"
+  "fr_FR.UTF-8|décembre 1994|Lu  Ma  Me  Je  Ve  Sa  Di|OK|Annuler|M-a|Choisissez une date|M-o|Fichier  Édition|26/12/1994"
+  "es_ES.UTF-8|diciembre 1994|L   M   X   J   V   S   D|Aceptar|Cancelar|M-c|Seleccione una fecha|M-a|Archivo  Edición|26/12/1994"
 )
 for c in "${cases[@]}"; do
-  IFS='|' read -r loc caption headers ok cancel key prompt okkey menubar <<<"$c"
+  IFS='|' read -r loc caption headers ok cancel key prompt okkey menubar printed <<<"$c"
   for end in cancel ok; do
     rm -f "$work/rc" "$work/out"
     tmux -S "$sock" kill-server 2>/dev/null || true
     wait_for 5 "the last tmux server to go" eval '! tmux -S "$sock" has-session 2>/dev/null'
     tmux -S "$sock" new-session -d -x 80 -y 24 \
-      "env LC_ALL=$loc LOCPATH=$LOCPATH $daypick --ui terminal --date 12/25/1994 --first-weekday locale >$work/out 2>$work/err; echo \$? >$work/rc; sleep 600"
+      "env LC_ALL=$loc LOCPATH=$LOCPATH $daypick --ui terminal --date 1994-12-25 --first-weekday locale >$work/out 2>$work/err; echo \$? >$work/rc; sleep 600"
     wait_for 10 "the $loc picker" shows "$caption"
     for text in "$headers" "$ok" "$cancel" "$prompt" "$menubar"; do
       shows "$text" || fail "$loc: '$text' is not on the screen"
@@ -39,7 +38,7 @@ for c in "${cases[@]}"; do
       sleep 0.1
       tmux -S "$sock" send-keys "$okkey"
       wait_for 10 "daypick to end" test -s "$work/rc"
-      [[ $(cat "$work/rc") == 0 && $(cat "$work/out") == 12/26/1994 ]] ||
+      [[ $(cat "$work/rc") == 0 && $(cat "$work/out") == "$printed" ]] ||
         fail "$loc: OK: exit $(cat "$work/rc"), output '$(cat "$work/out")'"
     fi
     echo "ok: $loc, $end"

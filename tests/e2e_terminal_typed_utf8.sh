@@ -60,9 +60,9 @@ wait_for 5 "one é taken" shows_re "Datum: +é +│"
 same_width "one é left" "Datum:" "Datum wählen"
 keys BSpace
 wait_for 5 "the field emptied" shows_re "Datum: +│"
-keys 12/26/1994 Enter M-o
+keys 26.12.1994 Enter M-o
 wait_for 10 "daypick to end" test -s "$work/rc"
-[[ $(cat "$work/rc") == 0 && $(cat "$work/out") == 12/26/1994 ]] ||
+[[ $(cat "$work/rc") == 0 && $(cat "$work/out") == 26.12.1994 ]] ||
   fail "the date after the é: exit $(cat "$work/rc"), output '$(cat "$work/out")'"
 echo "ok: de_DE: é typed, refused in German, taken back, a date chosen"
 

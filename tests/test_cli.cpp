@@ -148,7 +148,7 @@ TEST(CliArguments, FirstWeekdayByNameOrLocale) {
         EXPECT_EQ(p.code, -1) << p.text;
         EXPECT_EQ(p.req.firstWeekday, want);
     }
-    EXPECT_EQ(parse({}).req.firstWeekday, FirstWeekday::Sunday);
+    EXPECT_EQ(parse({}).req.firstWeekday, FirstWeekday::Locale);  // the calendar the user has
 }
 
 // Every option a zenity calendar script may give is taken, under either spelling.

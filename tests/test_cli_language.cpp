@@ -128,13 +128,13 @@ const ErrorCase kErrors[] = {
     {"de_DE.UTF-8", {"zz", "yy"}, "daypick: Diese Argumente waren nicht erwartet: zz yy"},
     {"de_DE.UTF-8",
      {"--date", "1/1/2020", "--max-date", "12/1/2019"},
-     "daypick: das Vorgabedatum 1/1/2020 liegt außerhalb des Bereichs --max-date 12/1/2019"},
+     "daypick: das Vorgabedatum 01.01.2020 liegt außerhalb des Bereichs --max-date 01.12.2019"},
     {"de_DE.UTF-8", {"--completion", "tcsh"}, "daypick: : tcsh not in {bash,zsh,fish}"},
     {"fr_FR.UTF-8", {"--title="}, "daypick: --title '' est vide\u00a0; omettez plutôt l'option"},
     {"fr_FR.UTF-8",
      {"--mark", "x=note"},
-     "daypick: --mark 'x=note'\u00a0: 'x' n'est pas une date\u00a0; donnez mois/jour/année "
-     "(12/25/1994) ou année-mois-jour (1994-12-25)"},
+     "daypick: --mark 'x=note'\u00a0: 'x' n'est pas une date\u00a0; donnez jour/mois/année "
+     "(25/12/1994) ou année-mois-jour (1994-12-25)"},
     {"fr_FR.UTF-8",
      {"--date-format", "%z"},
      "daypick: --date-format '%z'\u00a0: %z demande un fuseau horaire, et une date n'en a pas"},

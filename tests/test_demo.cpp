@@ -181,6 +181,41 @@ TEST_F(DemoTest, ChristmasOpensOnTheCellOfThe25th) {
     EXPECT_EQ(boxes(), std::vector<std::string>{kSelected + "12/25/1994"});
 }
 
+// In German the demonstration form shows, reads and reports the German short date, and the
+// picker it opens starts the week on Monday: Sunday the 25th ends the fourth row.
+TEST_F(DemoTest, GermanDatesAndWeekInTheDemonstration) {
+    ThreadLocale loc("de_DE.UTF-8");
+    ASSERT_TRUE(loc.ok());
+    openDemo();
+    EXPECT_EQ(val("fldDefaultDate"), "29.02.2028");  // the fixture's today
+    setField("D", "25.12.1994");
+    script.key("K", kAlt);
+    std::optional<PickerView> seen;
+    look(seen);
+    script.key("O", kAlt);
+    script.run();
+    ASSERT_TRUE(seen);
+    EXPECT_EQ(seen->caption, "Dezember 1994");
+    EXPECT_EQ(seen->date, "25.12.1994");
+    EXPECT_EQ(seen->focus, "Day28");
+    EXPECT_EQ(boxes(), std::vector<std::string>{"info: Auswahl / Sie haben gewählt: 25.12.1994"});
+    // Month/day/year, which a German would misread, is refused; ISO is taken.
+    script.messages.clear();
+    setField("D", "3/1/2027");
+    script.key("K", kAlt);
+    script.run();
+    EXPECT_EQ(boxes(), std::vector<std::string>{"stop: Fehler / Ungültiges Datum"});
+    EXPECT_TRUE(onlyDemoLeft());
+    script.messages.clear();
+    setField("D", "2027-01-03");
+    script.key("K", kAlt);
+    look(seen);
+    script.key("O", kAlt);
+    script.run();
+    EXPECT_EQ(seen->caption, "Januar 2027");
+    EXPECT_EQ(boxes(), std::vector<std::string>{"info: Auswahl / Sie haben gewählt: 03.01.2027"});
+}
+
 // Text that is no date stops before the picker is bound; the user stays in place.
 TEST_F(DemoTest, BadDefaultDateOpensNoPicker) {
     for (const char* text :

@@ -133,18 +133,19 @@ struct PickerLocaleCase {
     const char* caption;
     const char* wed;
     const char* focus;  // 12/25/1994: Day29 Sunday first, Day28 Monday first
+    const char* shown;  // the date field, in the locale's short date pattern
 };
 
 const PickerLocaleCase kPickerLocales[] = {
-    {"C", "December 1994", "W", "Day29"},
-    {"en_GB.UTF-8", "December 1994", "W", "Day28"},
-    {"de_DE.UTF-8", "Dezember 1994", "Mi", "Day28"},
-    {"fr_FR.UTF-8", "décembre 1994", "Me", "Day28"},
-    {"es_ES.UTF-8", "diciembre 1994", "X", "Day28"},
+    {"C", "December 1994", "W", "Day29", "12/25/1994"},
+    {"en_GB.UTF-8", "December 1994", "W", "Day28", "25/12/1994"},
+    {"de_DE.UTF-8", "Dezember 1994", "Mi", "Day28", "25.12.1994"},
+    {"fr_FR.UTF-8", "décembre 1994", "Me", "Day28", "25/12/1994"},
+    {"es_ES.UTF-8", "diciembre 1994", "X", "Day28", "25/12/1994"},
     // The caption names the month alone: the nominative, never a date's genitive.
-    {"ru_RU.UTF-8", "Декабрь 1994", "Ср", "Day28"},
-    {"pl_PL.UTF-8", "grudzień 1994", "Śr", "Day28"},
-    {"el_GR.UTF-8", "Δεκέμβριος 1994", "Τε", "Day28"},
+    {"ru_RU.UTF-8", "Декабрь 1994", "Ср", "Day28", "25.12.1994"},
+    {"pl_PL.UTF-8", "grudzień 1994", "Śr", "Day28", "25.12.1994"},
+    {"el_GR.UTF-8", "Δεκέμβριος 1994", "Τε", "Day28", "25/12/1994"},
 };
 
 class PickerInLocale : public PickerTest, public ::testing::WithParamInterface<PickerLocaleCase> {};
@@ -164,7 +165,7 @@ TEST_P(PickerInLocale, CaptionHeadersAndFirstWeekday) {
     EXPECT_EQ(fm.attach("txtMthYr").value(), c.caption);
     EXPECT_EQ(fm.attach("txtWed").value(), c.wed);
     EXPECT_EQ(fm.focus()->name(), c.focus);
-    EXPECT_EQ(fm.attach("fldDate").value(), "12/25/1994");  // the date's text stays
+    EXPECT_EQ(fm.attach("fldDate").value(), c.shown);
     f.close();
     EXPECT_EQ(setlocale(LC_ALL, nullptr), before);
 }

@@ -29,22 +29,27 @@ struct LanguageCase {
     const char* prompt;     // for a blank prompt
     const char* problem;    // the box for a committed text that is no date
     const char* banner;
+    const char* shown;  // December 25, 1994 in the date field
 };
 
 const LanguageCase kLanguages[] = {
     {"C", "December 1994", "Ok", "Cancel", "Date:", "A", "C", "Select a date",
      "stop: Problem With Date Field / You must enter a valid date.",
-     "Daypick 1.03 - pick a day with the mouse or the keys"},
+     "Daypick 1.03 - pick a day with the mouse or the keys", "12/25/1994"},
     {"de_DE.UTF-8", "Dezember 1994", "OK", "Abbrechen", "Datum:", "D", "A", "Datum wählen",
-     "stop: Problem im Datumsfeld / Bitte geben Sie ein gültiges Datum ein.",
-     "Daypick 1.03 - Tag mit der Maus oder den Tasten wählen"},
+     "stop: Problem im Datumsfeld / Bitte geben Sie ein gültiges Datum ein. Das Datum wird als "
+     "Tag.Monat.Jahr geschrieben, zum Beispiel 25.12.1994.",
+     "Daypick 1.03 - Tag mit der Maus oder den Tasten wählen", "25.12.1994"},
     {"fr_FR.UTF-8", "décembre 1994", "OK", "Annuler", "Date\u00a0:", "D", "A",
      "Choisissez une date",
-     "stop: Problème dans le champ Date / Vous devez saisir une date valide.",
-     "Daypick 1.03 - choisissez un jour avec la souris ou le clavier"},
+     "stop: Problème dans le champ Date / Vous devez saisir une date valide. La date s'écrit "
+     "jour/mois/année, par exemple 25/12/1994.",
+     "Daypick 1.03 - choisissez un jour avec la souris ou le clavier", "25/12/1994"},
     {"es_ES.UTF-8", "diciembre 1994", "Aceptar", "Cancelar", "Fecha:", "F", "C",
-     "Seleccione una fecha", "stop: Problema en el campo Fecha / Debe introducir una fecha válida.",
-     "Daypick 1.03 - elija un día con el ratón o el teclado"},
+     "Seleccione una fecha",
+     "stop: Problema en el campo Fecha / Debe introducir una fecha válida. La fecha se escribe "
+     "día/mes/año, por ejemplo 25/12/1994.",
+     "Daypick 1.03 - elija un día con el ratón o el teclado", "25/12/1994"},
 };
 
 class Language : public PickerTest, public ::testing::WithParamInterface<LanguageCase> {
@@ -65,7 +70,7 @@ TEST_P(Language, PickerTextsAndHotKeys) {
     EXPECT_EQ(caption("fldDate"), c.dateLabel);
     EXPECT_EQ(val("txtPrompt"), c.prompt);
     EXPECT_EQ(host.status(), c.banner);
-    EXPECT_EQ(val("fldDate"), "12/25/1994");  // dates are read and shown as ever
+    EXPECT_EQ(val("fldDate"), c.shown);  // in the locale's short date pattern
 
     // The date field's letter, a text that is no date, Enter: the box in the language.
     script.key(c.dateKey, kAlt);

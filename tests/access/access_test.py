@@ -466,7 +466,8 @@ for locale, caption, christmas, steps in LANGUAGES if locpath else ():
     r = Run("--date", "12/25/1994", env={"LC_ALL": locale, "LOCPATH": locpath})
     dlg = r.dialog()
     cal = find(dlg, "calendar", caption)
-    check("the 25th in " + locale, cal.get_table_iface().get_accessible_at(4, 0).get_name(),
+    # The week starts on the locale's Monday: Sunday the 25th ends the fourth row.
+    check("the 25th in " + locale, cal.get_table_iface().get_accessible_at(3, 6).get_name(),
           christmas)
     for step in steps:
         find(dlg, "push button", step)
