@@ -140,6 +140,8 @@ gboolean cellPosition(AtkTableCell* c, gint* row, gint* col) {
 gint cellSpan(AtkTableCell*) {
     return 1;
 }
+// The column's weekday header; a reader asks for both kinds of header on every move, and the
+// bridge lets go of what it is handed, so an empty array stands for no header, never null.
 GPtrArray* cellHeaders(AtkTableCell* c) {
     GPtrArray* a = g_ptr_array_new_with_free_func(g_object_unref);
     Node& n = N(c);
@@ -148,12 +150,16 @@ GPtrArray* cellHeaders(AtkTableCell* c) {
             g_ptr_array_add(a, g_object_ref(h));
     return a;
 }
+GPtrArray* cellRowHeaders(AtkTableCell*) {
+    return g_ptr_array_new_with_free_func(g_object_unref);  // the weeks have no header
+}
 void tableCellInit(AtkTableCellIface* i) {
     i->get_table = cellTable;
     i->get_position = cellPosition;
     i->get_column_span = cellSpan;
     i->get_row_span = cellSpan;
     i->get_column_header_cells = cellHeaders;
+    i->get_row_header_cells = cellRowHeaders;
 }
 typedef DpAcc DpCell;
 typedef DpAccClass DpCellClass;
@@ -363,6 +369,12 @@ void setName(AtkObject* o, const std::string& name) {
     const char* was = atk_object_get_name(o);
     if (name == (was ? was : "")) return;
     atk_object_set_name(o, name.c_str());
+}
+
+void setDescription(AtkObject* o, const std::string& description) {
+    const char* was = atk_object_get_description(o);
+    if (description == (was ? was : "")) return;
+    atk_object_set_description(o, description.c_str());
 }
 
 void setText(AtkObject* o, const std::string& text, int caret) {

@@ -76,6 +76,7 @@ Node& nodeOf(AtkObject* o);
 void setState(AtkObject* o, AtkStateType s, bool on);
 bool hasState(AtkObject* o, AtkStateType s);
 void setName(AtkObject* o, const std::string& name);
+void setDescription(AtkObject* o, const std::string& description);
 void setText(AtkObject* o, const std::string& text, int caret);
 void setCaret(AtkObject* o, int caret);
 void addChild(AtkObject* parent, AtkObject* child);

@@ -129,6 +129,12 @@ void Tree::add(const host::Form& f) {
     nodeOf(fa->dialog).states = bit(ATK_STATE_VISIBLE) | bit(ATK_STATE_SHOWING) |
                                 bit(ATK_STATE_ENABLED) | bit(ATK_STATE_SENSITIVE);
     build(*fa, f.root(), fa->dialog);
+    // The prompt labels the calendar, where a reader that skips short labels still hears it.
+    if (fa->prompt && fa->calendar)
+        if (auto it = fa->of.find(fa->prompt); it != fa->of.end()) {
+            atk_object_add_relationship(it->second, ATK_RELATION_LABEL_FOR, fa->calendar);
+            atk_object_add_relationship(fa->calendar, ATK_RELATION_LABELLED_BY, it->second);
+        }
     buildMenus(*fa);
     fa->status =
         makeAccessible(Kind::StatusBar, ATK_ROLE_STATUSBAR, link_.view->status(), fa->dialog, this);
@@ -193,6 +199,7 @@ void Tree::build(FormAcc& fa, const Object& o, AtkObject* parent) {
                 if (o.name() == w) return;  // the calendar's column headers
             AtkObject* t = make(Kind::Label, ATK_ROLE_LABEL);
             if (o.name() == "txtMthYr") fa.caption = &o;
+            if (o.name() == "txtPrompt") fa.prompt = &o;
             // A panel holding a button (the credits and their Calendar button).
             for (const auto& ch : o.children()) build(fa, *ch, t);
             return;
@@ -258,6 +265,8 @@ void Tree::sync(FormAcc& fa) {
     const host::Form* f = form(fa.id);
     if (!f) return;
     setName(fa.dialog, f->title());
+    // The prompt is the dialog's description: a reader tells it with the window, however short.
+    setDescription(fa.dialog, fa.prompt && fa.prompt->shown() ? textOf(*fa.prompt) : "");
     setName(fa.status, link_.view->status());
     constexpr std::uint64_t kShown = bit(ATK_STATE_VISIBLE) | bit(ATK_STATE_SHOWING) |
                                      bit(ATK_STATE_ENABLED) | bit(ATK_STATE_SENSITIVE);
@@ -295,7 +304,8 @@ void Tree::sync(FormAcc& fa) {
                 } else {
                     const Object* l = labelOf(*o);
                     setName(a, l ? l->value() : o->name());
-                    n.keybinding = keybindingOf(*o);
+                    const std::string* key = f->readerKey(o->name());
+                    n.keybinding = key ? *key : keybindingOf(*o);
                 }
                 if (o->pressed()) want |= bit(ATK_STATE_PRESSED);
                 break;
@@ -308,9 +318,17 @@ void Tree::sync(FormAcc& fa) {
         }
         const bool described =
             n.kind == Kind::Entry || n.kind == Kind::Button || n.kind == Kind::Calendar;
-        if (const std::string* help = f->helpText(*o); help && described)
-            if (const char* d = atk_object_get_description(a); !d || *help != d)
-                atk_object_set_description(a, help->c_str());
+        if (const std::string* help = f->helpText(*o); described) {
+            std::string d = help ? *help : "";
+            // The calendar's note (the days it allows) after its help.
+            if (const std::string* note = f->readerNote(o->name()))
+                d += (d.empty()                                            ? ""
+                      : std::ispunct(static_cast<unsigned char>(d.back())) ? " "
+                                                                           : ". ") +
+                     *note;
+            setDescription(a, d);
+        }
+        if (!o->enabled()) want &= ~(bit(ATK_STATE_ENABLED) | bit(ATK_STATE_SENSITIVE));
         if (n.kind != Kind::Cell) states(a, want);
     }
     if (!fa.calendar) return;
@@ -326,6 +344,7 @@ void Tree::sync(FormAcc& fa) {
     const int monthNo = captionMonth(month);
     const int yearNo = numberOf(year);
     const std::string& pattern = link_.view->desktopTexts().longDate;
+    const std::string* gridHelp = f->helpText(*fa.days);
     for (AtkObject* cell : fa.cells) {
         const Object* o = nodeOf(cell).object;
         const bool day = o && o->shown() && !o->value().empty();
@@ -335,9 +354,19 @@ void Tree::sync(FormAcc& fa) {
             name = host::longDateName(pattern, yearNo, monthNo, dayNo);
         else if (day)
             name = month + " " + o->value() + ", " + year;
+        // A marked day's note (its own help text, not the grid's) is its description, which a
+        // reader tells after the name; in the name as well it would be told twice.
+        const std::string* help = day ? f->helpText(*o) : nullptr;
+        const std::string note = help && help != gridHelp ? *help : "";
         setName(cell, name);
-        states(cell, day ? kShown | bit(ATK_STATE_FOCUSABLE) | bit(ATK_STATE_SELECTABLE)
-                         : bit(ATK_STATE_SELECTABLE));
+        setDescription(cell, note);
+        // A day outside the range shows (dimmed) and takes no focus.
+        std::uint64_t want = bit(ATK_STATE_SELECTABLE);
+        if (day && o->enabled())
+            want |= kShown | bit(ATK_STATE_FOCUSABLE);
+        else if (day)
+            want |= bit(ATK_STATE_VISIBLE) | bit(ATK_STATE_SHOWING);
+        states(cell, want);
     }
     const bool days = fa.days->shown();
     // The headers by the columns they stand in (the week may start on another day than

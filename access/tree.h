@@ -51,6 +51,7 @@ class Tree final : public Owner, public host::ChangeListener {
         AtkObject* calendar = nullptr;
         const host::Object* days = nullptr;     // the group of day cells
         const host::Object* caption = nullptr;  // the shown month and year
+        const host::Object* prompt = nullptr;   // the caller's prompt above the calendar
         std::array<AtkObject*, 7> headers{};
         std::array<AtkObject*, 42> cells{};
         std::map<const host::Object*, AtkObject*> of;  // the objects that have an accessible

@@ -160,7 +160,9 @@ def states(o):
                            ("showing", Atspi.StateType.SHOWING),
                            ("selected", Atspi.StateType.SELECTED),
                            ("active", Atspi.StateType.ACTIVE),
-                           ("editable", Atspi.StateType.EDITABLE)) if ss.contains(s)}
+                           ("editable", Atspi.StateType.EDITABLE),
+                           ("enabled", Atspi.StateType.ENABLED),
+                           ("sensitive", Atspi.StateType.SENSITIVE)) if ss.contains(s)}
 
 
 def selected_cells(table):
@@ -216,9 +218,12 @@ check("the column headers", [table.get_column_header(c).get_name() for c in rang
       ["Sunday", "Monday", "Tuesday", "Wednesday", "Thursday", "Friday", "Saturday"])
 cell25 = table.get_accessible_at(4, 0)
 check("row 5, column 1", cell25.get_name(), "December 25, 1994")
-check("the 25th's states", states(cell25), {"focused", "focusable", "showing", "selected"})
+check("the 25th's states", states(cell25),
+      {"focused", "focusable", "showing", "selected", "enabled", "sensitive"})
 check("the 25th's column header",
       [h.get_name() for h in cell25.get_table_cell().get_column_header_cells()], ["Sunday"])
+# A reader asks for the row headers on every move: none, and nothing on stderr for it.
+check("the 25th's row headers", list(cell25.get_table_cell().get_row_header_cells()), [])
 empty = table.get_accessible_at(0, 0)
 check("an empty cell", (empty.get_name(), states(empty) & {"showing", "focusable"}), ("", set()))
 for name, desc in (("Previous year", "Select the previous year"),
@@ -453,6 +458,53 @@ key("Return")
 expect("the demo's box closed", "window:activate", "dialog", "Daypick Demonstration 1.02")
 print("ok: the demo's report box is told as an alert, its window after it closes")
 r.end()
+
+# What the picker says without a picture: the prompt with the window and as the calendar's label,
+# a marked day's note, the range's days dimmed and the range with the calendar, the buttons'
+# Alt keys (also where a caption underlines none). December 1994 begins on a Thursday: the 5th is row 2, column 2.
+r2 = Run("--date", "12/25/1994", "--prompt", "Birthday", "--mark", "12/26/1994=Party",
+         "--min-date", "12/10/1994", "--max-date", "12/28/1994", "--ok-label", "Accept")
+d2 = r2.dialog()
+c2 = find(d2, "calendar", "December 1994")
+t2 = c2.get_table_iface()
+labels2 = [rel.get_target(0).get_name() for rel in c2.get_relation_set()
+           if rel.get_relation_type() == Atspi.RelationType.LABELLED_BY]
+allowed = {"showing", "focusable", "enabled", "sensitive"}
+for what, got, want in (
+        ("the dialog's description: the prompt", d2.get_description(), "Birthday"),
+        ("the calendar labelled by the prompt", labels2, ["Birthday"]),
+        ("the calendar's description: its help and the range", c2.get_description(),
+         "Use the mouse or cursor keys to change the day. "
+         "The date must be between 12/10/1994 and 12/28/1994."),
+        ("the marked 26th's name", t2.get_accessible_at(4, 1).get_name(), "December 26, 1994"),
+        ("the marked 26th's description", t2.get_accessible_at(4, 1).get_description(), "Party"),
+        ("an unmarked day's description", t2.get_accessible_at(4, 2).get_description(), ""),
+        ("the 9th, before the range", states(t2.get_accessible_at(1, 5)) & allowed, {"showing"}),
+        ("the 10th, the range's first", states(t2.get_accessible_at(1, 6)) & allowed, allowed),
+        ("the 28th, the range's last", states(t2.get_accessible_at(4, 3)) & allowed, allowed),
+        ("the 29th, after the range", states(t2.get_accessible_at(4, 4)) & allowed, {"showing"}),
+        ("OK's key, its caption marking none", keybinding(find(d2, "push button", "Accept")),
+         "<Alt>o"),
+        ("Cancel's key", keybinding(find(d2, "push button", "Cancel")), "<Alt>c")):
+    check(what, got, want)
+print("ok: the prompt, a marked day's note, the range and the buttons' keys as a reader hears them")
+r2.end()
+
+# Without a prompt's text the dialog is described by the default prompt; a month without marks
+# leaves no note on the cell that held one.
+r2 = Run("--date", "12/25/1994", "--mark", "12/26/1994=Party")
+d2 = r2.dialog()
+check("the default prompt", d2.get_description(), "Select a date")
+t2 = find(d2, "calendar", "December 1994").get_table_iface()
+check("the note before PgDn", t2.get_accessible_at(4, 1).get_description(), "Party")
+subprocess.run(["xdotool", "windowfocus", "--sync", window_of(r2.p.pid)], check=True)
+drain()
+key("Next")
+expect("PgDn from the mark", "object:property-change:accessible-name", "calendar", "January 1995")
+check("the same cell in January", t2.get_accessible_at(4, 1).get_name(), "January 30, 1995")
+check("its note gone", t2.get_accessible_at(4, 1).get_description(), "")
+print("ok: the default prompt describes the dialog; a note leaves with its month")
+r2.end()
 
 # In other languages the calendar is named by its caption (the month alone) and the days in the
 # language's long form, where the month is in a date's form: in Russian its genitive (no catalog
