@@ -290,8 +290,19 @@ AtkAttributeSet* runAttributes(AtkText* t, gint, gint* start, gint* end) {
     *end = charCount(t);
     return nullptr;
 }
-gint nSelections(AtkText*) {
-    return 0;
+// At most one selection: the whole value, as a field shows it after the focus arrives.
+gint nSelections(AtkText* t) {
+    return N(t).selEnd > N(t).selStart ? 1 : 0;
+}
+gchar* selection(AtkText* t, gint i, gint* start, gint* end) {
+    const Node& n = N(t);
+    if (i != 0 || n.selEnd <= n.selStart) {
+        *start = *end = n.caret;
+        return nullptr;
+    }
+    *start = n.selStart;
+    *end = n.selEnd;
+    return getText(t, n.selStart, n.selEnd);
 }
 void textInit(AtkTextIface* i) {
     i->get_text = getText;
@@ -302,6 +313,7 @@ void textInit(AtkTextIface* i) {
     i->get_text_at_offset = textAt;
     i->get_run_attributes = runAttributes;
     i->get_n_selections = nSelections;
+    i->get_selection = selection;
 }
 typedef DpAcc DpEntry;
 typedef DpAccClass DpEntryClass;
@@ -395,6 +407,15 @@ void setCaret(AtkObject* o, int caret) {
     if (n.caret == caret) return;
     n.caret = caret;
     g_signal_emit_by_name(o, "text-caret-moved", caret);
+}
+
+void setSelection(AtkObject* o, int start, int end) {
+    Node& n = N(o);
+    if (end <= start) start = end = 0;
+    if (n.selStart == start && n.selEnd == end) return;
+    n.selStart = start;
+    n.selEnd = end;
+    g_signal_emit_by_name(o, "text-selection-changed");
 }
 
 void addChild(AtkObject* parent, AtkObject* child) {

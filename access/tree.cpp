@@ -293,6 +293,8 @@ void Tree::sync(FormAcc& fa) {
                 const host::FieldState st = link_.view->fieldState(*o);
                 const std::string& v = o->value();
                 setText(a, v, utf8Chars(v, st.view ? st.caret : v.size()));
+                // The whole value selected, as it shows: what is typed replaces it.
+                setSelection(a, 0, st.selectAll ? utf8Chars(v, v.size()) : 0);
                 want |= bit(ATK_STATE_EDITABLE) | bit(ATK_STATE_SINGLE_LINE);
                 if (shown) want |= bit(ATK_STATE_FOCUSABLE);
                 break;

@@ -60,7 +60,8 @@ Gio.bus_get_sync(Gio.BusType.SESSION).call_sync(
 
 listener = Atspi.EventListener.new(on_event)
 for t in ("object:state-changed:focused", "object:property-change:accessible-name",
-          "object:text-changed", "window:activate", "window:deactivate"):
+          "object:text-changed", "object:text-selection-changed", "window:activate",
+          "window:deactivate"):
     listener.register(t)
 
 
@@ -265,6 +266,23 @@ expect("Alt+A", "object:state-changed:focused", "entry", "Date:", 1)
 expect("Alt+A", "object:property-change:accessible-name", "status bar",
        "Enter a new date.  Use F2 or double click to mouse to edit date.")
 print("ok: Right, PgDn and Alt+A each raise their focus, name and text events")
+
+
+def selections(t):
+    ranges = [t.get_selection(i) for i in range(t.get_n_selections())]
+    return [(g.start_offset, g.end_offset) for g in ranges]
+
+
+# The field arrived at shows its whole value selected, so typing replaces it; a reader is told.
+expect("Alt+A", "object:text-selection-changed", "entry")
+check("the field's selection after Alt+A", (text.get_text(0, -1), selections(text)),
+      ("1/26/1995", [(0, 9)]))
+drain()
+key("5")
+expect("typing over the selection", "object:text-selection-changed", "entry")
+check("the field after typing 5", (text.get_text(0, -1), selections(text), text.get_caret_offset()),
+      ("5", [], 1))
+print("ok: the field's whole value is its selection after Alt+A, gone once 5 replaces it")
 
 # A date that is no date, committed with Enter: the message box is an alert with the focus on
 # its OK; Enter closes it and the focus is told again in the window.
