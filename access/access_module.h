@@ -34,6 +34,8 @@ class Bridge {
     virtual ~Bridge() = default;
     // The window gained or lost the keyboard focus.
     virtual void windowFocus(bool focused) = 0;
+    // The host refused what the user asked (it beeped): the reader is told why, where it can.
+    virtual void refused() = 0;
     // The host has gone: the bridge lets go of it without touching it.
     virtual void detach() = 0;
     // For the window's wait: the descriptors the bridge waits on (at most `max`, written to

@@ -158,6 +158,7 @@ class GlibBridge final : public Bridge {
         gTree = nullptr;
     }
     void windowFocus(bool focused) override { tree_.windowFocus(focused); }
+    void refused() override { tree_.refused(); }
     void detach() override { view_ = nullptr; }
 
     int prepare(pollfd* fds, int max, int& timeoutMs) override {

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <utility>
 
 #include "host/calendar_names.h"
 #include "host/form.h"
@@ -103,6 +104,12 @@ Tree::Tree(AtkObject* app, WindowLink link) : app_(app), link_(std::move(link)) 
 
 Tree::~Tree() {
     closeBox();
+    if (AtkObject* n = std::exchange(notice_, nullptr)) {
+        g_object_ref(n);
+        removeChild(app_, n);
+        retire(n);
+        g_object_unref(n);
+    }
     while (!forms_.empty()) drop(forms_.back()->id);
 }
 
@@ -438,6 +445,27 @@ void Tree::windowFocus(bool focused) {
         activate(*fa, focused);
         if (focused) announce();
     }
+}
+
+void Tree::refused() {
+    FormAcc* fa = formAcc(active_);
+    const host::Form* f = fa ? form(fa->id) : nullptr;
+    if (!f || !fa->days || link_.view->messageBox()) return;
+    if (!fa->focus || fa->focus->parent() != fa->days) return;  // a move in the calendar only
+    const std::string* note = f->readerNote(fa->days->name());
+    if (!note) return;
+    // Of the application, not of the window, which a reader would tell again before it.
+    if (!notice_) {
+        notice_ = makeAccessible(Kind::Label, ATK_ROLE_NOTIFICATION, "", nullptr, this);
+        addChild(app_, notice_);
+        g_object_unref(notice_);  // the application holds it
+    }
+    // Hidden and shown again, so that each refusal is told, the same one twice as well.
+    setState(notice_, ATK_STATE_SHOWING, false);
+    setState(notice_, ATK_STATE_VISIBLE, false);
+    setName(notice_, *note);
+    setState(notice_, ATK_STATE_VISIBLE, true);
+    setState(notice_, ATK_STATE_SHOWING, true);
 }
 
 void Tree::changed(const host::Change& c) {

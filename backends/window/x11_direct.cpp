@@ -68,6 +68,17 @@ void setWindowName(SDL_Window* window, const char* title) {
     XFree(prop.value);
 }
 
+bool bell(SDL_Window* window) {
+    SDL_SysWMinfo info;
+    SDL_VERSION(&info.version);
+    if (!window || SDL_GetWindowWMInfo(window, &info) != SDL_TRUE ||
+        info.subsystem != SDL_SYSWM_X11)
+        return false;
+    XBell(info.info.x11.display, 0);
+    XFlush(info.info.x11.display);
+    return true;
+}
+
 void closeTarget(Target* t) {
     if (!t) return;
     XFreeGC(t->display, t->gc);

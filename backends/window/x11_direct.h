@@ -33,4 +33,8 @@ bool put(Target* target, const std::uint32_t* pixels, int width, int height, con
 // video drivers.
 void setWindowName(SDL_Window* window, const char* title);
 
+// Rings the X display's bell at its set volume (the compositor's sound where it hooks the
+// bell); false on other video drivers, where the window has no bell.
+bool bell(SDL_Window* window);
+
 }  // namespace daypick::host::x11

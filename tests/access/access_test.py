@@ -60,7 +60,8 @@ Gio.bus_get_sync(Gio.BusType.SESSION).call_sync(
 
 listener = Atspi.EventListener.new(on_event)
 for t in ("object:state-changed:focused", "object:property-change:accessible-name",
-          "object:text-changed", "object:text-selection-changed", "window:activate",
+          "object:text-changed", "object:text-selection-changed", "object:state-changed:showing",
+          "window:activate",
           "window:deactivate"):
     listener.register(t)
 
@@ -523,6 +524,55 @@ check("the same cell in January", t2.get_accessible_at(4, 1).get_name(), "Januar
 check("its note gone", t2.get_accessible_at(4, 1).get_description(), "")
 print("ok: the default prompt describes the dialog; a note leaves with its month")
 r2.end()
+
+# A refused move rings the display's bell (xkbevd counts the X server's bell events) and shows a
+# notification naming the range, told again at each refusal; a move that is taken rings nothing.
+work = os.environ.get("TMPDIR", "/tmp")
+bells_dir = subprocess.run(["mktemp", "-d", os.path.join(work, "bells.XXXXXX")],
+                           capture_output=True, text=True, check=True).stdout.strip()
+bells = os.path.join(bells_dir, "bells")
+with open(os.path.join(bells_dir, "cfg"), "w") as cfg:
+    cfg.write('Bell() shell "echo bell >> %s"\n' % bells)
+evd = subprocess.Popen(["xkbevd", "-cfg", os.path.join(bells_dir, "cfg")],
+                       stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+
+
+def bell_count():
+    pump(0.4)
+    try:
+        with open(bells) as f:
+            return len(f.read().split())
+    except FileNotFoundError:
+        return 0
+
+
+try:
+    r2 = Run("--date", "12/30/1994", "--max-date", "12/31/1994")
+    subprocess.run(["xdotool", "windowfocus", "--sync", window_of(r2.p.pid)], check=True)
+    find(r2.dialog(), "calendar", "December 1994")
+    drain()
+    refusal = "The date must be on or before 12/31/1994."
+    for keys, rings, told in ((("Right",), False, False), (("Next",), True, True),
+                              (("Next",), True, True), (("Left",), False, False)):
+        before = bell_count()
+        drain()
+        key(*keys)
+        if told:
+            expect(" ".join(keys) + " refused", "object:state-changed:showing", "notification",
+                   refusal, 1)
+        else:
+            expect(" ".join(keys), "object:state-changed:focused", "table cell", None, 1)
+            check(" ".join(keys) + ": no notification",
+                  [e for e in backlog if e[1] == "notification"], [])
+        check(" ".join(keys) + " rings the bell", bell_count() > before, rings)
+    key("Escape")
+    check("Escape after the refusals", r2.finish(), (1, "", ""))
+    print("ok: a refused move rings the display's bell and is told as a notification")
+finally:
+    r2.end()
+    evd.terminate()
+    evd.wait()
+    subprocess.run(["rm", "-rf", bells_dir])
 
 # In other languages the calendar is named by its caption (the month alone) and the days in the
 # language's long form, where the month is in a date's form: in Russian its genitive (no catalog
