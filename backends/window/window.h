@@ -164,6 +164,7 @@ class WindowBackend : public Backend {
     // Input (window_input.cpp).
     void handle(const SDL_Event& e);
     void key(const SDL_Event& e, const std::string& text);
+    bool readerTakes(const SDL_Event& e, const std::string& typed);
     void text(const std::string& text);
     void pointer(const SDL_Event& e);
     void pagePointer(InputEvent::Type type, std::uint64_t formId, int x, int y,

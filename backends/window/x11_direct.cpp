@@ -79,6 +79,20 @@ bool bell(SDL_Window* window) {
     return true;
 }
 
+unsigned keycodeOf(SDL_Window* window, unsigned long keysym) {
+    SDL_SysWMinfo info;
+    SDL_VERSION(&info.version);
+    if (!window || SDL_GetWindowWMInfo(window, &info) != SDL_TRUE ||
+        info.subsystem != SDL_SYSWM_X11)
+        return 0;
+    return XKeysymToKeycode(info.info.x11.display, keysym);
+}
+
+std::string keysymName(unsigned long keysym) {
+    const char* name = XKeysymToString(keysym);
+    return name ? name : "";
+}
+
 void closeTarget(Target* t) {
     if (!t) return;
     XFreeGC(t->display, t->gc);

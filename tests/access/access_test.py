@@ -574,6 +574,66 @@ finally:
     evd.wait()
     subprocess.run(["rm", "-rf", bells_dir])
 
+# The reader's own keys: every key press and release of the window is told to a reader's
+# keystroke listener before the picker sees it, and one the reader takes goes no further. The
+# listener here takes KP_Enter (which would move a day, as Enter does) and lets the rest pass.
+told_keys = []
+
+
+def on_key(ev, *rest):
+    told_keys.append((ev.event_string, ev.type == Atspi.EventType.KEY_PRESSED_EVENT,
+                      ev.id, ev.hw_code))
+    return ev.id == 0xff8d  # KP_Enter
+
+
+def wait_told(keysym, press):
+    """Pumps until the key's press (or release) was told; the listener's calls come as the bus is
+    pumped."""
+    end = time.monotonic() + TIMEOUT
+    while time.monotonic() < end:
+        if [k for k in told_keys if k[2] == keysym and k[1] == press]:
+            return
+        pump(0.05)
+
+
+key_listener = Atspi.DeviceListener.new(on_key)
+key_types = (1 << Atspi.EventType.KEY_PRESSED_EVENT) | (1 << Atspi.EventType.KEY_RELEASED_EVENT)
+key_sync = Atspi.KeyListenerSyncType.SYNCHRONOUS | Atspi.KeyListenerSyncType.CANCONSUME
+Atspi.register_keystroke_listener(key_listener, None, 0, key_types, key_sync)
+try:
+    r3 = Run("--date", "12/25/1994")
+    subprocess.run(["xdotool", "windowfocus", "--sync", window_of(r3.p.pid)], check=True)
+    find(r3.dialog(), "calendar", "December 1994")
+    drain()
+    told_keys.clear()
+    key("KP_Enter")
+    wait_told(0xff8d, False)
+    key("Right")
+    expect("Right after a taken KP_Enter", "object:state-changed:focused", "table cell",
+           "December 26, 1994", 1)
+    wait_told(0xff53, False)  # told after the press was handled
+    pump(0.2)
+    check("the day after KP_Enter (taken) and Right",
+          selected_cells(find(r3.dialog(), "calendar", "December 1994").get_table_iface()),
+          ["December 26, 1994"])
+    for name, keysym in (("KP_Enter", 0xff8d), ("Right", 0xff53)):
+        for press in (True, False):
+            seen = [k for k in told_keys if k[2] == keysym and k[1] == press]
+            check("%s %s told" % (name, "press" if press else "release"), len(seen), 1)
+            check("%s's name and its X keycode" % name, (seen[0][0], seen[0][3] > 0), (name, True))
+    told_keys.clear()
+    key("alt+a", "5")
+    expect("typing 5", "object:text-changed:insert", "entry")
+    wait_told(ord("5"), True)
+    check("5 told as what it types",
+          [k[0] for k in told_keys if k[1] and k[2] == ord("5")], ["5"])
+    key("Escape")
+    check("Escape after the keys", r3.finish(), (1, "", ""))
+    print("ok: the window's keys reach a reader's listener first; one it takes goes no further")
+finally:
+    Atspi.deregister_keystroke_listener(key_listener, None, 0, key_types)
+    r3.end()
+
 # In other languages the calendar is named by its caption (the month alone) and the days in the
 # language's long form, where the month is in a date's form: in Russian its genitive (no catalog
 # of ours speaks Russian, so the order and the steps stay English).
