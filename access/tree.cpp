@@ -272,8 +272,27 @@ void Tree::sync(FormAcc& fa) {
     const host::Form* f = form(fa.id);
     if (!f) return;
     setName(fa.dialog, f->title());
-    // The prompt is the dialog's description: a reader tells it with the window, however short.
-    setDescription(fa.dialog, fa.prompt && fa.prompt->shown() ? textOf(*fa.prompt) : "");
+    // The prompt is the dialog's description, which a reader tells with the window however short
+    // it is, and after it the dialog's buttons with their keys ("Ok Alt+O, Cancel Alt+C"): the
+    // buttons the form names a key for, which the keyboard never takes the focus to.
+    std::string about = fa.prompt && fa.prompt->shown() ? textOf(*fa.prompt) : "";
+    std::vector<std::pair<host::Rect, std::string>> keyed;  // left to right as they stand
+    for (const auto& [o, a] : fa.of) {
+        const std::string* key = nodeOf(a).kind == Kind::Button ? f->readerKey(o->name()) : nullptr;
+        const Object* l = key && o->shown() ? labelOf(*o) : nullptr;
+        if (!l || key->rfind("<Alt>", 0) != 0 || key->size() != 6) continue;
+        keyed.emplace_back(
+            o->pageRect(),
+            l->value() + " Alt+" +
+                static_cast<char>(std::toupper(static_cast<unsigned char>(key->back()))));
+    }
+    std::sort(keyed.begin(), keyed.end(), [](const auto& a, const auto& b) {
+        return std::pair(a.first.y, a.first.x) < std::pair(b.first.y, b.first.x);
+    });
+    std::string buttons;
+    for (const auto& k : keyed) buttons += (buttons.empty() ? "" : ", ") + k.second;
+    if (!buttons.empty()) about += (about.empty() ? "" : ". ") + buttons;
+    setDescription(fa.dialog, about);
     setName(fa.status, link_.view->status());
     constexpr std::uint64_t kShown = bit(ATK_STATE_VISIBLE) | bit(ATK_STATE_SHOWING) |
                                      bit(ATK_STATE_ENABLED) | bit(ATK_STATE_SENSITIVE);

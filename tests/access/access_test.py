@@ -206,6 +206,7 @@ dlg = r.dialog()
 check("the application defunct", r.app.get_state_set().contains(Atspi.StateType.DEFUNCT), False)
 check("the window's role", dlg.get_role_name(), "dialog")
 check("the window's name", dlg.get_name(), "Daypick 1.03 (dp)")
+check("the window's description", dlg.get_description(), "Select a date. Yes Alt+Y, Cancel Alt+C")
 check("the window's states", {"active", "showing"} <= states(dlg), True)
 find(dlg, "label", "Select a date")
 entry = find(dlg, "entry", "Date:")
@@ -490,7 +491,8 @@ labels2 = [rel.get_target(0).get_name() for rel in c2.get_relation_set()
            if rel.get_relation_type() == Atspi.RelationType.LABELLED_BY]
 allowed = {"showing", "focusable", "enabled", "sensitive"}
 for what, got, want in (
-        ("the dialog's description: the prompt", d2.get_description(), "Birthday"),
+        ("the dialog's description: the prompt, the buttons' keys", d2.get_description(),
+         "Birthday. Accept Alt+O, Cancel Alt+C"),
         ("the calendar labelled by the prompt", labels2, ["Birthday"]),
         ("the calendar's description: its help and the range", c2.get_description(),
          "Use the mouse or cursor keys to change the day. "
@@ -513,7 +515,7 @@ r2.end()
 # leaves no note on the cell that held one.
 r2 = Run("--date", "12/25/1994", "--mark", "12/26/1994=Party")
 d2 = r2.dialog()
-check("the default prompt", d2.get_description(), "Select a date")
+check("the default prompt", d2.get_description(), "Select a date. Ok Alt+O, Cancel Alt+C")
 t2 = find(d2, "calendar", "December 1994").get_table_iface()
 check("the note before PgDn", t2.get_accessible_at(4, 1).get_description(), "Party")
 subprocess.run(["xdotool", "windowfocus", "--sync", window_of(r2.p.pid)], check=True)
