@@ -86,6 +86,13 @@ bool isDayGroup(const Object& o) {
     return false;
 }
 
+// A caption as a reader says it: without the blanks that end it on the screen ("Enter default
+// date: "), which a reader would speak.
+std::string spoken(std::string text) {
+    while (!text.empty() && (text.back() == ' ' || text.back() == '\t')) text.pop_back();
+    return text;
+}
+
 int utf8Chars(const std::string& s, std::size_t bytes) {
     int n = 0;
     for (std::size_t i = 0; i < s.size() && i < bytes; ++i)
@@ -311,11 +318,11 @@ void Tree::sync(FormAcc& fa) {
         std::uint64_t want = shown ? kShown : 0;
         switch (n.kind) {
             case Kind::Label:
-                setName(a, textOf(*o));
+                setName(a, spoken(textOf(*o)));
                 break;
             case Kind::Entry: {
                 const Object* l = labelOf(*o);
-                setName(a, l ? l->value() : o->name());
+                setName(a, spoken(l ? l->value() : o->name()));
                 const host::FieldState st = link_.view->fieldState(*o);
                 const std::string& v = o->value();
                 setText(a, v, utf8Chars(v, st.view ? st.caret : v.size()));
@@ -331,7 +338,7 @@ void Tree::sync(FormAcc& fa) {
                             link_.view->desktopTexts().steps[static_cast<std::size_t>(stepOf(*o))]);
                 } else {
                     const Object* l = labelOf(*o);
-                    setName(a, l ? l->value() : o->name());
+                    setName(a, spoken(l ? l->value() : o->name()));
                     const std::string* key = f->readerKey(o->name());
                     n.keybinding = key ? *key : keybindingOf(*o);
                 }
