@@ -28,12 +28,28 @@ struct WindowLink {
     bool focused = true;
 };
 
+// A key press or release as a reader is told it, in X's terms.
+struct ReaderKey {
+    bool press = true;
+    unsigned state = 0;      // X's modifier mask
+    unsigned keysym = 0;     // X's keysym
+    unsigned keycode = 0;    // the X keycode, 0 where unknown
+    std::string text;        // what the key typed, else its keysym's name
+    bool printable = false;  // `text` is what it typed
+    std::uint32_t timeMs = 0;
+};
+
 // A started bridge: it follows the host through its change stream until it goes.
 class Bridge {
   public:
     virtual ~Bridge() = default;
     // The window gained or lost the keyboard focus.
     virtual void windowFocus(bool focused) = 0;
+    // The host refused what the user asked (it beeped): the reader is told why, where it can.
+    virtual void refused() = 0;
+    // A key of the window, told to the reader before the host sees it: true when the reader
+    // took it (one of its own commands), and then it goes no further.
+    virtual bool key(const ReaderKey& k) = 0;
     // The host has gone: the bridge lets go of it without touching it.
     virtual void detach() = 0;
     // For the window's wait: the descriptors the bridge waits on (at most `max`, written to

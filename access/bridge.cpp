@@ -75,10 +75,24 @@ void removeGlobalListener(guint id) {
     g_signal_remove_emission_hook(it->second.signal, it->second.id);
     gHooks.erase(it);
 }
-guint addKeyListener(AtkKeySnoopFunc, gpointer) {
-    return 0;  // keys reach the reader through the X server
+// The key listeners (atk-bridge's, which asks the reader whether it takes the key): each is
+// told every key of the window before the host sees it.
+struct KeyListener {
+    AtkKeySnoopFunc fn;
+    gpointer data;
+};
+std::map<guint, KeyListener> gKeyListeners;
+guint gNextKeyListener = 1;
+
+guint addKeyListener(AtkKeySnoopFunc fn, gpointer data) {
+    if (!fn) return 0;
+    const guint id = gNextKeyListener++;
+    gKeyListeners[id] = {fn, data};
+    return id;
 }
-void removeKeyListener(guint) {}
+void removeKeyListener(guint id) {
+    gKeyListeners.erase(id);
+}
 
 // The AT-SPI libraries' complaints (no registry on the bus, a reply they did not expect) stay
 // off stderr, which carries only the program's own one line. They log without a domain of
@@ -147,6 +161,25 @@ bool bringUp(std::string& error) {
     return true;
 }
 
+bool tellKey(const ReaderKey& k) {
+    if (gKeyListeners.empty()) return false;
+    std::string text = k.text;
+    AtkKeyEventStruct ev{};
+    ev.type = k.press ? ATK_KEY_EVENT_PRESS : ATK_KEY_EVENT_RELEASE;
+    ev.state = k.state;
+    ev.keyval = k.keysym;
+    ev.length = k.printable ? static_cast<gint>(text.size()) : 0;
+    ev.string = text.data();
+    ev.keycode = static_cast<guint16>(k.keycode);
+    ev.timestamp = k.timeMs;
+    QuietLog quiet;
+    bool taken = false;
+    // A copy: a listener may go while it is told.
+    const std::map<guint, KeyListener> listeners = gKeyListeners;
+    for (const auto& [id, l] : listeners) taken = l.fn(&ev, l.data) || taken;
+    return taken;
+}
+
 class GlibBridge final : public Bridge {
   public:
     explicit GlibBridge(const WindowLink& link) : view_(link.view), tree_(gApp, link) {
@@ -158,6 +191,8 @@ class GlibBridge final : public Bridge {
         gTree = nullptr;
     }
     void windowFocus(bool focused) override { tree_.windowFocus(focused); }
+    void refused() override { tree_.refused(); }
+    bool key(const ReaderKey& k) override { return tellKey(k); }
     void detach() override { view_ = nullptr; }
 
     int prepare(pollfd* fds, int max, int& timeoutMs) override {

@@ -140,6 +140,8 @@ gboolean cellPosition(AtkTableCell* c, gint* row, gint* col) {
 gint cellSpan(AtkTableCell*) {
     return 1;
 }
+// The column's weekday header; a reader asks for both kinds of header on every move, and the
+// bridge lets go of what it is handed, so an empty array stands for no header, never null.
 GPtrArray* cellHeaders(AtkTableCell* c) {
     GPtrArray* a = g_ptr_array_new_with_free_func(g_object_unref);
     Node& n = N(c);
@@ -148,12 +150,16 @@ GPtrArray* cellHeaders(AtkTableCell* c) {
             g_ptr_array_add(a, g_object_ref(h));
     return a;
 }
+GPtrArray* cellRowHeaders(AtkTableCell*) {
+    return g_ptr_array_new_with_free_func(g_object_unref);  // the weeks have no header
+}
 void tableCellInit(AtkTableCellIface* i) {
     i->get_table = cellTable;
     i->get_position = cellPosition;
     i->get_column_span = cellSpan;
     i->get_row_span = cellSpan;
     i->get_column_header_cells = cellHeaders;
+    i->get_row_header_cells = cellRowHeaders;
 }
 typedef DpAcc DpCell;
 typedef DpAccClass DpCellClass;
@@ -284,8 +290,19 @@ AtkAttributeSet* runAttributes(AtkText* t, gint, gint* start, gint* end) {
     *end = charCount(t);
     return nullptr;
 }
-gint nSelections(AtkText*) {
-    return 0;
+// At most one selection: the whole value, as a field shows it after the focus arrives.
+gint nSelections(AtkText* t) {
+    return N(t).selEnd > N(t).selStart ? 1 : 0;
+}
+gchar* selection(AtkText* t, gint i, gint* start, gint* end) {
+    const Node& n = N(t);
+    if (i != 0 || n.selEnd <= n.selStart) {
+        *start = *end = n.caret;
+        return nullptr;
+    }
+    *start = n.selStart;
+    *end = n.selEnd;
+    return getText(t, n.selStart, n.selEnd);
 }
 void textInit(AtkTextIface* i) {
     i->get_text = getText;
@@ -296,6 +313,7 @@ void textInit(AtkTextIface* i) {
     i->get_text_at_offset = textAt;
     i->get_run_attributes = runAttributes;
     i->get_n_selections = nSelections;
+    i->get_selection = selection;
 }
 typedef DpAcc DpEntry;
 typedef DpAccClass DpEntryClass;
@@ -365,6 +383,12 @@ void setName(AtkObject* o, const std::string& name) {
     atk_object_set_name(o, name.c_str());
 }
 
+void setDescription(AtkObject* o, const std::string& description) {
+    const char* was = atk_object_get_description(o);
+    if (description == (was ? was : "")) return;
+    atk_object_set_description(o, description.c_str());
+}
+
 void setText(AtkObject* o, const std::string& text, int caret) {
     Node& n = N(o);
     if (n.text != text) {
@@ -383,6 +407,15 @@ void setCaret(AtkObject* o, int caret) {
     if (n.caret == caret) return;
     n.caret = caret;
     g_signal_emit_by_name(o, "text-caret-moved", caret);
+}
+
+void setSelection(AtkObject* o, int start, int end) {
+    Node& n = N(o);
+    if (end <= start) start = end = 0;
+    if (n.selStart == start && n.selEnd == end) return;
+    n.selStart = start;
+    n.selEnd = end;
+    g_signal_emit_by_name(o, "text-selection-changed");
 }
 
 void addChild(AtkObject* parent, AtkObject* child) {

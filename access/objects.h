@@ -60,6 +60,7 @@ struct Node {
     std::uint64_t states = 0;          // one bit per AtkStateType
     std::string text;                  // an entry's text
     int caret = 0;                     // an entry's caret, in characters
+    int selStart = 0, selEnd = 0;      // an entry's selection, in characters (none: equal)
     std::string actionName, keybinding;
     int row = -1, col = -1;  // a cell's place in its table; a menu's and its item's index
     AtkObject* table = nullptr;
@@ -76,8 +77,11 @@ Node& nodeOf(AtkObject* o);
 void setState(AtkObject* o, AtkStateType s, bool on);
 bool hasState(AtkObject* o, AtkStateType s);
 void setName(AtkObject* o, const std::string& name);
+void setDescription(AtkObject* o, const std::string& description);
 void setText(AtkObject* o, const std::string& text, int caret);
 void setCaret(AtkObject* o, int caret);
+// An entry's selection [start, end) in characters; an empty one is none.
+void setSelection(AtkObject* o, int start, int end);
 void addChild(AtkObject* parent, AtkObject* child);
 void removeChild(AtkObject* parent, AtkObject* child);
 // The object and all it holds leave the screen: defunct, no owner, children let go.

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <utility>
 
 #include "host/calendar_names.h"
 #include "host/form.h"
@@ -85,6 +86,13 @@ bool isDayGroup(const Object& o) {
     return false;
 }
 
+// A caption as a reader says it: without the blanks that end it on the screen ("Enter default
+// date: "), which a reader would speak.
+std::string spoken(std::string text) {
+    while (!text.empty() && (text.back() == ' ' || text.back() == '\t')) text.pop_back();
+    return text;
+}
+
 int utf8Chars(const std::string& s, std::size_t bytes) {
     int n = 0;
     for (std::size_t i = 0; i < s.size() && i < bytes; ++i)
@@ -103,6 +111,12 @@ Tree::Tree(AtkObject* app, WindowLink link) : app_(app), link_(std::move(link)) 
 
 Tree::~Tree() {
     closeBox();
+    if (AtkObject* n = std::exchange(notice_, nullptr)) {
+        g_object_ref(n);
+        removeChild(app_, n);
+        retire(n);
+        g_object_unref(n);
+    }
     while (!forms_.empty()) drop(forms_.back()->id);
 }
 
@@ -129,6 +143,12 @@ void Tree::add(const host::Form& f) {
     nodeOf(fa->dialog).states = bit(ATK_STATE_VISIBLE) | bit(ATK_STATE_SHOWING) |
                                 bit(ATK_STATE_ENABLED) | bit(ATK_STATE_SENSITIVE);
     build(*fa, f.root(), fa->dialog);
+    // The prompt labels the calendar, where a reader that skips short labels still hears it.
+    if (fa->prompt && fa->calendar)
+        if (auto it = fa->of.find(fa->prompt); it != fa->of.end()) {
+            atk_object_add_relationship(it->second, ATK_RELATION_LABEL_FOR, fa->calendar);
+            atk_object_add_relationship(fa->calendar, ATK_RELATION_LABELLED_BY, it->second);
+        }
     buildMenus(*fa);
     fa->status =
         makeAccessible(Kind::StatusBar, ATK_ROLE_STATUSBAR, link_.view->status(), fa->dialog, this);
@@ -193,6 +213,7 @@ void Tree::build(FormAcc& fa, const Object& o, AtkObject* parent) {
                 if (o.name() == w) return;  // the calendar's column headers
             AtkObject* t = make(Kind::Label, ATK_ROLE_LABEL);
             if (o.name() == "txtMthYr") fa.caption = &o;
+            if (o.name() == "txtPrompt") fa.prompt = &o;
             // A panel holding a button (the credits and their Calendar button).
             for (const auto& ch : o.children()) build(fa, *ch, t);
             return;
@@ -258,6 +279,27 @@ void Tree::sync(FormAcc& fa) {
     const host::Form* f = form(fa.id);
     if (!f) return;
     setName(fa.dialog, f->title());
+    // The prompt is the dialog's description, which a reader tells with the window however short
+    // it is, and after it the dialog's buttons with their keys ("Ok Alt+O, Cancel Alt+C"): the
+    // buttons the form names a key for, which the keyboard never takes the focus to.
+    std::string about = fa.prompt && fa.prompt->shown() ? textOf(*fa.prompt) : "";
+    std::vector<std::pair<host::Rect, std::string>> keyed;  // left to right as they stand
+    for (const auto& [o, a] : fa.of) {
+        const std::string* key = nodeOf(a).kind == Kind::Button ? f->readerKey(o->name()) : nullptr;
+        const Object* l = key && o->shown() ? labelOf(*o) : nullptr;
+        if (!l || key->rfind("<Alt>", 0) != 0 || key->size() != 6) continue;
+        keyed.emplace_back(
+            o->pageRect(),
+            l->value() + " Alt+" +
+                static_cast<char>(std::toupper(static_cast<unsigned char>(key->back()))));
+    }
+    std::sort(keyed.begin(), keyed.end(), [](const auto& a, const auto& b) {
+        return std::pair(a.first.y, a.first.x) < std::pair(b.first.y, b.first.x);
+    });
+    std::string buttons;
+    for (const auto& k : keyed) buttons += (buttons.empty() ? "" : ", ") + k.second;
+    if (!buttons.empty()) about += (about.empty() ? "" : ". ") + buttons;
+    setDescription(fa.dialog, about);
     setName(fa.status, link_.view->status());
     constexpr std::uint64_t kShown = bit(ATK_STATE_VISIBLE) | bit(ATK_STATE_SHOWING) |
                                      bit(ATK_STATE_ENABLED) | bit(ATK_STATE_SENSITIVE);
@@ -276,14 +318,16 @@ void Tree::sync(FormAcc& fa) {
         std::uint64_t want = shown ? kShown : 0;
         switch (n.kind) {
             case Kind::Label:
-                setName(a, textOf(*o));
+                setName(a, spoken(textOf(*o)));
                 break;
             case Kind::Entry: {
                 const Object* l = labelOf(*o);
-                setName(a, l ? l->value() : o->name());
+                setName(a, spoken(l ? l->value() : o->name()));
                 const host::FieldState st = link_.view->fieldState(*o);
                 const std::string& v = o->value();
                 setText(a, v, utf8Chars(v, st.view ? st.caret : v.size()));
+                // The whole value selected, as it shows: what is typed replaces it.
+                setSelection(a, 0, st.selectAll ? utf8Chars(v, v.size()) : 0);
                 want |= bit(ATK_STATE_EDITABLE) | bit(ATK_STATE_SINGLE_LINE);
                 if (shown) want |= bit(ATK_STATE_FOCUSABLE);
                 break;
@@ -294,8 +338,9 @@ void Tree::sync(FormAcc& fa) {
                             link_.view->desktopTexts().steps[static_cast<std::size_t>(stepOf(*o))]);
                 } else {
                     const Object* l = labelOf(*o);
-                    setName(a, l ? l->value() : o->name());
-                    n.keybinding = keybindingOf(*o);
+                    setName(a, spoken(l ? l->value() : o->name()));
+                    const std::string* key = f->readerKey(o->name());
+                    n.keybinding = key ? *key : keybindingOf(*o);
                 }
                 if (o->pressed()) want |= bit(ATK_STATE_PRESSED);
                 break;
@@ -308,9 +353,17 @@ void Tree::sync(FormAcc& fa) {
         }
         const bool described =
             n.kind == Kind::Entry || n.kind == Kind::Button || n.kind == Kind::Calendar;
-        if (const std::string* help = f->helpText(*o); help && described)
-            if (const char* d = atk_object_get_description(a); !d || *help != d)
-                atk_object_set_description(a, help->c_str());
+        if (const std::string* help = f->helpText(*o); described) {
+            std::string d = help ? *help : "";
+            // The calendar's note (the days it allows) after its help.
+            if (const std::string* note = f->readerNote(o->name()))
+                d += (d.empty()                                            ? ""
+                      : std::ispunct(static_cast<unsigned char>(d.back())) ? " "
+                                                                           : ". ") +
+                     *note;
+            setDescription(a, d);
+        }
+        if (!o->enabled()) want &= ~(bit(ATK_STATE_ENABLED) | bit(ATK_STATE_SENSITIVE));
         if (n.kind != Kind::Cell) states(a, want);
     }
     if (!fa.calendar) return;
@@ -326,6 +379,7 @@ void Tree::sync(FormAcc& fa) {
     const int monthNo = captionMonth(month);
     const int yearNo = numberOf(year);
     const std::string& pattern = link_.view->desktopTexts().longDate;
+    const std::string* gridHelp = f->helpText(*fa.days);
     for (AtkObject* cell : fa.cells) {
         const Object* o = nodeOf(cell).object;
         const bool day = o && o->shown() && !o->value().empty();
@@ -335,9 +389,19 @@ void Tree::sync(FormAcc& fa) {
             name = host::longDateName(pattern, yearNo, monthNo, dayNo);
         else if (day)
             name = month + " " + o->value() + ", " + year;
+        // A marked day's note (its own help text, not the grid's) is its description, which a
+        // reader tells after the name; in the name as well it would be told twice.
+        const std::string* help = day ? f->helpText(*o) : nullptr;
+        const std::string note = help && help != gridHelp ? *help : "";
         setName(cell, name);
-        states(cell, day ? kShown | bit(ATK_STATE_FOCUSABLE) | bit(ATK_STATE_SELECTABLE)
-                         : bit(ATK_STATE_SELECTABLE));
+        setDescription(cell, note);
+        // A day outside the range shows (dimmed) and takes no focus.
+        std::uint64_t want = bit(ATK_STATE_SELECTABLE);
+        if (day && o->enabled())
+            want |= kShown | bit(ATK_STATE_FOCUSABLE);
+        else if (day)
+            want |= bit(ATK_STATE_VISIBLE) | bit(ATK_STATE_SHOWING);
+        states(cell, want);
     }
     const bool days = fa.days->shown();
     // The headers by the columns they stand in (the week may start on another day than
@@ -407,6 +471,27 @@ void Tree::windowFocus(bool focused) {
         activate(*fa, focused);
         if (focused) announce();
     }
+}
+
+void Tree::refused() {
+    FormAcc* fa = formAcc(active_);
+    const host::Form* f = fa ? form(fa->id) : nullptr;
+    if (!f || !fa->days || link_.view->messageBox()) return;
+    if (!fa->focus || fa->focus->parent() != fa->days) return;  // a move in the calendar only
+    const std::string* note = f->readerNote(fa->days->name());
+    if (!note) return;
+    // Of the application, not of the window, which a reader would tell again before it.
+    if (!notice_) {
+        notice_ = makeAccessible(Kind::Label, ATK_ROLE_NOTIFICATION, "", nullptr, this);
+        addChild(app_, notice_);
+        g_object_unref(notice_);  // the application holds it
+    }
+    // Hidden and shown again, so that each refusal is told, the same one twice as well.
+    setState(notice_, ATK_STATE_SHOWING, false);
+    setState(notice_, ATK_STATE_VISIBLE, false);
+    setName(notice_, *note);
+    setState(notice_, ATK_STATE_VISIBLE, true);
+    setState(notice_, ATK_STATE_SHOWING, true);
 }
 
 void Tree::changed(const host::Change& c) {

@@ -32,6 +32,8 @@ class Tree final : public Owner, public host::ChangeListener {
     void changed(const host::Change& c) override;
     void flush();
     void windowFocus(bool focused);
+    // A refused move in a calendar: a notification tells what the calendar allows.
+    void refused();
     // Tells the window and the focus again, for a reader that has just begun to listen.
     void announce();
 
@@ -51,6 +53,7 @@ class Tree final : public Owner, public host::ChangeListener {
         AtkObject* calendar = nullptr;
         const host::Object* days = nullptr;     // the group of day cells
         const host::Object* caption = nullptr;  // the shown month and year
+        const host::Object* prompt = nullptr;   // the caller's prompt above the calendar
         std::array<AtkObject*, 7> headers{};
         std::array<AtkObject*, 42> cells{};
         std::map<const host::Object*, AtkObject*> of;  // the objects that have an accessible
@@ -92,6 +95,8 @@ class Tree final : public Owner, public host::ChangeListener {
     bool menuDirty_ = false;
     bool boxOpened_ = false;  // a box opened since the last flush (maybe in another's place)
     AtkObject* alert_ = nullptr;
+    // A notification of the application, made at the first refused input and shown at each.
+    AtkObject* notice_ = nullptr;
     AtkObject* alertOk_ = nullptr;
     AtkObject* menuFocus_ = nullptr;    // the highlighted menu item that has the focus
     std::vector<std::uint64_t> dirty_;  // forms whose objects changed

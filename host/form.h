@@ -76,6 +76,32 @@ class Form {
     }
     // The help text of `o`, or of the nearest object holding it that has one; null for none.
     const std::string* helpText(const Object& o) const;
+    // What a reader is told of an object after its help text (the days a calendar allows),
+    // never shown on the status line; an empty text removes it.
+    void setReaderNote(const std::string& name, const std::string& text) {
+        if (text.empty())
+            readerNotes_.erase(name);
+        else
+            readerNotes_[name] = text;
+        if (Object* o = find(name)) changed(ChangeKind::Look, o);
+    }
+    const std::string* readerNote(const std::string& name) const {
+        auto it = readerNotes_.find(name);
+        return it == readerNotes_.end() ? nullptr : &it->second;
+    }
+    // The key that works an object, as a reader names it ("<Alt>o"), where its caption
+    // underlines no letter of it; an empty key removes it.
+    void setReaderKey(const std::string& name, const std::string& key) {
+        if (key.empty())
+            readerKeys_.erase(name);
+        else
+            readerKeys_[name] = key;
+        if (Object* o = find(name)) changed(ChangeKind::Look, o);
+    }
+    const std::string* readerKey(const std::string& name) const {
+        auto it = readerKeys_.find(name);
+        return it == readerKeys_.end() ? nullptr : &it->second;
+    }
 
     // Event methods. An empty name, or the form object's name, attaches a form-level method.
     void on(std::string_view objectName, EventKind kind, Handler h);
@@ -134,6 +160,8 @@ class Form {
     std::vector<Object*> tabOrder_;
     Object* focus_ = nullptr;
     std::map<std::string, std::string> helpTexts_;
+    std::map<std::string, std::string> readerNotes_;
+    std::map<std::string, std::string> readerKeys_;
     bool editMode_ = false;
     bool closed_ = false;
     int running_ = 0;

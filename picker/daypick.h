@@ -76,6 +76,7 @@ class Daypick : public host::FormModule {
 
   private:
     void SetLabel(const std::string& aButton, const std::string& aLabel, const std::string& aKey);
+    void TellAltKeys();
     // Form-level event methods.
     void open(Event& ev);
     void arrive(Event& ev);

@@ -43,6 +43,7 @@ void Daypick::SetupVars() {
     // The letters the captions underline (A, O and C as stored; a translation brings its own).
     for (auto [aName, aKey] : {std::pair{"fldDate", "A"}, {"btnOk", "O"}, {"btnCancel", "C"}})
         dyAltKeys[host::captionHotKey(form_.attach(aName), aKey)] = aName;
+    TellAltKeys();
 
     // The month names and the weekday headers in the caller's locale (English in C).
     const host::CalendarNames names = host::calendarNames();
@@ -178,6 +179,18 @@ void Daypick::SetLabel(const std::string& aButton, const std::string& aLabel,
     if (look.underline < 0) return;
     dyAltKeys.erase(aKey);
     dyAltKeys[std::string(1, static_cast<char>(std::toupper(mark)))] = aButton;
+    TellAltKeys();
+}
+
+// TellAltKeys(): each button's Alt key told to a reader, also where its caption underlines
+// none (the stored OK and Cancel). Called by SetupVars and SetLabel.
+void Daypick::TellAltKeys() {
+    for (const char* aName : {"btnOk", "btnCancel"}) form_.setReaderKey(aName, "");
+    for (const auto& [aKey, aName] : dyAltKeys)
+        if (aName == "btnOk" || aName == "btnCancel")
+            form_.setReaderKey(aName,
+                               "<Alt>" + std::string(1, static_cast<char>(std::tolower(
+                                                            static_cast<unsigned char>(aKey[0])))));
 }
 
 }  // namespace daypick::picker

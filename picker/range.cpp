@@ -20,6 +20,8 @@ void Daypick::SetRange(Date dMin, Date dMax) {
                               " comes after the last " + host::strVal(dMax));
     dMinDate = dMin;
     dMaxDate = dMax;
+    // A reader hears the range with the calendar, as a sighted user sees the dimmed days.
+    form_.setReaderNote("grpDays", dMin.isBlank() && dMax.isBlank() ? "" : aRangeMessage());
     if (dShownMonth.isBlank() || dCDate.isBlank()) return;
     host::ScreenUpdateHold hold(host_);
     dCDate = dIntoRange(dCDate);

@@ -20,7 +20,8 @@
 // Starts quickly: the display connection and the painter (with startAtFirstFrame, the painting
 // of the whole first frame) come up side by side on two threads, and Xlib's compose table is
 // left unread (fields take printable ASCII only).
-// Lacks: beeps (SDL has no bell), moving windows by their title bars, resizing by the user.
+// Beeps with the X display's bell (none on other video drivers). Lacks: moving windows by their
+// title bars, resizing by the user.
 #pragma once
 #include <cstdint>
 #include <deque>
@@ -121,6 +122,8 @@ class WindowBackend : public Backend {
     std::string clipboard() override;
     void mouseShape(MouseShape s) override;
     void changed(const Change& c) override;
+    // The display's bell, and a reader told of the refusal.
+    void beep() override;
 
   private:
     // Starting (window.cpp, window_connect.cpp).
@@ -161,6 +164,7 @@ class WindowBackend : public Backend {
     // Input (window_input.cpp).
     void handle(const SDL_Event& e);
     void key(const SDL_Event& e, const std::string& text);
+    bool readerTakes(const SDL_Event& e, const std::string& typed);
     void text(const std::string& text);
     void pointer(const SDL_Event& e);
     void pagePointer(InputEvent::Type type, std::uint64_t formId, int x, int y,

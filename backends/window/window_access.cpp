@@ -57,6 +57,11 @@ const access::AccessModule* accessModule() {
 
 }  // namespace
 
+void WindowBackend::beep() {
+    if (window_) serverCall([&] { x11::bell(window_); });
+    if (access_) access_->refused();
+}
+
 void WindowBackend::startAccess() {
     accessTried_ = true;
     // With no reader listening nothing is loaded.

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cctype>
 
+#include "backends/window/reader_keys.h"
 #include "backends/window/window.h"
 #include "backends/window/window_keys.h"
 #include "backends/window/x11_watch.h"
@@ -143,9 +144,13 @@ void WindowBackend::handle(const SDL_Event& e) {
             break;
         case SDL_KEYDOWN: {
             std::string typed = takeText();
+            if (readerTakes(e, typed)) break;  // one of the reader's own commands
             key(e, typed);
             break;
         }
+        case SDL_KEYUP:
+            readerTakes(e, "");
+            break;
         case SDL_TEXTINPUT:
             text(e.text.text);
             break;
@@ -167,6 +172,13 @@ std::string WindowBackend::takeText() {
         return "";
     SDL_PeepEvents(&next, 1, SDL_GETEVENT, SDL_TEXTINPUT, SDL_TEXTINPUT);
     return next.text.text;
+}
+
+// A key press or release told to a listening reader first; true when the reader took it.
+bool WindowBackend::readerTakes(const SDL_Event& e, const std::string& typed) {
+    access::ReaderKey k;
+    if (!access_ || !readerKey(window_, e.key, typed, k)) return false;
+    return access_->key(k);
 }
 
 // A key with the character it typed. With Alt held the character is only the hot key's

@@ -68,6 +68,31 @@ void setWindowName(SDL_Window* window, const char* title) {
     XFree(prop.value);
 }
 
+bool bell(SDL_Window* window) {
+    SDL_SysWMinfo info;
+    SDL_VERSION(&info.version);
+    if (!window || SDL_GetWindowWMInfo(window, &info) != SDL_TRUE ||
+        info.subsystem != SDL_SYSWM_X11)
+        return false;
+    XBell(info.info.x11.display, 0);
+    XFlush(info.info.x11.display);
+    return true;
+}
+
+unsigned keycodeOf(SDL_Window* window, unsigned long keysym) {
+    SDL_SysWMinfo info;
+    SDL_VERSION(&info.version);
+    if (!window || SDL_GetWindowWMInfo(window, &info) != SDL_TRUE ||
+        info.subsystem != SDL_SYSWM_X11)
+        return 0;
+    return XKeysymToKeycode(info.info.x11.display, keysym);
+}
+
+std::string keysymName(unsigned long keysym) {
+    const char* name = XKeysymToString(keysym);
+    return name ? name : "";
+}
+
 void closeTarget(Target* t) {
     if (!t) return;
     XFreeGC(t->display, t->gc);

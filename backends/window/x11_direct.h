@@ -4,6 +4,7 @@
 #pragma once
 #include <cstddef>
 #include <cstdint>
+#include <string>
 
 struct SDL_Window;
 
@@ -32,5 +33,14 @@ bool put(Target* target, const std::uint32_t* pixels, int width, int height, con
 // which tools in another locale cannot decode). _NET_WM_NAME stays SDL's. Nothing on other
 // video drivers.
 void setWindowName(SDL_Window* window, const char* title);
+
+// Rings the X display's bell at its set volume (the compositor's sound where it hooks the
+// bell); false on other video drivers, where the window has no bell.
+bool bell(SDL_Window* window);
+
+// The X keycode of a keysym on the window's display, 0 where there is none; and a keysym's
+// name ("KP_Enter"), empty for none.
+unsigned keycodeOf(SDL_Window* window, unsigned long keysym);
+std::string keysymName(unsigned long keysym);
 
 }  // namespace daypick::host::x11

@@ -60,7 +60,9 @@ Gio.bus_get_sync(Gio.BusType.SESSION).call_sync(
 
 listener = Atspi.EventListener.new(on_event)
 for t in ("object:state-changed:focused", "object:property-change:accessible-name",
-          "object:text-changed", "window:activate", "window:deactivate"):
+          "object:text-changed", "object:text-selection-changed", "object:state-changed:showing",
+          "window:activate",
+          "window:deactivate"):
     listener.register(t)
 
 
@@ -160,7 +162,9 @@ def states(o):
                            ("showing", Atspi.StateType.SHOWING),
                            ("selected", Atspi.StateType.SELECTED),
                            ("active", Atspi.StateType.ACTIVE),
-                           ("editable", Atspi.StateType.EDITABLE)) if ss.contains(s)}
+                           ("editable", Atspi.StateType.EDITABLE),
+                           ("enabled", Atspi.StateType.ENABLED),
+                           ("sensitive", Atspi.StateType.SENSITIVE)) if ss.contains(s)}
 
 
 def selected_cells(table):
@@ -202,6 +206,7 @@ dlg = r.dialog()
 check("the application defunct", r.app.get_state_set().contains(Atspi.StateType.DEFUNCT), False)
 check("the window's role", dlg.get_role_name(), "dialog")
 check("the window's name", dlg.get_name(), "Daypick 1.03 (dp)")
+check("the window's description", dlg.get_description(), "Select a date. Yes Alt+Y, Cancel Alt+C")
 check("the window's states", {"active", "showing"} <= states(dlg), True)
 find(dlg, "label", "Select a date")
 entry = find(dlg, "entry", "Date:")
@@ -216,9 +221,12 @@ check("the column headers", [table.get_column_header(c).get_name() for c in rang
       ["Sunday", "Monday", "Tuesday", "Wednesday", "Thursday", "Friday", "Saturday"])
 cell25 = table.get_accessible_at(4, 0)
 check("row 5, column 1", cell25.get_name(), "December 25, 1994")
-check("the 25th's states", states(cell25), {"focused", "focusable", "showing", "selected"})
+check("the 25th's states", states(cell25),
+      {"focused", "focusable", "showing", "selected", "enabled", "sensitive"})
 check("the 25th's column header",
       [h.get_name() for h in cell25.get_table_cell().get_column_header_cells()], ["Sunday"])
+# A reader asks for the row headers on every move: none, and nothing on stderr for it.
+check("the 25th's row headers", list(cell25.get_table_cell().get_row_header_cells()), [])
 empty = table.get_accessible_at(0, 0)
 check("an empty cell", (empty.get_name(), states(empty) & {"showing", "focusable"}), ("", set()))
 for name, desc in (("Previous year", "Select the previous year"),
@@ -260,6 +268,23 @@ expect("Alt+A", "object:state-changed:focused", "entry", "Date:", 1)
 expect("Alt+A", "object:property-change:accessible-name", "status bar",
        "Enter a new date.  Use F2 or double click to mouse to edit date.")
 print("ok: Right, PgDn and Alt+A each raise their focus, name and text events")
+
+
+def selections(t):
+    ranges = [t.get_selection(i) for i in range(t.get_n_selections())]
+    return [(g.start_offset, g.end_offset) for g in ranges]
+
+
+# The field arrived at shows its whole value selected, so typing replaces it; a reader is told.
+expect("Alt+A", "object:text-selection-changed", "entry")
+check("the field's selection after Alt+A", (text.get_text(0, -1), selections(text)),
+      ("1/26/1995", [(0, 9)]))
+drain()
+key("5")
+expect("typing over the selection", "object:text-selection-changed", "entry")
+check("the field after typing 5", (text.get_text(0, -1), selections(text), text.get_caret_offset()),
+      ("5", [], 1))
+print("ok: the field's whole value is its selection after Alt+A, gone once 5 replaces it")
 
 # A date that is no date, committed with Enter: the message box is an alert with the focus on
 # its OK; Enter closes it and the focus is told again in the window.
@@ -433,6 +458,9 @@ r.end()
 r = Run(program=DEMO)
 demo = r.dialog()
 check("the demo's name", demo.get_name(), "Daypick Demonstration 1.02")
+# The caption ends with a blank on the screen; a reader would speak it.
+find(demo, "entry", "Enter default date:")
+find(demo, "label", "Enter default date:")
 drain()
 check("Calendar", action(find(demo, "push button", "Calendar"), "click"), True)
 expect("the picker from the demo", "window:activate", "dialog", "Daypick 1.03 (dp)")
@@ -453,6 +481,163 @@ key("Return")
 expect("the demo's box closed", "window:activate", "dialog", "Daypick Demonstration 1.02")
 print("ok: the demo's report box is told as an alert, its window after it closes")
 r.end()
+
+# What the picker says without a picture: the prompt with the window and as the calendar's label,
+# a marked day's note, the range's days dimmed and the range with the calendar, the buttons'
+# Alt keys (also where a caption underlines none). December 1994 begins on a Thursday: the 5th is row 2, column 2.
+r2 = Run("--date", "12/25/1994", "--prompt", "Birthday", "--mark", "12/26/1994=Party",
+         "--min-date", "12/10/1994", "--max-date", "12/28/1994", "--ok-label", "Accept")
+d2 = r2.dialog()
+c2 = find(d2, "calendar", "December 1994")
+t2 = c2.get_table_iface()
+labels2 = [rel.get_target(0).get_name() for rel in c2.get_relation_set()
+           if rel.get_relation_type() == Atspi.RelationType.LABELLED_BY]
+allowed = {"showing", "focusable", "enabled", "sensitive"}
+for what, got, want in (
+        ("the dialog's description: the prompt, the buttons' keys", d2.get_description(),
+         "Birthday. Accept Alt+O, Cancel Alt+C"),
+        ("the calendar labelled by the prompt", labels2, ["Birthday"]),
+        ("the calendar's description: its help and the range", c2.get_description(),
+         "Use the mouse or cursor keys to change the day. "
+         "The date must be between 12/10/1994 and 12/28/1994."),
+        ("the marked 26th's name", t2.get_accessible_at(4, 1).get_name(), "December 26, 1994"),
+        ("the marked 26th's description", t2.get_accessible_at(4, 1).get_description(), "Party"),
+        ("an unmarked day's description", t2.get_accessible_at(4, 2).get_description(), ""),
+        ("the 9th, before the range", states(t2.get_accessible_at(1, 5)) & allowed, {"showing"}),
+        ("the 10th, the range's first", states(t2.get_accessible_at(1, 6)) & allowed, allowed),
+        ("the 28th, the range's last", states(t2.get_accessible_at(4, 3)) & allowed, allowed),
+        ("the 29th, after the range", states(t2.get_accessible_at(4, 4)) & allowed, {"showing"}),
+        ("OK's key, its caption marking none", keybinding(find(d2, "push button", "Accept")),
+         "<Alt>o"),
+        ("Cancel's key", keybinding(find(d2, "push button", "Cancel")), "<Alt>c")):
+    check(what, got, want)
+print("ok: the prompt, a marked day's note, the range and the buttons' keys as a reader hears them")
+r2.end()
+
+# Without a prompt's text the dialog is described by the default prompt; a month without marks
+# leaves no note on the cell that held one.
+r2 = Run("--date", "12/25/1994", "--mark", "12/26/1994=Party")
+d2 = r2.dialog()
+check("the default prompt", d2.get_description(), "Select a date. Ok Alt+O, Cancel Alt+C")
+t2 = find(d2, "calendar", "December 1994").get_table_iface()
+check("the note before PgDn", t2.get_accessible_at(4, 1).get_description(), "Party")
+subprocess.run(["xdotool", "windowfocus", "--sync", window_of(r2.p.pid)], check=True)
+drain()
+key("Next")
+expect("PgDn from the mark", "object:property-change:accessible-name", "calendar", "January 1995")
+check("the same cell in January", t2.get_accessible_at(4, 1).get_name(), "January 30, 1995")
+check("its note gone", t2.get_accessible_at(4, 1).get_description(), "")
+print("ok: the default prompt describes the dialog; a note leaves with its month")
+r2.end()
+
+# A refused move rings the display's bell (xkbevd counts the X server's bell events) and shows a
+# notification naming the range, told again at each refusal; a move that is taken rings nothing.
+work = os.environ.get("TMPDIR", "/tmp")
+bells_dir = subprocess.run(["mktemp", "-d", os.path.join(work, "bells.XXXXXX")],
+                           capture_output=True, text=True, check=True).stdout.strip()
+bells = os.path.join(bells_dir, "bells")
+with open(os.path.join(bells_dir, "cfg"), "w") as cfg:
+    cfg.write('Bell() shell "echo bell >> %s"\n' % bells)
+evd = subprocess.Popen(["xkbevd", "-cfg", os.path.join(bells_dir, "cfg")],
+                       stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+
+
+def bell_count():
+    pump(0.4)
+    try:
+        with open(bells) as f:
+            return len(f.read().split())
+    except FileNotFoundError:
+        return 0
+
+
+try:
+    r2 = Run("--date", "12/30/1994", "--max-date", "12/31/1994")
+    subprocess.run(["xdotool", "windowfocus", "--sync", window_of(r2.p.pid)], check=True)
+    find(r2.dialog(), "calendar", "December 1994")
+    drain()
+    refusal = "The date must be on or before 12/31/1994."
+    for keys, rings, told in ((("Right",), False, False), (("Next",), True, True),
+                              (("Next",), True, True), (("Left",), False, False)):
+        before = bell_count()
+        drain()
+        key(*keys)
+        if told:
+            expect(" ".join(keys) + " refused", "object:state-changed:showing", "notification",
+                   refusal, 1)
+        else:
+            expect(" ".join(keys), "object:state-changed:focused", "table cell", None, 1)
+            check(" ".join(keys) + ": no notification",
+                  [e for e in backlog if e[1] == "notification"], [])
+        check(" ".join(keys) + " rings the bell", bell_count() > before, rings)
+    key("Escape")
+    check("Escape after the refusals", r2.finish(), (1, "", ""))
+    print("ok: a refused move rings the display's bell and is told as a notification")
+finally:
+    r2.end()
+    evd.terminate()
+    evd.wait()
+    subprocess.run(["rm", "-rf", bells_dir])
+
+# The reader's own keys: every key press and release of the window is told to a reader's
+# keystroke listener before the picker sees it, and one the reader takes goes no further. The
+# listener here takes KP_Enter (which would move a day, as Enter does) and lets the rest pass.
+told_keys = []
+
+
+def on_key(ev, *rest):
+    told_keys.append((ev.event_string, ev.type == Atspi.EventType.KEY_PRESSED_EVENT,
+                      ev.id, ev.hw_code))
+    return ev.id == 0xff8d  # KP_Enter
+
+
+def wait_told(keysym, press):
+    """Pumps until the key's press (or release) was told; the listener's calls come as the bus is
+    pumped."""
+    end = time.monotonic() + TIMEOUT
+    while time.monotonic() < end:
+        if [k for k in told_keys if k[2] == keysym and k[1] == press]:
+            return
+        pump(0.05)
+
+
+key_listener = Atspi.DeviceListener.new(on_key)
+key_types = (1 << Atspi.EventType.KEY_PRESSED_EVENT) | (1 << Atspi.EventType.KEY_RELEASED_EVENT)
+key_sync = Atspi.KeyListenerSyncType.SYNCHRONOUS | Atspi.KeyListenerSyncType.CANCONSUME
+Atspi.register_keystroke_listener(key_listener, None, 0, key_types, key_sync)
+try:
+    r3 = Run("--date", "12/25/1994")
+    subprocess.run(["xdotool", "windowfocus", "--sync", window_of(r3.p.pid)], check=True)
+    find(r3.dialog(), "calendar", "December 1994")
+    drain()
+    told_keys.clear()
+    key("KP_Enter")
+    wait_told(0xff8d, False)
+    key("Right")
+    expect("Right after a taken KP_Enter", "object:state-changed:focused", "table cell",
+           "December 26, 1994", 1)
+    wait_told(0xff53, False)  # told after the press was handled
+    pump(0.2)
+    check("the day after KP_Enter (taken) and Right",
+          selected_cells(find(r3.dialog(), "calendar", "December 1994").get_table_iface()),
+          ["December 26, 1994"])
+    for name, keysym in (("KP_Enter", 0xff8d), ("Right", 0xff53)):
+        for press in (True, False):
+            seen = [k for k in told_keys if k[2] == keysym and k[1] == press]
+            check("%s %s told" % (name, "press" if press else "release"), len(seen), 1)
+            check("%s's name and its X keycode" % name, (seen[0][0], seen[0][3] > 0), (name, True))
+    told_keys.clear()
+    key("alt+a", "5")
+    expect("typing 5", "object:text-changed:insert", "entry")
+    wait_told(ord("5"), True)
+    check("5 told as what it types",
+          [k[0] for k in told_keys if k[1] and k[2] == ord("5")], ["5"])
+    key("Escape")
+    check("Escape after the keys", r3.finish(), (1, "", ""))
+    print("ok: the window's keys reach a reader's listener first; one it takes goes no further")
+finally:
+    Atspi.deregister_keystroke_listener(key_listener, None, 0, key_types)
+    r3.end()
 
 # In other languages the calendar is named by its caption (the month alone) and the days in the
 # language's long form, where the month is in a date's form: in Russian its genitive (no catalog
