@@ -66,7 +66,9 @@ int screenshot(const Options& o) {
     const daypick::WindowModule* window = daypick::windowModule(why);
     if (!window) {
         std::fprintf(stderr, "daypick-demo: %s\n",
-                     programText("cannot render the form: {why}", {{"why", why}}).c_str());
+                     daypick::apps::inLocaleCodeset(
+                         programText("cannot render the form: {why}", {{"why", why}}))
+                         .c_str());
         return daypick::apps::kExitCannotShow;
     }
     OffscreenBackend backend;
@@ -90,9 +92,11 @@ int endOfRun(const InputEndInfo& end) {
             }
             [[fallthrough]];
         case InputEnd::CannotShow:
-            std::fprintf(stderr, "daypick-demo: %s\n",
-                         end.detail.empty() ? programText("the form cannot be shown").c_str()
-                                            : end.detail.c_str());
+            std::fprintf(
+                stderr, "daypick-demo: %s\n",
+                daypick::apps::inLocaleCodeset(
+                    end.detail.empty() ? programText("the form cannot be shown") : end.detail)
+                    .c_str());
             return daypick::apps::kExitCannotShow;
         case InputEnd::Interrupted:
             gEndedBy = end.signal;
@@ -111,8 +115,9 @@ struct TraceFile {
         f.reset(std::fopen(path.c_str(), "w"));
         if (!f) {
             std::fprintf(stderr, "daypick-demo: %s\n",
-                         programText("--trace {file}: cannot write the file",
-                                     {{"file", daypick::apps::shownValue(path)}})
+                         daypick::apps::inLocaleCodeset(
+                             programText("--trace {file}: cannot write the file",
+                                         {{"file", daypick::apps::shownValue(path)}}))
                              .c_str());
             return false;
         }
@@ -123,10 +128,11 @@ struct TraceFile {
 
 int noDisplay(const std::string& why) {
     std::fprintf(stderr, "daypick-demo: %s\n",
-                 programText("no display to open a window on ({why}).\n"
-                             "To render the form to a PNG file instead, run: daypick-demo "
-                             "--screenshot FILE",
-                             {{"why", why}})
+                 daypick::apps::inLocaleCodeset(
+                     programText("no display to open a window on ({why}).\n"
+                                 "To render the form to a PNG file instead, run: daypick-demo "
+                                 "--screenshot FILE",
+                                 {{"why", why}}))
                      .c_str());
     return daypick::apps::kExitCannotShow;
 }
@@ -181,7 +187,7 @@ int runTerminal(const Options& o) {
     std::unique_ptr<daypick::host::Backend> backend =
         terminal ? terminal->start(daypick::TerminalSettings{}, &stopRequest(), error) : nullptr;
     if (!backend) {
-        std::fprintf(stderr, "daypick-demo: %s\n", error.c_str());
+        std::fprintf(stderr, "daypick-demo: %s\n", daypick::apps::inLocaleCodeset(error).c_str());
         return daypick::apps::kExitCannotShow;
     }
     Host host(*backend);
@@ -219,14 +225,16 @@ int main(int argc, char** argv) {
     try {
         (void)daypick::host::today();
     } catch (const daypick::host::HostError& e) {
-        std::fprintf(stderr, "daypick-demo: %s\n", e.what());
+        std::fprintf(stderr, "daypick-demo: %s\n",
+                     daypick::apps::inLocaleCodeset(e.what()).c_str());
         return daypick::apps::kExitUsage;
     }
     Options o;
     std::string text;
     bool toStdout = false;
     if (int status = daypick::apps::parseDemoCli(argc, argv, o, text, toStdout); status >= 0) {
-        std::fprintf(toStdout ? stdout : stderr, "%s\n", text.c_str());
+        std::fprintf(toStdout ? stdout : stderr, "%s\n",
+                     daypick::apps::inLocaleCodeset(text).c_str());
         return status;
     }
     try {
@@ -238,7 +246,8 @@ int main(int argc, char** argv) {
         // The window closed or the terminal given back: the signal ends the program now.
         return gEndedBy ? daypick::apps::endBySignal(gEndedBy) : status;
     } catch (const std::exception& e) {
-        std::fprintf(stderr, "daypick-demo: %s\n", e.what());
+        std::fprintf(stderr, "daypick-demo: %s\n",
+                     daypick::apps::inLocaleCodeset(e.what()).c_str());
         return daypick::apps::kExitCannotShow;
     }
 }

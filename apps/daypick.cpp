@@ -61,7 +61,7 @@ bool writeStdout(const std::string& text, bool closedAtStart, std::string& why) 
 }
 
 int oneLine(int exitCode, const std::string& line) {
-    std::fprintf(stderr, "daypick: %s\n", line.c_str());
+    std::fprintf(stderr, "daypick: %s\n", inLocaleCodeset(line).c_str());
     return exitCode;
 }
 
@@ -115,7 +115,7 @@ struct TraceFile {
         f = nullptr;
         if (err)
             why = programText("--trace {file}: cannot write the file: {why}",
-                              {{"file", shownValue(path)}, {"why", std::strerror(err)}});
+                              {{"file", shownValue(path)}, {"why", errnoText(err)}});
         return err == 0;
     }
 };
@@ -146,7 +146,7 @@ int runPicker(const CliRequest& req, bool stdoutClosed) {
     if (!req.trace.empty()) {
         trace.f = std::fopen(req.trace.c_str(), "w");
         if (!trace.f) {
-            const std::string why = std::strerror(errno);
+            const std::string why = errnoText(errno);
             return oneLine(code(ExitCode::WriteFailed),
                            programText("--trace {file}: cannot write the file: {why}",
                                        {{"file", shownValue(req.trace)}, {"why", why}}));
@@ -212,10 +212,11 @@ int main(int argc, char** argv) {
         if (c >= 0) {
             std::string why;
             if (!toStdout) {
-                std::fprintf(stderr, "%s\n", text.c_str());  // one line, naming the option
+                // One line, naming the option.
+                std::fprintf(stderr, "%s\n", inLocaleCodeset(text).c_str());
                 return c;
             }
-            if (!writeStdout(text + "\n", stdoutClosed, why))
+            if (!writeStdout(inLocaleCodeset(text + "\n"), stdoutClosed, why))
                 return oneLine(
                     code(ExitCode::WriteFailed),
                     programText("cannot write the help to standard output: {why}", {{"why", why}}));

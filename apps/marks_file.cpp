@@ -12,6 +12,7 @@
 #include <optional>
 
 #include "apps/cli_dates.h"
+#include "apps/output.h"
 #include "apps/program_text.h"
 #include "apps/shown_value.h"
 #include "host/translate.h"
@@ -141,7 +142,7 @@ bool readMarksFile(const std::string& path, std::vector<DayMark>& out, std::stri
     const std::string shown = shownValue(path);
     auto cannotRead = [&](int err) {
         error = programText("--marks {file}: cannot read the file: {why}",
-                            {{"file", shown}, {"why", std::strerror(err)}});
+                            {{"file", shown}, {"why", errnoText(err)}});
         return false;
     };
     // Opened without waiting: a FIFO with no writer would block the open itself.

@@ -16,4 +16,12 @@ bool writeAndClose(std::FILE* f, const std::string& text, std::string& why);
 // descriptor is made.
 bool reserveStandardStreams();
 
+// The programs' texts are UTF-8 inside (the catalogs are bound so, CLI11's and the
+// programs' own lines are written so): this gives one in the locale's codeset (LC_CTYPE's, as
+// set in main) for writing out, what the codeset lacks transliterated ("…" as "..."); the
+// text itself in a UTF-8 locale or where no conversion is to be had.
+std::string inLocaleCodeset(const std::string& utf8);
+// strerror's text in UTF-8, as the programs' other texts are.
+std::string errnoText(int err);
+
 }  // namespace daypick::apps

@@ -18,9 +18,10 @@ inline std::string programCatalogFolder() {
     return host::catalogFolderFor(host::installedFormFolder());
 }
 
-// Binds the catalog to `dir` (LANG/LC_MESSAGES/daypick.mo under it), as UTF-8. Called by the
-// programs' main before any text is looked up; a program's own global state, never the
-// library's.
+// Binds the catalog to `dir` (LANG/LC_MESSAGES/daypick.mo under it), as UTF-8 whatever the
+// locale's codeset: the texts are UTF-8 inside, and apps/output.h's inLocaleCodeset converts
+// them once, as they are written out. Called by the programs' main before any text is looked
+// up; a program's own global state, never the library's.
 inline void bindProgramCatalog(const std::string& dir) {
     bindtextdomain("daypick", dir.c_str());
     bind_textdomain_codeset("daypick", "UTF-8");

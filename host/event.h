@@ -87,6 +87,8 @@ class Event {
     bool isControlKeyDown() const { return ctrl_; }
     void setShiftKeyDown(bool down) { shift_ = down; }
     int charAnsiCode() const { return ch_; }
+    // The character the key types, any of Unicode's (0 for none).
+    char32_t typedChar() const { return cp_; }
 
     // Moves.
     int reason() const { return reason_; }
@@ -105,10 +107,11 @@ class Event {
     Key key() const { return key_; }
 
     // Filled by the host. The name comes from the key table and fits the string's own buffer.
-    void setKey(Key key, int ch, bool alt, bool shift, bool ctrl) {
+    void setKey(Key key, int ch, bool alt, bool shift, bool ctrl, char32_t cp = 0) {
         key_ = key;
         vChar_.assign(keyName(key));
         ch_ = ch;
+        cp_ = cp;
         alt_ = alt;
         shift_ = shift;
         ctrl_ = ctrl;
@@ -137,6 +140,7 @@ class Event {
     std::string vChar_;
     Key key_ = Key::Other;
     int ch_ = 0;
+    char32_t cp_ = 0;
     bool alt_ = false, shift_ = false, ctrl_ = false;
     int reason_ = 0;
     int id_ = 0;

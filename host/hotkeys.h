@@ -17,12 +17,18 @@ using HotKeyTable = std::map<std::string, std::string>;
 
 class Object;
 
+// The name a letter or digit has in a hot-key table: the character in upper case, in UTF-8
+// ("Ü" for 'ü', "A" for 'a'); empty for any other character.
+std::string hotKeyLetter(char32_t c);
+
 // The letter underlined in an object's caption (its own text, or the first text inside it
-// that has one), upper case: "A" for the label "D&ate:"; `fallback` when there is none or it
-// is no ASCII letter or digit. A translated caption brings its own letter.
+// that has one), as hotKeyLetter names it: "A" for the label "D&ate:", "Ü" for
+// "&Übernehmen"; `fallback` when there is none or it is no letter or digit. A translated
+// caption brings its own letter.
 std::string captionHotKey(const Object& o, const std::string& fallback);
 
-// Both return true when the table answered the event.
+// Both return true when the table answered the event. Alt and a letter the US layout has
+// no key for (Ü) is found by the character the key typed.
 bool hotKeyDown(Event& ev, const HotKeyTable& dyAltKeys);
 bool hotKeyMenu(Event& ev, const HotKeyTable& dyAltKeys);
 

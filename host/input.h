@@ -37,6 +37,7 @@ struct InputEvent {
     // character it types (0 for none).
     Key key = Key::Other;
     int ch = 0;
+    char32_t cp = 0;  // the character it types as a code point (0 none), past what ANSI has
     bool alt = false, shift = false, ctrl = false;
     // Pointer: the form's id and a point on its page in twips.
     std::uint64_t formId = 0;

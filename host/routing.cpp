@@ -10,6 +10,7 @@
 #include "parts/form_set.h"
 #include "parts/menu_bar.h"
 #include "parts/screen.h"
+#include "text_keys.h"
 
 namespace daypick::host {
 
@@ -50,7 +51,7 @@ void routeEvent(Event& ev, std::function<void(Event&)> builtin) {
 void Routing::key(Form& f, const InputEvent& in) {
     RunningOn running(f);
     Event ev(EventKind::KeyPhysical, &f, &targetOf(f));
-    ev.setKey(in.key, in.ch, in.alt, in.shift, in.ctrl);
+    ev.setKey(in.key, in.ch, in.alt, in.shift, in.ctrl, in.cp ? in.cp : fromAnsiCode(in.ch));
     routeEvent(ev, [this, &f](Event& e) { keyBuiltin(f, e); });
     // An Alt+letter also raises the menu-key event, whatever the key's methods did.
     if (in.alt && isLetterOrDigit(in.key) && !f.isClosed()) {

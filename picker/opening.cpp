@@ -1,9 +1,10 @@
 // Opening, defaults and result: the form's open, lDoOpen, SetupVars, SetDefaults, SetLabels, the
 // credits panel, and the OK and Cancel buttons that hand the result to the waiting caller.
 #include <algorithm>
-#include <cctype>
+#include <vector>
 
 #include "daypick.h"
+#include "host/text_keys.h"
 
 namespace daypick::picker {
 
@@ -172,13 +173,20 @@ void Daypick::SetLabel(const std::string& aButton, const std::string& aLabel,
     place.w = std::max(0, btn.rect().w - 120);
     txt->setRect(place);
     txt->setValue(text);
-    unsigned char mark = underline >= 0 ? static_cast<unsigned char>(text[underline]) : 0;
+    // The mark is a character, whatever bytes it takes: "&Übernehmen" is Alt+Ü.
+    std::string letter;
+    if (underline >= 0) {
+        const auto at = static_cast<std::size_t>(underline);
+        const std::vector<char32_t> mark =
+            host::codePoints(std::string_view(text).substr(at, host::utf8Length(text, at)));
+        if (!mark.empty()) letter = host::hotKeyLetter(mark[0]);
+    }
     host::Look look = txt->look();
-    look.underline = std::isalnum(mark) ? underline : -1;
+    look.underline = letter.empty() ? -1 : underline;
     txt->setLook(look);
     if (look.underline < 0) return;
     dyAltKeys.erase(aKey);
-    dyAltKeys[std::string(1, static_cast<char>(std::toupper(mark)))] = aButton;
+    dyAltKeys[letter] = aButton;
     TellAltKeys();
 }
 
@@ -188,9 +196,11 @@ void Daypick::TellAltKeys() {
     for (const char* aName : {"btnOk", "btnCancel"}) form_.setReaderKey(aName, "");
     for (const auto& [aKey, aName] : dyAltKeys)
         if (aName == "btnOk" || aName == "btnCancel")
-            form_.setReaderKey(aName,
-                               "<Alt>" + std::string(1, static_cast<char>(std::tolower(
-                                                            static_cast<unsigned char>(aKey[0])))));
+            form_.setReaderKey(
+                aName, "<Alt>" + (aKey.size() == 1
+                                      ? std::string(1, static_cast<char>(std::tolower(
+                                                           static_cast<unsigned char>(aKey[0]))))
+                                      : aKey));
 }
 
 }  // namespace daypick::picker

@@ -150,6 +150,17 @@ wait_for 5 "the typed é" eval 'screen | grep -q "12/25/1994é"'
 finish M-c
 expect "UTF-8 drawn and typed, the prompt's ellipsis, --title" 1 ""
 
+# A hot key past ASCII: "_Étape" underlines the whole É in its cell, and ESC with the UTF-8
+# É (Alt+É, as terminals send it) pushes OK.
+start_picker --date 12/25/1994 --ok-label _Étape
+screen | grep -q "\[ Étape \]" || fail "the OK label _Étape is not drawn"
+tmux -S "$sock" capture-pane -e -p | grep -q $'\e\\[4mÉ\e\\[0m' ||
+  fail "the É of _Étape is not underlined alone"
+tmux -S "$sock" send-keys -H 1b c3 89
+wait_for 10 "daypick to exit" test -s "$work/rc"
+finish
+expect "Alt+É pushes the OK labelled _Étape" 0 "12/25/1994"
+
 # In field view a text longer than its box scrolls: the caret stays in view, after the last
 # word typed.
 start_picker --date 12/25/1994

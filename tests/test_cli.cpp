@@ -623,6 +623,39 @@ TEST_F(PickerLabels, OfTwoMarksTheFirstWins) {
     }
 }
 
+// A mark before a letter past ASCII makes that letter the Alt key, in either case: the key
+// that types it comes as the character (no key of the US layout has it).
+TEST_F(PickerLabels, AMarkedLetterPastAsciiIsTheAltKeyInEitherCase) {
+    struct Case {
+        const char* given;  // as --ok-label takes it
+        const char* shown;
+        int underline;
+        int pressed;  // the ANSI code of the character Alt comes with
+    } cases[] = {
+        {"_\u00dcbernehmen", "\u00dcbernehmen", 0, 0xDC},  // Alt+Ü
+        {"_\u00dcbernehmen", "\u00dcbernehmen", 0, 0xFC},  // Alt+ü
+        {"_\u00c9tape", "\u00c9tape", 0, 0xE9},
+        {"Gro_\u00dfe Wahl", "Gro\u00dfe Wahl", 3, 0xDF},  // ß: no capital of its own
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.given);
+        open(D(3, 8, 2027));
+        picker.call("SetLabels",
+                    {daypick::pickerCaption(ampersandLabel(c.given)), std::string("")});
+        EXPECT_EQ(caption("btnOk").value(), c.shown);
+        EXPECT_EQ(caption("btnOk").look().underline, c.underline);
+        script.key("O", kAlt);  // the caption's own letter replaced O
+        script.run();
+        EXPECT_EQ(returned(), "");
+        const int beeps = script.beeps;
+        script.key(Key::Packet, kAlt, c.pressed);
+        script.run();
+        EXPECT_EQ(returned(), "returned 3/8/2027");
+        EXPECT_EQ(script.beeps, beeps);
+        form().close();
+    }
+}
+
 TEST_F(PickerLabels, TheNewKeyPushesItsButton) {
     open(D(3, 8, 2027));
     picker.call("SetLabels", {std::string("&Yes"), std::string("")});

@@ -18,6 +18,7 @@
 #include "host/outcome.h"
 #include "host/overlay.h"
 #include "host/text_fit.h"
+#include "host/text_keys.h"
 #include "paint/fontconfig_lib.h"
 #include "paint/offscreen.h"
 #include "paint/painter.h"
@@ -477,9 +478,15 @@ TEST(PaintText, HotKeyLetterIsUnderlinedUnderItsGlyph) {
         {"Enter default prompt:", 14, "Arial"},
         {"Calendar", 0, "Arial"},
         {"Quit", 0, "Arial"},
+        // Letters of two bytes: the line is under the whole character.
+        {"\u00dcbernehmen", 0, "System"},
+        {"\u00c9tape", 0, "Arial"},
+        {"Gr\u00f6\u00dfe", 2, "Arial"},
     };
     for (const Case& k : cases) {
         SCOPED_TRACE(k.text);
+        const std::size_t letterEnd = static_cast<std::size_t>(k.index) +
+                                      utf8Length(k.text, static_cast<std::size_t>(k.index));
         Tree plain = makeTree(6000, 600), marked = makeTree(6000, 600);
         for (Tree* t : {&plain, &marked}) {
             Look l = textLook(k.face, 10, kBlack);
@@ -504,12 +511,17 @@ TEST(PaintText, HotKeyLetterIsUnderlinedUnderItsGlyph) {
         int prefixEnd = before.find_first_not_of(' ') == std::string::npos
                             ? -1
                             : labelInk(before, k.face, -1).x1;
-        Ink upTo = labelInk(k.text.substr(0, static_cast<size_t>(k.index) + 1), k.face, -1);
+        Ink upTo = labelInk(k.text.substr(0, letterEnd), k.face, -1);
         int letterX0 = std::max(prefixEnd + 1, upTo.x0), letterX1 = upTo.x1;
         double middle = (line.x0 + line.x1) / 2.0;
         EXPECT_GE(middle, letterX0);
         EXPECT_LE(middle, letterX1);
         EXPECT_LE(line.x1 - line.x0 + 1, letterX1 - letterX0 + 3);
+        // And it is as wide as the letter's own ink, every byte of it.
+        const Ink alone = labelInk(k.text.substr(static_cast<std::size_t>(k.index),
+                                                 letterEnd - static_cast<std::size_t>(k.index)),
+                                   k.face, -1);
+        EXPECT_GE(line.x1 - line.x0 + 1, alone.x1 - alone.x0);
     }
 }
 

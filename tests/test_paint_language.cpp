@@ -1,13 +1,16 @@
-// The picker's page painted in the user's language: the painter draws every translated
-// caption, the locale's month and weekday headers whole, at 96 DPI and scaled; nothing on the
-// page is cut to an ellipsis.
+// The forms painted in the user's language: the painter draws every translated caption, the
+// locale's month and weekday headers whole, at 96 DPI and scaled; nothing on the picker's
+// page, its credits or the demonstration form is cut to an ellipsis, on a terminal either.
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 #include <string>
 #include <vector>
 
 #include "backends/script/script.h"
+#include "backends/terminal/cell_layout.h"
+#include "backends/terminal/term_text.h"
 #include "embed/picker_call.h"
 #include "host/host.h"
 #include "locale_fixture.h"
@@ -19,29 +22,92 @@ namespace {
 
 using daypick::testing::ThreadLocale;
 
-std::vector<std::string> pageTexts(int scale) {
+// What a form shows: the picker's calendar, the picker with its credits panel over it, the
+// demonstration form.
+enum class Shown { Calendar, Credits, Demo };
+const std::pair<Shown, const char*> kShown[] = {
+    {Shown::Calendar, "the picker's calendar"},
+    {Shown::Credits, "the picker's credits"},
+    {Shown::Demo, "the demonstration form"},
+};
+
+// Opens what is shown, on 12/25/1994, and hands its form to `look`.
+void withShown(Shown shown, const std::function<void(Form&)>& look) {
     ScriptBackend script;
     Host host(script);
     host.settings().formPath = {DAYPICK_TEST_FORM_DIR};
-    FormVar picker(host);
-    PickerDefaults defaults;
-    defaults.date = Date::fromYMD(1994, 12, 25);
-    defaults.firstWeekday = kLocaleWeekday;
-    if (!daypick::openPicker(picker, defaults)) throw HostError(host.errorMessage());
+    FormVar form(host);
+    if (shown == Shown::Demo) {
+        if (!form.open("DaypickDemo")) throw HostError(host.errorMessage());
+    } else {
+        PickerDefaults defaults;
+        defaults.date = Date::fromYMD(1994, 12, 25);
+        defaults.firstWeekday = kLocaleWeekday;
+        if (!daypick::openPicker(form, defaults)) throw HostError(host.errorMessage());
+        if (shown == Shown::Credits) form.form()->attach("txtCredits").setVisible(true);
+    }
+    look(*form.form());
+    form.close();
+}
+
+std::vector<std::string> pageTexts(Form& f, int scale) {
     Painter p(96 * scale);
     std::vector<DrawnText> drawn;
     p.recordTexts(&drawn);
     Canvas c;
-    p.paintPage(picker.form()->root(), nullptr, c);
+    p.paintPage(f.root(), nullptr, c);
     std::vector<std::string> texts;
     for (const DrawnText& d : drawn) texts.push_back(d.text);
-    picker.close();
     return texts;
+}
+
+bool related(const Object* a, const Object* b) {
+    for (const Object* p = b->parent(); p; p = p->parent())
+        if (p == a) return true;
+    for (const Object* p = a->parent(); p; p = p->parent())
+        if (p == b) return true;
+    return false;
+}
+
+std::string nameOf(const Object& o) {
+    const Object* named = const_cast<Object&>(o).namedSelfOrAncestor();
+    return named ? named->name() : "?";
+}
+
+// On a terminal: every text, value and picture in its cells whole; a caption at least one
+// blank cell away from the fields and buttons beside it.
+std::vector<std::string> terminalFaults(Form& f) {
+    using terminal::CellKind;
+    const terminal::CellMap map = terminal::mapToCells(f.root());
+    std::vector<std::string> faults;
+    for (const terminal::CellItem& it : map.items) {
+        if (it.occluded) continue;
+        const int need = terminal::textCells(it.text);
+        if ((it.kind == CellKind::Text || it.kind == CellKind::Value ||
+             it.kind == CellKind::Picture) &&
+            need > it.cells.w)
+            faults.push_back("'" + it.text + "' cut to " + std::to_string(it.cells.w) + " cells");
+        for (const terminal::CellLine& l : it.lines)
+            if (terminal::textCells(l.text) > l.cells.w) faults.push_back("'" + l.text + "' cut");
+        if (it.kind != CellKind::Text || it.text.empty()) continue;
+        // The cells the caption's text takes as its alignment places it, one more each side.
+        const host::Align a = it.object->look().align;
+        const int w = std::min(need, it.cells.w);
+        const int col = a == host::Align::Left    ? it.cells.col
+                        : a == host::Align::Right ? it.cells.col + it.cells.w - w
+                                                  : it.cells.col + (it.cells.w - w) / 2;
+        const terminal::CellRect around{col - 1, it.cells.row, w + 2, it.cells.h};
+        for (const terminal::CellItem& o : map.items)
+            if (!o.occluded && (o.kind == CellKind::Value || o.kind == CellKind::Button) &&
+                !related(it.object, o.object) && o.cells.intersects(around))
+                faults.push_back("'" + it.text + "' touches " + nameOf(*o.object));
+    }
+    return faults;
 }
 
 struct PageCase {
     const char* locale;
-    std::vector<std::string> whole;
+    std::vector<std::string> whole;  // on the picker's calendar
 };
 
 const PageCase kPages[] = {
@@ -55,17 +121,29 @@ const PageCase kPages[] = {
 
 class LanguagePage : public ::testing::TestWithParam<PageCase> {};
 
+// Both forms, the credits too, at every scale and on a terminal: no caption cut, none
+// against its field.
 TEST_P(LanguagePage, CaptionsDrawnWhole) {
     const PageCase& c = GetParam();
     ThreadLocale loc(c.locale);
     ASSERT_TRUE(loc.ok());
-    for (int scale : {1, 2}) {
-        SCOPED_TRACE("scale " + std::to_string(scale));
-        const std::vector<std::string> texts = pageTexts(scale);
-        for (const std::string& t : c.whole)
-            EXPECT_NE(std::find(texts.begin(), texts.end(), t), texts.end()) << t;
-        for (const std::string& t : texts)
-            EXPECT_EQ(t.find("\u2026"), std::string::npos) << "cut: " << t;
+    for (const auto& [shown, what] : kShown) {
+        SCOPED_TRACE(what);
+        withShown(shown, [&](Form& f) {
+            for (int scale : {1, 2, 3}) {
+                SCOPED_TRACE("scale " + std::to_string(scale));
+                const std::vector<std::string> texts = pageTexts(f, scale);
+                EXPECT_FALSE(texts.empty());
+                if (shown == Shown::Calendar) {
+                    for (const std::string& t : c.whole)
+                        EXPECT_NE(std::find(texts.begin(), texts.end(), t), texts.end()) << t;
+                }
+                for (const std::string& t : texts)
+                    EXPECT_EQ(t.find("\u2026"), std::string::npos) << "cut: " << t;
+            }
+            for (const std::string& fault : terminalFaults(f))
+                ADD_FAILURE() << "terminal: " << fault;
+        });
     }
 }
 

@@ -309,6 +309,35 @@ TEST(TerminalInput, KeysOfTheContract) {
     }
 }
 
+// ESC and a UTF-8 letter is Alt and that letter, as the character it types: the hot key of a
+// caption that underlines it ("_\u00dcbernehmen"), past ANSI too.
+TEST(TerminalInput, EscapeAndALetterPastAsciiIsAltAndThatLetter) {
+    const struct {
+        const char* bytes;
+        int ch;
+        char32_t cp;
+    } cases[] = {
+        {"\x1b\xc3\x9c", 0xDC, U'\u00dc'},  // Ü
+        {"\x1b\xc3\xbc", 0xFC, U'\u00fc'},  // ü
+        {"\x1b\xc3\x89", 0xC9, U'\u00c9'},  // É
+        {"\x1b\xc5\x81", 0, U'\u0141'},     // Ł: no ANSI code
+        {"\x1bo", 'o', U'o'},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.bytes);
+        terminal::InputDecoder d;
+        d.feed(c.bytes);
+        terminal::TermInput in;
+        ASSERT_TRUE(d.next(in, false));
+        ASSERT_EQ(in.type, terminal::TermInput::Type::Key);
+        EXPECT_EQ(in.key.key, c.cp < 0x80 ? Key::O : Key::Packet);
+        EXPECT_TRUE(in.key.alt);
+        EXPECT_EQ(in.key.ch, c.ch);
+        EXPECT_EQ(in.key.cp, c.cp);
+        EXPECT_FALSE(d.pending());
+    }
+}
+
 TEST(TerminalInput, LoneEscapeWaitsThenIsEscape) {
     terminal::InputDecoder d;
     terminal::TermInput in;

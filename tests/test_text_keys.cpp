@@ -8,6 +8,7 @@
 #include <string>
 
 #include "backends/script/script.h"
+#include "host/hotkeys.h"
 #include "host/text_keys.h"
 #include "key_print.h"
 
@@ -155,4 +156,38 @@ TEST(TextKeys, Utf8LengthStopsAtTheEnd) {
     EXPECT_EQ(utf8Length(s, 3), 3u);
     EXPECT_EQ(utf8Length(s, 6), 3u);  // four bytes announced, three left
     EXPECT_EQ(utf8Length("\x80", 0), 1u);
+}
+
+// The names hot-key tables know letters by: upper case without the locale across Latin-1 and
+// Latin Extended-A (capital and small in pairs, the odd ones alone), nothing for what is no
+// letter or digit.
+TEST(HotKeyLetters, UpperCaseByCodePoint) {
+    const std::pair<char32_t, const char*> cases[] = {
+        {U'a', "A"},
+        {U'Z', "Z"},
+        {U'7', "7"},
+        {U'\u00fc', "\u00dc"},
+        {U'\u00dc', "\u00dc"},
+        {U'\u00e9', "\u00c9"},
+        {U'\u00df', "\u00df"},
+        {U'\u00ff', "\u0178"},
+        {U'\u0101', "\u0100"},
+        {U'\u0137', "\u0136"},
+        {U'\u0138', "\u0138"},
+        {U'\u0142', "\u0141"},
+        {U'\u0141', "\u0141"},
+        {U'\u0149', "\u0149"},
+        {U'\u014b', "\u014a"},
+        {U'\u0151', "\u0150"},
+        {U'\u017e', "\u017d"},
+        {U'\u0178', "\u0178"},
+        {U'\u00d7', ""},
+        {U'\u00f7', ""},
+        {U'-', ""},
+        {U' ', ""},
+        {U'_', ""},
+        {0, ""},
+    };
+    for (const auto& [c, name] : cases)
+        EXPECT_EQ(hotKeyLetter(c), name) << std::hex << static_cast<unsigned>(c);
 }

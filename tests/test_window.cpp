@@ -344,6 +344,10 @@ TEST_F(WindowTest, KeysJoinTheTextThatFollowsThem) {
         {"a shifted digit", SDLK_1, KMOD_LSHIFT, "!", Key::D1, '!', false, true, false},
         {"a slash", SDLK_SLASH, KMOD_NONE, "/", Key::Oem2, '/', false, false, false},
         {"Alt+C", SDLK_c, KMOD_LALT, "c", Key::C, 'c', true, false, false},
+        // A German keyboard's own letter: SDL names the key by it; with Alt it is a hot key.
+        {"Alt+\u00fc", 0xFC, KMOD_LALT, "\u00fc", Key::Packet, 0xFC, true, false, false},
+        {"Alt+Shift+\u00dc", 0xFC, KMOD_LALT | KMOD_LSHIFT, "\u00dc", Key::Packet, 0xDC, true, true,
+         false},
         {"Ctrl+X", SDLK_x, KMOD_LCTRL, nullptr, Key::X, 0, false, false, true},
         {"PgDn", SDLK_PAGEDOWN, KMOD_NONE, nullptr, Key::PageDown, 0, false, false, false},
         {"Shift+Tab", SDLK_TAB, KMOD_RSHIFT, nullptr, Key::Tab, 0, false, true, false},

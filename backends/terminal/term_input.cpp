@@ -122,6 +122,7 @@ InputEvent charKey(char32_t c) {
     e.type = InputEvent::Type::Key;
     e.key = host::keyForChar(c);
     e.ch = host::ansiCode(c);
+    e.cp = c;
     e.shift = host::typedWithShift(c);
     return e;
 }
@@ -143,7 +144,10 @@ std::size_t withAlt(std::string_view b, TermInput& out, bool flush) {
     }
     if (out.type == TermInput::Type::Key) {
         out.key.alt = true;
-        if (const char letter = host::keyLetter(out.key.key)) out.key.ch = letter - 'A' + 'a';
+        if (const char letter = host::keyLetter(out.key.key)) {
+            out.key.ch = letter - 'A' + 'a';
+            out.key.cp = static_cast<char32_t>(out.key.ch);
+        }
     }
     return used + 1;
 }

@@ -187,17 +187,21 @@ void WindowBackend::key(const SDL_Event& e, const std::string& typed) {
     const SDL_Keysym& ks = e.key.keysym;
     const Key k = keyOf(ks.sym, (ks.mod & KMOD_NUM) != 0);
     std::vector<char32_t> chars = codePoints(typed);
-    if (k == Key::Other) {
+    const bool alt = (ks.mod & KMOD_ALT) != 0;
+    // A key of a letter the US layout lacks (Ü on a German keyboard) is known by its text; with
+    // Alt held it is that letter's hot key, not text.
+    if (k == Key::Other && !(alt && !chars.empty())) {
         if (!chars.empty()) text(typed);
         return;
     }
     InputEvent in;
     in.type = InputEvent::Type::Key;
-    in.key = k;
-    in.alt = (ks.mod & KMOD_ALT) != 0;
+    in.key = k == Key::Other ? keyForChar(chars[0]) : k;
+    in.alt = alt;
     in.shift = (ks.mod & KMOD_SHIFT) != 0;
     in.ctrl = (ks.mod & KMOD_CTRL) != 0;
     in.ch = chars.empty() || in.ctrl ? 0 : ansiCode(chars[0]);
+    in.cp = chars.empty() || in.ctrl ? 0 : chars[0];
     in.timeMs = e.key.timestamp;
     pump_.push(std::move(in));
     // More than one character from one key (a composed sequence): the rest as typed text.
@@ -206,6 +210,7 @@ void WindowBackend::key(const SDL_Event& e, const std::string& typed) {
         more.type = InputEvent::Type::Key;
         more.key = keyForChar(chars[i]);
         more.ch = ansiCode(chars[i]);
+        more.cp = chars[i];
         pump_.push(std::move(more));
     }
 }
@@ -217,6 +222,7 @@ void WindowBackend::text(const std::string& typed) {
         in.type = InputEvent::Type::Key;
         in.key = keyForChar(c);
         in.ch = ansiCode(c);
+        in.cp = c;
         in.shift = c < 128 && std::isupper(static_cast<int>(c));
         pump_.push(std::move(in));
     }
