@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # End to end: the picker's window under D-Bus services that accept a connection and never
 # answer (a bus whose daemon is stopped or stuck). The window must not wait for them.
-#   e2e_stalled_bus.sh DAYPICK
+#   e2e_stalled_bus.sh DAYPICK [CALLER_ENV FORM_DIR]
 # One row per stalled service:
 #   session-deaf     DBUS_SESSION_BUS_ADDRESS names a socket that accepts and never answers
 #   a11y-deaf        a reader on (org.a11y.Status says IsEnabled); org.a11y.Bus's GetAddress
@@ -10,9 +10,13 @@
 # Each row: the window within 1 s; Right and Alt+O end the pick with 0 and 12/26/1994 within
 # 2 s, stderr empty (the window works: nothing gave up that the user must hear of); and in a
 # second pick, SIGTERM after Right ends it with 143 within 1 s, and in a third SIGINT with 130.
+# With CALLER_ENV, the library in a caller's process, whose environment it leaves alone:
+#   library-session-deaf  the caller's session bus accepts and never answers; SDL's start
+#                         waits on it, and the pick ends within 10 s (the display's 8 s and
+#                         the bus's question) with CannotShow naming the session bus
 # Exits 77 (skipped) when Xvfb, xdotool, dbus-daemon or python3's gi is missing.
 set -euo pipefail
-daypick=$1
+daypick=$1 caller=${2:-} forms=${3:-}
 here=$(dirname "$0")
 py=/usr/bin/python3
 command -v dbus-daemon >/dev/null || { echo "SKIPPED: dbus-daemon is missing (Debian package dbus)"; exit 77; }
@@ -128,6 +132,16 @@ with_a11y() {  # row fake-argument...
 }
 
 run_row session-deaf "$deaf"
+if [[ -n $caller ]]; then
+  t=$(now_ms)
+  DBUS_SESSION_BUS_ADDRESS=$deaf "$caller" "$forms" stalled-bus >"$work/caller.log" 2>&1 &
+  dp=$!
+  pids="$pids $dp"
+  row=library-session-deaf
+  ends_within 10000 "$t" "the pick"
+  [[ $rc == 0 ]] || fail "$row: $(cat "$work/caller.log")"
+  echo "ok: $row: after $end_ms ms: $(cat "$work/caller.log")"
+fi
 with_a11y a11y-deaf "$deaf"
 with_a11y a11y-unanswered --silent
 echo "e2e_stalled_bus passed"

@@ -20,6 +20,7 @@
 #include <thread>
 #include <vector>
 
+#include "backends/window/bus_probe.h"
 #include "backends/window/window.h"
 #include "backends/window/x11_watch.h"
 #include "host/event_wait.h"
@@ -30,6 +31,8 @@ namespace {
 
 // How long a display may take to accept us and make a window.
 constexpr int kConnectMs = 8000;
+// How long the session bus may take to answer once the display's time is up.
+constexpr int kBusAskMs = 300;
 
 // Shared by the caller and the connecting thread, which may outlive the caller's wait.
 struct Connection {
@@ -180,8 +183,14 @@ bool WindowBackend::connect(std::string& error) {
             due = {InputEnd::CannotShow,
                    std::string("cannot wait for the display: ") + std::strerror(waitErrno), 0};
         } else if (due.why == InputEnd::None) {
-            due = {InputEnd::CannotShow,
-                   "the display " + (display.empty() ? wayland : display) + " does not answer", 0};
+            // SDL asks the session bus before the display: a bus that accepts and never
+            // answers holds the start there (our programs start without such a bus; for other
+            // callers the variable is theirs), so it is the cause when it does not answer now.
+            const std::string bus = sessionBusAddress();
+            const std::string what = !bus.empty() && askBus(bus, kBusAskMs) == BusAnswer::Silent
+                                         ? "the session bus " + bus
+                                         : "the display " + (display.empty() ? wayland : display);
+            due = {InputEnd::CannotShow, what + " does not answer", 0};
         }
         error = due.detail;
         endInput(due);
