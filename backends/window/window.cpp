@@ -124,11 +124,12 @@ bool WindowBackend::startBoth(std::string& error, bool compose) {
     // registration on the bus waits without a bound). For our programs SDL sees an address
     // that fails at once instead, and the variable is as it was when the start is over (so a
     // bus stays "not named" for anything started later). libdbus keeps the address it saw, so
-    // nothing in this process asks that bus afterwards (no accessibility bridge either).
+    // nothing of libdbus in this process waits on that bus afterwards. (A bus that is not
+    // there fails at once in any case; with a stop come first, SDL is not waited for.)
     const std::string busAddress = options_.fastStart ? sessionBusAddress() : "";
     const bool busHidden =
         options_.fastStart &&
-        (busAddress.empty() || askBus(busAddress, kSessionBusMs) == BusAnswer::Silent);
+        (busAddress.empty() || askBus(busAddress, kSessionBusMs) != BusAnswer::Answers);
     std::optional<std::string> userBus;
     if (busHidden) {
         if (const char* a = std::getenv("DBUS_SESSION_BUS_ADDRESS")) userBus = a;
