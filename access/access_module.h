@@ -60,8 +60,13 @@ class Bridge {
 };
 
 struct AccessModule {
-    // A bridge serving the window's host, or null with `error` saying why (no registry, an
-    // other toolkit's accessibility already in the process). Never fatal to the caller.
+    // Puts the process on the accessibility bus (atk-bridge's start, which waits for the bus
+    // without a bound): called once, off the window's thread, before start(); false with
+    // `error` saying why (an other toolkit's accessibility already in the process, no bus).
+    // Nothing of the bridge's is touched on the window's thread meanwhile.
+    bool (*bringUp)(std::string& error);
+    // A bridge serving the window's host, or null with `error` saying why (not brought up, a
+    // window already served). Never fatal to the caller.
     std::unique_ptr<Bridge> (*start)(const WindowLink& link, std::string& error);
 };
 

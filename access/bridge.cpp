@@ -240,11 +240,14 @@ std::unique_ptr<Bridge> start(const WindowLink& link, std::string& error) {
         error = "the bridge already serves a window";
         return nullptr;
     }
-    if (!bringUp(error)) return nullptr;
+    if (!gBridgeUp) {
+        error = "the bridge is not on the accessibility bus";
+        return nullptr;
+    }
     return std::make_unique<GlibBridge>(link);
 }
 
-const AccessModule kModule{&start};
+const AccessModule kModule{&bringUp, &start};
 
 }  // namespace
 

@@ -10,6 +10,10 @@
 //   caller_env FORM_DIR deadline a pick with a timeout, then one without on the same stop
 //                                request: the first one's deadline is gone with it; a
 //                                start that fails after a stop ends by the stop
+//   caller_env FORM_DIR stalled-bus
+//                                the caller's session bus accepts and never answers: the
+//                                pick ends with CannotShow naming the session bus, and the
+//                                caller's DBUS_SESSION_BUS_ADDRESS is as it was
 // Prints what it sees; exits 0 when all is as it should be.
 #include <locale.h>
 
@@ -197,18 +201,35 @@ int deadlineKeptToItsPick(const char* formDir) {
                : 1;
 }
 
+// The library leaves the caller's variable alone, so SDL's start waits on the bus until the
+// display's time is up; the cause it names is the bus, not the display.
+int stalledBus(const char* formDir) {
+    const char* bus = std::getenv("DBUS_SESSION_BUS_ADDRESS");
+    const std::string before = bus ? bus : "(unset)";
+    daypick::PickResult r = daypick::pick(year{2027} / March / 8, windowPick(formDir));
+    const char* now = std::getenv("DBUS_SESSION_BUS_ADDRESS");
+    const std::string after = now ? now : "(unset)";
+    std::printf("a pick() with the session bus %s: %s: %s; the variable after it: %s\n",
+                before.c_str(), statusName(r.status), r.error.c_str(), after.c_str());
+    return r.status == daypick::PickStatus::CannotShow && bus &&
+                   r.error == "the session bus " + before + " does not answer" && before == after
+               ? 0
+               : 1;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
     if (argc != 3) {
-        std::fprintf(
-            stderr,
-            "usage: caller_env FORM_DIR env|threads|deadline|locale-window|locale-terminal\n");
+        std::fprintf(stderr,
+                     "usage: caller_env FORM_DIR "
+                     "env|threads|deadline|locale-window|locale-terminal|stalled-bus\n");
         return 2;
     }
     if (std::strcmp(argv[2], "env") == 0) return environment(argv[1]);
     if (std::strcmp(argv[2], "threads") == 0) return twoThreads(argv[1]);
     if (std::strcmp(argv[2], "deadline") == 0) return deadlineKeptToItsPick(argv[1]);
+    if (std::strcmp(argv[2], "stalled-bus") == 0) return stalledBus(argv[1]);
     if (std::strcmp(argv[2], "locale-window") == 0) return locales(argv[1], daypick::Ui::Window);
     if (std::strcmp(argv[2], "locale-terminal") == 0)
         return locales(argv[1], daypick::Ui::Terminal);

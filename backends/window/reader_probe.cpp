@@ -5,6 +5,8 @@
 #include <dbus/dbus.h>
 #include <dlfcn.h>
 
+#include <string>
+
 namespace daypick::host {
 
 namespace {
@@ -85,21 +87,58 @@ bool property(const Dbus& d, DBusConnection* c, const char* name) {
     return on;
 }
 
-}  // namespace
+// The address GetAddress tells; empty when none is told.
+std::string address(const Dbus& d, DBusConnection* c, int replyMs) {
+    DBusMessage* call = d.newCall("org.a11y.Bus", "/org/a11y/bus", "org.a11y.Bus", "GetAddress");
+    if (!call) return "";
+    d.setAutoStart(call, FALSE);
+    DBusError err;
+    d.errorInit(&err);
+    DBusMessage* reply = d.sendBlock(c, call, replyMs, &err);
+    d.messageUnref(call);
+    d.errorFree(&err);
+    if (!reply) return "";
+    std::string out;
+    DBusMessageIter it;
+    if (d.iterInit(reply, &it) && d.iterType(&it) == DBUS_TYPE_STRING) {
+        const char* a = nullptr;
+        d.iterBasic(&it, &a);
+        if (a) out = a;
+    }
+    d.messageUnref(reply);
+    return out;
+}
 
-bool readerListening() {
+// Runs `ask` on a private connection to the session bus; `none` when there is none.
+template <class Ask, class R>
+R onSessionBus(Ask ask, R none) {
     Dbus d{};
-    if (!loaded(d)) return false;
+    if (!loaded(d)) return none;
     DBusError err;
     d.errorInit(&err);
     DBusConnection* c = d.busGetPrivate(DBUS_BUS_SESSION, &err);
     d.errorFree(&err);
-    if (!c) return false;
+    if (!c) return none;
     d.setExitOnDisconnect(c, FALSE);
-    const bool on = property(d, c, "IsEnabled") || property(d, c, "ScreenReaderEnabled");
+    R out = ask(d, c);
     d.close(c);
     d.unref(c);
-    return on;
+    return out;
+}
+
+}  // namespace
+
+bool readerListening() {
+    return onSessionBus(
+        [](const Dbus& d, DBusConnection* c) {
+            return property(d, c, "IsEnabled") || property(d, c, "ScreenReaderEnabled");
+        },
+        false);
+}
+
+std::string accessBusAddress(int replyMs) {
+    return onSessionBus([&](const Dbus& d, DBusConnection* c) { return address(d, c, replyMs); },
+                        std::string());
 }
 
 }  // namespace daypick::host

@@ -4,7 +4,6 @@
 #include "backends/window/window.h"
 
 #include <SDL.h>
-#include <sys/stat.h>
 
 #include <algorithm>
 #include <cmath>
@@ -16,8 +15,10 @@
 #include <thread>
 
 #include "access/access_module.h"
+#include "backends/window/bus_probe.h"
 #include "backends/window/x11_direct.h"
 #include "backends/window/x11_watch.h"
+#include "host/event_wait.h"
 #include "host/form.h"
 #include "host/host_text.h"
 #include "host/host_view.h"
@@ -84,17 +85,21 @@ int WindowBackend::displayScale() const {
 namespace {
 // An address no bus can be at: a path under a file.
 constexpr const char* kNoSessionBus = "unix:path=/dev/null/no-session-bus";
-
-// Whether libdbus would find a session bus without launching one: the variable names one, or
-// the user's bus socket is in XDG_RUNTIME_DIR.
-bool sessionBusNamed() {
-    if (const char* a = std::getenv("DBUS_SESSION_BUS_ADDRESS"); a && *a) return true;
-    const char* dir = std::getenv("XDG_RUNTIME_DIR");
-    struct stat st {};
-    return dir && *dir && ::stat((std::string(dir) + "/bus").c_str(), &st) == 0 &&
-           S_ISSOCK(st.st_mode);
-}
+// How long the session bus may take to answer before the window starts without it: a bus
+// answers within a millisecond or two; one that has not answered in this time is stuck.
+constexpr int kSessionBusMs = 300;
 }  // namespace
+
+BusAnswer WindowBackend::askBus(const std::string& address, int boundMs) {
+    auto stopped = [this] { return stop() && stop()->due().why != InputEnd::None; };
+    return probeBus(address, boundMs, [&](pollfd& p, int ms) {
+        if (stopped()) return -1;
+        std::vector<pollfd> own{p};
+        const int n = waitForEvents(*this, own, ms);
+        p = own[0];
+        return stopped() ? -1 : n;
+    });
+}
 
 // The display connection here, and on another thread the painter (fontconfig's configuration,
 // SDL_ttf) and, with `compose`, the first frame: the painter works at the scale known before
@@ -116,11 +121,21 @@ bool WindowBackend::startBoth(std::string& error, bool compose) {
     // SDL connects to the session bus as it starts; with none named and none at the user's
     // runtime folder, libdbus would launch one through dbus-launch on the X display, for
     // nothing the picker uses: a start that can wait seconds, and a bus left behind after the
-    // display has gone. For our programs SDL sees an address that fails at once instead, and
-    // the variable is unset again when the start is over (so a bus stays "not named" for
-    // anything started later).
-    const bool busHidden = options_.fastStart && !sessionBusNamed();
-    if (busHidden) ::setenv("DBUS_SESSION_BUS_ADDRESS", kNoSessionBus, 1);
+    // display has gone. A bus that accepts and never answers holds SDL's start for good (its
+    // registration on the bus waits without a bound). For our programs SDL sees an address
+    // that fails at once instead, and the variable is as it was when the start is over (so a
+    // bus stays "not named" for anything started later). libdbus keeps the address it saw, so
+    // nothing of libdbus in this process waits on that bus afterwards. (A bus that is not
+    // there fails at once in any case; with a stop come first, SDL is not waited for.)
+    const std::string busAddress = options_.fastStart ? sessionBusAddress() : "";
+    const bool busHidden =
+        options_.fastStart &&
+        (busAddress.empty() || askBus(busAddress, kSessionBusMs) != BusAnswer::Answers);
+    std::optional<std::string> userBus;
+    if (busHidden) {
+        if (const char* a = std::getenv("DBUS_SESSION_BUS_ADDRESS")) userBus = a;
+        ::setenv("DBUS_SESSION_BUS_ADDRESS", kNoSessionBus, 1);
+    }
     const int guess = displayScale();
     std::exception_ptr failed;
     std::string noFonts;
@@ -136,7 +151,12 @@ bool WindowBackend::startBoth(std::string& error, bool compose) {
     });
     bool video = connect(error);
     painterThread.join();
-    if (busHidden) ::unsetenv("DBUS_SESSION_BUS_ADDRESS");
+    if (busHidden) {
+        if (userBus)
+            ::setenv("DBUS_SESSION_BUS_ADDRESS", userBus->c_str(), 1);
+        else
+            ::unsetenv("DBUS_SESSION_BUS_ADDRESS");
+    }
     if (options_.fastStart) {
         if (userLcAll)
             ::setenv("LC_ALL", userLcAll->c_str(), 1);

@@ -32,6 +32,7 @@
 #include <string>
 #include <vector>
 
+#include "backends/window/bus_probe.h"
 #include "backends/window/frame_diff.h"
 #include "backends/window/x11_watch.h"
 #include "host/backend.h"
@@ -174,10 +175,24 @@ class WindowBackend : public Backend {
     DesktopHit hit(int x, int y) const;
     const PixRect* pageOf(std::uint64_t formId) const;
 
+    // A bus asked whether it answers (bus_probe.h), the wait ended by a stop request.
+    BusAnswer askBus(const std::string& address, int boundMs);
+
     // The accessibility bridge (window_access.cpp): started once after the first frame when a
-    // reader may be listening; its sources are waited on beside the X connection.
+    // reader may be listening; its sources are waited on beside the X connection. The buses
+    // are asked, and the bridge put on the accessibility bus, on a thread of its own (they may
+    // stall); the window's wait takes the outcome from StartSource.
     void startAccess();
+    void finishAccess();
     void stopAccess();
+    struct AccessStart;
+    static void bringUpAccess(const std::shared_ptr<AccessStart>& s);
+    struct StartSource : WaitSource {
+        explicit StartSource(WindowBackend& w) : window(w) {}
+        int prepare(std::vector<pollfd>& fds) override;
+        void dispatch(const pollfd* fds, std::size_t count) override;
+        WindowBackend& window;
+    };
     // The bridge as one of the wait's sources.
     struct BridgeSource : WaitSource {
         explicit BridgeSource(access::Bridge& b) : bridge(b) {}
@@ -234,6 +249,8 @@ class WindowBackend : public Backend {
 
     std::unique_ptr<access::Bridge> access_;
     std::unique_ptr<BridgeSource> accessSource_;
+    std::shared_ptr<AccessStart> accessStart_;  // a start under way, shared with its thread
+    StartSource startSource_{*this};
     bool accessTried_ = false;
     bool focused_ = true;  // the window has the keyboard focus
 };

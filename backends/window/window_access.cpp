@@ -1,18 +1,31 @@
 // The window's accessibility bridge: loaded from beside the window module after the first
 // frame, only when a reader may be listening (access::wanted(), and the session bus says
 // assistive technology is on: readerListening()); a bridge that cannot start is
-// left out without a word. While it runs it is one of the wait's sources (WaitSource): the
-// wait polls the X connection together with the bridge's descriptors, so a reader's call is
-// answered at once, and an action the bridge queues ends the wait.
+// left out without a word. The questions to the buses and atk-bridge's start (which waits for
+// the accessibility bus without a bound) run on a thread of their own, each bus asked first
+// within a bound, so that a stalled bus costs the form nothing: the window works and takes
+// signals meanwhile, and a bus that does not answer leaves the bridge out. While it runs it
+// is one of the wait's sources (WaitSource): the wait polls the X connection together with
+// the bridge's descriptors, so a reader's call is answered at once, and an action the bridge
+// queues ends the wait.
 #include <SDL.h>
 #include <dlfcn.h>
 #include <poll.h>
+#include <sys/eventfd.h>
+#include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
+#include <cstdint>
+#include <cstdlib>
 #include <filesystem>
+#include <mutex>
+#include <system_error>
+#include <thread>
 #include <vector>
 
 #include "access/access_module.h"
+#include "backends/window/bus_probe.h"
 #include "backends/window/reader_probe.h"
 #include "backends/window/window.h"
 #include "backends/window/x11_direct.h"
@@ -55,6 +68,10 @@ const access::AccessModule* accessModule() {
     return module;
 }
 
+// How long each bus may take to answer the start's questions: the session bus and the
+// accessibility bus answer within milliseconds; one that has not in this time is stuck.
+constexpr int kBusMs = 500;
+
 }  // namespace
 
 void WindowBackend::beep() {
@@ -62,12 +79,93 @@ void WindowBackend::beep() {
     if (access_) access_->refused();
 }
 
+// What the start's thread found, shared with the window; `doneFd` is readable once it is known.
+struct WindowBackend::AccessStart {
+    AccessStart() : doneFd(::eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK)) {}
+    ~AccessStart() {
+        if (doneFd >= 0) ::close(doneFd);
+    }
+    AccessStart(const AccessStart&) = delete;
+    AccessStart& operator=(const AccessStart&) = delete;
+
+    int doneFd;
+    std::mutex m;
+    bool finished = false;
+    const access::AccessModule* module = nullptr;  // set when the bridge is on the bus
+};
+
+namespace {
+
+// Set while a start's thread runs, for the process: atk-bridge starts on one thread at a
+// time, and a thread held by a bus that stalled keeps any later window's bridge out.
+std::atomic<bool> gStarting{false};
+
+// On the start's own thread: whether a reader listens, the accessibility bus's address, each
+// bus asked within kBusMs, then atk-bridge's start. With no reader listening nothing is
+// loaded. A bus that passed its question and stalls after it holds only this thread.
+const access::AccessModule* broughtUp() {
+    const std::string session = sessionBusAddress();
+    if (session.empty() || probeBus(session, kBusMs) != BusAnswer::Answers) return nullptr;
+    if (!readerListening()) return nullptr;
+    // atk-bridge takes the address from AT_SPI_BUS_ADDRESS when it is set, else from GetAddress.
+    const char* named = std::getenv("AT_SPI_BUS_ADDRESS");
+    const std::string bus = named && *named ? named : accessBusAddress(kBusMs);
+    if (bus.empty() || probeBus(bus, kBusMs) != BusAnswer::Answers) return nullptr;
+    const access::AccessModule* m = accessModule();
+    std::string error;
+    return m && m->bringUp(error) ? m : nullptr;
+}
+
+}  // namespace
+
+void WindowBackend::bringUpAccess(const std::shared_ptr<AccessStart>& s) {
+    const access::AccessModule* up = broughtUp();
+    gStarting = false;
+    std::lock_guard<std::mutex> lock(s->m);
+    s->finished = true;
+    s->module = up;
+    const std::uint64_t one = 1;
+    [[maybe_unused]] ssize_t n = ::write(s->doneFd, &one, sizeof one);
+}
+
 void WindowBackend::startAccess() {
     accessTried_ = true;
-    // With no reader listening nothing is loaded.
-    if (!host() || !window_ || !access::wanted() || !readerListening()) return;
-    const access::AccessModule* m = accessModule();
-    if (!m) return;
+    // One start at a time.
+    if (!host() || !window_ || !access::wanted() || accessStart_ || access_) return;
+    auto s = std::make_shared<AccessStart>();
+    if (s->doneFd < 0 || gStarting.exchange(true)) return;
+    try {
+        std::thread(bringUpAccess, s).detach();
+    } catch (const std::system_error&) {
+        gStarting = false;
+        return;  // no thread to spare: no bridge
+    }
+    accessStart_ = s;
+    addWaitSource(&startSource_);
+}
+
+int WindowBackend::StartSource::prepare(std::vector<pollfd>& fds) {
+    if (window.accessStart_) fds.push_back({window.accessStart_->doneFd, POLLIN, 0});
+    return -1;
+}
+
+void WindowBackend::StartSource::dispatch(const pollfd* fds, std::size_t count) {
+    if (count > 0 && (fds[0].revents & POLLIN)) window.finishAccess();
+}
+
+// On the window's thread, once the start's thread is done: the bridge serves the host, or
+// is left out (a later focus gain asks again).
+void WindowBackend::finishAccess() {
+    std::shared_ptr<AccessStart> s = accessStart_;
+    const access::AccessModule* m = nullptr;
+    {
+        std::lock_guard<std::mutex> lock(s->m);
+        if (!s->finished) return;
+        m = s->module;
+    }
+    removeWaitSource(&startSource_);
+    accessStart_.reset();
+    if (!m || !host() || !window_) return;
     access::WindowLink link;
     link.view = host();
     link.inject = [this](const InputEvent& in) {
@@ -87,6 +185,9 @@ void WindowBackend::startAccess() {
 }
 
 void WindowBackend::stopAccess() {
+    // A start under way is left to its thread, which holds nothing of the window's.
+    removeWaitSource(&startSource_);
+    accessStart_.reset();
     if (!access_) return;
     removeWaitSource(accessSource_.get());
     accessSource_.reset();

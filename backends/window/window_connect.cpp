@@ -20,6 +20,7 @@
 #include <thread>
 #include <vector>
 
+#include "backends/window/bus_probe.h"
 #include "backends/window/window.h"
 #include "backends/window/x11_watch.h"
 #include "host/event_wait.h"
@@ -31,6 +32,8 @@ namespace {
 
 // How long a display may take to accept us and make a window.
 constexpr int kConnectMs = 8000;
+// How long the session bus may take to answer once the display's time is up.
+constexpr int kBusAskMs = 300;
 
 // Shared by the caller and the connecting thread, which may outlive the caller's wait.
 struct Connection {
@@ -184,9 +187,15 @@ bool WindowBackend::connect(std::string& error) {
                             {{"why", std::strerror(waitErrno)}}),
                    0};
         } else if (due.why == InputEnd::None) {
+            // SDL asks the session bus before the display: a bus that accepts and never
+            // answers holds the start there (our programs start without such a bus; for other
+            // callers the variable is theirs), so it is the cause when it does not answer now.
+            const std::string bus = sessionBusAddress();
             due = {InputEnd::CannotShow,
-                   hostText(N_("the display {display} does not answer"),
-                            {{"display", display.empty() ? wayland : display}}),
+                   !bus.empty() && askBus(bus, kBusAskMs) == BusAnswer::Silent
+                       ? hostText(N_("the session bus {bus} does not answer"), {{"bus", bus}})
+                       : hostText(N_("the display {display} does not answer"),
+                                  {{"display", display.empty() ? wayland : display}}),
                    0};
         }
         error = due.detail;
