@@ -218,6 +218,7 @@ bool WindowBackend::connect(std::string& error) {
             dpi = x11::displayDpi(probe);
             watch_->watch(probe);
             watch_->forgetWindow();
+            wayland_.watch(probe);
             SDL_DestroyWindow(probe);
         })) {
         error = end_.detail;

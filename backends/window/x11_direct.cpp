@@ -68,9 +68,14 @@ void setWindowName(SDL_Window* window, const char* title) {
     XFree(prop.value);
 }
 
+void releaseOnServer(Target* t) {
+    if (!t || !t->gc) return;
+    GC gc = t->gc;
+    t->gc = nullptr;
+    XFreeGC(t->display, gc);
+}
+
 void closeTarget(Target* t) {
-    if (!t) return;
-    XFreeGC(t->display, t->gc);
     delete t;
 }
 
