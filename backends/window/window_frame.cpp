@@ -167,6 +167,10 @@ bool WindowBackend::ensureWindow(int w, int h) {
             }))
             return false;
         window_ = made;
+        if (!window_ && connectionLost()) {
+            lostInCall();  // the compositor went while the window was being made
+            return false;
+        }
         if (!window_) {
             endInput({InputEnd::CannotShow,
                       std::string("cannot create a window: ") + SDL_GetError(), 0});

@@ -66,8 +66,12 @@ Watch::Watch() {
     gWindowGone = false;
     gWindow = 0;
     gDisplay = nullptr;
-    gCallersError = XSetErrorHandler(&onError);
-    gCallersIOError = XSetIOErrorHandler(&onIOError);
+    // Ours may still be in place, kept by a start that was given up on: the caller's, found
+    // then, are the ones to put back.
+    if (XErrorHandler before = XSetErrorHandler(&onError); before != &onError)
+        gCallersError = before;
+    if (XIOErrorHandler before = XSetIOErrorHandler(&onIOError); before != &onIOError)
+        gCallersIOError = before;
 }
 
 Watch::~Watch() {
