@@ -27,19 +27,21 @@ namespace daypick::host {
 
 WindowBackend::WindowBackend(WindowOptions options) : options_(std::move(options)) {}
 
-// Xlib's handlers (watch_) go last. After the X connection broke, SDL's video is left as it
-// is: its teardown would talk to the dead server on a connection Xlib's exit still guards.
+// Xlib's handlers (watch_) go last. After the X connection broke, or when it breaks during
+// the teardown (the server exiting after the signal that ended the picker), SDL's video is
+// left as it is: its teardown would wait for the dead server's answers for good.
 WindowBackend::~WindowBackend() {
     stopAccess();
-    const bool dead = watch_ && watch_->connectionLost();
     releaseDirect();
     painter_.reset();
-    if (!dead) {
-        if (arrow_) SDL_FreeCursor(arrow_);
-        if (wait_) SDL_FreeCursor(wait_);
-        if (watch_) watch_->forgetWindow();
-        if (window_) SDL_DestroyWindow(window_);
-        if (videoStarted_) SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    if (!connectionLost()) {
+        x11::guarded([&] {
+            if (arrow_) SDL_FreeCursor(arrow_);
+            if (wait_) SDL_FreeCursor(wait_);
+            if (watch_) watch_->forgetWindow();
+            if (window_) SDL_DestroyWindow(window_);
+            if (videoStarted_) SDL_QuitSubSystem(SDL_INIT_VIDEO);
+        });
     }
     watch_.reset();
 }
@@ -194,12 +196,16 @@ bool WindowBackend::startBoth(std::string& error, bool compose) {
 // ---- services ----
 
 void WindowBackend::setClipboard(const std::string& text) {
-    if (!videoStarted_ || SDL_SetClipboardText(text.c_str()) != 0) Backend::setClipboard(text);
+    int set = -1;
+    if (!videoStarted_ || !serverCall([&] { set = SDL_SetClipboardText(text.c_str()); }) ||
+        set != 0)
+        Backend::setClipboard(text);
 }
 
 std::string WindowBackend::clipboard() {
     if (!videoStarted_) return Backend::clipboard();
-    char* t = SDL_GetClipboardText();
+    char* t = nullptr;
+    if (!serverCall([&] { t = SDL_GetClipboardText(); })) return Backend::clipboard();
     std::string out = t ? t : "";
     SDL_free(t);
     return out;
@@ -213,24 +219,27 @@ void WindowBackend::mouseShape(MouseShape s) {
 void WindowBackend::applyCursor() {
     if (!videoStarted_) return;
     SDL_Cursor*& c = shape_ == MouseShape::Wait ? wait_ : arrow_;
-    if (!c)
-        c = SDL_CreateSystemCursor(shape_ == MouseShape::Wait ? SDL_SYSTEM_CURSOR_WAIT
-                                                              : SDL_SYSTEM_CURSOR_ARROW);
-    if (c) SDL_SetCursor(c);
+    const SDL_SystemCursor id =
+        shape_ == MouseShape::Wait ? SDL_SYSTEM_CURSOR_WAIT : SDL_SYSTEM_CURSOR_ARROW;
+    SDL_Cursor* made = c;
+    if (!made && !serverCall([&] { made = SDL_CreateSystemCursor(id); })) return;
+    c = made;
+    if (c) serverCall([c] { SDL_SetCursor(c); });
 }
 
 // A form gone leaves its place; the last form gone closes the window for good.
 void WindowBackend::changed(const Change& c) {
     // The host let go of the press a form held when a box opens: the box takes the pointer.
     if (c.kind == ChangeKind::BoxOpened && pump_.heldBy() && videoStarted_)
-        SDL_CaptureMouse(SDL_FALSE);
+        serverCall([] { SDL_CaptureMouse(SDL_FALSE); });
     pump_.changed(c);
     if (c.kind != ChangeKind::FormClosed) return;
     places_.erase(c.form);
     if (host() && !host()->activeForm()) {
         closed_ = true;
         // Hiding waits for the server's answer: none comes once the display or window is gone.
-        if (window_ && end_.why != InputEnd::DisplayLost) SDL_HideWindow(window_);
+        if (window_ && end_.why != InputEnd::DisplayLost)
+            serverCall([this] { SDL_HideWindow(window_); });
     }
 }
 

@@ -34,6 +34,7 @@
 
 #include "backends/window/bus_probe.h"
 #include "backends/window/frame_diff.h"
+#include "backends/window/wayland_watch.h"
 #include "backends/window/x11_watch.h"
 #include "host/backend.h"
 #include "host/input_pump.h"
@@ -137,7 +138,8 @@ class WindowBackend : public Backend {
     void endInput(InputEndInfo why);
     bool inputOver();
     // A call into SDL that talks to the display server (x11::guarded); false, and input ends
-    // with the display lost, when the connection broke before or inside it.
+    // with the display lost, when the connection broke before or inside it (on Wayland:
+    // before it).
     template <class Call>
     bool serverCall(Call&& call) {
         if (!connectionLost() && x11::guarded(call)) return true;
@@ -146,6 +148,7 @@ class WindowBackend : public Backend {
     }
     void lostInCall();
     bool connectionLost() const;
+    std::string displayLost() const;
     bool waitEvent(SDL_Event& e);
 
     // Frames (window_frame.cpp).
@@ -222,6 +225,7 @@ class WindowBackend : public Backend {
     InputEndInfo end_;
     int displayDpi_ = 0;  // the X display's, read while connecting; 0: unknown
     std::unique_ptr<x11::Watch> watch_;
+    wayland::Watch wayland_;      // the compositor's connection, on Wayland
     int displayFd_ = -1;          // the X11 connection the wait polls; -1: SDL's own wait
     bool noInputDriver_ = false;  // SDL's dummy or offscreen driver: no input ever comes
     InputPump pump_;              // converted input, and the pointer over the pages

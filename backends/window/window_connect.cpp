@@ -53,9 +53,62 @@ struct Connection {
     SDL_Window* window = nullptr;
 };
 
-// Set while a connecting thread that was given up on is still blocked: it holds Xlib's lock
-// and SDL's video, so no other window can start in this process meanwhile.
-std::atomic<bool> gStuck{false};
+// The process's one connecting thread, owned from its start to its end: a start given up on
+// (a stop, a display that never answers) leaves it running, holding Xlib's lock and SDL's
+// video, so the next start waits for it to end and joins it, and the process's end gives it
+// a moment to end before leaving it blocked (it touches only what it holds itself).
+class Connector {
+  public:
+    ~Connector() {
+        std::lock_guard<std::mutex> lock(m_);
+        if (!thread_.joinable()) return;
+        if (waitDone(kExitWaitMs))
+            thread_.join();
+        else
+            thread_.detach();
+    }
+    // Starts `run` on the connecting thread for `c`; false when an earlier one is still
+    // running (busy() then says so).
+    template <class Run>
+    bool start(const std::shared_ptr<Connection>& c, Run&& run) {
+        std::lock_guard<std::mutex> lock(m_);
+        if (thread_.joinable()) {
+            if (!waitDone(0)) return false;
+            thread_.join();
+        }
+        current_ = c;
+        thread_ = std::thread(std::forward<Run>(run));
+        return true;
+    }
+    // The descriptor readable once the earlier thread has ended; -1 when none is running.
+    int busyFd() {
+        std::lock_guard<std::mutex> lock(m_);
+        if (!thread_.joinable() || waitDone(0)) return -1;
+        return current_->doneFd;
+    }
+
+  private:
+    // Holds m_. Whether the thread has ended its work, waiting up to `ms` for it.
+    bool waitDone(int ms) {
+        {
+            std::lock_guard<std::mutex> lock(current_->m);
+            if (current_->finished) return true;
+        }
+        pollfd p{current_->doneFd, POLLIN, 0};
+        if (ms <= 0 || ::poll(&p, 1, ms) <= 0) return false;
+        std::lock_guard<std::mutex> lock(current_->m);
+        return current_->finished;
+    }
+    static constexpr int kExitWaitMs = 200;
+    std::mutex m_;
+    std::thread thread_;
+    std::shared_ptr<Connection> current_;
+};
+
+Connector& connector() {
+    static Connector owner;
+    return owner;
+}
 
 std::string envOr(const char* name) {
     const char* v = std::getenv(name);
@@ -100,8 +153,8 @@ void bringUp(const std::shared_ptr<Connection>& c, bool driverAsked) {
         // Nobody waits any more: leave SDL as it was.
         if (w) SDL_DestroyWindow(w);
         if (ok) SDL_QuitSubSystem(SDL_INIT_VIDEO);
-        gStuck = false;
-        return;
+        w = nullptr;
+        ok = false;
     }
     c->finished = true;
     c->ok = ok;
@@ -132,10 +185,27 @@ bool WindowBackend::connect(std::string& error) {
         endInput({InputEnd::CannotShow, error, 0});
         return false;
     }
-    if (gStuck) {
-        error = hostText(
-            N_("an earlier connection to a display that does not answer is still waiting"));
-        endInput({InputEnd::CannotShow, error, 0});
+    const auto giveUp = std::chrono::steady_clock::now() + std::chrono::milliseconds(kConnectMs);
+    // An earlier start that was given up on may still be connecting: this one waits for it to
+    // end, as long as its own stop and the display's time allow.
+    for (int busy = connector().busyFd(); busy >= 0; busy = connector().busyFd()) {
+        InputEndInfo due = stop() ? stop()->due() : InputEndInfo{};
+        const int left = msUntil(giveUp);
+        if (due.why == InputEnd::None && left > 0) {
+            std::vector<pollfd> own{{busy, POLLIN, 0}};
+            if (waitForEvents(*this, own, left) >= 0) continue;
+            due = {
+                InputEnd::CannotShow,
+                hostText(N_("cannot wait for the display: {why}"), {{"why", std::strerror(errno)}}),
+                0};
+        }
+        if (due.why == InputEnd::None)
+            due = {InputEnd::CannotShow,
+                   hostText(N_("an earlier connection to a display that does not answer is "
+                               "still waiting")),
+                   0};
+        error = due.detail;
+        endInput(due);
         return false;
     }
     // The driver is chosen here rather than probed: a Wayland probe with no Wayland display
@@ -160,8 +230,12 @@ bool WindowBackend::connect(std::string& error) {
         endInput({InputEnd::CannotShow, error, 0});
         return false;
     }
-    std::thread(bringUp, c, !asked.empty()).detach();
-    const auto giveUp = std::chrono::steady_clock::now() + std::chrono::milliseconds(kConnectMs);
+    const bool driverAsked = !asked.empty();
+    if (!connector().start(c, [c, driverAsked] { bringUp(c, driverAsked); })) {
+        error = "an earlier connection to a display that does not answer is still waiting";
+        endInput({InputEnd::CannotShow, error, 0});
+        return false;
+    }
     std::unique_lock<std::mutex> lock(c->m);
     while (!c->finished) {
         InputEndInfo due = stop() ? stop()->due() : InputEndInfo{};
@@ -177,9 +251,9 @@ bool WindowBackend::connect(std::string& error) {
         }
         // The thread may stay blocked in the connection for good (holding Xlib's lock, so
         // Xlib's handlers stay ours); it holds nothing of ours and cleans up after itself if
-        // it ever returns. SDL's video cannot be started again in this process meanwhile.
+        // it ever returns. SDL's video cannot be started again in this process meanwhile: the
+        // next start waits for it (Connector).
         c->abandoned = true;
-        gStuck = true;
         watch_->keepInstalled();
         if (waitErrno != 0) {
             due = {InputEnd::CannotShow,
@@ -237,6 +311,7 @@ bool WindowBackend::connect(std::string& error) {
             dpi = x11::displayDpi(probe);
             watch_->watch(probe);
             watch_->forgetWindow();
+            wayland_.watch(probe);
             SDL_DestroyWindow(probe);
         })) {
         error = end_.detail;

@@ -114,8 +114,11 @@ void WindowBackend::showFrame() {
     std::string title = top && !options_.keepTitle ? top->title() : options_.title;
     if (title != windowTitle_) {
         windowTitle_ = title;
-        SDL_SetWindowTitle(window_, title.c_str());
-        x11::setWindowName(window_, title.c_str());
+        if (!serverCall([&] {
+                SDL_SetWindowTitle(window_, title.c_str());
+                x11::setWindowName(window_, title.c_str());
+            }))
+            return;
     }
     present(frame_);
 }
@@ -165,13 +168,17 @@ bool WindowBackend::ensureWindow(int w, int h) {
             }))
             return false;
         window_ = made;
+        if (!window_ && connectionLost()) {
+            lostInCall();  // the compositor went while the window was being made
+            return false;
+        }
         if (!window_) {
             endInput({InputEnd::CannotShow,
                       std::string("cannot create a window: ") + SDL_GetError(), 0});
             return false;
         }
         windowTitle_ = options_.title;
-        x11::setWindowName(window_, windowTitle_.c_str());
+        if (!serverCall([&] { x11::setWindowName(window_, windowTitle_.c_str()); })) return false;
         fullUpdate_ = true;
         if (watch_) watch_->watch(window_);
         displayFd_ = x11::connectionFd(window_);
@@ -209,7 +216,7 @@ void WindowBackend::present(const Canvas& frame) {
                                          {{"why", why}})
                               : hostText(N_("the window cannot be drawn on this display")),
                   0});
-        SDL_HideWindow(window_);
+        serverCall([&] { SDL_HideWindow(window_); });
         return;
     }
     // The surface holds the pixels as the canvas has them when it is 32-bit RGB.
@@ -253,7 +260,9 @@ void WindowBackend::present(const Canvas& frame) {
 // window is not an X11 one whose pixels are 32-bit RGB in the canvas's byte order.
 bool WindowBackend::presentDirect(const Canvas& frame) {
     if (direct_ == 0) {
-        x11_ = x11::openTarget(window_);
+        x11::Target* t = nullptr;
+        if (!serverCall([&] { t = x11::openTarget(window_); })) return true;  // input has ended
+        x11_ = t;
         direct_ = x11_ ? 1 : -1;
         fullUpdate_ = true;
     }
@@ -265,8 +274,13 @@ bool WindowBackend::presentDirect(const Canvas& frame) {
     std::vector<x11::Rect> update;
     for (const PixRect& r : rects)
         if (!r.empty()) update.push_back({r.x, r.y, r.w, r.h});
-    if (!update.empty() && !x11::put(x11_, frame.argb.data(), frame.width, frame.height,
-                                     update.data(), update.size())) {
+    bool put = true;
+    if (!update.empty() && !serverCall([&] {
+            put = x11::put(x11_, frame.argb.data(), frame.width, frame.height, update.data(),
+                           update.size());
+        }))
+        return true;  // the connection broke: input has ended
+    if (!put) {
         // Through SDL's window surface from now on.
         releaseDirect();
         direct_ = -1;
@@ -282,6 +296,7 @@ bool WindowBackend::presentDirect(const Canvas& frame) {
 }
 
 void WindowBackend::releaseDirect() {
+    if (x11_ && !connectionLost()) x11::guarded([&] { x11::releaseOnServer(x11_); });
     x11::closeTarget(x11_);
     x11_ = nullptr;
     shownTiles_.forget();

@@ -51,21 +51,25 @@ bool WindowBackend::inputOver() {
             return true;
         }
     }
-    if (watch_) {
-        if (std::string lost = watch_->lost(); !lost.empty()) {
-            endInput({InputEnd::DisplayLost, std::move(lost), 0});
-            return true;
-        }
+    if (std::string lost = displayLost(); !lost.empty()) {
+        endInput({InputEnd::DisplayLost, std::move(lost), 0});
+        return true;
     }
     return false;
 }
 
 bool WindowBackend::connectionLost() const {
-    return watch_ && watch_->connectionLost();
+    return (watch_ && watch_->connectionLost()) || wayland_.connectionLost();
+}
+
+// Empty while the display and the window are there; else one line saying which is gone.
+std::string WindowBackend::displayLost() const {
+    std::string lost = watch_ ? watch_->lost() : std::string();
+    return lost.empty() ? wayland_.lost() : lost;
 }
 
 void WindowBackend::lostInCall() {
-    std::string lost = watch_ ? watch_->lost() : std::string();
+    std::string lost = displayLost();
     endInput({InputEnd::DisplayLost,
               lost.empty() ? std::string("the connection to the display was lost") : lost, 0});
 }
@@ -115,11 +119,20 @@ bool WindowBackend::waitEvent(SDL_Event& e) {
 void WindowBackend::handle(const SDL_Event& e) {
     switch (e.type) {
         case SDL_QUIT:
-            closed_ = true;
-            break;  // the program asked SDL to quit
+            // SDL's Wayland driver quits when the compositor goes: a display lost, not a close.
+            if (connectionLost())
+                lostInCall();
+            else
+                closed_ = true;  // the program asked SDL to quit
+            break;
         case SDL_WINDOWEVENT:
             switch (e.window.event) {
                 case SDL_WINDOWEVENT_CLOSE: {
+                    // The user's close, unless the display went with it.
+                    if (connectionLost()) {
+                        lostInCall();
+                        break;
+                    }
                     InputEvent in;
                     in.type = InputEvent::Type::CloseWindow;
                     const Form* f = host() ? host()->activeForm() : nullptr;
@@ -323,7 +336,7 @@ void WindowBackend::pointer(const SDL_Event& e) {
     if (e.type == SDL_MOUSEBUTTONUP && left && pump_.heldBy()) {
         pagePointer(T::MouseUp, pump_.heldBy(), b.x, b.y, b.timestamp);
         pump_.letGo();
-        SDL_CaptureMouse(SDL_FALSE);
+        serverCall([] { SDL_CaptureMouse(SDL_FALSE); });
         return;
     }
     DesktopHit h = hit(b.x, b.y);
@@ -334,7 +347,7 @@ void WindowBackend::pointer(const SDL_Event& e) {
     if (e.type == SDL_MOUSEBUTTONDOWN) {
         // A left press holds the pointer for its form until the release.
         pagePointer(left ? T::MouseDown : T::RightDown, id, b.x, b.y, b.timestamp);
-        if (left) SDL_CaptureMouse(SDL_TRUE);
+        if (left) serverCall([] { SDL_CaptureMouse(SDL_TRUE); });
     } else {
         pagePointer(left ? T::MouseUp : T::RightUp, id, b.x, b.y, b.timestamp);
     }

@@ -93,9 +93,14 @@ std::string keysymName(unsigned long keysym) {
     return name ? name : "";
 }
 
+void releaseOnServer(Target* t) {
+    if (!t || !t->gc) return;
+    GC gc = t->gc;
+    t->gc = nullptr;
+    XFreeGC(t->display, gc);
+}
+
 void closeTarget(Target* t) {
-    if (!t) return;
-    XFreeGC(t->display, t->gc);
     delete t;
 }
 

@@ -18,6 +18,9 @@ int connectionFd(SDL_Window* window);
 // The window's X11 side when its pixels are 32-bit RGB in this machine's byte order, as a
 // canvas holds them; nullptr for any other window (another video driver, another visual).
 Target* openTarget(SDL_Window* window);
+// What the target holds on the server goes (a request to the server), then the target itself;
+// with the server gone only the target goes.
+void releaseOnServer(Target* target);
 void closeTarget(Target* target);
 
 struct Rect {

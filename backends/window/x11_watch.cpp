@@ -66,8 +66,12 @@ Watch::Watch() {
     gWindowGone = false;
     gWindow = 0;
     gDisplay = nullptr;
-    gCallersError = XSetErrorHandler(&onError);
-    gCallersIOError = XSetIOErrorHandler(&onIOError);
+    // Ours may still be in place, kept by a start that was given up on: the caller's, found
+    // then, are the ones to put back.
+    if (XErrorHandler before = XSetErrorHandler(&onError); before != &onError)
+        gCallersError = before;
+    if (XIOErrorHandler before = XSetIOErrorHandler(&onIOError); before != &onIOError)
+        gCallersIOError = before;
 }
 
 Watch::~Watch() {
@@ -105,18 +109,19 @@ void Watch::note(const SDL_SysWMmsg* msg) {
 }
 
 bool Watch::connectionLost() const {
-    return gConnectionLost;
-}
-
-std::string Watch::lost() const {
     // The server may have closed the connection while nothing of ours talked to it (Xlib only
-    // notices on its next request): a peek at the socket says so without taking anything.
+    // notices on its next request, inside a wait it may never leave): a peek at the socket
+    // says so without taking anything.
     if (Display* d = gDisplay.load(); d && !gConnectionLost) {
         char byte;
         if (::recv(ConnectionNumber(d), &byte, 1, MSG_PEEK | MSG_DONTWAIT) == 0)
             gConnectionLost = true;
     }
-    if (gConnectionLost)
+    return gConnectionLost;
+}
+
+std::string Watch::lost() const {
+    if (connectionLost())
         return gDisplayName.empty() ? "the connection to the display was lost"
                                     : "the connection to the display " + gDisplayName + " was lost";
     if (gWindowGone) return "the window was destroyed by another program";

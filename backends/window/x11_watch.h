@@ -33,8 +33,10 @@ class Watch {
     void note(const SDL_SysWMmsg* msg);
     // Empty while all is well; else one line saying why the window is gone.
     std::string lost() const;
-    // The connection broke: SDL's video must be left as it is (closing its other connection
-    // to the dead server would reach Xlib's exit on that one).
+    // The connection broke, or the server has closed it: nothing may talk to the server any
+    // more (Xlib, finding the break inside a wait for an event, would wait for good without a
+    // system call) and SDL's video must be left as it is (closing its other connection to the
+    // dead server would reach Xlib's exit on that one).
     bool connectionLost() const;
 
   private:
