@@ -53,6 +53,9 @@ struct Look {
     int underline = -1;       // byte index in the object's text of the underlined hot-key letter
     bool button = false;      // drawn as a push button (buttons)
     bool cornerMark = false;  // a small triangle in the top right corner (marked day cells)
+    // A label wider than its box is drawn up to this many points smaller, a point at a time,
+    // before it is cut; 0: always in its own font.
+    int shrinkPoints = 0;
 };
 
 }  // namespace daypick::host

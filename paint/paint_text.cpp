@@ -48,9 +48,13 @@ TextSpot drawLine(Painter::Impl& p, const Pen& pen, const PixRect& area, std::st
 
 TextSpot drawLabel(Painter::Impl& p, const Pen& pen, const PixRect& area, int designW,
                    std::string_view text, const Look& look) {
-    const Font& font = look.font;
-    const std::string_view ellipsis = p.text.provides(font, U'\u2026') ? "\u2026" : "...";
     TextCache& at96 = p.dpi == 96 ? p.text : p.designText();
+    // The stored font, or the largest of the smaller ones the look allows that shows the text
+    // whole; the smallest when none does.
+    Font font = look.font;
+    const int floor = std::max(1, look.font.points - std::max(0, look.shrinkPoints));
+    while (font.points > floor && at96.width(font, text) > designW) --font.points;
+    const std::string_view ellipsis = p.text.provides(font, U'\u2026') ? "\u2026" : "...";
     auto measure = [&](std::string_view s) { return at96.width(font, s); };
     const std::size_t keep = cutLine(text, designW, ellipsis, measure);
     std::string shown(text.substr(0, keep));

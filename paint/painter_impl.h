@@ -42,9 +42,10 @@ struct TextSpot {
 // centred vertically; `underline` is the byte index of a letter to underline, -1 none.
 TextSpot drawLine(Painter::Impl& p, const Pen& pen, const PixRect& area, std::string_view text,
                   const Font& font, Color color, Align align, int underline, int pad);
-// A label's one line, in its look: text wider than its box is cut after its last whole word
-// that fits, with an ellipsis ("\u2026", or "..." when the font lacks it), or inside a first
-// word too long for the line; a hot-key letter cut off is not underlined. The fit is decided
+// A label's one line, in its look: text wider than its box is drawn in a smaller font when
+// the look allows it (shrinkPoints, a point at a time), and still too wide is cut after its last
+// whole word that fits, with an ellipsis ("\u2026", or "..." when the font lacks it), or inside a
+// first word too long for the line; a hot-key letter cut off is not underlined. The fit is decided
 // at 96 DPI against `designW`, the box's width there, and the line drawn may then overhang
 // `area` by the few pixels its glyphs grew (within the container's clip).
 TextSpot drawLabel(Painter::Impl& p, const Pen& pen, const PixRect& area, int designW,

@@ -41,6 +41,12 @@ bool Daypick::lDoOpen() {
 // Calls nothing. Called by lDoOpen once edit mode is had.
 void Daypick::SetupVars() {
     WidenTranslatedButtons();
+    // A month caption too long for its box ("septiembre de 2027") is drawn up to two points
+    // smaller rather than cut; one that fits keeps the stored font.
+    Object& txtMthYr = form_.attach("txtMthYr");
+    host::Look lkCaption = txtMthYr.look();
+    lkCaption.shrinkPoints = 2;
+    txtMthYr.setLook(lkCaption);
     // The letters the captions underline (A, O and C as stored; a translation brings its own).
     for (auto [aName, aKey] : {std::pair{"fldDate", "A"}, {"btnOk", "O"}, {"btnCancel", "C"}})
         dyAltKeys[host::captionHotKey(form_.attach(aName), aKey)] = aName;

@@ -15,7 +15,7 @@ shows() { screen | grep -q -F -- "$1"; }
 cases=(
   "de_DE.UTF-8|Dezember 1994|Mo  Di  Mi  Do  Fr  Sa  So|OK|Abbrechen|M-a|Datum wählen|M-o|Datei  Bearbeiten|26.12.1994"
   "fr_FR.UTF-8|décembre 1994|Lu  Ma  Me  Je  Ve  Sa  Di|OK|Annuler|M-a|Choisissez une date|M-o|Fichier  Édition|26/12/1994"
-  "es_ES.UTF-8|diciembre 1994|L   M   X   J   V   S   D|Aceptar|Cancelar|M-c|Seleccione una fecha|M-a|Archivo  Edición|26/12/1994"
+  "es_ES.UTF-8|diciembre de 1994|L   M   X   J   V   S   D|Aceptar|Cancelar|M-c|Seleccione una fecha|M-a|Archivo  Edición|26/12/1994"
 )
 for c in "${cases[@]}"; do
   IFS='|' read -r loc caption headers ok cancel key prompt okkey menubar printed <<<"$c"

@@ -141,7 +141,7 @@ const PickerLocaleCase kPickerLocales[] = {
     {"en_GB.UTF-8", "December 1994", "W", "Day28", "25/12/1994"},
     {"de_DE.UTF-8", "Dezember 1994", "Mi", "Day28", "25.12.1994"},
     {"fr_FR.UTF-8", "décembre 1994", "Me", "Day28", "25/12/1994"},
-    {"es_ES.UTF-8", "diciembre 1994", "X", "Day28", "25/12/1994"},
+    {"es_ES.UTF-8", "diciembre de 1994", "X", "Day28", "25/12/1994"},
     // The caption names the month alone: the nominative, never a date's genitive.
     {"ru_RU.UTF-8", "Декабрь 1994", "Ср", "Day28", "25.12.1994"},
     {"pl_PL.UTF-8", "grudzień 1994", "Śr", "Day28", "25.12.1994"},

@@ -454,6 +454,57 @@ TEST(PaintText, CutLabelsUnderlineOnlyAShownLetter) {
     }
 }
 
+// A label whose look lets it shrink is drawn a point smaller at a time until it fits its box,
+// at most shrinkPoints smaller, and cut there when it still does not fit; one that fits keeps
+// its font. The picture is that of the label stored in the font chosen.
+TEST(PaintText, ALabelAllowedToShrinkFitsInASmallerFontBeforeItIsCut) {
+    struct Drawn {
+        Canvas canvas;
+        std::vector<std::string> texts;
+    };
+    // The picker's month caption: 1485 twips wide, Arial 10 points, centred.
+    auto paintCaption = [](const std::string& text, int points, int shrink, int dpi = 96) {
+        Tree t = makeTree(1800, 600);
+        Look l = textLook("Arial", points, kBlack, Align::Center);
+        l.shrinkPoints = shrink;
+        Object& txt = add(*t.page, ObjClass::Text, "txtMthYr", {150, 150, 1485, 285}, l);
+        txt.setValue(text);
+        Drawn d;
+        Painter p(dpi);
+        std::vector<DrawnText> drawn;
+        p.recordTexts(&drawn);
+        p.paintPage(*t.root, nullptr, d.canvas);
+        for (const DrawnText& x : drawn) d.texts.push_back(x.text);
+        return d;
+    };
+    const std::vector<std::string> kWhole = {"diciembre de 1994", "septiembre de 2027"};
+    for (const std::string& text : kWhole) {
+        SCOPED_TRACE(text);
+        // Too wide in its own font: cut there when it may not shrink.
+        const Drawn stored = paintCaption(text, 10, 0);
+        ASSERT_EQ(stored.texts.size(), 1u);
+        ASSERT_NE(stored.texts[0], text);
+        // The largest smaller size that shows it whole, within two points.
+        int fits = 0;
+        for (int points = 9; points >= 8 && !fits; --points)
+            if (paintCaption(text, points, 0).texts == std::vector{text}) fits = points;
+        ASSERT_NE(fits, 0);
+        const Drawn shrunk = paintCaption(text, 10, 2);
+        EXPECT_EQ(shrunk.texts, std::vector{text});
+        EXPECT_EQ(shrunk.canvas.argb, paintCaption(text, fits, 0).canvas.argb);
+        // More room to shrink changes nothing once it fits; the fit holds at twice the DPI.
+        EXPECT_EQ(paintCaption(text, 10, 5).canvas.argb, shrunk.canvas.argb);
+        EXPECT_EQ(paintCaption(text, 10, 2, 192).texts, std::vector{text});
+        // One point at most: whole or cut, in the font one point smaller.
+        const Drawn one = paintCaption(text, 10, 1);
+        EXPECT_EQ(one.canvas.argb, paintCaption(text, 9, 0).canvas.argb);
+        EXPECT_EQ(one.texts == std::vector{text}, fits == 9);
+    }
+    // A caption that fits keeps its font.
+    EXPECT_EQ(paintCaption("December 1994", 10, 2).canvas.argb,
+              paintCaption("December 1994", 10, 0).canvas.argb);
+}
+
 // The columns with ink of one text object's rendering.
 Ink labelInk(const std::string& text, const std::string& face, int underline) {
     Tree t = makeTree(6000, 600);

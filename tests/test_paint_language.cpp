@@ -31,8 +31,9 @@ const std::pair<Shown, const char*> kShown[] = {
     {Shown::Demo, "the demonstration form"},
 };
 
-// Opens what is shown, on 12/25/1994, and hands its form to `look`.
-void withShown(Shown shown, const std::function<void(Form&)>& look) {
+// Opens what is shown, on 12/25/1994 unless told, and hands its form to `look`.
+void withShown(Shown shown, const std::function<void(Form&)>& look,
+               Date date = Date::fromYMD(1994, 12, 25)) {
     ScriptBackend script;
     Host host(script);
     host.settings().formPath = {DAYPICK_TEST_FORM_DIR};
@@ -41,7 +42,7 @@ void withShown(Shown shown, const std::function<void(Form&)>& look) {
         if (!form.open("DaypickDemo")) throw HostError(host.errorMessage());
     } else {
         PickerDefaults defaults;
-        defaults.date = Date::fromYMD(1994, 12, 25);
+        defaults.date = date;
         defaults.firstWeekday = kLocaleWeekday;
         if (!daypick::openPicker(form, defaults)) throw HostError(host.errorMessage());
         if (shown == Shown::Credits) form.form()->attach("txtCredits").setVisible(true);
@@ -116,7 +117,7 @@ const PageCase kPages[] = {
     {"fr_FR.UTF-8",
      {"OK", "Annuler", "Date\u00a0:", "Choisissez une date", "décembre 1994", "Lu", "Me"}},
     {"es_ES.UTF-8",
-     {"Aceptar", "Cancelar", "Fecha:", "Seleccione una fecha", "diciembre 1994", "L", "X"}},
+     {"Aceptar", "Cancelar", "Fecha:", "Seleccione una fecha", "diciembre de 1994", "L", "X"}},
 };
 
 class LanguagePage : public ::testing::TestWithParam<PageCase> {};
@@ -144,6 +145,30 @@ TEST_P(LanguagePage, CaptionsDrawnWhole) {
             for (const std::string& fault : terminalFaults(f))
                 ADD_FAILURE() << "terminal: " << fault;
         });
+    }
+}
+
+// Every month's caption, the longest of the language too ("septiembre de 2027"), whole at
+// every scale and on a terminal.
+TEST_P(LanguagePage, MonthCaptionsDrawnWhole) {
+    ThreadLocale loc(GetParam().locale);
+    ASSERT_TRUE(loc.ok());
+    for (int month = 1; month <= 12; ++month) {
+        SCOPED_TRACE("month " + std::to_string(month));
+        withShown(
+            Shown::Calendar,
+            [&](Form& f) {
+                const std::string caption = f.attach("txtMthYr").value();
+                EXPECT_NE(caption.find("2027"), std::string::npos) << caption;
+                for (int scale : {1, 2, 3}) {
+                    const std::vector<std::string> texts = pageTexts(f, scale);
+                    EXPECT_NE(std::find(texts.begin(), texts.end(), caption), texts.end())
+                        << caption << " at scale " << scale;
+                }
+                for (const std::string& fault : terminalFaults(f))
+                    ADD_FAILURE() << "terminal: " << fault;
+            },
+            Date::fromYMD(2027, month, 1));
     }
 }
 

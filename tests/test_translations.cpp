@@ -45,7 +45,7 @@ const LanguageCase kLanguages[] = {
      "stop: Problème dans le champ Date / Vous devez saisir une date valide. La date s'écrit "
      "jour/mois/année, par exemple 25/12/1994.",
      "Daypick 1.03 - choisissez un jour avec la souris ou le clavier", "25/12/1994"},
-    {"es_ES.UTF-8", "diciembre 1994", "Aceptar", "Cancelar", "Fecha:", "F", "C",
+    {"es_ES.UTF-8", "diciembre de 1994", "Aceptar", "Cancelar", "Fecha:", "F", "C",
      "Seleccione una fecha",
      "stop: Problema en el campo Fecha / Debe introducir una fecha válida. La fecha se escribe "
      "día/mes/año, por ejemplo 25/12/1994.",
