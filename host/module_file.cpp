@@ -11,6 +11,8 @@
 #include <cstdint>
 #include <cstring>
 
+#include "host/errno_text.h"
+
 namespace daypick::host {
 
 namespace {
@@ -65,11 +67,11 @@ std::string check(int fd, std::uint64_t size) {
 
 std::string moduleFileProblem(const std::string& path) {
     int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0) return std::string("cannot be opened: ") + std::strerror(errno);
+    if (fd < 0) return std::string("cannot be opened: ") + errnoText(errno);
     struct stat st {};
     std::string why;
     if (::fstat(fd, &st) != 0)
-        why = std::string("cannot be read: ") + std::strerror(errno);
+        why = std::string("cannot be read: ") + errnoText(errno);
     else if (!S_ISREG(st.st_mode))
         why = "is no regular file";
     else

@@ -9,6 +9,7 @@
 #include <tuple>
 #include <vector>
 
+#include "host/errno_text.h"
 #include "host/error.h"
 #include "host/host.h"
 #include "host/host_text.h"
@@ -38,8 +39,7 @@ void putChunk(std::vector<std::uint8_t>& out, const char type[4], const std::uin
 }
 
 std::string cannotWrite(const std::string& path) {
-    return hostText(N_("cannot write {file}: {why}"),
-                    {{"file", path}, {"why", std::strerror(errno)}});
+    return hostText(N_("cannot write {file}: {why}"), {{"file", path}, {"why", errnoText(errno)}});
 }
 
 }  // namespace

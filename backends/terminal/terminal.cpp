@@ -15,6 +15,7 @@
 #include <iterator>
 
 #include "backends/terminal/term_emergency.h"
+#include "host/errno_text.h"
 #include "host/event_wait.h"
 #include "host/form.h"
 #include "host/host_text.h"
@@ -62,7 +63,7 @@ bool TerminalBackend::start(std::string& error) {
     std::FILE* f = std::fopen(options_.tty.c_str(), "r+e");
     if (!f) {
         error = host::hostText(N_("no terminal ({tty}: {why})"),
-                               {{"tty", options_.tty}, {"why", std::strerror(errno)}});
+                               {{"tty", options_.tty}, {"why", host::errnoText(errno)}});
         return false;
     }
     fd_ = fileno(f);

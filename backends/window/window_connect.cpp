@@ -23,6 +23,7 @@
 #include "backends/window/bus_probe.h"
 #include "backends/window/window.h"
 #include "backends/window/x11_watch.h"
+#include "host/errno_text.h"
 #include "host/event_wait.h"
 #include "host/host_text.h"
 
@@ -194,10 +195,9 @@ bool WindowBackend::connect(std::string& error) {
         if (due.why == InputEnd::None && left > 0) {
             std::vector<pollfd> own{{busy, POLLIN, 0}};
             if (waitForEvents(*this, own, left) >= 0) continue;
-            due = {
-                InputEnd::CannotShow,
-                hostText(N_("cannot wait for the display: {why}"), {{"why", std::strerror(errno)}}),
-                0};
+            due = {InputEnd::CannotShow,
+                   hostText(N_("cannot wait for the display: {why}"), {{"why", errnoText(errno)}}),
+                   0};
         }
         if (due.why == InputEnd::None)
             due = {InputEnd::CannotShow,
@@ -226,7 +226,7 @@ bool WindowBackend::connect(std::string& error) {
 
     auto c = std::make_shared<Connection>();
     if (c->doneFd < 0) {
-        error = hostText(N_("cannot wait for the display: {why}"), {{"why", std::strerror(errno)}});
+        error = hostText(N_("cannot wait for the display: {why}"), {{"why", errnoText(errno)}});
         endInput({InputEnd::CannotShow, error, 0});
         return false;
     }
@@ -256,10 +256,10 @@ bool WindowBackend::connect(std::string& error) {
         c->abandoned = true;
         watch_->keepInstalled();
         if (waitErrno != 0) {
-            due = {InputEnd::CannotShow,
-                   hostText(N_("cannot wait for the display: {why}"),
-                            {{"why", std::strerror(waitErrno)}}),
-                   0};
+            due = {
+                InputEnd::CannotShow,
+                hostText(N_("cannot wait for the display: {why}"), {{"why", errnoText(waitErrno)}}),
+                0};
         } else if (due.why == InputEnd::None) {
             // SDL asks the session bus before the display: a bus that accepts and never
             // answers holds the start there (our programs start without such a bus; for other
