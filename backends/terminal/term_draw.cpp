@@ -176,7 +176,6 @@ void TerminalBackend::draw() {
     dirty_ = false;
     layout();
     erase();
-    curs_set(0);
     int needCols = 0, needRows = 0;
     tooSmall_ = !fitsScreen(&needCols, &needRows);
     if (tooSmall_) {
@@ -185,6 +184,7 @@ void TerminalBackend::draw() {
         std::vector<std::string> lines = wrapCells(say, cols_);
         for (int row = 0; row < rows_ && row < static_cast<int>(lines.size()); ++row)
             put(utf8_, row, 0, lines[static_cast<std::size_t>(row)], cols_);
+        curs_set(0);
         refresh();
         return;
     }
@@ -196,7 +196,6 @@ void TerminalBackend::draw() {
         put(utf8_, rows_ - 1, 1, fitCells(utf8_, host()->status(), cols_ - 2), cols_ - 2, bar);
     drawBox();
     placeCursor();
-    refresh();
 }
 
 void TerminalBackend::drawWindow(const TermWindow& w) {
