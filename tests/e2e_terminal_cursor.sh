@@ -92,6 +92,16 @@ grep -q "$esc\[?25l" "$work/sent" && fail "Left in field view: the cursor hidden
 tail=$(sed "s/.*$esc\[?25h//" "$work/sent" | tr -d '\n')
 [[ $tail == *[0-9/]* ]] && fail "Left in field view: cells drawn after the cursor was shown: $(cat -v "$work/sent")"
 echo "ok: the caret in field view is shown only after the cells are drawn"
+# A part selected in field view shows as the focus does (on a dark blue ground), only its
+# characters, with the caret at its moving end.
+selected() { tmux -S "$sock" capture-pane -e -p | grep -o $'\e\\[44m[^\e]*' | cut -c6- | tr -d '\n'; }
+sent "Home Right Right S-End" "   " 1
+[[ $(selected) == "/16/1994" ]] || fail "Shift+End: selected '$(selected)', expected '/16/1994'"
+sent "S-Left S-Left" "94" 1
+[[ $(selected) == "/16/19" ]] || fail "Shift+Left twice: selected '$(selected)', expected '/16/19'"
+sent "Left" "/16/1994" 1
+[[ -z $(selected) ]] || fail "Left: '$(selected)' still selected"
+echo "ok: a part selected in field view is drawn over its characters only"
 # A date typed and Enter: the cursor's move onto the new day is the last thing written, after
 # every cell, and the line it lands on then holds the new month's days.
 start_picker --date 12/25/1994
