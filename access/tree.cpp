@@ -326,8 +326,11 @@ void Tree::sync(FormAcc& fa) {
                 const host::FieldState st = link_.view->fieldState(*o);
                 const std::string& v = o->value();
                 setText(a, v, utf8Chars(v, st.view ? st.caret : v.size()));
-                // The whole value selected, as it shows: what is typed replaces it.
-                setSelection(a, 0, st.selectAll ? utf8Chars(v, v.size()) : 0);
+                // What is selected, as it shows (the whole value or a part of it in field
+                // view): what is typed replaces it.
+                const auto [from, to] = st.selection(v.size());
+                setSelection(a, from == to ? 0 : utf8Chars(v, from),
+                             from == to ? 0 : utf8Chars(v, to));
                 want |= bit(ATK_STATE_EDITABLE) | bit(ATK_STATE_SINGLE_LINE);
                 if (shown) want |= bit(ATK_STATE_FOCUSABLE);
                 break;

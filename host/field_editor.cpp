@@ -68,14 +68,18 @@ void FieldEditor::set(const Object& field, FieldState s) {
 
 void FieldEditor::arrived(Object& field) {
     // The focus move that calls this repaints.
-    store(field, {false, field.value().size(), true});
+    FieldState s;
+    s.caret = field.value().size();
+    s.selectAll = true;
+    store(field, s);
 }
 
 bool FieldEditor::leaving(Object& field) {
     Edit* e = const_cast<Edit*>(find(field));
-    if (!e || (!e->state.view && !e->state.selectAll)) return false;
+    if (!e || (!e->state.view && !e->state.selectAll && !e->state.anchor)) return false;
     e->state.view = false;
     e->state.selectAll = false;
+    e->state.anchor.reset();
     return true;
 }
 
@@ -83,16 +87,24 @@ void FieldEditor::forget(const Form& f) {
     std::erase_if(edits_, [&](const Edit& e) { return e.form == f.id(); });
 }
 
-bool FieldEditor::moveCaret(Object& field, Key k) {
+bool FieldEditor::moveCaret(Object& field, Key k, bool extend) {
     FieldState s = state(field);
     if (!s.view) return false;
     std::size_t n = field.value().size();
     const std::string& v = field.value();
-    // The caret moves by whole characters.
-    if (k == Key::Left && s.caret > 0) s.caret = charStartBefore(v, s.caret);
-    if (k == Key::Right && s.caret < n) s.caret = std::min(n, s.caret + utf8Length(v, s.caret));
-    if (k == Key::Home) s.caret = 0;
-    if (k == Key::End) s.caret = n;
+    const auto [from, to] = s.selection(n);
+    if (extend && !s.anchor) s.anchor = s.caret;
+    if (!extend && from != to && (k == Key::Left || k == Key::Right)) {
+        // A plain Left or Right ends the selection at its own side.
+        s.caret = k == Key::Left ? from : to;
+    } else {
+        // The caret moves by whole characters.
+        if (k == Key::Left && s.caret > 0) s.caret = charStartBefore(v, s.caret);
+        if (k == Key::Right && s.caret < n) s.caret = std::min(n, s.caret + utf8Length(v, s.caret));
+        if (k == Key::Home) s.caret = 0;
+        if (k == Key::End) s.caret = n;
+    }
+    if (!extend || s.anchor == s.caret) s.anchor.reset();
     s.selectAll = false;
     // The caret is drawn anew even where it did not move.
     store(field, s);
@@ -101,13 +113,24 @@ bool FieldEditor::moveCaret(Object& field, Key k) {
 }
 
 // Outside field view a key replaces the whole value while it is selected (after arrival), then
-// adds at the end; in field view it works at the caret.
+// adds at the end; in field view it works at the caret, or replaces the selected part.
 void FieldEditor::type(Object& field, const Event& e) {
     FieldState s = state(field);
     std::string v = field.value();
     std::size_t caret = s.view ? s.caret : v.size();
     const Key k = e.key();
     int ch = e.charAnsiCode();
+    const bool printable = (ch >= 32 && ch <= 126) || ch >= 128;
+    if (const auto [from, to] = s.selection(v.size());
+        !s.selectAll && from != to && (k == Key::Back || k == Key::Delete || printable)) {
+        const std::string add = printable ? utf8Of(fromAnsiCode(ch)) : std::string();
+        if (printable && (add.empty() || v.size() - (to - from) + add.size() > kMaxFieldText))
+            return;
+        v.replace(from, to - from, add);
+        s.anchor.reset();
+        putText(field, s, std::move(v), from + add.size());
+        return;
+    }
     if (k == Key::Back) {
         if (s.selectAll)
             v.clear(), caret = 0;
@@ -121,7 +144,7 @@ void FieldEditor::type(Object& field, const Event& e) {
             v.clear(), caret = 0;
         else if (caret < v.size())
             v.erase(caret, utf8Length(v, caret));
-    } else if ((ch >= 32 && ch <= 126) || ch >= 128) {
+    } else if (printable) {
         // A character past ASCII (é) goes in as UTF-8, as the values hold it.
         const std::string typed = utf8Of(fromAnsiCode(ch));
         if (typed.empty()) return;
@@ -147,6 +170,7 @@ void FieldEditor::setView(Object& field, int actionId) {
     FieldState s = state(field);
     s.view = actionId == EditToggleFieldView ? !s.view : actionId == EditEnterFieldView;
     s.selectAll = false;
+    s.anchor.reset();
     s.caret = field.value().size();
     store(field, s);
     tell(field);
@@ -155,12 +179,29 @@ void FieldEditor::setView(Object& field, int actionId) {
 void FieldEditor::commit(Object& field) {
     FieldState s = state(field);
     s.selectAll = false;
+    s.anchor.reset();
     set(field, s);
 }
 
 void FieldEditor::command(Object& field, int menuId, Backend& clipboard) {
     FieldState s = state(field);
     std::string v = field.value();
+    // A part selected in field view is what the commands take and what a paste replaces.
+    if (const auto [from, to] = s.selection(v.size()); !s.selectAll && from != to) {
+        std::string add;
+        if (menuId == MenuEditCut || menuId == MenuEditCopy)
+            clipboard.setClipboard(v.substr(from, to - from));
+        else if (menuId == MenuEditPaste)
+            add = cleanText(clipboard.clipboard());
+        else if (menuId != MenuEditDelete)
+            return;
+        if (menuId != MenuEditCopy) {
+            v.replace(from, to - from, add);
+            s.anchor.reset();
+            putText(field, s, std::move(v), from + add.size());
+        }
+        return;
+    }
     switch (menuId) {
         case MenuEditCut:
             clipboard.setClipboard(v);
@@ -190,6 +231,7 @@ void FieldEditor::command(Object& field, int menuId, Backend& clipboard) {
     }
     FieldState after = state(field);
     after.selectAll = false;
+    after.anchor.reset();
     set(field, after);
 }
 

@@ -89,7 +89,7 @@ void Routing::keyBuiltin(Form& f, Event& e) {
         case Key::Right:
         case Key::Home:
         case Key::End:
-            if (inView && editor_.moveCaret(*field, k)) return;
+            if (inView && editor_.moveCaret(*field, k, shift)) return;
             focus_.arrow(f, k);
             return;
         case Key::Up:

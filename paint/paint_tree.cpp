@@ -2,6 +2,7 @@
 // highlight. Each object paints over its container, children in the order stored; hidden
 // objects and everything in them are skipped; each object's drawing is clipped to its
 // container's rectangle.
+#include <algorithm>
 #include <string>
 #include <string_view>
 
@@ -102,8 +103,17 @@ void drawValue(const Tree& t, const Pen& pen, const Object& shownIn, const Objec
             visibleStart(v, caret, area.w - 2 * pad - caretW,
                          [&](std::string_view s) { return t.p.text.width(lk.font, s); });
         const std::string_view shown = std::string_view(v).substr(start);
-        TextSpot spot = drawLine(t.p, pen, area, shown, lk.font, color,
-                                 start > 0 ? Align::Left : lk.align, -1, pad);
+        const Align align = start > 0 ? Align::Left : lk.align;
+        TextSpot spot = drawLine(t.p, pen, area, shown, lk.font, color, align, -1, pad);
+        if (const auto [from, to] = t.edit.selection(v.size()); to > std::max(from, start)) {
+            // The selected characters white on dark blue, as a selected value.
+            const int x0 = caretX(t.p, spot, shown, lk.font, std::max(from, start) - start);
+            const int x1 = caretX(t.p, spot, shown, lk.font, to - start);
+            const PixRect sel{x0, spot.y, x1 - x0, spot.h};
+            const Pen in = pen.clipped(area).clipped(sel);
+            in.fill(sel, colors::kNavy);
+            drawLine(t.p, in, area, shown, lk.font, colors::kWhite, align, -1, pad);
+        }
         int cx = caretX(t.p, spot, shown, lk.font, caret - start);
         pen.clipped(area).fill({cx, spot.y, caretW, spot.h}, lk.color);
     } else {

@@ -60,4 +60,59 @@ step "Escape" "1/26/1995" 0
 start_picker --date 12/25/1994
 step "M-a 2 / 3 0 / 9 3 Enter" "OK ]" 0
 step "Enter" "2/30/93" 0
+# Days of one digit and of two: the cursor on the first digit of the number, which a reader
+# then reads whole.
+start_picker --date 12/9/1994
+step "" "9   10" 0
+step "Right" "10 " 0                # the end of a row
+step "Right" "11  12" 0
+step "Left Left" "9   10" 0
+step "Down" "16  17" 0
+
+# The bytes the program writes, from the pane's output stream.
+record() {
+  : >"$work/out"
+  tmux -S "$sock" pipe-pane -o "cat >> $work/out"
+}
+record
+# sent KEYS WANT SHOWN: step, then the bytes written for it in $work/sent.
+sent() {
+  local before
+  before=$(stat -c %s "$work/out")
+  step "$@"
+  sleep 0.3  # the rest of the draw, if any
+  tail -c +$((before + 1)) "$work/out" >"$work/sent"
+}
+esc=$'\e'
+# A caret keeps showing while it moves in field view: never hidden, shown (if at all) only
+# after the cells it stands on are drawn, so that a reader reads the line as it now is.
+sent "M-a F2" "   " 1
+sent "Left" "4" 1
+grep -q "$esc\[?25l" "$work/sent" && fail "Left in field view: the cursor hidden on the way: $(cat -v "$work/sent")"
+tail=$(sed "s/.*$esc\[?25h//" "$work/sent" | tr -d '\n')
+[[ $tail == *[0-9/]* ]] && fail "Left in field view: cells drawn after the cursor was shown: $(cat -v "$work/sent")"
+echo "ok: the caret in field view is shown only after the cells are drawn"
+# A part selected in field view shows as the focus does (on a dark blue ground), only its
+# characters, with the caret at its moving end.
+selected() { tmux -S "$sock" capture-pane -e -p | grep -o $'\e\\[44m[^\e]*' | cut -c6- | tr -d '\n'; }
+sent "Home Right Right S-End" "   " 1
+[[ $(selected) == "/16/1994" ]] || fail "Shift+End: selected '$(selected)', expected '/16/1994'"
+sent "S-Left S-Left" "94" 1
+[[ $(selected) == "/16/19" ]] || fail "Shift+Left twice: selected '$(selected)', expected '/16/19'"
+sent "Left" "/16/1994" 1
+[[ -z $(selected) ]] || fail "Left: '$(selected)' still selected"
+echo "ok: a part selected in field view is drawn over its characters only"
+# A date typed and Enter: the cursor's move onto the new day is the last thing written, after
+# every cell, and the line it lands on then holds the new month's days.
+start_picker --date 12/25/1994
+record
+sent "M-a 1 2 / 3 1 / 1 9 9 3 Enter" "31 " 0
+# (Colours and the character set switched back may follow it: they draw nothing.)
+written=$(sed "s/$esc\[[0-9;]*m//g" "$work/sent" | tr -d '\016\017\n')
+read -r x y _ < <(cursor)
+[[ $written == *"$esc[$((y + 1));$((x + 1))H" ]] ||
+  fail "after Enter: the bytes do not end with the cursor's move to $x,$y: $(cat -v "$work/sent")"
+line=$(screen | sed -n "$((y + 1))p")
+[[ $line == *"26  27  28  29  30  31"* ]] || fail "after Enter: the cursor's line is '$line'"
+echo "ok: a typed date's Enter: the cells first, then the cursor onto the 31st"
 echo "e2e_terminal_cursor passed"

@@ -111,6 +111,25 @@ TEST_F(DemoTest, OpensWithTodayAndThePrompt) {
     EXPECT_EQ(host.loadedPlugins(), 1u);  // the picker is bound only when it is called
 }
 
+// The demonstration's fields select a part in field view as any field does: Shift+Left over
+// the year, typed over; Shift+Home to the start, Delete.
+TEST_F(DemoTest, FieldSelectionInTheDemonstrationsFields) {
+    openDemo();
+    script.key("VK_F2");
+    for (int i = 0; i < 4; ++i) script.key("VK_LEFT", kShift);
+    script.run();
+    EXPECT_EQ(host.fieldState(form().attach("fldDefaultDate")).selection(9),
+              std::make_pair(std::size_t{5}, std::size_t{9}));
+    script.type("2030");
+    script.key("VK_LEFT");
+    script.key("VK_HOME", kShift);
+    script.key("VK_DELETE");
+    script.run();
+    EXPECT_EQ(val("fldDefaultDate"), "0");
+    EXPECT_EQ(host.fieldState(form().attach("fldDefaultDate")).caret, 0u);
+    EXPECT_EQ(focus(), "fldDefaultDate");
+}
+
 // The defaults reach the picker (a blank date means today, a blank prompt "Select a date");
 // OK at once reports the date the picker opened on.
 struct CallCase {

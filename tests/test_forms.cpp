@@ -1008,7 +1008,7 @@ TEST(FieldEditing, TextIsCutAtTheFieldsLimit) {
 }
 
 TEST(MenuCommands, CutCopyPasteAndDelete) {
-    enum State { Selected, AtEnd, CaretAt1 };
+    enum State { Selected, AtEnd, CaretAt1, BSelected };
     struct Case {
         const char* what;
         State state;
@@ -1038,6 +1038,13 @@ TEST(MenuCommands, CutCopyPasteAndDelete) {
         {"Shift+Delete cuts", AtEnd, "zz", key("VK_DELETE", kShift), "", "abc"},
         {"Ctrl+V pastes", AtEnd, "12", key("V", kCtrl), "abc12", "12"},
         {"Shift+Insert pastes", CaretAt1, "12", key("VK_INSERT", kShift), "a12bc", "12"},
+        // A part selected in field view is what they take and what a paste replaces.
+        {"Copy takes the part", BSelected, "zz", menu(MenuEditCopy), "abc", "b"},
+        {"Cut takes the part", BSelected, "zz", menu(MenuEditCut), "ac", "b"},
+        {"Delete takes the part", BSelected, "zz", menu(MenuEditDelete), "ac", "zz"},
+        {"Paste replaces the part", BSelected, "12", menu(MenuEditPaste), "a12c", "12"},
+        {"Shift+Delete cuts the part", BSelected, "zz", key("VK_DELETE", kShift), "ac", "b"},
+        {"Ctrl+C copies the part", BSelected, "zz", key("C", kCtrl), "abc", "b"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -1051,11 +1058,12 @@ TEST(MenuCommands, CutCopyPasteAndDelete) {
             fx.script.key("VK_TAB");
             fx.script.key("VK_TAB", kShift);
         }
-        if (c.state == CaretAt1) {
+        if (c.state == CaretAt1 || c.state == BSelected) {
             fx.script.key("VK_F2");
             fx.script.key("VK_HOME");
             fx.script.key("VK_RIGHT");
         }
+        if (c.state == BSelected) fx.script.key("VK_RIGHT", kShift);
         c.command(fx.script);
         fx.script.run();
         EXPECT_EQ(fld.value(), c.value);

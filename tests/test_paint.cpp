@@ -772,6 +772,70 @@ TEST(PaintFocus, FocusedDateFieldShowsFocusRectangleSelectionAndCaret) {
     }
 }
 
+// A part selected in field view is dark blue under its characters only, and they are white on
+// it; the characters outside it show as without a selection.
+TEST(PaintFocus, FieldViewSelectionIsDrawnUnderItsCharactersOnly) {
+    struct Case {
+        std::size_t anchor, caret;
+    } cases[] = {{4, 8}, {8, 4}, {1, 3}, {0, 8}, {2, 0}};
+    DateField f;
+    const std::string v = f.field->value();  // "7/4/1993"
+    const PixRect in = f.boxPx().inset(2);
+    // The rightmost column of ink of v's first n characters drawn without the focus.
+    auto inkEnd = [&](std::size_t n) {
+        f.field->setValue(v.substr(0, n));
+        Ink i = inkOf(paint(f.t), in, kBlack);
+        f.field->setValue(v);
+        return i.x1;
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE("anchor " + std::to_string(k.anchor) + ", caret " + std::to_string(k.caret));
+        const std::size_t from = std::min(k.anchor, k.caret), to = std::max(k.anchor, k.caret);
+        FieldState edit;
+        edit.view = true;
+        edit.caret = k.caret;
+        const Canvas plain = paint(f.t, f.field, 96, edit);
+        edit.anchor = k.anchor;
+        const Canvas sel = paint(f.t, f.field, 96, edit);
+        const Ink navy = inkOf(sel, in, kNavy);
+        ASSERT_GT(navy.count, 0);
+        // From after the ink of the characters before it to past the ink of its last one, and
+        // short of the next character's ink.
+        if (from > 0) {
+            EXPECT_GT(navy.x0, inkEnd(from));
+        }
+        EXPECT_GE(navy.x1, inkEnd(to));
+        if (to < v.size()) {
+            // The next character's ink, the caret's column after the selection left out.
+            Ink next;
+            for (int y = in.y; y < in.y + in.h; ++y)
+                for (int x = inkEnd(to) + 1; x < in.x + in.w; ++x)
+                    if (plain.at(x, y) == kBlack && x != navy.x1 + 1) next.add(x, y);
+            EXPECT_GT(next.x0, navy.x1);
+        }
+        // Outside it the pixels are as without a selection; inside it no character is black.
+        const int caretCol = k.caret == to ? navy.x1 + 1 : navy.x0;
+        int outside = 0, blackInside = 0;
+        for (int y = in.y; y < in.y + in.h; ++y)
+            for (int x = in.x; x < in.x + in.w; ++x) {
+                const bool under = x >= navy.x0 && x <= navy.x1 && y >= navy.y0 && y <= navy.y1;
+                if (!under) {
+                    EXPECT_EQ(sel.at(x, y), plain.at(x, y)) << x << "," << y;
+                    outside += plain.at(x, y) == kBlack && x != caretCol;
+                } else if (plain.at(x, y) == kBlack && sel.at(x, y) == kBlack) {
+                    ++blackInside;
+                }
+            }
+        EXPECT_EQ(outside > 0, from > 0 || to < v.size());
+        // Only the caret's column may stay black under the selection.
+        EXPECT_LE(blackInside, navy.y1 - navy.y0 + 1);
+        EXPECT_GT(
+            inkOf(sel, {navy.x0, navy.y0, navy.x1 - navy.x0 + 1, navy.y1 - navy.y0 + 1}, kWhite)
+                .count,
+            0);
+    }
+}
+
 TEST(PaintButtons, RestingAndPressedLooks) {
     Tree t = makeTree(1500, 900, kWhite);
     Look bl;

@@ -267,6 +267,8 @@ std::string ScriptBackend::screenText() const {
                 FieldState st = host()->fieldState(*ch);
                 if (st.view) out += "|caret " + std::to_string(st.caret);
                 if (st.selectAll) out += "|selected";
+                if (auto [from, to] = st.selection(ch->value().size()); !st.selectAll && from != to)
+                    out += "|selection " + std::to_string(from) + "," + std::to_string(to);
             }
             walk(f, *ch);
         }

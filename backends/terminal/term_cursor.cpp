@@ -69,7 +69,8 @@ bool TerminalBackend::focusCell(const TermWindow& w, int& col, int& row, bool& c
     return false;
 }
 
-// Moves the cursor onto the focus and shows it only as a field's caret; called last in draw().
+// Sends the drawn cells with the cursor moved onto the focus, shown only as a field's caret;
+// called last in draw().
 void TerminalBackend::placeCursor() {
     int col = -1, row = -1;
     bool caret = false;
@@ -94,9 +95,13 @@ void TerminalBackend::placeCursor() {
         for (const TermWindow& w : windows_)
             if (w.active && focusCell(w, col, row, caret)) break;
     }
-    if (row < 0 || col < 0) return;
-    move(std::min(row, rows_ - 1), std::min(col, cols_ - 1));
-    curs_set(caret ? 1 : 0);
+    // curs_set() is sent at once, refresh() at its end: a cursor hidden goes before the cells
+    // change, one shown after them, where it then stands. A reader that reads the line under
+    // the cursor as it moves or shows thus reads the cells as they now are.
+    if (!caret || row < 0 || col < 0) curs_set(0);
+    if (row >= 0 && col >= 0) move(std::min(row, rows_ - 1), std::min(col, cols_ - 1));
+    refresh();
+    if (caret && row >= 0 && col >= 0) curs_set(1);
 }
 
 }  // namespace daypick::terminal

@@ -176,7 +176,6 @@ void TerminalBackend::draw() {
     dirty_ = false;
     layout();
     erase();
-    curs_set(0);
     int needCols = 0, needRows = 0;
     tooSmall_ = !fitsScreen(&needCols, &needRows);
     if (tooSmall_) {
@@ -185,6 +184,7 @@ void TerminalBackend::draw() {
         std::vector<std::string> lines = wrapCells(say, cols_);
         for (int row = 0; row < rows_ && row < static_cast<int>(lines.size()); ++row)
             put(utf8_, row, 0, lines[static_cast<std::size_t>(row)], cols_);
+        curs_set(0);
         refresh();
         return;
     }
@@ -196,7 +196,6 @@ void TerminalBackend::draw() {
         put(utf8_, rows_ - 1, 1, fitCells(utf8_, host()->status(), cols_ - 2), cols_ - 2, bar);
     drawBox();
     placeCursor();
-    refresh();
 }
 
 void TerminalBackend::drawWindow(const TermWindow& w) {
@@ -262,11 +261,21 @@ void TerminalBackend::drawItem(const TermWindow& w, const CellItem& it) {
             if (!box && o.look().cornerMark) a |= A_BOLD | A_UNDERLINE;
             // In field view the text scrolls to keep the caret in the box.
             std::string_view shown = it.text;
-            if (box && focused && host() && host()->fieldState(*it.field).view)
-                shown.remove_prefix(
-                    fieldViewStart(it.text, host()->fieldState(*it.field).caret, r.w));
+            const host::FieldState st = host() ? host()->fieldState(*it.field) : host::FieldState{};
+            const bool inView = box && focused && st.view;
+            std::size_t start = 0;
+            if (inView) shown.remove_prefix(start = fieldViewStart(it.text, st.caret, r.w));
             int tw = std::min(textCells(shown), r.w);
             put(utf8_, mid, box ? r.col : alignedCol(r, tw, o.look().align), shown, tw, a);
+            // A part selected in field view shows as the focus does.
+            const auto [from, to] = st.selection(it.text.size());
+            if (inView && to > std::max(from, start)) {
+                const std::size_t at = std::max(from, start) - start;
+                const int off = textCells(shown.substr(0, at));
+                if (off < r.w)
+                    put(utf8_, mid, r.col + off, shown.substr(at, to - start - at), r.w - off,
+                        focusAttr);
+            }
             break;
         }
         case CellKind::Button: {

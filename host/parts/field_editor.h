@@ -36,7 +36,9 @@ class FieldEditor {
     void forget(const Form& f);
 
     // The caret keys in field view (Left, Right, Home, End); false when not in field view.
-    bool moveCaret(Object& field, Key k);
+    // With `extend` (Shift) the selection grows or shrinks from where the caret was; without,
+    // it ends: Left and Right then put the caret at its start or end.
+    bool moveCaret(Object& field, Key k, bool extend = false);
     // A key typed into the field: a character, Backspace or Delete.
     void type(Object& field, const Event& e);
     // EditToggleFieldView, EditEnterFieldView or EditExitFieldView.

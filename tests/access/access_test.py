@@ -286,6 +286,19 @@ check("the field after typing 5", (text.get_text(0, -1), selections(text), text.
       ("5", [], 1))
 print("ok: the field's whole value is its selection after Alt+A, gone once 5 replaces it")
 
+# In field view Shift+Home selects back to the start and a plain Right ends it at its end.
+drain()
+key("F2", "shift+Home")
+expect("Shift+Home in field view", "object:text-selection-changed", "entry")
+check("the field after F2, Shift+Home",
+      (text.get_text(0, -1), selections(text), text.get_caret_offset()), ("5", [(0, 1)], 0))
+drain()
+key("Right")
+expect("Right after Shift+Home", "object:text-selection-changed", "entry")
+check("the field after Right", (selections(text), text.get_caret_offset()), ([], 1))
+key("Escape")
+print("ok: a part selected in field view is the field's selection, gone after a plain Right")
+
 # A date that is no date, committed with Enter: the message box is an alert with the focus on
 # its OK; Enter closes it and the focus is told again in the window.
 drain()
