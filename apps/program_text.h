@@ -7,6 +7,7 @@
 #include <string>
 #include <utility>
 
+#include "host/host_text.h"
 #include "host/install_dirs.h"
 
 namespace daypick::apps {
@@ -36,23 +37,7 @@ inline std::string programText(const char* msgid) {
 // pass: a value is never read for names again. A name the translation lacks is left out.
 inline std::string programText(const char* msgid,
                                std::initializer_list<std::pair<const char*, std::string>> fill) {
-    const std::string text = programText(msgid);
-    std::string out;
-    for (std::size_t at = 0; at < text.size();) {
-        bool filled = false;
-        if (text[at] == '{')
-            for (const auto& [name, value] : fill) {
-                const std::string key = std::string("{") + name + "}";
-                if (text.compare(at, key.size(), key) == 0) {
-                    out += value;
-                    at += key.size();
-                    filled = true;
-                    break;
-                }
-            }
-        if (!filled) out += text[at++];
-    }
-    return out;
+    return host::filledText(programText(msgid), fill);
 }
 
 }  // namespace daypick::apps

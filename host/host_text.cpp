@@ -5,9 +5,8 @@
 
 namespace daypick::host {
 
-std::string hostText(const char* msgid,
-                     std::initializer_list<std::pair<const char*, std::string>> fill) {
-    const std::string text = messagesUntranslated() ? msgid : desktopCatalog("")(msgid);
+std::string filledText(std::string_view text,
+                       std::initializer_list<std::pair<const char*, std::string>> fill) {
     std::string out;
     for (std::size_t at = 0; at < text.size();) {
         bool filled = false;
@@ -24,6 +23,11 @@ std::string hostText(const char* msgid,
         if (!filled) out += text[at++];
     }
     return out;
+}
+
+std::string hostText(const char* msgid,
+                     std::initializer_list<std::pair<const char*, std::string>> fill) {
+    return filledText(messagesUntranslated() ? msgid : desktopCatalog("")(msgid), fill);
 }
 
 }  // namespace daypick::host

@@ -6,14 +6,19 @@
 #pragma once
 #include <initializer_list>
 #include <string>
+#include <string_view>
 #include <utility>
 
 #include "translate.h"  // N_, which marks each line for the catalog
 
 namespace daypick::host {
 
-// The translation of `msgid` with each "{name}" of `fill` replaced by its value, in one pass
-// (a value is never read for names again); a name the translation lacks is left out.
+// `text` with each "{name}" of `fill` replaced by its value, in one pass (a value is never read
+// for names again); a name the text lacks is left out. The rule of every catalog's texts.
+std::string filledText(std::string_view text,
+                       std::initializer_list<std::pair<const char*, std::string>> fill);
+
+// The translation of `msgid` in the host's catalog, filled as filledText() does.
 std::string hostText(const char* msgid,
                      std::initializer_list<std::pair<const char*, std::string>> fill = {});
 
