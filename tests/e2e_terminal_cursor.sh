@@ -76,11 +76,21 @@ record() {
 }
 record
 # sent KEYS WANT SHOWN: step, then the bytes written for it in $work/sent.
+# The stream is copied by a process of tmux's own, which may lag behind under load: a step's
+# bytes are counted from a quiet stream to a quiet stream (no growth for 0.3 s, 10 s at most).
+settled() {
+  local size last=-1 n=0
+  while size=$(stat -c %s "$work/out") && [[ $size != "$last" ]] && ((n++ < 33)); do
+    last=$size
+    sleep 0.3
+  done
+}
 sent() {
   local before
+  settled
   before=$(stat -c %s "$work/out")
   step "$@"
-  sleep 0.3  # the rest of the draw, if any
+  settled
   tail -c +$((before + 1)) "$work/out" >"$work/sent"
 }
 esc=$'\e'
