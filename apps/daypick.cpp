@@ -130,6 +130,7 @@ int runPicker(const CliRequest& req, bool stdoutClosed) {
     o.title = req.title;
     o.minWidth = req.width;
     o.minHeight = req.height;
+    o.position = req.position;
     o.okLabel = req.okLabel;
     o.cancelLabel = req.cancelLabel;
     o.ui = req.ui;

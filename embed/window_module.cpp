@@ -38,6 +38,9 @@ std::unique_ptr<host::Backend> start(const WindowSettings& settings, const host:
     wo.minWidth = settings.minWidth;
     wo.minHeight = settings.minHeight;
     wo.fastStart = settings.fastStart;
+    // The picker asks for a date and goes: a dialog to the window manager.
+    wo.dialog = true;
+    if (const auto& p = settings.position) wo.position = {p->x, p->y, p->fromRight, p->fromBottom};
     auto w = std::make_unique<host::WindowBackend>(wo);
     w->setStop(stop);
     std::string error;

@@ -163,8 +163,14 @@ bool WindowBackend::ensureWindow(int w, int h) {
         const char* title = options_.title.c_str();
         SDL_Window* made = nullptr;
         if (!serverCall([&] {
-                made = SDL_CreateWindow(title, SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED, w,
-                                        h, SDL_WINDOW_HIDDEN);
+                int x = SDL_WINDOWPOS_UNDEFINED, y = SDL_WINDOWPOS_UNDEFINED;
+                if (const auto& p = options_.position) {
+                    SDL_Rect screen{0, 0, 0, 0};
+                    SDL_GetDisplayBounds(0, &screen);
+                    x = p->fromRight ? screen.x + screen.w - w - p->x : screen.x + p->x;
+                    y = p->fromBottom ? screen.y + screen.h - h - p->y : screen.y + p->y;
+                }
+                made = SDL_CreateWindow(title, x, y, w, h, SDL_WINDOW_HIDDEN);
             }))
             return false;
         window_ = made;
@@ -178,7 +184,11 @@ bool WindowBackend::ensureWindow(int w, int h) {
             return false;
         }
         windowTitle_ = options_.title;
-        if (!serverCall([&] { x11::setWindowName(window_, windowTitle_.c_str()); })) return false;
+        if (!serverCall([&] {
+                x11::setWindowName(window_, windowTitle_.c_str());
+                x11::setManners(window_, options_.dialog, options_.position.has_value());
+            }))
+            return false;
         fullUpdate_ = true;
         if (watch_) watch_->watch(window_);
         displayFd_ = x11::connectionFd(window_);
