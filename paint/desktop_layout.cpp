@@ -2,6 +2,7 @@
 // menus and the message box; the desktop's size, window placement and hit tests.
 #include <algorithm>
 
+#include "host/form_fit.h"
 #include "host/overlay.h"
 #include "host/text_fit.h"
 #include "paint/painter_impl.h"
@@ -92,6 +93,18 @@ PixSize Painter::windowSize(const Object& root) const {
     Chrome c(*impl_);
     PixSize page = pageSize(root);
     return {page.w + 2 * c.border, page.h + 2 * c.border + c.titleH + c.sep};
+}
+
+void Painter::fitForm(Object& root, int leastW, int leastH) {
+    Chrome c(*impl_);
+    const int dpi = impl_->dpi;
+    // Pixels at this painter's DPI to twips, rounded up so the page is never short of them.
+    auto twipsOf = [dpi](int px) { return px <= 0 ? 0 : (px * 1440 + dpi - 1) / dpi; };
+    TextCache& at96 = dpi == 96 ? impl_->text : impl_->designText();
+    TextMeasure m{[&](const Font& f, std::string_view s) { return at96.width(f, s) * 15; },
+                  [&](const Font& f) { return at96.metrics(f).lineSkip * 15; }};
+    host::fitForm(root, twipsOf(leastW - 2 * c.border),
+                  twipsOf(leastH - 2 * c.border - c.titleH - c.sep), m);
 }
 
 std::pair<int, int> Painter::placeWindow(const DesktopView& view) const {
