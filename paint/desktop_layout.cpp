@@ -131,7 +131,7 @@ PixSize Painter::desktopSize(const DesktopView& view) {
         w = std::max(w, b.frame.w + 2 * scaled(kBoxMargin));
         workH = std::max(workH, b.frame.h + 2 * scaled(kBoxMargin));
     }
-    return {w, c.menuBarH + workH + c.statusH};
+    return {w, c.menuBarH + workH + statusHeight(*impl_, view.status, w, c.statusH)};
 }
 
 DesktopGeometry Painter::layout(const DesktopView& view, int width, int height) {
@@ -144,8 +144,9 @@ DesktopGeometry Painter::layout(const DesktopView& view, int width, int height) 
     g.width = width;
     g.height = height;
     g.menuBar = {0, 0, width, c.menuBarH};
-    g.statusLine = {0, height - c.statusH, width, c.statusH};
-    g.workspace = {0, c.menuBarH, width, height - c.menuBarH - c.statusH};
+    const int statusH = statusHeight(*impl_, view.status, width, c.statusH);
+    g.statusLine = {0, height - statusH, width, statusH};
+    g.workspace = {0, c.menuBarH, width, height - c.menuBarH - statusH};
     g.menus = menuGeometry(*impl_, view, g.menuBar);
     for (const FormView& f : view.forms) {
         WindowGeometry w;
