@@ -9,6 +9,7 @@
 #include "backends/terminal/term_text.h"
 #include "backends/terminal/terminal.h"
 #include "host/form.h"
+#include "host/form_fit.h"
 #include "host/host_view.h"
 #include "host/overlay.h"
 #include "host/text_fit.h"
@@ -145,6 +146,10 @@ void TerminalBackend::layout() {
         TermWindow w;
         w.formId = f->id();
         w.title = f->title();
+        // A wrapping text gets a row for each of its lines in cells (120 x 240 twips).
+        host::fitForm(f->root(), 0, 0,
+                      {[](const host::Font&, std::string_view s) { return 120 * textCells(s); },
+                       [](const host::Font&) { return 240; }});
         w.map = mapToCells(f->root());
         w.active = f.get() == active;
         w.frame = {kFirstCol + kCascadeCols * i, kFirstRow + kCascadeRows * i, w.map.cols + 2,
@@ -232,6 +237,19 @@ void TerminalBackend::drawItem(const TermWindow& w, const CellItem& it) {
             if (o.look().fill && dark(*o.look().fill)) {
                 attr = colors_ ? COLOR_PAIR(3) | A_BOLD : A_REVERSE;
                 fill(r, attr);
+            }
+            if (o.look().wrap) {
+                // A wrapping text: a row for each line, from the top of its cells.
+                const auto lines = host::wrapLines(it.text, r.w, cellsOf);
+                if (lines.size() > 1) {
+                    for (int i = 0; i < r.h && i < static_cast<int>(lines.size()); ++i) {
+                        const std::string shown =
+                            fitCells(utf8_, lines[static_cast<std::size_t>(i)], r.w);
+                        const int tw = std::min(textCells(shown), r.w);
+                        put(utf8_, r.row + i, alignedCol(r, tw, o.look().align), shown, tw, attr);
+                    }
+                    break;
+                }
             }
             // A text longer than its cells ends at a word, with an ellipsis.
             const std::size_t keep = host::cutLine(it.text, r.w, ellipsis(utf8_), cellsOf);
