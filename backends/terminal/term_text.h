@@ -16,6 +16,9 @@ namespace daypick::terminal {
 int charCells(char32_t c);
 // The cells of UTF-8 text.
 int textCells(std::string_view utf8);
+// Whether the calling thread's character set (its LC_CTYPE) has `c`: a terminal in ISO-8859-1
+// draws ü but not the euro sign.
+bool inCodeset(char32_t c);
 
 // The lines of a text in `width` cells: its own lines, each broken at the blanks before a word
 // that would not fit (the blanks go), a word wider than a line broken between characters.
