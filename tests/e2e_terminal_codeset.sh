@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # The picker on a terminal whose locale is not UTF-8 (de_DE, ISO-8859-1): the German texts
 # reach the terminal in that character set, ä as the one byte 0xE4, not as a '?' or a UTF-8
-# sequence; Escape still ends it with exit 1.
+# sequence; é typed as its one byte 0xE9 into the date field is read and drawn back as that
+# byte; Escape still ends it with exit 1.
 #   e2e_terminal_codeset.sh DAYPICK LOCPATH
 set -euo pipefail
 daypick=$1
@@ -20,6 +21,10 @@ wait_for 2 "the German prompt" has 'Datum w'
 has 'Datum w?hlen' && fail "a '?' in place of ä"
 has $'[\xc2-\xf4][\x80-\xbf]' && fail "UTF-8 bytes on an ISO-8859-1 terminal"
 has $'Datum w\xe4hlen' || fail "no ä as 0xE4 in the prompt"
+has $'\xe9' && fail "an é on the screen before one is typed"
+tmux -S "$sock" send-keys M-d
+tmux -S "$sock" send-keys -H e9
+wait_for 5 "the typed é drawn back" has $'\xe9'
 tmux -S "$sock" send-keys Escape
 wait_for 10 "daypick to end" test -s "$work/rc"
 [[ $(cat "$work/rc") == 1 && ! -s $work/out ]] || fail "Escape: exit $(cat "$work/rc")"

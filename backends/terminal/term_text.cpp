@@ -95,6 +95,17 @@ bool inCodeset(char32_t c) {
     return std::wcrtomb(bytes, static_cast<wchar_t>(c), &state) != static_cast<std::size_t>(-1);
 }
 
+std::array<char32_t, 128> eightBitSet() {
+    std::array<char32_t, 128> high{};
+    for (int b = 0x80; b <= 0xFF; ++b) {
+        const char byte = static_cast<char>(b);
+        wchar_t wc = 0;
+        std::mbstate_t state{};
+        if (std::mbrtowc(&wc, &byte, 1, &state) == 1) high[b - 0x80] = static_cast<char32_t>(wc);
+    }
+    return high;
+}
+
 std::size_t fieldViewStart(std::string_view text, std::size_t caret, int cells) {
     return host::visibleStart(text, caret, cells - 1,
                               [](std::string_view s) { return textCells(s); });
