@@ -31,8 +31,9 @@ char32_t codePointAt(std::string_view text, std::size_t& i) {
 }
 
 // Writes at most `w` cells of UTF-8 text, each character with the marks that combine with it
-// in its cells; returns the cells written. Outside a UTF-8 locale a character past ASCII is a
-// '?' in each of its cells. `underline` is the byte of the character drawn underlined.
+// in its cells; returns the cells written. Outside a UTF-8 locale a character that the
+// locale's character set lacks is a '?' in each of its cells. `underline` is the byte of the
+// character drawn underlined.
 int put(bool utf8, int row, int col, std::string_view text, int w, attr_t attr = A_NORMAL,
         int underline = -1) {
     int n = 0;
@@ -53,12 +54,13 @@ int put(bool utf8, int row, int col, std::string_view text, int w, attr_t attr =
         attron(a);
         if (c < 0x20 || c == 0x7F)
             mvaddch(row, col + n, ' ');
-        else if (utf8 || c < 0x80) {
+        else if (utf8 || inCodeset(c)) {
             // ncursesw's wide-character calls: its multibyte ones decode by the program's
             // locale, not the thread's.
+            // Outside UTF-8 the marks are left out: the 8-bit sets have none that combine.
             std::wstring wide;
             for (char32_t cp : host::codePoints(text.substr(start, i - start)))
-                wide += static_cast<wchar_t>(cp);
+                if (utf8 || wide.empty()) wide += static_cast<wchar_t>(cp);
             mvaddnwstr(row, col + n, wide.c_str(), static_cast<int>(wide.size()));
         } else
             mvhline(row, col + n, '?', cw);
