@@ -66,6 +66,17 @@ void screenshot(host::Host& h, int scale, const std::string& path) {
     host::Canvas canvas;
     try {
         host::Painter painter(96 * (scale > 0 ? scale : 1));
+        // The first form's window to the least size asked for, every form to its texts.
+        bool first = true;
+        for (const auto& f : h.forms()) {
+            if (f->isClosed()) continue;
+            if (first)
+                painter.fitForm(f->root(), h.settings().leastWindowWidth,
+                                h.settings().leastWindowHeight);
+            else
+                painter.fitForm(f->root());
+            first = false;
+        }
         painter.paintDesktop(host::desktopView(h, host::cascadeWindows(painter, h)), canvas);
     } catch (const host::HostError& e) {
         throw host::CannotShowError(e.what());

@@ -23,19 +23,18 @@ DesktopView WindowBackend::view() const {
 }
 
 // Windows of newly opened forms go cascaded from the window below them.
+// The first form's window is made the least size asked for: its page grows.
 void WindowBackend::placeForms() {
     DesktopView below;
     for (const auto& f : host()->forms()) {
         if (f->isClosed()) continue;
+        if (below.forms.empty())
+            painter_->fitForm(f->root(), options_.minWidth, options_.minHeight);
+        else
+            painter_->fitForm(f->root());
         auto place = places_.find(f->id());
         if (place == places_.end()) {
             auto [x, y] = painter_->placeWindow(below);
-            if (below.forms.empty() && (options_.minWidth > 0 || options_.minHeight > 0)) {
-                // The first form in the middle of a window made larger than it needs.
-                PixSize s = painter_->windowSize(f->root());
-                x = std::max(x, (options_.minWidth - s.w) / 2);
-                y = std::max(y, (options_.minHeight - s.h) / 2);
-            }
             place = places_.emplace(f->id(), std::make_pair(x, y)).first;
         }
         FormView fv;
