@@ -103,8 +103,12 @@ void Painter::fitForm(Object& root, int leastW, int leastH) {
     TextCache& at96 = dpi == 96 ? impl_->text : impl_->designText();
     TextMeasure m{[&](const Font& f, std::string_view s) { return at96.width(f, s) * 15; },
                   [&](const Font& f) { return at96.metrics(f).lineSkip * 15; }};
-    host::fitForm(root, twipsOf(leastW - 2 * c.border),
-                  twipsOf(leastH - 2 * c.border - c.titleH - c.sep), m);
+    // The least size is the whole window's: the desktop's margin before the first form, its
+    // menu bar and its status line come off before the form's own frame does.
+    const int margin = scaled(kFirstPlace);
+    host::fitForm(
+        root, twipsOf(leastW - margin - 2 * c.border),
+        twipsOf(leastH - margin - c.menuBarH - c.statusH - 2 * c.border - c.titleH - c.sep), m);
 }
 
 std::pair<int, int> Painter::placeWindow(const DesktopView& view) const {

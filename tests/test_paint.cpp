@@ -1687,7 +1687,14 @@ TEST(PaintText, AWrappingPromptShowsWholeAndGrowsItsForm) {
         EXPECT_EQ(below.rect().y - 870, txt.rect().h - 255);
         EXPECT_EQ(t.page->rect().h - 1200, txt.rect().h - 255);
         if (k.leastW) {
-            EXPECT_GE(p.windowSize(*t.root).w, k.leastW);
+            // The whole window is as wide as asked: the form where the desktop puts it first.
+            DesktopView v;
+            FormView fv;
+            fv.root = t.root.get();
+            std::tie(fv.x, fv.y) = p.placeWindow(v);
+            v.forms.push_back(fv);
+            EXPECT_GE(p.desktopSize(v).w, k.leastW);
+            EXPECT_LE(p.desktopSize(v).w, k.leastW + 1);
             EXPECT_GT(txt.rect().w, 2655);
         } else {
             EXPECT_EQ(t.page->rect().w, 2859);
