@@ -423,10 +423,13 @@ void Tree::sync(FormAcc& fa) {
     const bool days = fa.days->shown();
     // The headers by the columns they stand in (the week may start on another day than
     // Sunday), each named by its weekday in full.
-    std::array<std::pair<int, int>, 7> columns{};  // (left edge, weekday)
+    // A mirrored form's first column is its rightmost: a reader reads from the right, and the
+    // column numbers stay the days' own order (the cells' as well).
+    std::array<std::pair<int, int>, 7> columns{};  // (edge the reading starts at, weekday)
     for (int w = 0; w < 7; ++w) {
         const Object* h = f->find(kWeekdayObjects[w]);
-        columns[static_cast<std::size_t>(w)] = {h ? h->rect().x : w, w};
+        const int at = h ? (f->mirrored() ? -(h->rect().x + h->rect().w) : h->rect().x) : w;
+        columns[static_cast<std::size_t>(w)] = {at, w};
     }
     std::sort(columns.begin(), columns.end());
     for (std::size_t c = 0; c < 7; ++c) {

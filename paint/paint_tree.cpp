@@ -7,6 +7,7 @@
 #include <string_view>
 
 #include "host/field_view.h"
+#include "host/form.h"
 #include "paint/painter_impl.h"
 
 namespace daypick::host {
@@ -18,12 +19,21 @@ struct Tree {
     const Object* focus;
     FieldState edit;  // of the focused field
     int ox, oy;       // the page's top-left on the canvas
+    // A mirrored form (host/mirror.h): the page's width in twips and in pixels.
+    bool mirrored = false;
+    int pageW = 0, pagePx = 0;
 };
 
+// A mirrored form's objects take the pixels its stored form's take, seen in a mirror, so its
+// picture is the stored one's mirrored (but for texts): rounding each mirrored edge afresh
+// would now and then shift an object a pixel.
 PixRect pixelRect(const Tree& t, const Object& o, int dx, int dy) {
     Rect r = o.pageRect();
+    if (t.mirrored) r.x = t.pageW - r.x - r.w;
     int x0 = t.p.px(r.x), y0 = t.p.px(r.y);
-    return {t.ox + dx + x0, t.oy + dy + y0, t.p.px(r.x + r.w) - x0, t.p.px(r.y + r.h) - y0};
+    const int w = t.p.px(r.x + r.w) - x0;
+    if (t.mirrored) x0 = t.pagePx - x0 - w;
+    return {t.ox + dx + x0, t.oy + dy + y0, w, t.p.px(r.y + r.h) - y0};
 }
 
 // The width inside an object's frame at 96 DPI, where its text was fitted to it.
@@ -185,6 +195,9 @@ void Painter::paintTree(const Object& root, const Object* focus, FieldState edit
     Pen pen(out, clip);
     const Object* page = pageOf(root);
     PixRect pr{x, y, px(page->rect().w), px(page->rect().h)};
+    t.mirrored = root.form() && root.form()->mirrored();
+    t.pageW = page->rect().w;
+    t.pagePx = pr.w;
     paintObject(t, root, pen.clipped(pr), 0, 0);
     impl_->text.trim();
 }

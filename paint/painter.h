@@ -56,6 +56,9 @@ struct DesktopView {
     std::vector<bool> menuEnabled;     // per item of the open menu; a false one is dimmed
     bool okPressed = false;            // the message box's OK held down
     int pointerX = -1, pointerY = -1;  // where to draw the mouse pointer; -1: not drawn
+    // Mirrored for a right-to-left language: the menus from the right, the title bars' boxes
+    // and the message box's icon on the right, the chrome's texts right-aligned.
+    bool rightToLeft = false;
 };
 
 // The menus a view shows.

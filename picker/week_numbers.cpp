@@ -48,9 +48,12 @@ void Daypick::SetShowWeeks(bool lShow) {
             moveBy(ui, d / 2, 0);
         }
     }
+    // The box grows at its right: there the week column opens in a mirrored form, and the
+    // days move over for it in the others.
+    const bool lMirrored = form_.mirrored();
     for (const auto& child : boxCal.children())
-        if (child->name().rfind("txtWeek", 0) != 0) moveBy(*child, d, 0);
-    if (lColumnsNoted_)
+        if ((child->name().rfind("txtWeek", 0) == 0) == lMirrored) moveBy(*child, d, 0);
+    if (lColumnsNoted_ && !lMirrored)
         for (int& x : anColumnX_) x += d;
     for (int nRow = 0; nRow < 6; ++nRow) weekText(form_, nRow).setVisible(false);
     if (lShow && !dShownMonth.isBlank())

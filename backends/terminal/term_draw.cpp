@@ -199,8 +199,12 @@ void TerminalBackend::draw() {
     drawMenus();
     const attr_t bar = colors_ ? COLOR_PAIR(2) : A_REVERSE;
     fill({0, rows_ - 1, cols_, 1}, bar);
-    if (host())
-        put(utf8_, rows_ - 1, 1, fitCells(utf8_, host()->status(), cols_ - 2), cols_ - 2, bar);
+    if (host()) {
+        const std::string status = fitCells(utf8_, host()->status(), cols_ - 2);
+        // Mirrored, the status line's text stands at its right end.
+        const int at = mirrored() ? std::max(1, cols_ - 1 - textCells(status)) : 1;
+        put(utf8_, rows_ - 1, at, status, cols_ - 1 - at, bar);
+    }
     drawBox();
     placeCursor();
 }
@@ -212,7 +216,7 @@ void TerminalBackend::drawWindow(const TermWindow& w) {
     int tw = std::min(textCells(title), w.frame.w - 6);
     put(utf8_, w.frame.row, w.frame.col + 1 + (w.frame.w - 2 - tw) / 2, title, tw,
         w.active ? A_BOLD : A_NORMAL);
-    if (w.active) put(utf8_, w.frame.row, w.frame.col + w.frame.w - 4, "[x]", 3);
+    if (w.active) put(utf8_, w.frame.row, closeBoxCol(w), "[x]", 3);
     for (const CellItem& it : w.map.items)
         if (!it.occluded) drawItem(w, it);
 }
@@ -321,25 +325,51 @@ void TerminalBackend::drawItem(const TermWindow& w, const CellItem& it) {
     }
 }
 
+bool TerminalBackend::mirrored() const {
+    return host() && host()->desktopTexts().rightToLeft;
+}
+
+int TerminalBackend::menuTitleCol(int i) const {
+    const auto& menus = host()->desktopTexts().menus;
+    int col = 1;
+    for (int k = 0; k < i && k < static_cast<int>(menus.size()); ++k)
+        col += textCells(menus[static_cast<std::size_t>(k)].title) + 2;
+    if (!mirrored() || i < 0 || i >= static_cast<int>(menus.size())) return col;
+    return cols_ - col - (textCells(menus[static_cast<std::size_t>(i)].title) + 2);
+}
+
+int TerminalBackend::menuItemsCol(int i) const {
+    if (!mirrored()) return menuTitleCol(i);
+    // The frame (from one column before the items) mirrored: under the title's right end.
+    const auto& menus = host()->desktopTexts().menus;
+    const int w = i >= 0 && i < static_cast<int>(menus.size())
+                      ? textCells(menus[static_cast<std::size_t>(i)].title) + 2
+                      : 0;
+    return menuTitleCol(i) + w - kMenuWidth + 1;
+}
+
+int TerminalBackend::closeBoxCol(const TermWindow& w) const {
+    return mirrored() ? w.frame.col + 1 : w.frame.col + w.frame.w - 4;
+}
+
 void TerminalBackend::drawMenus() {
     const attr_t bar = colors_ ? COLOR_PAIR(2) : A_REVERSE;
     fill({0, 0, cols_, 1}, bar);
     const host::DesktopTexts& texts = host()->desktopTexts();
     const auto& menus = texts.menus;
     const host::MenuState& menu = host()->menuState();
-    int col = 1, left = 1;
+    const bool rtl = mirrored();
     for (std::size_t i = 0; i < menus.size(); ++i) {
         const bool open = static_cast<int>(i) == menu.menu;
-        if (open) left = col;
         attr_t a = open ? A_NORMAL : bar;
         const int w = textCells(menus[i].title) + 2;
-        put(utf8_, 0, col, " " + menus[i].title + " ", w, a,
+        put(utf8_, 0, menuTitleCol(static_cast<int>(i)), " " + menus[i].title + " ", w, a,
             menus[i].underline < 0 ? -1 : menus[i].underline + 1);
-        col += w;
     }
+    const int left = menuItemsCol(menu.menu);
     if (shape_ == host::MouseShape::Wait) {
         const int w = textCells(texts.busy) + 2;
-        put(utf8_, 0, cols_ - w - 1, " " + texts.busy + " ", w, A_BOLD | bar);
+        put(utf8_, 0, rtl ? 1 : cols_ - w - 1, " " + texts.busy + " ", w, A_BOLD | bar);
     }
     if (!menu.open()) return;
     const auto& items = menus[static_cast<std::size_t>(menu.menu)].items;
@@ -352,8 +382,14 @@ void TerminalBackend::drawMenus() {
         if (!menu.itemEnabled(static_cast<int>(i))) a |= A_DIM;
         int row = 2 + static_cast<int>(i);
         fill({left, row, kMenuWidth - 1, 1}, a);
-        put(utf8_, row, left + 1, items[i].text, kMenuWidth - 3, a, items[i].underline);
         const std::string& sc = items[i].shortcut;
+        if (rtl) {
+            const int tw = std::min(textCells(items[i].text), kMenuWidth - 3);
+            put(utf8_, row, left + kMenuWidth - 2 - tw, items[i].text, tw, a, items[i].underline);
+            put(utf8_, row, left + 1, sc, textCells(sc), a);
+            continue;
+        }
+        put(utf8_, row, left + 1, items[i].text, kMenuWidth - 3, a, items[i].underline);
         put(utf8_, row, left + kMenuWidth - 2 - textCells(sc), sc, textCells(sc), a);
     }
 }
@@ -388,9 +424,15 @@ void TerminalBackend::drawBox() {
     std::string title = " " + fitCells(utf8_, b.title, w - 4) + " ";
     int tw = std::min(textCells(title), w - 2);
     put(utf8_, f.row, f.col + (w - tw) / 2, title, tw, A_BOLD);
-    put(utf8_, f.row + 2, f.col + 2, b.kind == host::MsgKind::Stop ? "!" : "i", 1);
-    for (int i = 0; i < c.shownLines; ++i)
-        put(utf8_, f.row + 2 + i, f.col + 4, c.lines[static_cast<std::size_t>(i)], w - 6);
+    // Mirrored: the sign at the right, the lines standing at the right of their room.
+    const bool rtl = mirrored();
+    put(utf8_, f.row + 2, rtl ? f.col + w - 3 : f.col + 2,
+        b.kind == host::MsgKind::Stop ? "!" : "i", 1);
+    for (int i = 0; i < c.shownLines; ++i) {
+        const std::string& line = c.lines[static_cast<std::size_t>(i)];
+        const int lw = std::min(textCells(line), w - 6);
+        put(utf8_, f.row + 2 + i, rtl ? f.col + w - 4 - lw : f.col + 4, line, rtl ? lw : w - 6);
+    }
     put(utf8_, boxOk_.row, boxOk_.col, "[ " + host()->desktopTexts().boxOk + " ]", boxOk_.w,
         b.okPressed ? A_REVERSE : (colors_ ? COLOR_PAIR(1) | A_BOLD : A_REVERSE));
 }

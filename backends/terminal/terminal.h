@@ -114,6 +114,13 @@ class TerminalBackend : public host::Backend {
     void drawItem(const TermWindow& w, const CellItem& it);
     void drawMenus();
     void drawBox();
+    // The menu bar's columns: where title `i` starts and where the items of its menu start,
+    // from the left, or mirrored from the right for a right-to-left desktop; the column of the
+    // active window's [x] (at its title's right, or its left when mirrored).
+    bool mirrored() const;
+    int menuTitleCol(int i) const;
+    int menuItemsCol(int i) const;
+    int closeBoxCol(const TermWindow& w) const;
     // The cursor on the focus (term_cursor.cpp).
     void placeCursor();
     bool focusCell(const TermWindow& w, int& col, int& row, bool& caret) const;
