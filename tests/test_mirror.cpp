@@ -396,17 +396,36 @@ TEST(MirroredPicker, RightmostCellIsTheFirstWeekday) {
         const DesktopGeometry g = p.layout(view);
         ASSERT_EQ(g.windows.size(), 1u);
         const PixRect page = g.windows[0].page;
-        // Day8's pixels, where the painter draws them: the stored picker's, mirrored.
-        const Rect day8 = o.obj("Day8").pageRect();
+        // Each pixel across the row of Day8 to Day14 hits the cell drawn there: the stored
+        // picker's pixels of it, mirrored.
         const Object& pg = *Painter::pageOf(o.f().root());
-        PixRect drawn = p.px(Rect{pg.rect().w - day8.x - day8.w, day8.y, day8.w, day8.h});
-        drawn.x = page.w - drawn.x - drawn.w;
-        for (int dx : {0, drawn.w - 1}) {  // its both edge columns
-            const DesktopHit h =
-                p.hitTest(g, view, page.x + drawn.x + dx, page.y + drawn.y + drawn.h / 2);
+        auto drawnAt = [&](int x) -> std::string {
+            for (int n = 8; n <= 14; ++n) {
+                const Rect r = o.obj("Day" + std::to_string(n)).pageRect();
+                PixRect d = p.px(Rect{pg.rect().w - r.x - r.w, r.y, r.w, r.h});
+                d.x = page.w - d.x - d.w;
+                if (x >= d.x && x < d.x + d.w) return "Day" + std::to_string(n);
+            }
+            return "";
+        };
+        const Rect day8 = o.obj("Day8").pageRect();
+        const int y = p.px(day8.y + day8.h / 2);
+        int cells = 0;
+        for (int x = 0; x < page.w; ++x) {
+            const DesktopHit h = p.hitTest(g, view, page.x + x, page.y + y);
             ASSERT_EQ(h.part, DesktopHit::Part::Page);
-            EXPECT_TRUE(day8.contains(h.x, h.y)) << "scale " << scale << " column " << dx;
+            std::string hit;
+            for (int n = 8; n <= 14; ++n)
+                if (o.obj("Day" + std::to_string(n)).pageRect().contains(h.x, h.y))
+                    hit = "Day" + std::to_string(n);
+            EXPECT_EQ(hit, drawnAt(x)) << "scale " << scale << " pixel " << x;
+            cells += !hit.empty();
         }
+        EXPECT_GT(cells, page.w / 2);
+        std::string rightmost;
+        for (int x = 0; x < page.w; ++x)
+            if (!drawnAt(x).empty()) rightmost = drawnAt(x);
+        EXPECT_EQ(rightmost, "Day8") << "scale " << scale;
     }
 }
 
