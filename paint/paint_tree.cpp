@@ -76,8 +76,10 @@ void drawPicture(const Tree& t, const Pen& pen, const Bitmap& bmp, const PixRect
 void drawCornerMark(const Tree& t, const Pen& pen, const PixRect& area, const Color& c) {
     const int leg = std::max(t.p.scaled(3), area.h / 3);
     const Pen in = pen.clipped(area);
+    // In the top right corner, or the top left of a mirrored form.
     for (int row = 0; row < leg; ++row)
-        in.fill({area.x + area.w - (leg - row), area.y + row, leg - row, 1}, c);
+        in.fill({t.mirrored ? area.x : area.x + area.w - (leg - row), area.y + row, leg - row, 1},
+                c);
 }
 
 // A field's value, in the field itself or in its entry box, with the focus shown.

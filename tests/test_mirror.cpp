@@ -188,7 +188,8 @@ struct Opened {
     ScriptBackend script;
     Host host{script};
     FormVar form{host};
-    Opened(std::optional<bool> rtl, Date date, bool weeks = false) {
+    Opened(std::optional<bool> rtl, Date date, bool weeks = false,
+           std::vector<std::pair<Date, std::string>> marks = {}) {
         host.settings().formPath = {DAYPICK_TEST_FORM_DIR};
         host.settings().rightToLeft = rtl;
         PickerDefaults defaults;
@@ -196,6 +197,7 @@ struct Opened {
         defaults.firstWeekday = 0;  // Sunday
         PickerRules rules;
         rules.showWeeks = weeks;
+        rules.marks = std::move(marks);
         if (!daypick::openPicker(form, defaults, rules)) throw HostError(host.errorMessage());
     }
     Form& f() { return *form.form(); }
@@ -301,7 +303,9 @@ TEST(MirroredPicker, PictureIsTheMirroredOne) {
     ASSERT_TRUE(he.ok());
     daypick::testing::TempFolder dir;
     for (int scale : {1, 2}) {
-        Opened rtl(std::nullopt, kDec1994), ltr(false, kDec1994);
+        // A marked day's corner mark as well.
+        const std::vector<std::pair<Date, std::string>> marks{{Date::fromYMD(1994, 12, 14), "x"}};
+        Opened rtl(std::nullopt, kDec1994, false, marks), ltr(false, kDec1994, false, marks);
         Painter p(96 * scale);
         const std::string a = dir / ("rtl.png"), b = dir / ("ltr.png");
         renderFormPng(p, rtl.f().root(), nullptr, a);
