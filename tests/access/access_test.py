@@ -468,6 +468,29 @@ check("no week numbers", [t.get_row_header(row) for row in range(6)], [None] * 6
 print("ok: with the week from Monday the column headers follow their columns")
 r.end()
 
+# Mirrored for a language written from the right (no catalog of it needed): a reader's first
+# column is still the first weekday, standing at the right; the cells keep their dates.
+r = Run("--date", "12/25/1994", env={"LC_ALL": "C.UTF-8", "LANGUAGE": "he"})
+t = find(r.dialog(), "calendar", "December 1994").get_table_iface()
+check("mirrored headers", [t.get_column_header(c).get_name() for c in range(7)],
+      ["Sunday", "Monday", "Tuesday", "Wednesday", "Thursday", "Friday", "Saturday"])
+c25 = t.get_accessible_at(4, 0)
+check("the 25th, a Sunday, in the first column", c25.get_name(), "December 25, 1994")
+check("its column header", [h.get_name() for h in c25.get_table_cell().get_column_header_cells()],
+      ["Sunday"])
+
+
+def left_of(cell):
+    return cell.get_component_iface().get_extents(Atspi.CoordType.SCREEN).x
+
+
+row = [left_of(t.get_accessible_at(4, col)) for col in range(7)]
+check("the row's cells from the right", row == sorted(row, reverse=True) and row[0] > row[6], True)
+head = [left_of(t.get_column_header(c)) for c in range(7)]
+check("the headers from the right", head == sorted(head, reverse=True) and head[0] > head[6], True)
+print("ok: mirrored, the first column stands at the right and keeps its index")
+r.end()
+
 # The week numbers are the rows' headers, each row the ISO week of its Monday: from Sunday,
 # December 2026 ends in week 53 (Monday the 28th), and in January 2027 the row of Sunday the
 # 3rd (itself in week 53) is week 1.
