@@ -197,12 +197,19 @@ struct Builder {
 }  // namespace
 
 std::string pictureText(const Object& o) {
-    const std::string& n = o.bitmapFile().empty() ? o.name() : o.bitmapFile();
-    if (n.find("YrBack") != std::string::npos) return "<<";
-    if (n.find("MthBack") != std::string::npos) return "<";
-    if (n.find("MthFwd") != std::string::npos) return ">";
-    if (n.find("YrFwd") != std::string::npos) return ">>";
-    return "#";
+    if (o.meaning().role != host::Role::Step) return "#";
+    switch (o.meaning().step) {
+        case host::StepDirection::YearBack:
+            return "<<";
+        case host::StepDirection::MonthBack:
+            return "<";
+        case host::StepDirection::MonthForward:
+            return ">";
+        case host::StepDirection::YearForward:
+            return ">>";
+        default:
+            return "#";
+    }
 }
 
 CellMap mapToCells(const Object& root) {
