@@ -9,6 +9,8 @@
 #               and form modules, the form files. For dialog, its program file.
 #   anonymous   the heap, the stacks and the anonymous mappings (Rss).
 #   dirty       Private_Dirty of every mapping, and ours against the floor's.
+# On the terminal, after that, also the milliseconds from a key (Right) written to the terminal
+# to the first byte of the program's answer.
 # Medians of RUNS interleaved runs, KiB. The build's files are synced first, so that pages
 # freshly written by the linker do not count as dirty.
 #   bench/own_pages.sh [BUILD_DIR] [RUNS] [PREFIX]     (defaults: build/release, 5)
@@ -110,11 +112,27 @@ def terminal(argv, own_exe):
         seen = True
     try:
         time.sleep(SETTLE_S)
-        return smaps(pid, own_exe)
+        got = smaps(pid, own_exe)
+        got[0]["key"] = key_latency(fd)
+        return got
     finally:
         os.kill(pid, signal.SIGTERM)
         os.waitpid(pid, 0)
         os.close(fd)
+
+def key_latency(fd):
+    """Milliseconds from writing a Right arrow to the first byte of the answer."""
+    t0 = time.monotonic()
+    os.write(fd, b"\x1b[C")
+    r, _, _ = select.select([fd], [], [], 2)
+    took = (time.monotonic() - t0) * 1000 if r else float("nan")
+    while select.select([fd], [], [], QUIET_MS / 1000)[0]:
+        try:
+            if not os.read(fd, 65536):
+                break
+        except OSError:
+            break
+    return took
 
 programs = {
     "daypick (window)": lambda: window([daypick, "--ui", "window", "--date", "12/25/1994"]),
@@ -140,6 +158,8 @@ for ours, floor in (("daypick (window)", "bare_sdl"), ("daypick (terminal)", "di
     print(f"{ours}: own files {a['own'] / 1024:.2f} MiB (floor {b['own'] / 1024:.2f}); anonymous "
           f"{a['anon'] / 1024:.2f} MiB, floor + {(a['anon'] - b['anon']) / 1024:.2f}; "
           f"private dirty {a['dirty'] / b['dirty']:.2f} x")
+a, b = med["daypick (terminal)"], med["dialog --calendar"]
+print(f"first byte on the terminal after a key (Right): {a['key']:.2f} ms, dialog {b['key']:.2f} ms")
 if detail:
     for name in ("daypick (window)", "daypick (terminal)"):
         print(f"{name}, one run, our mappings (KiB resident):")
