@@ -12,7 +12,8 @@
 # On the terminal, after that, also the milliseconds from a key (Right) written to the terminal
 # to the first byte of the program's answer.
 # Medians of RUNS interleaved runs, KiB. The build's files are synced first, so that pages
-# freshly written by the linker do not count as dirty.
+# freshly written by the linker do not count as dirty, and their cached pages dropped, so that
+# they are read back the way an installed program's files are.
 #   bench/own_pages.sh [BUILD_DIR] [RUNS] [PREFIX]     (defaults: build/release, 5)
 # OWN_PAGES_DETAIL=1 also lists our own mappings of one run, file by file.
 set -euo pipefail
@@ -26,7 +27,7 @@ bare=$build/bench/bare_sdl
 for tool in Xvfb xdotool dialog python3 "$daypick" "$bare"; do
   command -v "$tool" >/dev/null || { echo "own_pages.sh: $tool is missing (build $build first)" >&2; exit 2; }
 done
-sync -f "$daypick" 2>/dev/null || sync
+sync
 
 me=own_pages.sh
 source "$(dirname "$0")/xvfb.sh"
@@ -36,6 +37,22 @@ import fcntl, os, pty, re, select, signal, statistics, struct, subprocess, sys, 
 
 daypick, bare, runs, build, prefix = sys.argv[1], sys.argv[2], int(sys.argv[3]), sys.argv[4], sys.argv[5]
 trees = [t + "/" for t in (build, prefix) if t]
+
+def evict(tree):
+    """Drops our files' cached pages, so that the start reads them back as an installed
+    program's are read (by read-ahead, in its large runs), not as the linker left them."""
+    for top, _, names in os.walk(tree):
+        for name in names:
+            path = os.path.join(top, name)
+            if re.search(r"\.so(\.[0-9.]+)?$|\.json$|\.bmp$", name) or os.access(path, os.X_OK):
+                try:
+                    fd = os.open(path, os.O_RDONLY)
+                except OSError:
+                    continue
+                os.posix_fadvise(fd, 0, 0, os.POSIX_FADV_DONTNEED)
+                os.close(fd)
+for tree in trees:
+    evict(tree)
 QUIET_MS = 300
 SETTLE_S = 1.0
 detail = os.environ.get("OWN_PAGES_DETAIL") == "1"
