@@ -634,6 +634,31 @@ TEST(TerminalText, WrapsAtBlanks) {
     }
 }
 
+// The status line in cells: a row for each line of the wrapped text while the rows last; past
+// them, the last row holds the rest cut at a word with the ellipsis, never wider than a row.
+TEST(TerminalText, StatusRowsWrapThenCutTheLast) {
+    const std::string help = "Enter a new date.  Use F2 or double click to mouse to edit date.";
+    struct Case {
+        std::string text;
+        int width, maxRows;
+        std::vector<std::string> rows;
+    } const cases[] = {
+        {"Ready", 78, 6, {"Ready"}},
+        {"", 78, 6, {""}},
+        {help, 78, 6, {help}},
+        {help, 38, 6, {"Enter a new date.  Use F2 or double", "click to mouse to edit date."}},
+        {help, 38, 2, {"Enter a new date.  Use F2 or double", "click to mouse to edit date."}},
+        {help, 20, 2, {"Enter a new date.", "Use F2 or double..."}},
+        {help, 20, 1, {"Enter a new date...."}},
+        {help, 20, 0, {"Enter a new date...."}},
+    };
+    for (const Case& c : cases) {
+        const auto rows = terminal::statusRows(c.text, c.width, c.maxRows, "...");
+        EXPECT_EQ(rows, c.rows) << c.text << " in " << c.width << " x " << c.maxRows;
+        for (const std::string& r : rows) EXPECT_LE(terminal::textCells(r), c.width) << r;
+    }
+}
+
 // The weekday letters and the day cells share seven columns of one width at one pitch, each
 // letter over its days.
 TEST_F(TerminalLayout, CalendarColumnsShareOneWidthAndPitch) {

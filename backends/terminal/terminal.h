@@ -136,6 +136,7 @@ class TerminalBackend : public host::Backend {
     int cols_ = 0, rows_ = 0;
     bool tooSmall_ = false;
     std::vector<TermWindow> windows_;  // bottom to top
+    std::vector<std::string> status_;  // the status line's rows, at the foot of the screen
     host::MouseShape shape_ = host::MouseShape::Arrow;
     CellRect boxFrame_, boxOk_;  // where the message box was drawn
 };
