@@ -574,6 +574,25 @@ check("its note gone", t2.get_accessible_at(4, 1).get_description(), "")
 print("ok: the default prompt describes the dialog; a note leaves with its month")
 r2.end()
 
+# A prompt too long for one line goes on over further lines on the screen; a reader hears it
+# whole: the prompt's own label, the calendar's label and the dialog's description, which puts
+# no second full stop after the prompt's own.
+long_prompt = ("Click on a date to select that date, then press Enter to print it to the "
+               "terminal that started the picker.")
+r2 = Run("--date", "12/25/1994", "--prompt", long_prompt)
+d2 = r2.dialog()
+c2 = find(d2, "calendar", "December 1994")
+find(d2, "label", long_prompt)  # fails where no label has the whole prompt
+for what, got, want in (
+        ("the calendar labelled by the long prompt",
+         [rel.get_target(0).get_name() for rel in c2.get_relation_set()
+          if rel.get_relation_type() == Atspi.RelationType.LABELLED_BY], [long_prompt]),
+        ("the dialog described by the long prompt", d2.get_description(),
+         long_prompt + " Ok Alt+O, Cancel Alt+C")):
+    check(what, got, want)
+print("ok: a long prompt told whole")
+r2.end()
+
 # A refused move rings the display's bell (xkbevd counts the X server's bell events) and shows a
 # notification naming the range, told again at each refusal; a move that is taken rings nothing.
 work = os.environ.get("TMPDIR", "/tmp")
