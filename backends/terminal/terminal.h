@@ -54,6 +54,9 @@ constexpr int kMenuCols = 22;
 struct TerminalOptions {
     std::string tty = "/dev/tty";
     std::string title;  // the title of the top form's frame; empty: the form's own
+    // Light text on a dark screen, whatever the terminal's own colours; with NO_COLOR set (and
+    // not empty) no colours are used in any theme, only reverse, bold and underline.
+    bool dark = false;
 };
 
 // A form window on the terminal.

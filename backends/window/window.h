@@ -66,6 +66,7 @@ struct WindowOptions {
     // set to /dev/null for good when unset, LC_ALL is C while the display connects. Off for
     // any other caller, whose environment the window leaves as it found it.
     bool fastStart = false;
+    Theme theme = Theme::Light;  // the colours the desktop is painted in
 };
 
 // With no display descriptor to poll on a driver that has input (Wayland), the longest SDL's
