@@ -20,7 +20,7 @@ constexpr Mapping kDarkFill[] = {
     {colors::kWhite, {30, 30, 30}},   // pages, fields, the menu bar
     {colors::kFace, {64, 64, 64}},    // button faces, day cells, the status line
     {colors::kShadow, {20, 20, 20}},  // the desktop, drop shadows
-    {colors::kNavy, {38, 84, 160}},   // the selection, the focused day, the active title bar
+    {colors::kNavy, {30, 110, 220}},  // the selection, the focused day, the active title bar
     {colors::kBlack, {0, 0, 0}},      // borders, the weekday headers
 };
 constexpr Mapping kDarkInk[] = {
