@@ -10,7 +10,6 @@
 #include <condition_variable>
 #include <cstdint>
 #include <cstdlib>
-#include <memory>
 #include <mutex>
 #include <string>
 #include <thread>
@@ -130,14 +129,22 @@ int portalScheme(const Dbus& d, const std::string& address, int replyMs) {
     return scheme;
 }
 
-// The answer of a portal question that runs on a thread of its own, for as long as the
-// thread or its asker holds it.
+// The answer of a portal question that runs on a thread of its own; deleted by the last of
+// the thread and its asker to let go of it.
 struct Asked {
     std::mutex m;
     std::condition_variable done;
     bool finished = false;
     int scheme = -1;
+    int holders = 2;
 };
+
+// Lets go of `a` (with its lock held in `lock`); deletes it when nobody else holds it.
+void release(Asked* a, std::unique_lock<std::mutex>& lock) {
+    const bool last = --a->holders == 0;
+    lock.unlock();
+    if (last) delete a;
+}
 
 }  // namespace
 
@@ -160,17 +167,20 @@ bool desktopPrefersDark(int boundMs) {
     if (left.count() <= 0) return false;
     // libdbus's own waits (the bus's greeting has none of ours) run on a thread that is left to
     // end by itself when it takes longer than the bound.
-    auto asked = std::make_shared<Asked>();
+    auto* asked = new Asked;
     std::thread([asked, d, address, replyMs = static_cast<int>(left.count())] {
         const int scheme = portalScheme(*d, address, replyMs);
-        std::lock_guard<std::mutex> lock(asked->m);
+        std::unique_lock<std::mutex> lock(asked->m);
         asked->scheme = scheme;
         asked->finished = true;
         asked->done.notify_all();
+        release(asked, lock);
     }).detach();
     std::unique_lock<std::mutex> lock(asked->m);
     asked->done.wait_until(lock, end, [&] { return asked->finished; });
-    return asked->finished && asked->scheme == 1;
+    const bool dark = asked->finished && asked->scheme == 1;
+    release(asked, lock);
+    return dark;
 }
 
 }  // namespace daypick

@@ -114,8 +114,9 @@ TEST(ThemePaint, DarkPickerIsTheLightOneMapped) {
     const Canvas light = pickerPage(Theme::Light), dark = pickerPage(Theme::Dark);
     ASSERT_EQ(light.width, dark.width);
     ASSERT_EQ(light.height, dark.height);
-    int unmapped = 0, bright = 0, selection = 0, lightSelection = 0;
-    const Color selected = themed(Theme::Dark, ColorRole::Fill, colors::kNavy);
+    int unmapped = 0, bright = 0, selection = 0, lightSelection = 0, text = 0;
+    const Color selected = themed(Theme::Dark, ColorRole::Fill, colors::kNavy),
+                ink = themed(Theme::Dark, ColorRole::Ink, colors::kBlack);
     for (int y = 0; y < light.height; ++y)
         for (int x = 0; x < light.width; ++x) {
             const Color l = light.at(x, y), d = dark.at(x, y);
@@ -126,11 +127,13 @@ TEST(ThemePaint, DarkPickerIsTheLightOneMapped) {
             if (luminance(d) > 0.4) ++bright;
             if (d == selected) ++selection;
             if (l == colors::kNavy) ++lightSelection;
+            if (d == ink) ++text;
         }
     EXPECT_EQ(unmapped, 0);
     EXPECT_LT(bright, light.width * light.height / 5) << "the page is mostly dark";
     EXPECT_GT(lightSelection, 100) << "the light page shows its focused day";
     EXPECT_GT(selection, lightSelection / 2) << "and so does the dark one";
+    EXPECT_GT(text, 500) << "the black text and the pictures' strokes are drawn light";
 }
 
 }  // namespace
