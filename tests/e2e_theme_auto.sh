@@ -36,7 +36,7 @@ light=$here/screenshots/picker_12-25-1994_x1.png
 shot() {  # file, then env assignments
   local out=$1
   shift
-  env "$@" timeout 5 "$daypick" --date 12/25/1994 --scale 1 --theme auto --screenshot "$out" ||
+  env "$@" timeout -k 1 5 "$daypick" --date 12/25/1994 --scale 1 --theme auto --screenshot "$out" ||
     fail "daypick --theme auto ($*) ended with $?"
 }
 DBUS_SESSION_BUS_ADDRESS=unix:path=$work/none timeout 5 "$daypick" --date 12/25/1994 --scale 1 \
