@@ -181,7 +181,11 @@ FontFile FontSource::findThroughConfig(const Font& font) const {
         if (!fc.init()) throw CannotShowError("fontconfig cannot load its configuration");
         impl_->systemLoaded = true;
     }
+    return configMatch(fc, font, out, r);
+}
 
+FontFile FontSource::configMatch(const FontconfigLib& fc, const Font& font, FontFile out,
+                                 const FaceRule* r) const {
     FcPattern* pat = fc.patternCreate();
     fc.patternAddString(pat, FC_FAMILY, reinterpret_cast<const FcChar8*>(out.family.c_str()));
     fc.patternAddInteger(pat, FC_WEIGHT, out.bold ? FC_WEIGHT_BOLD : FC_WEIGHT_REGULAR);
@@ -214,6 +218,66 @@ FontFile FontSource::findThroughConfig(const Font& font) const {
         throw CannotShowError(msg);
     }
     return out;
+}
+
+}  // namespace daypick::host
+
+namespace daypick::host {
+
+std::optional<FontFile> FontSource::findCovering(const Font& font, char32_t c) const {
+    const FaceRule* r = rule(font.face);
+    FontFile out;
+    out.family = r ? r->family : font.face;
+    out.bold = font.bold || (r && r->bold);
+    out.italic = font.italic;
+    if (!impl_->config && !impl_->systemLoaded) {
+        if (!impl_->unusableConfig.empty()) return std::nullopt;
+        if (!fontconfig().init()) return std::nullopt;
+        impl_->systemLoaded = true;
+    }
+    const FontconfigLib& fc = fontconfig();
+    // The font's own family and style with the character asked for: fontconfig ranks the
+    // faces by how much of that they have, the character set before the family.
+    FcCharSet* chars = fc.charSetCreate();
+    fc.charSetAddChar(chars, static_cast<FcChar32>(c));
+    FcPattern* pat = fc.patternCreate();
+    fc.patternAddString(pat, FC_FAMILY, reinterpret_cast<const FcChar8*>(out.family.c_str()));
+    fc.patternAddInteger(pat, FC_WEIGHT, out.bold ? FC_WEIGHT_BOLD : FC_WEIGHT_REGULAR);
+    fc.patternAddInteger(pat, FC_SLANT, out.italic ? FC_SLANT_ITALIC : FC_SLANT_ROMAN);
+    fc.patternAddBool(pat, FC_SCALABLE, FcTrue);
+    fc.patternAddCharSet(pat, FC_CHARSET, chars);
+    fc.charSetDestroy(chars);
+    fc.configSubstitute(impl_->config, pat, FcMatchPattern);
+    fc.defaultSubstitute(pat);
+    FcResult res = FcResultNoMatch;
+    FcFontSet* sorted = fc.fontSort(impl_->config, pat, FcTrue, nullptr, &res);
+    fc.patternDestroy(pat);
+    std::optional<FontFile> found;
+    for (int i = 0; sorted && i < sorted->nfont && !found; ++i) {
+        FcPattern* p = sorted->fonts[i];
+        FcCharSet* has = nullptr;
+        FcBool scalable = FcFalse;
+        FcChar8* file = nullptr;
+        if (fc.patternGetCharSet(p, FC_CHARSET, 0, &has) != FcResultMatch ||
+            !fc.charSetHasChar(has, static_cast<FcChar32>(c)) ||
+            fc.patternGetBool(p, FC_SCALABLE, 0, &scalable) != FcResultMatch || !scalable ||
+            fc.patternGetString(p, FC_FILE, 0, &file) != FcResultMatch)
+            continue;
+        FontFile f = out;
+        f.path = reinterpret_cast<const char*>(file);
+        FcChar8* family = nullptr;
+        if (fc.patternGetString(p, FC_FAMILY, 0, &family) == FcResultMatch)
+            f.family = reinterpret_cast<const char*>(family);
+        fc.patternGetInteger(p, FC_INDEX, 0, &f.index);
+        int weight = FC_WEIGHT_REGULAR, slant = FC_SLANT_ROMAN;
+        fc.patternGetInteger(p, FC_WEIGHT, 0, &weight);
+        fc.patternGetInteger(p, FC_SLANT, 0, &slant);
+        f.fileBold = weight >= FC_WEIGHT_DEMIBOLD;
+        f.fileItalic = slant != FC_SLANT_ROMAN;
+        found = std::move(f);
+    }
+    if (sorted) fc.fontSetDestroy(sorted);
+    return found;
 }
 
 }  // namespace daypick::host

@@ -23,6 +23,16 @@ struct FontconfigLib {
     decltype(&FcPatternAddBool) patternAddBool = nullptr;
     decltype(&FcPatternGetString) patternGetString = nullptr;
     decltype(&FcPatternGetInteger) patternGetInteger = nullptr;
+    // For a face that has a character the chosen one lacks.
+    decltype(&FcFontSort) fontSort = nullptr;
+    decltype(&FcFontSetDestroy) fontSetDestroy = nullptr;
+    decltype(&FcCharSetCreate) charSetCreate = nullptr;
+    decltype(&FcCharSetAddChar) charSetAddChar = nullptr;
+    decltype(&FcCharSetHasChar) charSetHasChar = nullptr;
+    decltype(&FcCharSetDestroy) charSetDestroy = nullptr;
+    decltype(&FcPatternAddCharSet) patternAddCharSet = nullptr;
+    decltype(&FcPatternGetCharSet) patternGetCharSet = nullptr;
+    decltype(&FcPatternGetBool) patternGetBool = nullptr;
 };
 
 // Loads the library file `soname` and looks up every function of FontconfigLib. The library

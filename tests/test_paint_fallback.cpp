@@ -1,0 +1,234 @@
+// Characters the chosen face lacks: the text cut into runs by face, drawn from a face that has
+// them at the same size and baseline, measured the same way; fontconfig asked once per block,
+// not per glyph; a character no font has said once on standard error.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "host/text_keys.h"
+#include "paint/canvas.h"
+#include "paint/fonts.h"
+#include "paint/offscreen.h"
+#include "paint/painter.h"
+
+namespace daypick::host {
+namespace {
+
+const char* const kJapanese = "日付を選んでください";  // "choose a date"
+const char* const kArabic = "اختر تاريخا";             // "choose a date"
+
+// One text cache at 96 DPI for the whole program: fonts load once.
+TextCache& cache() {
+    static FontSource fonts;
+    static TextCache text(fonts, 96);
+    return text;
+}
+
+// The deps install a Japanese face; without one every test here would only see boxes.
+void requireJapaneseFace() {
+    auto runs = cache().runs(Font{"Arial", 10}, "日");
+    ASSERT_EQ(runs.size(), 1u);
+    ASSERT_TRUE(runs[0].fallback)
+        << "no installed font has Japanese characters: install the Debian package "
+           "fonts-ipafont-gothic (scripts/deps)";
+}
+
+// The ink of each character of a one-line text, cut out at its advance, as a string of
+// 0s and 1s: equal patterns are the same glyph.
+std::vector<std::string> glyphPatterns(const Font& font, const std::string& text) {
+    const TextImage& img = cache().render(font, text);
+    std::vector<std::string> out;
+    for (std::size_t i = 0; i < text.size();) {
+        std::size_t n = utf8SequenceLength(static_cast<unsigned char>(text[i]));
+        int x0 = cache().width(font, text.substr(0, i));
+        int x1 = cache().width(font, text.substr(0, i + n));
+        std::string p;
+        for (int y = 0; y < img.h; ++y)
+            for (int x = x0; x < x1 && x < img.w; ++x)
+                p += img.mask[static_cast<std::size_t>(y) * img.w + x] ? '1' : '0';
+        out.push_back(p);
+        i += n;
+    }
+    return out;
+}
+
+TEST(PaintFallback, TextIsCutIntoRunsByFace) {
+    requireJapaneseFace();
+    struct Case {
+        const char* what;
+        Font font;
+        std::string text;
+        std::vector<bool> fallback;  // of each run
+    } cases[] = {
+        {"Latin alone", Font{"Arial", 10}, "Monday, 12/25/1994", {false}},
+        {"Latin in System", Font{"System", 10}, "Choose a date:", {false}},
+        {"a Japanese date", Font{"Arial", 10}, "12月 1994", {false, true, false}},
+        {"Japanese alone", Font{"Arial", 10}, kJapanese, {true}},
+        {"Japanese in bold", Font{"System", 10}, kJapanese, {true}},
+        {"Latin, Japanese, Latin", Font{"Times New Roman", 12}, "OK 日付 OK", {false, true, false}},
+        {"Arabic words and the space between", Font{"Arial", 10}, kArabic, {true, false, true}},
+        {"a combining accent the face has", Font{"Arial", 10}, "e\xCC\x81t\xC3\xA9", {false}},
+        {"a mark after an Arabic letter", Font{"Arial", 10}, "\xD8\xA8\xD9\x8E", {true}},
+        {"a control character", Font{"Arial", 10}, "a\tb", {false}},
+        {"malformed bytes", Font{"Arial", 10}, "a\xFF\xE6\x97", {false}},
+        {"a character no font has",
+         Font{"Arial", 10},
+         "a\xF4\x8F\xBF\xBD"
+         "b",
+         {false}},
+        {"a control between Japanese", Font{"Arial", 10}, "日\t付", {true}},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.what);
+        auto runs = cache().runs(k.font, k.text);
+        ASSERT_EQ(runs.size(), k.fallback.size());
+        std::size_t at = 0;
+        std::set<std::string> families;
+        for (std::size_t i = 0; i < runs.size(); ++i) {
+            EXPECT_EQ(runs[i].begin, at);
+            EXPECT_GT(runs[i].end, runs[i].begin);
+            EXPECT_EQ(runs[i].fallback, k.fallback[i]) << "run " << i;
+            if (!runs[i].fallback) {
+                EXPECT_EQ(runs[i].family.rfind("Liberation", 0), 0u);
+            }
+            families.insert(runs[i].family);
+            at = runs[i].end;
+        }
+        EXPECT_EQ(at, k.text.size());
+        const bool mixed = std::count(k.fallback.begin(), k.fallback.end(), true) > 0 &&
+                           std::count(k.fallback.begin(), k.fallback.end(), false) > 0;
+        EXPECT_EQ(families.size(), mixed ? 2u : 1u);
+    }
+}
+
+TEST(PaintFallback, JapaneseAndArabicAreGlyphsNotBoxes) {
+    requireJapaneseFace();
+    const Font font{"Arial", 10};
+    // U+10FFFD, private use: no font has it, each is the face's box.
+    std::string boxes;
+    for (int i = 0; i < 4; ++i) boxes += "\xF4\x8F\xBF\xBD";
+    const std::vector<std::string> box = glyphPatterns(font, boxes);
+    ASSERT_EQ(std::set<std::string>(box.begin(), box.end()).size(), 1u);
+    const std::string& theBox = box[0];
+    struct Case {
+        const char* what;
+        std::string text;
+        std::size_t distinct;  // different glyphs in it (a space has no ink)
+    } cases[] = {
+        {"Japanese", kJapanese, 10},
+        {"Arabic, letters unjoined", "اختر تاريخا", 5},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.what);
+        std::vector<std::string> glyphs = glyphPatterns(font, k.text);
+        std::set<std::string> distinct;
+        for (const std::string& g : glyphs) {
+            EXPECT_NE(g, theBox);
+            if (g.find('1') != std::string::npos) distinct.insert(g);
+        }
+        EXPECT_EQ(distinct.size(), k.distinct);
+    }
+}
+
+TEST(PaintFallback, MeasuringAndDrawingUseTheSameRuns) {
+    requireJapaneseFace();
+    for (const Font& font : {Font{"Arial", 10}, Font{"System", 12}, Font{"Arial", 8, true, true}}) {
+        for (const std::string text : {"12月 1994", "OK 日付 OK", "اختر تاريخا"}) {
+            SCOPED_TRACE(font.face + " " + std::to_string(font.points) + ": " + text);
+            const TextImage& img = cache().render(font, text);
+            EXPECT_EQ(img.w, cache().width(font, text));
+            // A line of the font's own height: its baseline holds for every run.
+            EXPECT_EQ(img.h, cache().metrics(font).height);
+            // A caret's place is the width of what is before it, and the runs add up.
+            for (const auto& run : cache().runs(font, text)) {
+                const int before = cache().width(font, text.substr(0, run.begin));
+                const int upTo = cache().width(font, text.substr(0, run.end));
+                EXPECT_EQ(upTo - before,
+                          cache().width(font, text.substr(run.begin, run.end - run.begin)));
+                EXPECT_GT(upTo, before);
+            }
+        }
+    }
+}
+
+TEST(PaintFallback, FontconfigIsAskedOncePerBlockNotPerGlyph) {
+    requireJapaneseFace();
+    FontSource fonts;
+    TextCache text(fonts, 96);
+    Font font{"Times New Roman", 10};
+    text.render(font, "Monday, 12/25/1994");
+    text.width(font, "Monday, 12/25/1994");
+    EXPECT_EQ(text.stats().fallbackLookups, 0u) << "Latin text asks fontconfig nothing";
+    // U+65E5, U+4ED8, U+3092 and U+9078 start four blocks; the hiragana after them are in
+    // the block that U+3092 found a face for.
+    text.render(font, kJapanese);
+    EXPECT_EQ(text.stats().fallbackLookups, 4u);
+    const TextCache::Stats first = text.stats();
+    for (int points : {8, 10, 12, 14}) {
+        font.points = points;
+        text.render(font, kJapanese);
+        text.width(font, "日付を選んで");
+        text.render(font, "ください");
+    }
+    EXPECT_EQ(text.stats().fallbackLookups, first.fallbackLookups);
+}
+
+TEST(PaintFallback, ACharacterNoFontHasIsSaidOnceOnStandardError) {
+    FontSource fonts;
+    TextCache text(fonts, 96);
+    const std::string none =
+        "a\xF4\x8F\xBF\xBC"
+        "b";  // U+10FFFC, private use
+    ::testing::internal::CaptureStderr();
+    text.render(Font{"Arial", 10}, none);
+    text.render(Font{"Arial", 12}, none);
+    text.width(Font{"System", 10}, none);
+    TextCache other(fonts, 192);
+    other.render(Font{"Arial", 10}, none);
+    const std::string said = ::testing::internal::GetCapturedStderr();
+    EXPECT_EQ(said,
+              "daypick: no installed font has the character U+10FFFC; it is drawn as a box\n");
+    // The box is still drawn.
+    const TextImage& img = text.render(Font{"Arial", 10}, none);
+    EXPECT_GT(img.w, text.width(Font{"Arial", 10}, "ab"));
+}
+
+TEST(PaintFallback, APageInLatinLooksUpNoOtherFace) {
+    requireJapaneseFace();
+    Painter p;
+    Object root(ObjClass::Form, "frmTest");
+    auto page = std::make_unique<Object>(ObjClass::Page, "pgTest");
+    page->setRect({0, 0, 3000, 600});
+    Look fill;
+    fill.fill = Color{255, 255, 255};
+    page->setLook(fill);
+    Object& pg = root.add(std::move(page));
+    auto text = std::make_unique<Object>(ObjClass::Text, "txtPrompt");
+    text->setRect({60, 60, 2800, 300});
+    Look look;
+    look.font = Font{"Arial", 14};
+    look.color = Color{0, 0, 0};
+    text->setLook(look);
+    Object& txt = pg.add(std::move(text));
+    txt.setValue("Choose a date: Monday, 12/25/1994");
+    Canvas latin;
+    p.paintPage(root, nullptr, latin);
+    EXPECT_EQ(p.textStats().fallbackLookups, 0u);
+    // The same text in Japanese and in boxes: more ink than the boxes have.
+    auto inkOf = [&](const char* value) {
+        txt.setValue(value);
+        Canvas c;
+        p.paintPage(root, nullptr, c);
+        return std::count(c.argb.begin(), c.argb.end(), packColor(Color{0, 0, 0}));
+    };
+    std::string boxes;
+    for (int i = 0; i < 10; ++i) boxes += "\xF4\x8F\xBF\xBD";
+    EXPECT_GT(inkOf(kJapanese), inkOf(boxes.c_str()));
+    EXPECT_GT(p.textStats().fallbackLookups, 0u);
+}
+
+}  // namespace
+}  // namespace daypick::host
