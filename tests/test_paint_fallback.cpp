@@ -174,6 +174,14 @@ TEST(PaintFallback, FontconfigIsAskedOncePerBlockNotPerGlyph) {
         text.render(font, "ください");
     }
     EXPECT_EQ(text.stats().fallbackLookups, first.fallbackLookups);
+    // A character no font has is asked for once, whatever the size and the text around it.
+    const std::string none = "\xF4\x8F\xBF\xBD";  // U+10FFFD, private use
+    for (int points : {8, 10, 12}) {
+        font.points = points;
+        text.render(font, "a" + none);
+        text.width(font, none + "b");
+    }
+    EXPECT_EQ(text.stats().fallbackLookups, first.fallbackLookups + 1);
 }
 
 TEST(PaintFallback, ACharacterNoFontHasIsSaidOnceOnStandardError) {
