@@ -86,6 +86,8 @@ struct TextCache::Impl {
     struct Face {
         TTF_Font* font = nullptr;
         int points = 0;  // the size it is set to now
+        // Whether the file has each ASCII character, as first asked: most text is ASCII.
+        std::uint64_t asciiAsked[2] = {0, 0}, asciiHas[2] = {0, 0};
     };
     using FaceKey = std::tuple<std::string, long, int>;  // path, index, style
     std::map<FaceKey, Face> faces;
@@ -201,19 +203,53 @@ struct TextCache::Impl {
     }
 
     static bool has(const Open& o, char32_t c) {
-        return TTF_GlyphIsProvided32(o.face->font, static_cast<Uint32>(c)) != 0;
+        if (c >= 128) return TTF_GlyphIsProvided32(o.face->font, static_cast<Uint32>(c)) != 0;
+        Face& face = *o.face;
+        const std::uint64_t bit = std::uint64_t{1} << (c & 63);
+        if (!(face.asciiAsked[c >> 6] & bit)) {
+            face.asciiAsked[c >> 6] |= bit;
+            if (TTF_GlyphIsProvided32(face.font, static_cast<Uint32>(c)) != 0)
+                face.asciiHas[c >> 6] |= bit;
+        }
+        return (face.asciiHas[c >> 6] & bit) != 0;
+    }
+
+    // Whether the font's own face has every character of the text (as split() would find).
+    static bool covers(const Open& own, std::string_view text) {
+        for (std::size_t i = 0; i < text.size();) {
+            auto [c, n] = decodeAt(text, i);
+            if (!staysInRun(c) && !has(own, c)) return false;
+            i += n;
+        }
+        return true;
     }
 
     // The face that draws `c` in text of the font whose own face is `own`: that face when it
-    // has the character, else one found for its block, else the one fontconfig finds; `own`
-    // (its box) when no installed font has it.
+    // has the character, else one found for its block, else one found for another block,
+    // else the one fontconfig finds; `own` (its box) when no installed font has it.
     Open* faceFor(Open& own, const Font& f, char32_t c) {
         if (has(own, c) || missing.count(c)) return &own;
-        std::vector<FontFile>& files =
-            blockFiles[BlockKey{std::get<0>(keyOf(f)), f.bold, f.italic, c >> 8}];
+        const std::string face = std::get<0>(keyOf(f));
+        std::vector<FontFile>& files = blockFiles[BlockKey{face, f.bold, f.italic, c >> 8}];
         for (const FontFile& file : files) {
             Open* o = getFallback(f, file);
             if (o && has(*o, c)) return o;
+        }
+        // A face found for another block of the same style, before fontconfig is asked: the
+        // kana and the ideographs of a text come from one face so, and a start that shows a
+        // few scripts sorts fontconfig's fonts once for each.
+        for (auto it = blockFiles.lower_bound(BlockKey{face, f.bold, f.italic, 0});
+             it != blockFiles.end() && std::get<0>(it->first) == face &&
+             std::get<1>(it->first) == f.bold && std::get<2>(it->first) == f.italic;
+             ++it) {
+            for (const FontFile& file : it->second) {
+                Open* o = getFallback(f, file);
+                if (o && has(*o, c)) {
+                    FontFile found = file;
+                    files.push_back(std::move(found));
+                    return o;
+                }
+            }
         }
         ++stats.fallbackLookups;
         if (std::optional<FontFile> file = fonts.findCovering(f, c)) {
@@ -323,10 +359,10 @@ const TextImage& TextCache::render(const Font& font, std::string_view text) {
     if (it != impl_->texts.end()) return it->second;
     TextImage img;
     if (!text.empty()) {
-        std::vector<Impl::Piece> pieces = impl_->split(o, font, text);
-        if (pieces.size() == 1 && pieces[0].open == &o) {
+        if (Impl::covers(o, text)) {
             img = impl_->draw(o, font, text);
         } else {
+            std::vector<Impl::Piece> pieces = impl_->split(o, font, text);
             // The runs side by side on the font's own baseline, in a line of its height.
             std::vector<std::pair<TextImage, int>> drawn;  // image, top against the line's
             int x = 0;
@@ -364,8 +400,12 @@ int TextCache::width(const Font& font, std::string_view text) {
     auto it = impl_->widths.find(key);
     if (it != impl_->widths.end()) return it->second;
     int w = 0;
-    for (const Impl::Piece& piece : impl_->split(o, font, text))
-        w += impl_->advance(*piece.open, font, text.substr(piece.begin, piece.end - piece.begin));
+    if (Impl::covers(o, text))
+        w = impl_->advance(o, font, text);
+    else
+        for (const Impl::Piece& piece : impl_->split(o, font, text))
+            w += impl_->advance(*piece.open, font,
+                                text.substr(piece.begin, piece.end - piece.begin));
     impl_->widths.emplace(std::move(key), w);
     return w;
 }

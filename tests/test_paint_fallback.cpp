@@ -162,10 +162,13 @@ TEST(PaintFallback, FontconfigIsAskedOncePerBlockNotPerGlyph) {
     text.render(font, "Monday, 12/25/1994");
     text.width(font, "Monday, 12/25/1994");
     EXPECT_EQ(text.stats().fallbackLookups, 0u) << "Latin text asks fontconfig nothing";
-    // U+65E5, U+4ED8, U+3092 and U+9078 start four blocks; the hiragana after them are in
-    // the block that U+3092 found a face for.
+    // U+65E5 is asked for; the face found has the kana and the other ideographs, in their
+    // blocks too.
     text.render(font, kJapanese);
-    EXPECT_EQ(text.stats().fallbackLookups, 4u);
+    EXPECT_EQ(text.stats().fallbackLookups, 1u);
+    // Arabic is a script that face lacks: fontconfig is asked again, once.
+    text.render(font, "اختر تاريخا");
+    EXPECT_EQ(text.stats().fallbackLookups, 2u);
     const TextCache::Stats first = text.stats();
     for (int points : {8, 10, 12, 14}) {
         font.points = points;
