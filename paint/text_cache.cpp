@@ -301,14 +301,18 @@ struct TextCache::Impl {
             TTF_RenderUTF8_Solid(sized(o, f), s.c_str(), SDL_Color{255, 255, 255, 255});
         if (!surf) throw HostError("cannot render text in \"" + f.face + "\": " + TTF_GetError());
         TextImage img;
-        img.w = surf->w;
-        img.h = surf->h;
-        img.mask.resize(static_cast<size_t>(img.w) * img.h);
+        // Sizes and the mask's start held apart, so that byte stores cannot alias them.
+        const int w = surf->w, h = surf->h, pitch = surf->pitch;
+        img.w = w;
+        img.h = h;
+        img.mask.resize(static_cast<size_t>(w) * h);
+        std::uint8_t* out = img.mask.data();
         SDL_LockSurface(surf);
-        for (int y = 0; y < img.h; ++y) {
-            const auto* row = static_cast<const std::uint8_t*>(surf->pixels) + y * surf->pitch;
-            for (int x = 0; x < img.w; ++x)
-                img.mask[static_cast<size_t>(y) * img.w + x] = row[x] != 0;
+        const auto* pixels = static_cast<const std::uint8_t*>(surf->pixels);
+        for (int y = 0; y < h; ++y) {
+            const std::uint8_t* row = pixels + static_cast<std::ptrdiff_t>(y) * pitch;
+            std::uint8_t* to = out + static_cast<size_t>(y) * w;
+            for (int x = 0; x < w; ++x) to[x] = row[x] != 0;
         }
         SDL_UnlockSurface(surf);
         SDL_FreeSurface(surf);
