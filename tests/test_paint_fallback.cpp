@@ -207,7 +207,7 @@ TEST(PaintFallback, ACharacterNoFontHasIsSaidOnceOnStandardError) {
     EXPECT_GT(img.w, text.width(Font{"Arial", 10}, "ab"));
 }
 
-TEST(PaintFallback, APageInLatinLooksUpNoOtherFace) {
+TEST(PaintFallback, APageLooksUpOtherFacesOnlyForWhatItsFontLacks) {
     requireJapaneseFace();
     Painter p;
     Object root(ObjClass::Form, "frmTest");
@@ -228,17 +228,95 @@ TEST(PaintFallback, APageInLatinLooksUpNoOtherFace) {
     Canvas latin;
     p.paintPage(root, nullptr, latin);
     EXPECT_EQ(p.textStats().fallbackLookups, 0u);
-    // The same text in Japanese and in boxes: more ink than the boxes have.
-    auto inkOf = [&](const char* value) {
+    // The same text in Japanese and in boxes: more ink than the boxes have. Arabic's
+    // letters, unjoined, are thinner than boxes: its picture is simply not theirs.
+    auto paintWith = [&](const std::string& value) {
         txt.setValue(value);
         Canvas c;
         p.paintPage(root, nullptr, c);
+        return c;
+    };
+    auto inkOf = [](const Canvas& c) {
         return std::count(c.argb.begin(), c.argb.end(), packColor(Color{0, 0, 0}));
     };
-    std::string boxes;
-    for (int i = 0; i < 10; ++i) boxes += "\xF4\x8F\xBF\xBD";
-    EXPECT_GT(inkOf(kJapanese), inkOf(boxes.c_str()));
+    auto boxes = [](int n) {
+        std::string s;
+        for (int i = 0; i < n; ++i) s += "\xF4\x8F\xBF\xBD";
+        return s;
+    };
+    EXPECT_GT(inkOf(paintWith(kJapanese)), inkOf(paintWith(boxes(10))));
+    const Canvas arabic = paintWith(kArabic);
+    EXPECT_GT(inkOf(arabic), 0);
+    EXPECT_NE(arabic.argb, paintWith(boxes(4) + " " + boxes(6)).argb);
     EXPECT_GT(p.textStats().fallbackLookups, 0u);
+}
+
+// A field's caret in a value of two faces stands where the drawn characters end: the widths
+// it is placed by are the runs' own.
+TEST(PaintFallback, TheCaretInAValueOfTwoFacesStandsAfterEachCharacter) {
+    requireJapaneseFace();
+    Painter p;
+    Object root(ObjClass::Form, "frmTest");
+    auto page = std::make_unique<Object>(ObjClass::Page, "pgTest");
+    page->setRect({0, 0, 2859, 900});
+    Look white;
+    white.fill = Color{255, 255, 255};
+    page->setLook(white);
+    Object& pg = root.add(std::move(page));
+    auto field = std::make_unique<Object>(ObjClass::Field, "fldDate");
+    field->setRect({105, 330, 2655, 415});
+    Object& fld = pg.add(std::move(field));
+    auto entry = std::make_unique<Object>(ObjClass::EditRegion, "");
+    entry->setRect({1065, 65, 1500, 300});
+    Look look;
+    look.font = Font{"System", 10};
+    look.color = Color{0, 0, 0};
+    look.fill = Color{255, 255, 255};
+    entry->setLook(look);
+    fld.add(std::move(entry));
+    const std::string value = "12月25日 x";
+    fld.setValue(value);
+    const std::uint32_t black = packColor(Color{0, 0, 0});
+    FieldState edit;
+    edit.view = true;
+    edit.caret = 0;
+    Canvas rest;
+    p.paintPage(root, &fld, rest, edit);
+    // The caret at each character's end: the column of ink it adds to the caret at the start.
+    int lastX = -1, inkEnd = -1;
+    std::size_t chars = 0;
+    for (std::size_t at = 0; at < value.size();) {
+        at += utf8Length(value, at);
+        ++chars;
+        edit.caret = at;
+        Canvas c;
+        p.paintPage(root, &fld, c, edit);
+        // The caret: the leftmost column of ink added, and the rows it spans.
+        int caretX = -1, y0 = -1, y1 = -1;
+        for (int x = 0; x < c.width && caretX < 0; ++x)
+            for (int y = 0; y < c.height; ++y)
+                if (c.pixel(x, y) == black && rest.pixel(x, y) != black) {
+                    caretX = x;
+                    if (y0 < 0) y0 = y;
+                    y1 = y;
+                }
+        SCOPED_TRACE("caret after character " + std::to_string(chars));
+        ASSERT_GE(caretX, 0);
+        EXPECT_GT(caretX, lastX);
+        lastX = caretX;
+        if (at == value.size() - 2) {
+            // Before " x": past the ink of "12月25日" in the caret's rows, and not far past it.
+            for (int y = y0 + 1; y < y1; ++y)
+                for (int x = 0; x < caretX; ++x)
+                    if (rest.pixel(x, y) == black) inkEnd = std::max(inkEnd, x);
+            EXPECT_GE(inkEnd, caretX - 4);
+            // And the character after it starts past the caret.
+            for (int y = y0 + 1; y < y1; ++y)
+                for (int x = caretX; x < caretX + 2 && x < rest.width; ++x)
+                    EXPECT_NE(rest.pixel(x, y), black)
+                        << "ink under the caret at " << x << "," << y;
+        }
+    }
 }
 
 }  // namespace
