@@ -5,7 +5,9 @@
 #include <unistd.h>
 
 #include <cstdlib>
+#include <map>
 #include <string_view>
+#include <tuple>
 
 #include "host/error.h"
 #include "host/outcome.h"
@@ -86,6 +88,9 @@ struct FontSource::Impl {
     std::string knownFolder;     // where our own families are looked for first; empty: never
     std::string unusableConfig;  // why FONTCONFIG_FILE cannot be read; empty: it can, or none
     std::vector<FaceRule> rules = defaultFaceRules();
+    // fontconfig's fonts sorted nearest first for a family and style, for the characters that
+    // family lacks: sorted once, then looked through for each such character.
+    std::map<std::tuple<std::string, bool, bool>, FcFontSet*> sorted;
 };
 
 FontSource::FontSource(const std::string& configFile) : impl_(std::make_unique<Impl>()) {
@@ -115,7 +120,9 @@ FontSource::FontSource(const std::string& configFile) : impl_(std::make_unique<I
 }
 
 FontSource::~FontSource() {
-    // A configuration exists only once fontconfig was loaded.
+    // A configuration, or a sorted set, exists only once fontconfig was loaded.
+    for (auto& [key, set] : impl_->sorted)
+        if (set) fontconfig().fontSetDestroy(set);
     if (impl_->config) fontconfig().configDestroy(impl_->config);
 }
 
@@ -181,11 +188,7 @@ FontFile FontSource::findThroughConfig(const Font& font) const {
         if (!fc.init()) throw CannotShowError("fontconfig cannot load its configuration");
         impl_->systemLoaded = true;
     }
-    return configMatch(fc, font, out, r);
-}
 
-FontFile FontSource::configMatch(const FontconfigLib& fc, const Font& font, FontFile out,
-                                 const FaceRule* r) const {
     FcPattern* pat = fc.patternCreate();
     fc.patternAddString(pat, FC_FAMILY, reinterpret_cast<const FcChar8*>(out.family.c_str()));
     fc.patternAddInteger(pat, FC_WEIGHT, out.bold ? FC_WEIGHT_BOLD : FC_WEIGHT_REGULAR);
@@ -236,22 +239,22 @@ std::optional<FontFile> FontSource::findCovering(const Font& font, char32_t c) c
         impl_->systemLoaded = true;
     }
     const FontconfigLib& fc = fontconfig();
-    // The font's own family and style with the character asked for: fontconfig ranks the
-    // faces by how much of that they have, the character set before the family.
-    FcCharSet* chars = fc.charSetCreate();
-    fc.charSetAddChar(chars, static_cast<FcChar32>(c));
-    FcPattern* pat = fc.patternCreate();
-    fc.patternAddString(pat, FC_FAMILY, reinterpret_cast<const FcChar8*>(out.family.c_str()));
-    fc.patternAddInteger(pat, FC_WEIGHT, out.bold ? FC_WEIGHT_BOLD : FC_WEIGHT_REGULAR);
-    fc.patternAddInteger(pat, FC_SLANT, out.italic ? FC_SLANT_ITALIC : FC_SLANT_ROMAN);
-    fc.patternAddBool(pat, FC_SCALABLE, FcTrue);
-    fc.patternAddCharSet(pat, FC_CHARSET, chars);
-    fc.charSetDestroy(chars);
-    fc.configSubstitute(impl_->config, pat, FcMatchPattern);
-    fc.defaultSubstitute(pat);
-    FcResult res = FcResultNoMatch;
-    FcFontSet* sorted = fc.fontSort(impl_->config, pat, FcTrue, nullptr, &res);
-    fc.patternDestroy(pat);
+    // The fonts nearest the font's family and style first, as fontconfig ranks them; sorted
+    // once for each, then the first whose character set has the character is taken.
+    FcFontSet*& sorted = impl_->sorted[{out.family, out.bold, out.italic}];
+    if (!sorted) {
+        FcPattern* pat = fc.patternCreate();
+        fc.patternAddString(pat, FC_FAMILY, reinterpret_cast<const FcChar8*>(out.family.c_str()));
+        fc.patternAddInteger(pat, FC_WEIGHT, out.bold ? FC_WEIGHT_BOLD : FC_WEIGHT_REGULAR);
+        fc.patternAddInteger(pat, FC_SLANT, out.italic ? FC_SLANT_ITALIC : FC_SLANT_ROMAN);
+        fc.patternAddBool(pat, FC_SCALABLE, FcTrue);
+        fc.configSubstitute(impl_->config, pat, FcMatchPattern);
+        fc.defaultSubstitute(pat);
+        FcResult res = FcResultNoMatch;
+        sorted = fc.fontSort(impl_->config, pat, FcTrue, nullptr, &res);
+        fc.patternDestroy(pat);
+        if (!sorted) return std::nullopt;
+    }
     std::optional<FontFile> found;
     for (int i = 0; sorted && i < sorted->nfont && !found; ++i) {
         FcPattern* p = sorted->fonts[i];
@@ -276,7 +279,6 @@ std::optional<FontFile> FontSource::findCovering(const Font& font, char32_t c) c
         f.fileItalic = slant != FC_SLANT_ROMAN;
         found = std::move(f);
     }
-    if (sorted) fc.fontSetDestroy(sorted);
     return found;
 }
 

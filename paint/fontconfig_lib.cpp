@@ -50,11 +50,7 @@ FontconfigLib loadFontconfig(const char* soname) {
     bind(lib, soname, "FcPatternGetInteger", f.patternGetInteger);
     bind(lib, soname, "FcFontSort", f.fontSort);
     bind(lib, soname, "FcFontSetDestroy", f.fontSetDestroy);
-    bind(lib, soname, "FcCharSetCreate", f.charSetCreate);
-    bind(lib, soname, "FcCharSetAddChar", f.charSetAddChar);
     bind(lib, soname, "FcCharSetHasChar", f.charSetHasChar);
-    bind(lib, soname, "FcCharSetDestroy", f.charSetDestroy);
-    bind(lib, soname, "FcPatternAddCharSet", f.patternAddCharSet);
     bind(lib, soname, "FcPatternGetCharSet", f.patternGetCharSet);
     bind(lib, soname, "FcPatternGetBool", f.patternGetBool);
     return f;

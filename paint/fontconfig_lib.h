@@ -26,11 +26,7 @@ struct FontconfigLib {
     // For a face that has a character the chosen one lacks.
     decltype(&FcFontSort) fontSort = nullptr;
     decltype(&FcFontSetDestroy) fontSetDestroy = nullptr;
-    decltype(&FcCharSetCreate) charSetCreate = nullptr;
-    decltype(&FcCharSetAddChar) charSetAddChar = nullptr;
     decltype(&FcCharSetHasChar) charSetHasChar = nullptr;
-    decltype(&FcCharSetDestroy) charSetDestroy = nullptr;
-    decltype(&FcPatternAddCharSet) patternAddCharSet = nullptr;
     decltype(&FcPatternGetCharSet) patternGetCharSet = nullptr;
     decltype(&FcPatternGetBool) patternGetBool = nullptr;
 };

@@ -38,8 +38,6 @@
 
 namespace daypick::host {
 
-struct FontconfigLib;
-
 // A face as the layouts name it and the installed family that draws it.
 struct FaceRule {
     std::string face;
@@ -85,8 +83,6 @@ class FontSource {
     std::optional<FontFile> findCovering(const Font& font, char32_t c) const;
 
   private:
-    FontFile configMatch(const FontconfigLib& fc, const Font& font, FontFile out,
-                         const FaceRule* r) const;
     struct Impl;
     std::unique_ptr<Impl> impl_;
 };

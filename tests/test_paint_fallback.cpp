@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
 #include <set>
 #include <string>
 #include <vector>
@@ -101,6 +102,33 @@ TEST(PaintFallback, TextIsCutIntoRunsByFace) {
         const bool mixed = std::count(k.fallback.begin(), k.fallback.end(), true) > 0 &&
                            std::count(k.fallback.begin(), k.fallback.end(), false) > 0;
         EXPECT_EQ(families.size(), mixed ? 2u : 1u);
+    }
+}
+
+TEST(PaintFallback, FontconfigFindsAFaceThatHasTheCharacter) {
+    requireJapaneseFace();
+    FontSource fonts;
+    struct Case {
+        char32_t c;
+        const char* family;  // the start of the family found; nullptr: none
+    } cases[] = {
+        {U'\u65E5', "IPA"},              // an ideograph
+        {U'\u3092', "IPA"},              // hiragana
+        {U'\u0627', "DejaVu"},           // Arabic alef
+        {U'\u05D0', "Liberation Sans"},  // Hebrew alef: the family's own file has it
+        {U'A', "Liberation Sans"},
+        {U'\U0010FFFD', nullptr},  // private use: no font
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(static_cast<unsigned>(k.c));
+        std::optional<FontFile> f = fonts.findCovering(Font{"Arial", 10}, k.c);
+        if (!k.family) {
+            EXPECT_FALSE(f.has_value());
+            continue;
+        }
+        ASSERT_TRUE(f.has_value());
+        EXPECT_EQ(f->family.rfind(k.family, 0), 0u) << f->family;
+        EXPECT_TRUE(std::filesystem::exists(f->path)) << f->path;
     }
 }
 
