@@ -400,7 +400,7 @@ TEST(HostLines, InTheLanguage) {
         {"es_ES.UTF-8", "no hay pantalla en la que abrir una ventana (x)",
          "No se encontró el formulario F en la ruta de formularios (p)"},
         {"ja_JP.UTF-8", "ウィンドウを開くディスプレイがありません (x)",
-         "フォーム F がフォーム パス (p) に見つかりません"},
+         "フォーム F がフォーム パスに見つかりません (p)"},
         {"he_IL.UTF-8", "אין תצוגה שאפשר לפתוח בה חלון (x)", "הטופס F לא נמצא בנתיב הטפסים (p)"},
     };
     for (const Case& c : cases) {
