@@ -688,6 +688,8 @@ TEST(CliLanguage, HelpFirstLine) {
         {"de_DE.UTF-8", "ein Datum in einem Kalenderfenster wählen und ausgeben"},
         {"fr_FR.UTF-8", "choisir une date dans une fenêtre de calendrier et l'afficher"},
         {"es_ES.UTF-8", "elegir una fecha en una ventana de calendario y mostrarla"},
+        {"ja_JP.UTF-8", "カレンダー ウィンドウで日付を選択して出力します"},
+        {"he_IL.UTF-8", "בחירת תאריך בחלון לוח שנה והדפסתו"},
     };
     for (const auto& [locale, line] : cases) {
         SCOPED_TRACE(locale);
