@@ -71,6 +71,8 @@ int screenshot(const CliRequest& req) {
     host::OffscreenBackend backend;
     host::Host h(backend);
     if (!req.formPath.empty()) h.settings().formPath = req.formPath;
+    h.settings().leastWindowWidth = req.width;
+    h.settings().leastWindowHeight = req.height;
     host::FormVar picker(h);
     PickerRules rules;
     rules.minDate = req.minDate;
@@ -130,6 +132,7 @@ int runPicker(const CliRequest& req, bool stdoutClosed) {
     o.title = req.title;
     o.minWidth = req.width;
     o.minHeight = req.height;
+    o.position = req.position;
     o.okLabel = req.okLabel;
     o.cancelLabel = req.cancelLabel;
     o.ui = req.ui;

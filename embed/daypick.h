@@ -70,6 +70,15 @@ struct PickOptions {
     std::function<void(const std::string&)> trace;  // status-line texts and message boxes
     std::string title;                              // the window's title; empty: the form's own
     int minWidth = 0, minHeight = 0;  // the window's least size in pixels; 0: as needed
+    // Where the window stands on the screen, as an X geometry's +X+Y or -X-Y asks: `x` pixels
+    // from the screen's left edge to the window's (from right edge to right edge with
+    // fromRight), `y` likewise from the top (bottom). Empty: the window manager places the
+    // window. A Wayland compositor always places it.
+    struct Position {
+        int x = 0, y = 0;
+        bool fromRight = false, fromBottom = false;
+    };
+    std::optional<Position> position;
     // The buttons' captions; '&' or '_' marks the Alt key ("&Yes" and "_Yes": Alt+Y; "&&" and
     // "__" are the characters); empty: "Ok" and "Cancel" with Alt+O and Alt+C.
     std::string okLabel, cancelLabel;

@@ -45,6 +45,7 @@ daypick --form-path |forms/ marks\ dir/ !holidays.txt !--ui
 daypick --form-path f|forms/ !holidays.txt
 daypick --marks |holidays.txt forms/ !--ui
 daypick --marks=ho|holidays.txt
+daypick --details |holidays.txt forms/ !--ui
 daypick --date |(none)
 daypick --prompt |(none)
 daypick --date 12/25/1994 --ti|--title --timeout !12/25/1994

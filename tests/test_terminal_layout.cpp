@@ -2,6 +2,7 @@
 // into the host's keys and pointer reports.
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cstdio>
 #include <set>
 #include <string>
@@ -443,6 +444,45 @@ TEST(TerminalInput, Utf8CharactersAndMalformedSequences) {
     ASSERT_TRUE(d.next(in, false));
     EXPECT_EQ(in.key.key, Key::Packet);
     EXPECT_FALSE(d.pending());
+}
+
+// A terminal of an 8-bit character set: a byte past ASCII is the character its set gives it,
+// alone or after ESC (Alt); a byte the set lacks gives no key; a UTF-8 pair is two bytes of
+// the set, not one character.
+TEST(TerminalInput, EightBitCharacterSet) {
+    std::array<char32_t, 128> high{};
+    high[0xFC - 0x80] = U'\u00fc';  // ü
+    high[0xA4 - 0x80] = U'\u20ac';  // the euro sign, as ISO-8859-15 has it
+    high[0xC3 - 0x80] = U'\u00c3';
+    high[0xA9 - 0x80] = U'\u00a9';
+    const struct {
+        const char* bytes;
+        std::vector<char32_t> cps;
+        bool alt;
+    } cases[] = {
+        {"\xfc", {U'\u00fc'}, false},
+        {"\x1b\xfc", {U'\u00fc'}, true},
+        {"\xa4", {U'\u20ac'}, false},
+        {"\x80"
+         "a",
+         {U'a'},
+         false},  // no character in the set
+        {"\xc3\xa9", {U'\u00c3', U'\u00a9'}, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.bytes);
+        terminal::InputDecoder d;
+        d.useEightBitSet(high);
+        d.feed(c.bytes);
+        std::vector<char32_t> cps;
+        terminal::TermInput in;
+        while (d.next(in, true)) {
+            ASSERT_EQ(in.type, terminal::TermInput::Type::Key);
+            EXPECT_EQ(in.key.alt, c.alt);
+            cps.push_back(in.key.cp);
+        }
+        EXPECT_EQ(cps, c.cps);
+    }
 }
 
 TEST(TerminalInput, SgrMouseReports) {
