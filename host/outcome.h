@@ -67,6 +67,12 @@ struct StopRequest {
     void suspend() noexcept;
     // True once for each suspend() (then false until the next): for the backend.
     bool takeSuspend() const noexcept;
+    // A caller that catches SIGWINCH calls resized() from its handler (async-signal-safe: a
+    // wake) and sets tellsResize: a terminal backend then looks at its size whenever it wakes
+    // and at no other time. Without it the terminal has no word of a new size and looks at it
+    // on a slow timer of its own (the library installs no handler).
+    void resized() const noexcept { wake(); }
+    std::atomic<bool> tellsResize{false};
     // How long a wait may block: until the deadline (0 when due), -1 without one.
     int msUntilDeadline() const;
 
