@@ -359,9 +359,17 @@ wait_for 10 "daypick to exit" test -s "$work/rc"
 grep -q "cannot move the cursor" "$work/err" || fail "TERM=dumb: $(cat "$work/err")"
 echo "ok: TERM=dumb: exit 3, one line"
 
-# A signal: the picker ends the normal way and gives the terminal back.
-start_picker --date 12/25/1994
-kill -TERM "$(cat "$work/pid")"
-finish
-expect "SIGTERM" 143 ""
+# A signal to the idle picker, which sleeps until the signal wakes it: it ends the normal way,
+# by that signal's code with no line on standard error, and gives the terminal back.
+while read -r sig code; do
+  start_picker --date 12/25/1994
+  kill "-$sig" "$(cat "$work/pid")"
+  finish
+  expect "SIG$sig" "$code" ""
+  [[ ! -s $work/err ]] || fail "SIG$sig: standard error '$(cat "$work/err")'"
+done <<'TABLE'
+TERM 143
+INT 130
+HUP 129
+TABLE
 echo "e2e_terminal passed"
