@@ -137,11 +137,12 @@ wait_for 5 "the box to go" eval '! screen | grep -q "Problem With Date Field"'
 finish M-c
 expect "a bad date's message box, then Alt+C" 1 ""
 
-# Text past ASCII drawn in its cells, the prompt cut at a word with an ellipsis, --title on
-# the frame; a typed é reaches the field.
+# Text past ASCII drawn in its cells, a prompt too long for its row wrapped whole onto a second
+# at a word, --title on the frame; a typed é reaches the field.
 start_picker --date 12/25/1994 --prompt 'Wählen Sie das Datum für die Lieferung' \
   --ok-label _Über --title 'Liefertermin wählen'
-screen | grep -q "│   Wählen Sie das Datum für die…    │" || fail "the prompt is not drawn whole words with …"
+screen | grep -q "│    Wählen Sie das Datum für die    │" || fail "the prompt's first row is not whole words"
+screen | grep -q "│             Lieferung              │" || fail "the prompt's last word is not on a second row"
 screen | grep -q "Liefertermin wählen" || fail "--title is not on the frame"
 screen | grep -q "\[ Über  \]" || fail "the OK label is not drawn"
 for k in M-a F2 End; do tmux -S "$sock" send-keys "$k"; done

@@ -77,6 +77,7 @@ bool TerminalBackend::start(std::string& error) {
     locale_ = std::make_unique<TermLocale>();
     utf8_ = locale_->utf8();
     InLocale in(locale_->get());
+    if (!utf8_) decoder_.useEightBitSet(eightBitSet());
     const char* term = std::getenv("TERM");
     // ncurses puts handlers of its own on the signals a caller left at their defaults; they stay
     // the caller's (a program catches SIGINT and SIGTERM into its StopRequest, and SIGWINCH
