@@ -630,6 +630,8 @@ int parseCli(int argc, const char* const* argv, CliRequest& out, std::string& te
            programText("The calendar's first column: locale (the default: as LC_TIME says) or "
                        "sunday to saturday"))
         ->type_name("DAY");
+    app.add_flag("--show-weeks", out.showWeeks,
+                 programText("Show the ISO week numbers before the calendar's rows"));
     app.add_flag("--modal", flag, programText("The window has no parent to be modal for"))
         ->group(programText(kIgnored));
     app.add_option("--attach", ignored, programText("The window stands on its own"))

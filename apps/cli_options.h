@@ -40,6 +40,7 @@ struct CliRequest {
     std::vector<std::string> formPath;
     Ui ui = Ui::Auto;  // --ui: window, terminal or (by default) the window when a display answers
     FirstWeekday firstWeekday = FirstWeekday::Locale;  // --first-weekday
+    bool showWeeks = false;                            // --show-weeks
 };
 
 // Parses daypick's arguments into `out`. Returns -1 to go on, or the exit code to end with

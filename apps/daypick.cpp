@@ -79,6 +79,7 @@ int screenshot(const CliRequest& req) {
     rules.maxDate = req.maxDate;
     for (const DayMark& m : req.marks) rules.marks.emplace_back(m.day, m.note);
     rules.commonKeys = req.commonKeys;
+    rules.showWeeks = req.showWeeks;
     if (!openPicker(picker,
                     PickerDefaults{req.defaultDate, req.prompt, req.okLabel, req.cancelLabel,
                                    static_cast<int>(req.firstWeekday)},
@@ -141,6 +142,7 @@ int runPicker(const CliRequest& req, bool stdoutClosed) {
     if (!req.maxDate.isBlank()) o.maxDate = req.maxDate.ymd();
     for (const DayMark& m : req.marks) o.marks.push_back({m.day.ymd(), m.note});
     o.commonKeys = req.commonKeys;
+    o.showWeeks = req.showWeeks;
     // This program's own environment: the window may start the faster way.
     o.fastStart = true;
     // The display is SDL's choice from the environment: this program's own, so set it here.

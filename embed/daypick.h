@@ -104,6 +104,9 @@ struct PickOptions {
     // the arrows go on into the months around (Left and Right a day, Up and Down a week),
     // Home and End go to the start and the end of the week. Off: the picker's own keys.
     bool commonKeys = false;
+    // The ISO 8601 week numbers in a column before the calendar's rows, each row numbered by
+    // its Monday's week; the picker widens by that column. Off: as the picker is stored.
+    bool showWeeks = false;
 };
 
 // How a pick ended.
@@ -142,7 +145,7 @@ DAYPICK_API PickResult pickOn(host::Host& host,
                               std::optional<std::chrono::year_month_day> defaultDate,
                               const std::string& prompt);
 // The same with options: of them the prompt, the captions, the first weekday, the range, the
-// marks and commonKeys are read; the rest belongs to the window pick() opens.
+// marks, commonKeys and showWeeks are read; the rest belongs to the window pick() opens.
 DAYPICK_API PickResult pickOn(host::Host& host,
                               std::optional<std::chrono::year_month_day> defaultDate,
                               const PickOptions& options);

@@ -174,6 +174,38 @@ TEST_F(TerminalLayout, DayCellsFormSevenColumns) {
             }
 }
 
+// With the week numbers the page still fits 80 x 24 with nothing cut or overlapping, and each
+// number stands in its row of days, left of the first column.
+TEST_F(TerminalLayout, WeekNumbersStandBeforeTheirRows) {
+    showWeeks = true;
+    for (int first : {0, 1}) {
+        firstWeekday = first;
+        for (Date d : {D(12, 28, 2026), D(1, 3, 2027), D(2, 1, 2015), D(12, 30, 2024)}) {
+            if (picker.isOpen()) picker.close();
+            Form& f = open(d);
+            EXPECT_TRUE(wellPlaced(f)) << strVal(d) << " from " << first;
+            CellMap map = terminal::mapToCells(f.root());
+            auto at = [&](const std::string& n) -> const CellItem* {
+                for (const CellItem& it : map.items)
+                    if (it.object == &obj(n)) return &it;
+                return nullptr;
+            };
+            for (int r = 0; r < 6; ++r) {
+                const std::string week = "txtWeek" + std::to_string(r + 1);
+                const CellItem* w = at(week);
+                ASSERT_EQ(w != nullptr, obj(week).shown()) << week;
+                if (!w) continue;
+                const CellItem* day = at(cell(r * 7 + 1));  // column 0, or its row's neighbour
+                if (!day) day = at(cell(r * 7 + 7));
+                ASSERT_NE(day, nullptr) << week;
+                EXPECT_EQ(w->text, val(week));
+                EXPECT_EQ(w->cells.row, day->cells.row) << week;
+                EXPECT_LT(w->cells.col + w->cells.w, at(cell(8))->cells.col + 1) << week;
+            }
+        }
+    }
+}
+
 // Hidden day cells get no cells; shown ones do.
 TEST_F(TerminalLayout, HiddenDayCellsAreLeftOut) {
     Form& f = open(D(2, 1, 2015));  // 28 days from a Sunday: Day29 to Day37 hidden
