@@ -4,6 +4,7 @@
 #pragma once
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "embed/export.h"
@@ -32,6 +33,11 @@ struct WindowSettings {
     std::string title;                // kept as the window's title; empty: the forms' own
     int minWidth = 0, minHeight = 0;  // the window's least size in pixels
     bool fastStart = false;           // our programs only: see WindowOptions::fastStart
+    struct Place {                    // as PickOptions::Position
+        int x = 0, y = 0;
+        bool fromRight = false, fromBottom = false;
+    };
+    std::optional<Place> position = std::nullopt;  // empty: the window manager places the window
 };
 
 struct WindowModule {
