@@ -138,8 +138,9 @@ bool decimal(const std::string& s, int& out) {
 }
 
 // An X11 geometry, [WIDTHxHEIGHT][{+-}X{+-}Y]: true with the size's parts (empty without a
-// size) when `g` has that shape.
-bool geometrySize(const std::string& g, std::string& w, std::string& h) {
+// size) and the position (empty without one) when `g` has that shape.
+bool readGeometry(const std::string& g, std::string& w, std::string& h,
+                  std::optional<PickOptions::Position>& at) {
     std::size_t i = 0;
     auto digits = [&] {
         const std::size_t from = i;
@@ -154,11 +155,14 @@ bool geometrySize(const std::string& g, std::string& w, std::string& h) {
         if (h.empty()) return false;
     }
     if (i < g.size()) {
-        for (int part = 0; part < 2; ++part) {
+        PickOptions::Position p;
+        for (auto [offset, fromEnd] : {std::pair{&p.x, &p.fromRight}, {&p.y, &p.fromBottom}}) {
             if (i >= g.size() || (g[i] != '+' && g[i] != '-')) return false;
-            ++i;
-            if (digits().empty()) return false;
+            *fromEnd = g[i++] == '-';
+            const std::string n = digits();
+            if (n.empty() || !decimal(n, *offset)) return false;
         }
+        at = p;
     } else if (w.empty()) {
         return false;
     }
@@ -584,6 +588,10 @@ int parseCli(int argc, const char* const* argv, CliRequest& out, std::string& te
            "--marks", marksFile,
            programText("Mark the days a file lists, one 'DATE NOTE' a line ('#' begins a comment)"))
         ->type_name("FILE");
+    std::string detailsFile;
+    app.add_option("--details", detailsFile,
+                   programText("The same as --marks, by the name other calendars give it"))
+        ->type_name("FILE");
     std::string keys;
     app.add_option(
            "--keys", keys,
@@ -643,6 +651,8 @@ int parseCli(int argc, const char* const* argv, CliRequest& out, std::string& te
         ->type_name("DAY");
     std::string theme;
     app.add_option("--theme", theme, programText(kThemeHelp))->type_name("THEME");
+    app.add_flag("--show-weeks", out.showWeeks,
+                 programText("Show the ISO week numbers before the calendar's rows"));
     app.add_flag("--modal", flag, programText("The window has no parent to be modal for"))
         ->group(programText(kIgnored));
     app.add_option("--attach", ignored, programText("The window stands on its own"))
@@ -667,8 +677,8 @@ int parseCli(int argc, const char* const* argv, CliRequest& out, std::string& te
         ->group(programText(kYad));
     app.add_option(
            "--geometry", geometry,
-           programText("WIDTHxHEIGHT is taken as --width and --height; a position is the window "
-                       "manager's"))
+           programText("WIDTHxHEIGHT is taken as --width and --height; +X+Y places the window "
+                       "(-X-Y from the right and bottom edges), else the window manager does"))
         ->type_name("GEOMETRY")
         ->group(programText(kYad));
     std::vector<std::string> extra;
@@ -753,9 +763,17 @@ int parseCli(int argc, const char* const* argv, CliRequest& out, std::string& te
         if (!parseMarkOption(v, m, why)) return fail(why);
         out.marks.push_back(std::move(m));
     }
-    if (!marksFile.empty()) {
+    // One file of marks: which of the two names to believe is no guess to make.
+    if (!marksFile.empty() && !detailsFile.empty())
+        return fail(programText("--marks and --details name the same file; give one of them"));
+    if (!marksFile.empty() || !detailsFile.empty()) {
         std::string why;
-        if (!readMarksFile(marksFile, out.marks, why, stop)) return fail(why);
+        const bool details = !detailsFile.empty();
+        if (!readMarksFile(details ? detailsFile : marksFile, out.marks, why, stop)) {
+            // The error names the option as the caller wrote it.
+            if (details && why.rfind("--marks ", 0) == 0) why.replace(0, 7, "--details");
+            return fail(why);
+        }
     }
     // A default outside the range is refused; today outside it starts on the nearest end.
     if (!out.defaultDate.isBlank() &&
@@ -788,7 +806,7 @@ int parseCli(int argc, const char* const* argv, CliRequest& out, std::string& te
                         {{"value", shownValue(timeout)}}));
     if (!geometry.empty()) {
         std::string w, h;
-        if (!geometrySize(geometry, w, h))
+        if (!readGeometry(geometry, w, h, out.position))
             return fail(
                 programText("--geometry {value} must be WIDTHxHEIGHT, +X+Y or both (640x480+10+10)",
                             {{"value", shownValue(geometry)}}));

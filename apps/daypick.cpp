@@ -72,12 +72,15 @@ int screenshot(const CliRequest& req) {
     host::OffscreenBackend backend;
     host::Host h(backend);
     if (!req.formPath.empty()) h.settings().formPath = req.formPath;
+    h.settings().leastWindowWidth = req.width;
+    h.settings().leastWindowHeight = req.height;
     host::FormVar picker(h);
     PickerRules rules;
     rules.minDate = req.minDate;
     rules.maxDate = req.maxDate;
     for (const DayMark& m : req.marks) rules.marks.emplace_back(m.day, m.note);
     rules.commonKeys = req.commonKeys;
+    rules.showWeeks = req.showWeeks;
     if (!openPicker(picker,
                     PickerDefaults{req.defaultDate, req.prompt, req.okLabel, req.cancelLabel,
                                    static_cast<int>(req.firstWeekday)},
@@ -134,6 +137,7 @@ int runPicker(const CliRequest& req, bool stdoutClosed) {
     o.title = req.title;
     o.minWidth = req.width;
     o.minHeight = req.height;
+    o.position = req.position;
     o.okLabel = req.okLabel;
     o.cancelLabel = req.cancelLabel;
     o.ui = req.ui;
@@ -143,6 +147,7 @@ int runPicker(const CliRequest& req, bool stdoutClosed) {
     if (!req.maxDate.isBlank()) o.maxDate = req.maxDate.ymd();
     for (const DayMark& m : req.marks) o.marks.push_back({m.day.ymd(), m.note});
     o.commonKeys = req.commonKeys;
+    o.showWeeks = req.showWeeks;
     // This program's own environment: the window may start the faster way.
     o.fastStart = true;
     // The display is SDL's choice from the environment: this program's own, so set it here.

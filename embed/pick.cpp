@@ -82,6 +82,8 @@ PickResult pick(std::optional<std::chrono::year_month_day> defaultDate,
             options.theme == Theme::Dark || (options.theme == Theme::Auto && desktopPrefersDark());
         WindowSettings window{options.scale,     options.title,     options.minWidth,
                               options.minHeight, options.fastStart, dark};
+        if (const auto& p = options.position)
+            window.position = {p->x, p->y, p->fromRight, p->fromBottom};
         StartedUi ui = startUi(options.ui, window, &stop);
         if (!ui.backend) return resultOfInputEnd(ui.failure);
         host::Host h(*ui.backend);

@@ -39,6 +39,9 @@ std::unique_ptr<host::Backend> start(const WindowSettings& settings, const host:
     wo.minHeight = settings.minHeight;
     wo.fastStart = settings.fastStart;
     wo.theme = settings.dark ? host::Theme::Dark : host::Theme::Light;
+    // The picker asks for a date and goes: a dialog to the window manager.
+    wo.dialog = true;
+    if (const auto& p = settings.position) wo.position = {p->x, p->y, p->fromRight, p->fromBottom};
     auto w = std::make_unique<host::WindowBackend>(wo);
     w->setStop(stop);
     std::string error;
@@ -65,6 +68,17 @@ void screenshot(host::Host& h, int scale, bool dark, const std::string& path) {
     try {
         host::Painter painter(host::PainterOptions{
             96 * (scale > 0 ? scale : 1), {}, dark ? host::Theme::Dark : host::Theme::Light});
+        // The first form's window to the least size asked for, every form to its texts.
+        bool first = true;
+        for (const auto& f : h.forms()) {
+            if (f->isClosed()) continue;
+            if (first)
+                painter.fitForm(f->root(), h.settings().leastWindowWidth,
+                                h.settings().leastWindowHeight);
+            else
+                painter.fitForm(f->root());
+            first = false;
+        }
         painter.paintDesktop(host::desktopView(h, host::cascadeWindows(painter, h)), canvas);
     } catch (const host::HostError& e) {
         throw host::CannotShowError(e.what());

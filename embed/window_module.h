@@ -4,6 +4,7 @@
 #pragma once
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "embed/export.h"
@@ -33,6 +34,11 @@ struct WindowSettings {
     int minWidth = 0, minHeight = 0;  // the window's least size in pixels
     bool fastStart = false;           // our programs only: see WindowOptions::fastStart
     bool dark = false;                // the dark theme's colours
+    struct Place {                    // as PickOptions::Position
+        int x = 0, y = 0;
+        bool fromRight = false, fromBottom = false;
+    };
+    std::optional<Place> position = std::nullopt;  // empty: the window manager places the window
 };
 
 struct WindowModule {

@@ -146,6 +146,8 @@ void paintObject(const Tree& t, const Object& o, const Pen& pen, int dx, int dy)
                 case ObjClass::Text:
                     if (!o.rich().empty())
                         drawRich(t.p, pen, in, o.rich(), o.look().font);
+                    else if (o.look().wrap)
+                        drawWrapped(t.p, pen, in, designWidth(o), o.value(), o.look());
                     else
                         drawLabel(t.p, pen, in, designWidth(o), o.value(), o.look());
                     break;

@@ -158,6 +158,9 @@ class Painter {
 
     // The outer size of a form's window: frame, title bar and the page.
     PixSize windowSize(const Object& root) const;
+    // Grows a form's page to hold its wrapping texts as this painter draws them, and to a
+    // window of at least `leastW` x `leastH` pixels (0: as stored); see host/form_fit.h.
+    void fitForm(Object& root, int leastW = 0, int leastH = 0);
     // The smallest desktop that shows every window, the message box and the menus whole.
     PixSize desktopSize(const DesktopView& view);
     // Where a newly opened window goes: cascaded from the top one.

@@ -47,10 +47,13 @@ daypick --form-path |forms/ marks\ dir/ !holidays.txt !--ui
 daypick --form-path f|forms/ !holidays.txt
 daypick --marks |holidays.txt forms/ !--ui
 daypick --marks=ho|holidays.txt
+daypick --details |holidays.txt forms/ !--ui
 daypick --date |(none)
 daypick --prompt |(none)
 daypick --date 12/25/1994 --ti|--title --timeout !12/25/1994
 daypick --modal --|--ui --first-weekday --form-path --modal !holidays.txt !sunday
+daypick --show|--show-weeks !--date
+daypick --show-weeks --|--date --first-weekday !sunday !monday
 daypick -|--ui --help !holidays.txt
 daypick --ext|!--extra-button
 daypick-demo --ui |window terminal

@@ -9,6 +9,7 @@
 #include "backends/terminal/term_text.h"
 #include "backends/terminal/terminal.h"
 #include "host/form.h"
+#include "host/form_fit.h"
 #include "host/host_view.h"
 #include "host/overlay.h"
 #include "host/text_fit.h"
@@ -30,8 +31,9 @@ char32_t codePointAt(std::string_view text, std::size_t& i) {
 }
 
 // Writes at most `w` cells of UTF-8 text, each character with the marks that combine with it
-// in its cells; returns the cells written. Outside a UTF-8 locale a character past ASCII is a
-// '?' in each of its cells. `underline` is the byte of the character drawn underlined.
+// in its cells; returns the cells written. Outside a UTF-8 locale a character that the
+// locale's character set lacks is a '?' in each of its cells. `underline` is the byte of the
+// character drawn underlined.
 int put(bool utf8, int row, int col, std::string_view text, int w, attr_t attr = A_NORMAL,
         int underline = -1) {
     int n = 0;
@@ -52,12 +54,13 @@ int put(bool utf8, int row, int col, std::string_view text, int w, attr_t attr =
         attron(a);
         if (c < 0x20 || c == 0x7F)
             mvaddch(row, col + n, ' ');
-        else if (utf8 || c < 0x80) {
+        else if (utf8 || inCodeset(c)) {
             // ncursesw's wide-character calls: its multibyte ones decode by the program's
             // locale, not the thread's.
+            // Outside UTF-8 the marks are left out: the 8-bit sets have none that combine.
             std::wstring wide;
             for (char32_t cp : host::codePoints(text.substr(start, i - start)))
-                wide += static_cast<wchar_t>(cp);
+                if (utf8 || wide.empty()) wide += static_cast<wchar_t>(cp);
             mvaddnwstr(row, col + n, wide.c_str(), static_cast<int>(wide.size()));
         } else
             mvhline(row, col + n, '?', cw);
@@ -145,6 +148,10 @@ void TerminalBackend::layout() {
         TermWindow w;
         w.formId = f->id();
         w.title = f->title();
+        // A wrapping text gets a row for each of its lines in cells (120 x 240 twips).
+        host::fitForm(f->root(), 0, 0,
+                      {[](const host::Font&, std::string_view s) { return 120 * textCells(s); },
+                       [](const host::Font&) { return 240; }});
         w.map = mapToCells(f->root());
         w.active = f.get() == active;
         w.frame = {kFirstCol + kCascadeCols * i, kFirstRow + kCascadeRows * i, w.map.cols + 2,
@@ -232,6 +239,19 @@ void TerminalBackend::drawItem(const TermWindow& w, const CellItem& it) {
             if (o.look().fill && dark(*o.look().fill)) {
                 attr = colors_ ? COLOR_PAIR(3) | A_BOLD : A_REVERSE;
                 fill(r, attr);
+            }
+            if (o.look().wrap) {
+                // A wrapping text: a row for each line, from the top of its cells.
+                const auto lines = host::wrapLines(it.text, r.w, cellsOf);
+                if (lines.size() > 1) {
+                    for (int i = 0; i < r.h && i < static_cast<int>(lines.size()); ++i) {
+                        const std::string shown =
+                            fitCells(utf8_, lines[static_cast<std::size_t>(i)], r.w);
+                        const int tw = std::min(textCells(shown), r.w);
+                        put(utf8_, r.row + i, alignedCol(r, tw, o.look().align), shown, tw, attr);
+                    }
+                    break;
+                }
             }
             // A text longer than its cells ends at a word, with an ellipsis.
             const std::size_t keep = host::cutLine(it.text, r.w, ellipsis(utf8_), cellsOf);

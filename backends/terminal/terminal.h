@@ -43,8 +43,9 @@ class Host;
 namespace daypick::terminal {
 
 constexpr int kEscapeWaitMs = 25;
-// The terminal's size is looked at whenever the wait wakes, and at least this often (the
-// resize signal is the calling program's).
+// The terminal's size is looked at whenever the wait wakes. The resize signal is the calling
+// program's: one that passes it on (StopRequest::tellsResize) wakes the wait with it, and the
+// idle terminal sleeps; for any other caller the size is also looked at this often.
 constexpr int kSizePollMs = 500;
 // The signals whose handlers stay the caller's while the terminal is taken and given back.
 inline constexpr int kCallersSignals[] = {SIGINT, SIGTERM, SIGTSTP, SIGWINCH, SIGQUIT, SIGCONT};
@@ -99,6 +100,7 @@ class TerminalBackend : public host::Backend {
     // Waiting and reading (terminal.cpp).
     bool stopDue();
     bool waitInput(int timeoutMs);
+    int sizeWaitMs() const;
     void suspend();
     void giveBack();
     void takeBack();
