@@ -10,6 +10,7 @@
 #include "backends/terminal/cell_layout.h"
 #include "backends/terminal/term_input.h"
 #include "key_print.h"
+#include "locale_fixture.h"
 #include "picker_fixture.h"
 
 namespace daypick::testing {
@@ -242,6 +243,29 @@ TEST_F(TerminalLayout, DemonstrationFormIsWellPlaced) {
     ASSERT_TRUE(demo.open("DaypickDemo")) << host.errorMessage();
     EXPECT_TRUE(wellPlaced(*demo.form()));
 }
+
+// In each language of the catalogs the picker (with the language's default prompt, and with
+// its credits over the calendar) and the demonstration form keep every text whole and apart
+// on the terminal; a Japanese character takes two cells.
+class TerminalLanguage : public PickerTest, public ::testing::WithParamInterface<const char*> {};
+
+TEST_P(TerminalLanguage, TextsStayWholeAndApart) {
+    ThreadLocale loc(GetParam());
+    ASSERT_TRUE(loc.ok());
+    Form& f = open(D(12, 25, 1994), "");
+    EXPECT_TRUE(wellPlaced(f));
+    obj("txtCredits").setVisible(true);
+    EXPECT_TRUE(wellPlaced(f, {"boxCal"}));
+    picker.close();
+    FormVar demo(host);
+    ASSERT_TRUE(demo.open("DaypickDemo")) << host.errorMessage();
+    EXPECT_TRUE(wellPlaced(*demo.form()));
+}
+
+INSTANTIATE_TEST_SUITE_P(Languages, TerminalLanguage,
+                         ::testing::Values("de_DE.UTF-8", "fr_FR.UTF-8", "es_ES.UTF-8",
+                                           "ja_JP.UTF-8", "he_IL.UTF-8"),
+                         [](const auto& i) { return localeTestName(i.param); });
 
 // ---- terminal bytes ----
 

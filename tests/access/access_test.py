@@ -706,16 +706,20 @@ finally:
 # language's long form, where the month is in a date's form: in Russian its genitive (no catalog
 # of ours speaks Russian, so the order and the steps stay English).
 locpath = os.environ.get("DAYPICK_TEST_LOCPATH")
+# The week starts on the locale's first day: Sunday the 25th ends the fourth row where that is
+# Monday, and begins the fifth where it is Sunday (Hebrew).
 LANGUAGES = (
-    ("de_DE.UTF-8", "Dezember 1994", "25. Dezember 1994", ("Nächster Monat", "Vorheriges Jahr")),
-    ("ru_RU.UTF-8", "Декабрь 1994", "декабря 25, 1994", ("Next month", "Previous year")),
+    ("de_DE.UTF-8", "Dezember 1994", "25. Dezember 1994", ("Nächster Monat", "Vorheriges Jahr"),
+     (3, 6)),
+    ("ru_RU.UTF-8", "Декабрь 1994", "декабря 25, 1994", ("Next month", "Previous year"), (3, 6)),
+    ("he_IL.UTF-8", "דצמבר 1994", "25 בדצמבר 1994", ("החודש הבא", "השנה הקודמת"), (4, 0)),
 )
-for locale, caption, christmas, steps in LANGUAGES if locpath else ():
-    r = Run("--date", "12/25/1994", env={"LC_ALL": locale, "LOCPATH": locpath})
+for locale, caption, christmas, steps, cell in LANGUAGES if locpath else ():
+    # Year-month-day reads alike in every language (Hebrew reads 12/25/1994 day first).
+    r = Run("--date", "1994-12-25", env={"LC_ALL": locale, "LOCPATH": locpath})
     dlg = r.dialog()
     cal = find(dlg, "calendar", caption)
-    # The week starts on the locale's Monday: Sunday the 25th ends the fourth row.
-    check("the 25th in " + locale, cal.get_table_iface().get_accessible_at(3, 6).get_name(),
+    check("the 25th in " + locale, cal.get_table_iface().get_accessible_at(*cell).get_name(),
           christmas)
     for step in steps:
         find(dlg, "push button", step)
