@@ -191,7 +191,7 @@ wait_for 5 "the step let go" eval '! held'
 # moment later: the banner drawn whole says the picker has it, so that the terminal is 80 wide
 # again when the picker ends and its size is compared.
 tmux -S "$sock" send-keys -l $'\e[<35;1;22M'
-wait_for 5 "the banner cut" eval 'screen | tail -1 | grep -q "pick a day with the…$"'
+wait_for 5 "the banner on two rows" eval 'screen | tail -1 | grep -q "^ mouse or the keys$"'
 tmux -S "$sock" resize-window -x 80 -y 24
 wait_for 5 "the banner whole" eval 'screen | tail -1 | grep -q "with the mouse or the keys"'
 finish M-o
@@ -260,7 +260,7 @@ while IFS='|' read -r cols rows shows; do
 done <<'TABLE'
 30|10|needs at least
 80|24|Select a date
-40|24|pick a day with the…$
+40|24|^ mouse or the keys$
 80|24|with the mouse or the keys
 TABLE
 finish M-c
