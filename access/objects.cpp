@@ -150,8 +150,14 @@ GPtrArray* cellHeaders(AtkTableCell* c) {
             g_ptr_array_add(a, g_object_ref(h));
     return a;
 }
-GPtrArray* cellRowHeaders(AtkTableCell*) {
-    return g_ptr_array_new_with_free_func(g_object_unref);  // the weeks have no header
+// The row's week number, where the picker shows the weeks.
+GPtrArray* cellRowHeaders(AtkTableCell* c) {
+    GPtrArray* a = g_ptr_array_new_with_free_func(g_object_unref);
+    Node& n = N(c);
+    if (n.owner && n.table)
+        if (AtkObject* h = n.owner->rowHeader(nodeOf(n.table), n.row))
+            g_ptr_array_add(a, g_object_ref(h));
+    return a;
 }
 void tableCellInit(AtkTableCellIface* i) {
     i->get_table = cellTable;
@@ -202,6 +208,14 @@ const gchar* tableColumnDescription(AtkTable* t, gint col) {
     AtkObject* h = tableColumnHeader(t, col);
     return h ? atk_object_get_name(h) : nullptr;
 }
+AtkObject* tableRowHeader(AtkTable* t, gint row) {
+    Node& n = N(t);
+    return n.owner && row >= 0 && row < kRows ? n.owner->rowHeader(n, row) : nullptr;
+}
+const gchar* tableRowDescription(AtkTable* t, gint row) {
+    AtkObject* h = tableRowHeader(t, row);
+    return h ? atk_object_get_name(h) : nullptr;
+}
 void tableInit(AtkTableIface* i) {
     i->ref_at = tableRefAt;
     i->get_n_rows = tableRows;
@@ -211,6 +225,8 @@ void tableInit(AtkTableIface* i) {
     i->get_row_at_index = tableRowAt;
     i->get_column_header = tableColumnHeader;
     i->get_column_description = tableColumnDescription;
+    i->get_row_header = tableRowHeader;
+    i->get_row_description = tableRowDescription;
 }
 typedef DpAcc DpTable;
 typedef DpAccClass DpTableClass;

@@ -46,6 +46,8 @@ class Owner {
     virtual bool grabFocus(const Node& n) = 0;
     virtual AtkObject* cellAt(const Node& table, int row, int col) = 0;
     virtual AtkObject* header(const Node& table, int col) = 0;
+    // The row's header (its week number) while it shows, else null.
+    virtual AtkObject* rowHeader(const Node& table, int row) = 0;
 
   protected:
     ~Owner() = default;

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <string_view>
 #include <utility>
 
 #include "host/calendar_names.h"
@@ -20,6 +21,8 @@ constexpr const char* kWeekdayObjects[7] = {"txtSun", "txtMon", "txtTue", "txtWe
                                             "txtThu", "txtFri", "txtSat"};
 constexpr const char* kWeekdays[7] = {"Sunday",   "Monday", "Tuesday", "Wednesday",
                                       "Thursday", "Friday", "Saturday"};
+// The week numbers before the rows: "txtWeek1" .. "txtWeek6".
+constexpr const char* kWeekObject = "txtWeek";
 constexpr std::uint64_t bit(AtkStateType s) {
     return std::uint64_t{1} << s;
 }
@@ -210,7 +213,8 @@ void Tree::build(FormAcc& fa, const Object& o, AtkObject* parent) {
             break;
         case ObjClass::Text: {
             for (const char* w : kWeekdayObjects)
-                if (o.name() == w) return;  // the calendar's column headers
+                if (o.name() == w) return;                    // the calendar's column headers
+            if (o.name().rfind(kWeekObject, 0) == 0) return;  // its row headers
             AtkObject* t = make(Kind::Label, ATK_ROLE_LABEL);
             if (o.name() == "txtMthYr") fa.caption = &o;
             if (o.name() == "txtPrompt") fa.prompt = &o;
@@ -255,6 +259,17 @@ void Tree::buildCalendar(FormAcc& fa, const Object& group, AtkObject* parent) {
         fa.cells[static_cast<std::size_t>(k)] = cell;
         if (n.object) fa.of[n.object] = cell;
     }
+    // The row headers come after the cells, so that the cells keep their indexes.
+    for (int r = 0; r < 6; ++r) {
+        AtkObject* h =
+            makeAccessible(Kind::Header, ATK_ROLE_TABLE_ROW_HEADER, "", fa.calendar, this);
+        Node& n = nodeOf(h);
+        n.formId = fa.id;
+        n.object = f ? f->find(kWeekObject + std::to_string(r + 1)) : nullptr;
+        n.row = r;
+        n.table = fa.calendar;
+        fa.rowHeaders[static_cast<std::size_t>(r)] = h;
+    }
 }
 
 void Tree::drop(std::uint64_t id) {
@@ -298,7 +313,10 @@ void Tree::sync(FormAcc& fa) {
     });
     std::string buttons;
     for (const auto& k : keyed) buttons += (buttons.empty() ? "" : ", ") + k.second;
-    if (!buttons.empty()) about += (about.empty() ? "" : ". ") + buttons;
+    // A prompt that ends its own sentence gets no second full stop.
+    const bool ended =
+        !about.empty() && std::string_view(".!?:").find(about.back()) != std::string_view::npos;
+    if (!buttons.empty()) about += (about.empty() ? "" : ended ? " " : ". ") + buttons;
     setDescription(fa.dialog, about);
     setName(fa.status, link_.view->status());
     constexpr std::uint64_t kShown = bit(ATK_STATE_VISIBLE) | bit(ATK_STATE_SHOWING) |
@@ -422,6 +440,14 @@ void Tree::sync(FormAcc& fa) {
         setName(h, name.empty() ? kWeekdays[w] : name);
         nodeOf(h).object = f->find(kWeekdayObjects[w]);
         states(h, days ? kShown : 0);
+    }
+    // The week numbers, each named as the picker words it for a reader ("Week 53").
+    for (AtkObject* h : fa.rowHeaders) {
+        const Object* o = nodeOf(h).object;
+        const bool shown = o && o->shown() && !o->value().empty();
+        const std::string* said = o ? f->readerNote(o->name()) : nullptr;
+        setName(h, shown ? (said ? *said : o->value()) : "");
+        states(h, shown ? kShown : 0);
     }
 }
 
@@ -654,6 +680,14 @@ AtkObject* Tree::cellAt(const Node& table, int row, int col) {
     FormAcc* fa = formAcc(table.formId);
     if (!fa || row < 0 || row >= 6 || col < 0 || col >= 7) return nullptr;
     return fa->cells[static_cast<std::size_t>(row * 7 + col)];
+}
+
+AtkObject* Tree::rowHeader(const Node& table, int row) {
+    FormAcc* fa = formAcc(table.formId);
+    if (!fa || row < 0 || row >= 6) return nullptr;
+    AtkObject* h = fa->rowHeaders[static_cast<std::size_t>(row)];
+    const Object* o = nodeOf(h).object;
+    return o && o->shown() && !o->value().empty() ? h : nullptr;
 }
 
 AtkObject* Tree::header(const Node& table, int col) {

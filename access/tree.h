@@ -44,6 +44,7 @@ class Tree final : public Owner, public host::ChangeListener {
     bool grabFocus(const Node& n) override;
     AtkObject* cellAt(const Node& table, int row, int col) override;
     AtkObject* header(const Node& table, int col) override;
+    AtkObject* rowHeader(const Node& table, int row) override;
 
   private:
     struct FormAcc {
@@ -55,6 +56,7 @@ class Tree final : public Owner, public host::ChangeListener {
         const host::Object* caption = nullptr;  // the shown month and year
         const host::Object* prompt = nullptr;   // the caller's prompt above the calendar
         std::array<AtkObject*, 7> headers{};
+        std::array<AtkObject*, 6> rowHeaders{};  // the week numbers, after the cells
         std::array<AtkObject*, 42> cells{};
         std::map<const host::Object*, AtkObject*> of;  // the objects that have an accessible
         const host::Object* focus = nullptr;

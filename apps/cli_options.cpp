@@ -93,6 +93,24 @@ bool uiFromText(const std::string& name, Ui& out) {
     return true;
 }
 
+// "light", "dark" or "auto"; false for any other name.
+bool themeFromText(const std::string& name, Theme& out) {
+    if (name == "light")
+        out = Theme::Light;
+    else if (name == "dark")
+        out = Theme::Dark;
+    else if (name == "auto")
+        out = Theme::Auto;
+    else
+        return false;
+    return true;
+}
+
+constexpr const char* kThemeHelp =
+    N_("light (the default), dark, or auto: dark when the desktop prefers dark (GTK_THEME "
+       "ending in :dark, or the desktop portal's colour scheme)");
+constexpr const char* kThemeError = N_("--theme {value} must be light, dark or auto");
+
 // A weekday's English name in any case, or "locale".
 bool firstWeekdayFromText(const std::string& name, FirstWeekday& out) {
     static const char* const kNames[] = {"sunday",   "monday", "tuesday",  "wednesday",
@@ -120,8 +138,9 @@ bool decimal(const std::string& s, int& out) {
 }
 
 // An X11 geometry, [WIDTHxHEIGHT][{+-}X{+-}Y]: true with the size's parts (empty without a
-// size) when `g` has that shape.
-bool geometrySize(const std::string& g, std::string& w, std::string& h) {
+// size) and the position (empty without one) when `g` has that shape.
+bool readGeometry(const std::string& g, std::string& w, std::string& h,
+                  std::optional<PickOptions::Position>& at) {
     std::size_t i = 0;
     auto digits = [&] {
         const std::size_t from = i;
@@ -136,11 +155,14 @@ bool geometrySize(const std::string& g, std::string& w, std::string& h) {
         if (h.empty()) return false;
     }
     if (i < g.size()) {
-        for (int part = 0; part < 2; ++part) {
+        PickOptions::Position p;
+        for (auto [offset, fromEnd] : {std::pair{&p.x, &p.fromRight}, {&p.y, &p.fromBottom}}) {
             if (i >= g.size() || (g[i] != '+' && g[i] != '-')) return false;
-            ++i;
-            if (digits().empty()) return false;
+            *fromEnd = g[i++] == '-';
+            const std::string n = digits();
+            if (n.empty() || !decimal(n, *offset)) return false;
         }
+        at = p;
     } else if (w.empty()) {
         return false;
     }
@@ -295,6 +317,7 @@ Offer offerAfter(const CLI::Option* o) {
 std::string choices(const CLI::Option* o) {
     const std::vector<std::string>& names = o->get_lnames();
     if (names == std::vector<std::string>{"ui"}) return "window terminal";
+    if (names == std::vector<std::string>{"theme"}) return "light dark auto";
     if (names == std::vector<std::string>{"keys"}) return "default common";
     if (names == std::vector<std::string>{"first-weekday"})
         return "sunday monday tuesday wednesday thursday friday saturday locale";
@@ -565,6 +588,10 @@ int parseCli(int argc, const char* const* argv, CliRequest& out, std::string& te
            "--marks", marksFile,
            programText("Mark the days a file lists, one 'DATE NOTE' a line ('#' begins a comment)"))
         ->type_name("FILE");
+    std::string detailsFile;
+    app.add_option("--details", detailsFile,
+                   programText("The same as --marks, by the name other calendars give it"))
+        ->type_name("FILE");
     std::string keys;
     app.add_option(
            "--keys", keys,
@@ -622,6 +649,10 @@ int parseCli(int argc, const char* const* argv, CliRequest& out, std::string& te
            programText("The calendar's first column: locale (the default: as LC_TIME says) or "
                        "sunday to saturday"))
         ->type_name("DAY");
+    std::string theme;
+    app.add_option("--theme", theme, programText(kThemeHelp))->type_name("THEME");
+    app.add_flag("--show-weeks", out.showWeeks,
+                 programText("Show the ISO week numbers before the calendar's rows"));
     app.add_flag("--modal", flag, programText("The window has no parent to be modal for"))
         ->group(programText(kIgnored));
     app.add_option("--attach", ignored, programText("The window stands on its own"))
@@ -646,8 +677,8 @@ int parseCli(int argc, const char* const* argv, CliRequest& out, std::string& te
         ->group(programText(kYad));
     app.add_option(
            "--geometry", geometry,
-           programText("WIDTHxHEIGHT is taken as --width and --height; a position is the window "
-                       "manager's"))
+           programText("WIDTHxHEIGHT is taken as --width and --height; +X+Y places the window "
+                       "(-X-Y from the right and bottom edges), else the window manager does"))
         ->type_name("GEOMETRY")
         ->group(programText(kYad));
     std::vector<std::string> extra;
@@ -732,9 +763,17 @@ int parseCli(int argc, const char* const* argv, CliRequest& out, std::string& te
         if (!parseMarkOption(v, m, why)) return fail(why);
         out.marks.push_back(std::move(m));
     }
-    if (!marksFile.empty()) {
+    // One file of marks: which of the two names to believe is no guess to make.
+    if (!marksFile.empty() && !detailsFile.empty())
+        return fail(programText("--marks and --details name the same file; give one of them"));
+    if (!marksFile.empty() || !detailsFile.empty()) {
         std::string why;
-        if (!readMarksFile(marksFile, out.marks, why, stop)) return fail(why);
+        const bool details = !detailsFile.empty();
+        if (!readMarksFile(details ? detailsFile : marksFile, out.marks, why, stop)) {
+            // The error names the option as the caller wrote it.
+            if (details && why.rfind("--marks ", 0) == 0) why.replace(0, 7, "--details");
+            return fail(why);
+        }
     }
     // A default outside the range is refused; today outside it starts on the nearest end.
     if (!out.defaultDate.isBlank() &&
@@ -767,7 +806,7 @@ int parseCli(int argc, const char* const* argv, CliRequest& out, std::string& te
                         {{"value", shownValue(timeout)}}));
     if (!geometry.empty()) {
         std::string w, h;
-        if (!geometrySize(geometry, w, h))
+        if (!readGeometry(geometry, w, h, out.position))
             return fail(
                 programText("--geometry {value} must be WIDTHxHEIGHT, +X+Y or both (640x480+10+10)",
                             {{"value", shownValue(geometry)}}));
@@ -791,6 +830,8 @@ int parseCli(int argc, const char* const* argv, CliRequest& out, std::string& te
             programText("--first-weekday {value} must be a weekday (sunday to saturday) or "
                         "locale",
                         {{"value", shownValue(firstWeekday)}}));
+    if (!theme.empty() && !themeFromText(theme, out.theme))
+        return fail(programText(kThemeError, {{"value", shownValue(theme)}}));
     out.prompt = cleanPrompt(out.prompt);
     out.title = cleanPrompt(out.title);
     return -1;
@@ -827,6 +868,8 @@ int parseDemoCli(int argc, const char* const* argv, DemoRequest& out, std::strin
            programText("window or terminal: where the form is shown; by default the window when a "
                        "display is named, else the terminal (/dev/tty)"))
         ->type_name("UI");
+    std::string theme;
+    app.add_option("--theme", theme, programText(kThemeHelp))->type_name("THEME");
     app.add_flag(
         "--first-frame-exit", out.firstFrameExit,
         programText("Open the picker at once, print the milliseconds to its first frame on the "
@@ -841,6 +884,10 @@ int parseDemoCli(int argc, const char* const* argv, DemoRequest& out, std::strin
     if (!ui.empty() && !uiFromText(ui, out.ui)) {
         text = "daypick-demo: " +
                programText("--ui {value} must be window or terminal", {{"value", shownValue(ui)}});
+        return kExitUsage;
+    }
+    if (!theme.empty() && !themeFromText(theme, out.theme)) {
+        text = "daypick-demo: " + programText(kThemeError, {{"value", shownValue(theme)}});
         return kExitUsage;
     }
     return -1;

@@ -1,6 +1,7 @@
 // The command lines of daypick and daypick-demo: what a caller asks for, checked and
 // converted, and the help, manual page and shell completions made from the same options.
 #pragma once
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -30,13 +31,17 @@ struct CliRequest {
     std::string title;                 // empty: the form's own title
     int width = 0, height = 0;         // the window's least size in pixels; 0: as the desktop needs
     std::string okLabel, cancelLabel;  // empty: the picker's own; '&' marks the hot key
-    std::string display;               // the X display; empty: $DISPLAY
-    std::string screenshot;            // render the picker as it opens to this PNG and exit
-    int scale = 0;                     // 0: from the display
-    std::string trace;                 // write the status line and message boxes to this file
+    // --geometry's +X+Y; empty: the window manager places the window.
+    std::optional<PickOptions::Position> position;
+    std::string display;     // the X display; empty: $DISPLAY
+    std::string screenshot;  // render the picker as it opens to this PNG and exit
+    int scale = 0;           // 0: from the display
+    std::string trace;       // write the status line and message boxes to this file
     std::vector<std::string> formPath;
     Ui ui = Ui::Auto;  // --ui: window, terminal or (by default) the window when a display answers
     FirstWeekday firstWeekday = FirstWeekday::Locale;  // --first-weekday
+    Theme theme = Theme::Light;                        // --theme
+    bool showWeeks = false;                            // --show-weeks
 };
 
 // Parses daypick's arguments into `out`. Returns -1 to go on, or the exit code to end with
@@ -54,6 +59,7 @@ struct DemoRequest {
     std::string screenshot;
     bool firstFrameExit = false;
     Ui ui = Ui::Auto;  // --ui: window, terminal or (by default) the window when a display is named
+    Theme theme = Theme::Light;  // --theme
 };
 
 // The same for daypick-demo, with the same exit codes.

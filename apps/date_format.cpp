@@ -4,6 +4,7 @@
 
 #include <chrono>
 #include <ctime>
+#include <tuple>
 #include <vector>
 
 #include "apps/program_text.h"
@@ -75,10 +76,73 @@ std::string spelledOut(const std::string& pattern, int depth = 0) {
     }
     return out;
 }
+
+bool sameDay(const std::tm& a, const std::tm& b) {
+    return a.tm_year == b.tm_year && a.tm_mon == b.tm_mon && a.tm_mday == b.tm_mday;
+}
+
+// The first instant of the date in the process's zone (TZ), as seconds since the epoch: its
+// local midnight, or where a clock change skipped midnight (America/Sao_Paulo on 2018-11-04
+// went from 23:59:59 to 01:00), the first instant that the day has. mktime with tm_isdst
+// -1 leaves a skipped or a doubled time to the C library, so each reading of midnight it
+// gives is checked against localtime_r, the earliest that is midnight wins, and without one
+// the change itself is looked for: the first second whose local date is the day.
+long long dayStart(const host::Date& d) {
+    const std::tm day = calendarTm(d);
+    bool found = false;
+    std::time_t best = 0;
+    for (int dst : {-1, 0, 1}) {
+        std::tm tm = day;
+        tm.tm_isdst = dst;
+        const std::time_t t = std::mktime(&tm);
+        std::tm back{};
+        if (!localtime_r(&t, &back) || !sameDay(back, day) || back.tm_hour || back.tm_min ||
+            back.tm_sec)
+            continue;
+        if (!found || t < best) best = t, found = true;
+    }
+    if (found) return best;
+    // No zone is more than a day and a few hours off UTC: the day starts within 30 hours of
+    // its midnight in UTC, and the local date only grows over that span when midnight is gone.
+    using namespace std::chrono;
+    const long long utc = duration_cast<seconds>(sys_days{d.ymd()}.time_since_epoch()).count();
+    long long lo = utc - 30 * 3600, hi = utc + 30 * 3600;  // lo before the day, hi in or after
+    auto atOrAfter = [&](long long s) {
+        const std::time_t t = static_cast<std::time_t>(s);
+        std::tm tm{};
+        if (!localtime_r(&t, &tm)) return s >= utc;
+        return std::tie(tm.tm_year, tm.tm_mon, tm.tm_mday) >=
+               std::tie(day.tm_year, day.tm_mon, day.tm_mday);
+    };
+    while (hi - lo > 1) {
+        const long long mid = lo + (hi - lo) / 2;
+        (atOrAfter(mid) ? hi : lo) = mid;
+    }
+    return hi;
+}
+
+// The pattern with each %s written out as the day's first instant; "%%" is left for strftime.
+std::string withEpochSeconds(const std::string& pattern, const host::Date& d) {
+    std::string out;
+    for (size_t i = 0; i < pattern.size(); ++i) {
+        if (pattern[i] == '%' && i + 1 < pattern.size()) {
+            if (pattern[i + 1] == 's') {
+                out += std::to_string(dayStart(d));
+            } else {
+                out += pattern[i];
+                out += pattern[i + 1];
+            }
+            ++i;
+            continue;
+        }
+        out += pattern[i];
+    }
+    return out;
+}
 }  // namespace
 
 bool checkDateFormat(const std::string& pattern, std::string& why) {
-    static const std::string kAllowed = "aAbBcCdDeFgGhHIjmMnprRStTuUVwWxXyY%";
+    static const std::string kAllowed = "aAbBcCdDeFgGhHIjmMnprsRStTuUVwWxXyY%";
     if (pattern.size() > 256) {
         why = programText("longer than 256 characters");
         return false;
@@ -90,7 +154,7 @@ bool checkDateFormat(const std::string& pattern, std::string& why) {
             return false;
         }
         char c = pattern[++i];
-        if (c == 'z' || c == 'Z' || c == 's') {
+        if (c == 'z' || c == 'Z') {
             why = programText("%{letter} needs a time zone, and a date has none",
                               {{"letter", std::string(1, c)}});
             return false;
@@ -113,7 +177,7 @@ std::string formatDate(const host::Date& d, const std::string& pattern) {
     std::tm tm = calendarTm(d);
     // A trailing mark makes every result non-empty, so 0 from strftime always means "too
     // small": the buffer grows until the whole text fits.
-    const std::string marked = spelledOut(pattern) + "|";
+    const std::string marked = spelledOut(withEpochSeconds(pattern, d)) + "|";
     for (size_t size = 256; size <= (size_t{1} << 20); size *= 2) {
         std::vector<char> buf(size);
         size_t n = std::strftime(buf.data(), buf.size(), marked.c_str(), &tm);

@@ -30,6 +30,7 @@
 #include "apps/shown_value.h"
 #include "apps/stop_signals.h"
 #include "backends/offscreen/offscreen.h"
+#include "embed/desktop_theme.h"
 #include "embed/picker_call.h"
 #include "embed/terminal_module.h"
 #include "embed/window_module.h"
@@ -71,12 +72,15 @@ int screenshot(const CliRequest& req) {
     host::OffscreenBackend backend;
     host::Host h(backend);
     if (!req.formPath.empty()) h.settings().formPath = req.formPath;
+    h.settings().leastWindowWidth = req.width;
+    h.settings().leastWindowHeight = req.height;
     host::FormVar picker(h);
     PickerRules rules;
     rules.minDate = req.minDate;
     rules.maxDate = req.maxDate;
     for (const DayMark& m : req.marks) rules.marks.emplace_back(m.day, m.note);
     rules.commonKeys = req.commonKeys;
+    rules.showWeeks = req.showWeeks;
     if (!openPicker(picker,
                     PickerDefaults{req.defaultDate, req.prompt, req.okLabel, req.cancelLabel,
                                    static_cast<int>(req.firstWeekday)},
@@ -89,7 +93,10 @@ int screenshot(const CliRequest& req) {
         return oneLine(code(ExitCode::CannotShow),
                        programText("cannot render the picker: {why}", {{"why", why}}));
     try {
-        window->screenshot(h, req.scale, req.screenshot);
+        window->screenshot(
+            h, req.scale,
+            req.theme == Theme::Dark || (req.theme == Theme::Auto && desktopPrefersDark()),
+            req.screenshot);
     } catch (const host::CannotShowError& e) {
         return oneLine(code(ExitCode::CannotShow), e.what());
     } catch (const host::HostError& e) {
@@ -130,14 +137,17 @@ int runPicker(const CliRequest& req, bool stdoutClosed) {
     o.title = req.title;
     o.minWidth = req.width;
     o.minHeight = req.height;
+    o.position = req.position;
     o.okLabel = req.okLabel;
     o.cancelLabel = req.cancelLabel;
     o.ui = req.ui;
     o.firstWeekday = req.firstWeekday;
+    o.theme = req.theme;
     if (!req.minDate.isBlank()) o.minDate = req.minDate.ymd();
     if (!req.maxDate.isBlank()) o.maxDate = req.maxDate.ymd();
     for (const DayMark& m : req.marks) o.marks.push_back({m.day.ymd(), m.note});
     o.commonKeys = req.commonKeys;
+    o.showWeeks = req.showWeeks;
     // This program's own environment: the window may start the faster way.
     o.fastStart = true;
     // The display is SDL's choice from the environment: this program's own, so set it here.

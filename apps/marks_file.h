@@ -29,7 +29,8 @@ bool readCliDate(const std::string& text, host::Date& out);
 // One --mark value; false with `error` (no program name) when its date is no date.
 bool parseMarkOption(const std::string& value, DayMark& out, std::string& error);
 
-// The marks of a file, added to `out`; false with `error` ("FILE:LINE: ...") on the first
+// The marks of a file, added to `out`; false with `error` ("--marks FILE:LINE: ...", always
+// beginning with "--marks ", which a caller may name otherwise) on the first
 // bad line, a file too large or unreadable, or too many marks. A pipe or a FIFO is waited for
 // until its writer ends it; a signal stored into `stop` ends that wait (false, and the caller
 // ends by the signal).

@@ -56,6 +56,15 @@ enum class FirstWeekday {
     Locale,  // the caller's LC_TIME says (Monday in most of Europe): the default
 };
 
+// The colours the picker is shown in.
+enum class Theme {
+    Light,  // the picker's own look: the default
+    Dark,   // a dark desktop and form, light text
+    // Dark when GTK_THEME names a dark variant ("Adwaita:dark") or the desktop portal's colour
+    // scheme prefers dark, asked of the session bus for at most a fifth of a second; else light
+    Auto,
+};
+
 struct PickOptions {
     std::string prompt;                 // empty: "Select a date"
     int scale = 0;                      // window scale 1..4; 0: from the display
@@ -70,11 +79,21 @@ struct PickOptions {
     std::function<void(const std::string&)> trace;  // status-line texts and message boxes
     std::string title;                              // the window's title; empty: the form's own
     int minWidth = 0, minHeight = 0;  // the window's least size in pixels; 0: as needed
+    // Where the window stands on the screen, as an X geometry's +X+Y or -X-Y asks: `x` pixels
+    // from the screen's left edge to the window's (from right edge to right edge with
+    // fromRight), `y` likewise from the top (bottom). Empty: the window manager places the
+    // window. A Wayland compositor always places it.
+    struct Position {
+        int x = 0, y = 0;
+        bool fromRight = false, fromBottom = false;
+    };
+    std::optional<Position> position;
     // The buttons' captions; '&' or '_' marks the Alt key ("&Yes" and "_Yes": Alt+Y; "&&" and
     // "__" are the characters); empty: "Ok" and "Cancel" with Alt+O and Alt+C.
     std::string okLabel, cancelLabel;
     Ui ui = Ui::Auto;  // where the picker is shown
     FirstWeekday firstWeekday = FirstWeekday::Locale;
+    Theme theme = Theme::Light;  // in the window and on the terminal alike
     // For the daypick programs themselves, never needed by an application: a faster window
     // start that changes the process environment (XCOMPOSEFILE, and LC_ALL during the
     // start); off, the library changes none.
@@ -95,6 +114,9 @@ struct PickOptions {
     // the arrows go on into the months around (Left and Right a day, Up and Down a week),
     // Home and End go to the start and the end of the week. Off: the picker's own keys.
     bool commonKeys = false;
+    // The ISO 8601 week numbers in a column before the calendar's rows, each row numbered by
+    // its Monday's week; the picker widens by that column. Off: as the picker is stored.
+    bool showWeeks = false;
 };
 
 // How a pick ended.
@@ -133,7 +155,7 @@ DAYPICK_API PickResult pickOn(host::Host& host,
                               std::optional<std::chrono::year_month_day> defaultDate,
                               const std::string& prompt);
 // The same with options: of them the prompt, the captions, the first weekday, the range, the
-// marks and commonKeys are read; the rest belongs to the window pick() opens.
+// marks, commonKeys and showWeeks are read; the rest belongs to the window pick() opens.
 DAYPICK_API PickResult pickOn(host::Host& host,
                               std::optional<std::chrono::year_month_day> defaultDate,
                               const PickOptions& options);

@@ -110,6 +110,7 @@ PickResult exchange(host::Host& h, const std::optional<std::chrono::year_month_d
         for (const PickOptions::Mark& m : options.marks)
             rules.marks.emplace_back(Date::fromYMD(m.day), m.note);
         rules.commonKeys = options.commonKeys;
+        rules.showWeeks = options.showWeeks;
         if (!openPicker(fDaypick, defaults, rules))
             return {PickStatus::CannotShow, std::nullopt,
                     "Unable to open the DAYPICK window: " + h.errorMessage(), 0};

@@ -31,6 +31,7 @@ bool openPicker(host::FormVar& picker, const PickerDefaults& defaults, const Pic
     picker.declare(picker::kSetRange, picker::setRangeSignature());
     picker.declare(picker::kSetMark, picker::setMarkSignature());
     picker.declare(picker::kSetKeys, picker::setKeysSignature());
+    picker.declare(picker::kSetShowWeeks, picker::setShowWeeksSignature());
     if (!picker.open(picker::kFormName)) return false;
     const int first = defaults.firstWeekday == kLocaleWeekday ? host::calendarNames().firstWeekday
                                                               : defaults.firstWeekday;
@@ -42,6 +43,7 @@ bool openPicker(host::FormVar& picker, const PickerDefaults& defaults, const Pic
         picker.call(picker::kSetRange, {rules.minDate, rules.maxDate});
     for (const auto& [day, note] : rules.marks) picker.call(picker::kSetMark, {day, note});
     if (rules.commonKeys) picker.call(picker::kSetKeys, {std::string("common")});
+    if (rules.showWeeks) picker.call(picker::kSetShowWeeks, {true});
     picker.call(picker::kSetDefaults, {defaults.date, defaults.prompt});
     return true;
 }

@@ -2,8 +2,8 @@
 // the command line's --screenshot and the library's pick() and pickOn(). It opens the form
 // module DAYPICK by name and calls its custom methods SetLabels (when a caption is given),
 // SetFirstWeekday (when the week starts on another day than Sunday), SetRange (when a range
-// is given), SetMark (for each marked day), SetKeys (for the common keys) and SetDefaults; the
-// caller then waits on the form and closes it.
+// is given), SetMark (for each marked day), SetKeys (for the common keys), SetShowWeeks (for
+// the week numbers) and SetDefaults; the caller then waits on the form and closes it.
 #pragma once
 #include <string>
 #include <utility>
@@ -35,6 +35,8 @@ struct PickerRules {
     std::vector<std::pair<host::Date, std::string>> marks;
     // The common keyboard in the calendar (SetKeys "common"); off: SetKeys is not called.
     bool commonKeys = false;
+    // The ISO week numbers before the calendar's rows (SetShowWeeks); off: not called.
+    bool showWeeks = false;
 };
 
 // A caption with either hot-key mark in the picker's own form ('&', "&&" for '&'):

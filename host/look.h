@@ -56,6 +56,9 @@ struct Look {
     // A label wider than its box is drawn up to this many points smaller, a point at a time,
     // before it is cut; 0: always in its own font.
     int shrinkPoints = 0;
+    // A text longer than its width goes on over further lines, and its form grows to hold
+    // them (form_fit.h); else it is cut to one line.
+    bool wrap = false;
 };
 
 }  // namespace daypick::host

@@ -131,6 +131,7 @@ Object* Object::namedSelfOrAncestor() {
 std::unique_ptr<Object> Object::clone() const {
     auto c = std::make_unique<Object>(cls_, name_);
     c->rect_ = rect_;
+    c->grown_ = grown_;
     c->look_ = look_;
     c->visible_ = visible_;
     c->enabled_ = enabled_;

@@ -46,6 +46,10 @@ class Object {
     void setRect(const Rect& r);
     // The rectangle in page coordinates (twips).
     Rect pageRect() const;
+    // What fitting the form (form_fit.h) added to the stored rectangle: a move (x, y) and a
+    // growth (w, h); zero as stored.
+    const Rect& grown() const { return grown_; }
+    void setGrown(const Rect& g) { grown_ = g; }
 
     const Look& look() const { return look_; }
     void setLook(const Look& l);
@@ -114,6 +118,7 @@ class Object {
     ObjClass cls_;
     std::string name_;
     Rect rect_;
+    Rect grown_;
     Look look_;
     bool visible_ = true;
     bool enabled_ = true;

@@ -9,6 +9,9 @@ struct HostSettings {
     std::vector<std::string> formPath;  // folders searched for NAME.so plug-ins
     int doubleClickMs = 500;
     int doubleClickTwips = 4 * 15;
+    // The least size in pixels of the first form's window in pictures (--screenshot): its page
+    // grows to it (form_fit.h); 0: as stored.
+    int leastWindowWidth = 0, leastWindowHeight = 0;
 };
 
 }  // namespace daypick::host

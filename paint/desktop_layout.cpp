@@ -2,6 +2,7 @@
 // menus and the message box; the desktop's size, window placement and hit tests.
 #include <algorithm>
 
+#include "host/form_fit.h"
 #include "host/overlay.h"
 #include "host/text_fit.h"
 #include "paint/painter_impl.h"
@@ -94,6 +95,22 @@ PixSize Painter::windowSize(const Object& root) const {
     return {page.w + 2 * c.border, page.h + 2 * c.border + c.titleH + c.sep};
 }
 
+void Painter::fitForm(Object& root, int leastW, int leastH) {
+    Chrome c(*impl_);
+    const int dpi = impl_->dpi;
+    // Pixels at this painter's DPI to twips, rounded up so the page is never short of them.
+    auto twipsOf = [dpi](int px) { return px <= 0 ? 0 : (px * 1440 + dpi - 1) / dpi; };
+    TextCache& at96 = dpi == 96 ? impl_->text : impl_->designText();
+    TextMeasure m{[&](const Font& f, std::string_view s) { return at96.width(f, s) * 15; },
+                  [&](const Font& f) { return at96.metrics(f).lineSkip * 15; }};
+    // The least size is the whole window's: the desktop's margin before the first form, its
+    // menu bar and its status line come off before the form's own frame does.
+    const int margin = scaled(kFirstPlace);
+    host::fitForm(
+        root, twipsOf(leastW - margin - 2 * c.border),
+        twipsOf(leastH - margin - c.menuBarH - c.statusH - 2 * c.border - c.titleH - c.sep), m);
+}
+
 std::pair<int, int> Painter::placeWindow(const DesktopView& view) const {
     if (view.forms.empty()) return {scaled(kFirstPlace), scaled(kFirstPlace)};
     const FormView& top = view.forms.back();
@@ -118,7 +135,7 @@ PixSize Painter::desktopSize(const DesktopView& view) {
         w = std::max(w, b.frame.w + 2 * scaled(kBoxMargin));
         workH = std::max(workH, b.frame.h + 2 * scaled(kBoxMargin));
     }
-    return {w, c.menuBarH + workH + c.statusH};
+    return {w, c.menuBarH + workH + statusHeight(*impl_, view.status, w, c.statusH)};
 }
 
 DesktopGeometry Painter::layout(const DesktopView& view, int width, int height) {
@@ -131,8 +148,9 @@ DesktopGeometry Painter::layout(const DesktopView& view, int width, int height) 
     g.width = width;
     g.height = height;
     g.menuBar = {0, 0, width, c.menuBarH};
-    g.statusLine = {0, height - c.statusH, width, c.statusH};
-    g.workspace = {0, c.menuBarH, width, height - c.menuBarH - c.statusH};
+    const int statusH = statusHeight(*impl_, view.status, width, c.statusH);
+    g.statusLine = {0, height - statusH, width, statusH};
+    g.workspace = {0, c.menuBarH, width, height - c.menuBarH - statusH};
     g.menus = menuGeometry(*impl_, view, g.menuBar);
     for (const FormView& f : view.forms) {
         WindowGeometry w;

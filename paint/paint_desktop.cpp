@@ -1,5 +1,6 @@
 // Painting the host's desktop: the workspace with the form windows, the menu bar and its
 // drop-down, the status line, the modal message box and the mouse pointer.
+#include "host/form_fit.h"
 #include "host/overlay.h"
 #include "host/text_fit.h"
 #include "paint/painter_impl.h"
@@ -45,19 +46,47 @@ void drawDropDown(Painter::Impl& p, const Pen& pen, const MenuGeometry& g, const
     }
 }
 
+// The status line's text area: inside its sunken panel and the panel's edge.
+int statusInset(Painter::Impl& p) {
+    return p.scaled(2) + std::max(1, p.scaled(1));
+}
+}  // namespace
+
+std::vector<std::string> statusLines(Painter::Impl& p, const std::string& text, int width) {
+    const int inner = width - 2 * statusInset(p) - 2 * p.scaled(4);
+    auto measure = [&](std::string_view s) { return p.text.width(kStatusFont, s); };
+    return wrapLines(text, inner, measure);
+}
+
+int statusHeight(Painter::Impl& p, const std::string& text, int width, int oneLine) {
+    const auto n = static_cast<int>(statusLines(p, text, width).size());
+    return oneLine + std::max(0, n - 1) * p.text.metrics(kStatusFont).lineSkip;
+}
+
+namespace {
+
 void drawStatusLine(Painter::Impl& p, const Pen& pen, const PixRect& r, const std::string& text) {
     const int one = std::max(1, p.scaled(1));
     pen.fill(r, colors::kFace);
     pen.fill({r.x, r.y, r.w, one}, colors::kWhite);
     PixRect panel = r.inset(p.scaled(2));
     pen.edge(panel, one, colors::kShadow, colors::kWhite);
-    // A line longer than the window ends at a word, with an ellipsis.
+    // A text longer than the window goes on over further lines (the line is as tall as they
+    // need); a word wider than the whole line is cut, with an ellipsis.
     const int pad = p.scaled(4);
     const std::string_view ellipsis = p.text.provides(kStatusFont, U'\u2026') ? "\u2026" : "...";
     auto measure = [&](std::string_view s) { return p.text.width(kStatusFont, s); };
-    drawLine(p, pen, panel.inset(one),
-             fitLine(text, panel.inset(one).w - 2 * pad, ellipsis, measure), kStatusFont,
-             colors::kBlack, Align::Left, -1, pad);
+    const PixRect area = panel.inset(one);
+    const auto lines = statusLines(p, text, r.w);
+    const int skip = p.text.metrics(kStatusFont).lineSkip;
+    const int n = static_cast<int>(lines.size());
+    const int firstH = std::max(0, area.h - (n - 1) * skip);
+    for (int i = 0; i < n; ++i) {
+        const PixRect row{area.x, area.y + i * skip, area.w, firstH};
+        drawLine(p, pen, row,
+                 fitLine(lines[static_cast<std::size_t>(i)], area.w - 2 * pad, ellipsis, measure),
+                 kStatusFont, colors::kBlack, Align::Left, -1, pad);
+    }
 }
 
 void drawMessageBox(Painter::Impl& p, const Pen& pen, const MessageBoxGeometry& g,
@@ -92,10 +121,10 @@ void drawMessageBox(Painter::Impl& p, const Pen& pen, const MessageBoxGeometry& 
 void Painter::paintDesktop(const DesktopView& view, Canvas& out) {
     if (out.width <= 0 || out.height <= 0) {
         PixSize s = desktopSize(view);
-        out.resize(s.w, s.h, kWorkspace);
+        out.resize(s.w, s.h, themed(impl_->theme, ColorRole::Fill, kWorkspace));
     }
     DesktopGeometry g = layout(view, out.width, out.height);
-    Pen pen(out, out.bounds());
+    Pen pen(out, out.bounds(), impl_->theme);
     Impl& p = *impl_;
 
     Pen work = pen.clipped(g.workspace);

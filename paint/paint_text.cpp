@@ -2,6 +2,7 @@
 // their width with an ellipsis, the caret's place, and rich text line by line.
 #include <algorithm>
 
+#include "host/form_fit.h"
 #include "host/text_fit.h"
 #include "host/text_keys.h"
 #include "paint/painter_impl.h"
@@ -13,7 +14,7 @@ namespace {
 void underlineSpan(Painter::Impl& p, const Pen& pen, int x, int w, int y, const FontMetrics& m,
                    Color color) {
     int thick = std::max(1, p.scaled(1));
-    pen.fill({x, y + m.ascent + thick, w, thick}, color);
+    pen.inkFill({x, y + m.ascent + thick, w, thick}, color);
 }
 }  // namespace
 
@@ -73,6 +74,27 @@ TextSpot drawLabel(Painter::Impl& p, const Pen& pen, const PixRect& area, int de
     }
     return drawLine(p, pen, box, shown, font, look.color, look.align, kept ? look.underline : -1,
                     0);
+}
+
+void drawWrapped(Painter::Impl& p, const Pen& pen, const PixRect& area, int designW,
+                 std::string_view text, const Look& look) {
+    TextCache& at96 = p.dpi == 96 ? p.text : p.designText();
+    auto measure = [&](std::string_view s) { return at96.width(look.font, s); };
+    const auto lines = wrapLines(text, designW, measure);
+    if (lines.size() <= 1) {
+        drawLabel(p, pen, area, designW, text, look);
+        return;
+    }
+    // The first line where a single one would be; each further one a line's skip lower.
+    const int skip = p.text.metrics(look.font).lineSkip;
+    const int n = static_cast<int>(lines.size());
+    const int firstH = std::max(0, area.h - (n - 1) * skip);
+    Look one = look;
+    one.underline = -1;
+    for (int i = 0; i < n; ++i) {
+        const PixRect row{area.x, area.y + i * skip, area.w, firstH};
+        drawLabel(p, pen, row, designW, lines[static_cast<std::size_t>(i)], one);
+    }
 }
 
 int caretX(Painter::Impl& p, const TextSpot& spot, std::string_view text, const Font& font,

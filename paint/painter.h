@@ -120,6 +120,7 @@ struct DrawnText {
 struct PainterOptions {
     int dpi = 96;
     std::string fontConfigFile;  // empty: the system's fontconfig configuration
+    Theme theme = Theme::Light;
 };
 
 class Painter {
@@ -131,6 +132,9 @@ class Painter {
     Painter& operator=(const Painter&) = delete;
 
     int dpi() const;
+    // The colours everything is painted in from now on (palette.h).
+    Theme theme() const;
+    void setTheme(Theme theme);
     // The face rules (System, Arial, ...), to inspect or change.
     FontSource& fonts();
     TextCache::Stats textStats() const;
@@ -154,6 +158,9 @@ class Painter {
 
     // The outer size of a form's window: frame, title bar and the page.
     PixSize windowSize(const Object& root) const;
+    // Grows a form's page to hold its wrapping texts as this painter draws them, and to a
+    // window of at least `leastW` x `leastH` pixels (0: as stored); see host/form_fit.h.
+    void fitForm(Object& root, int leastW = 0, int leastH = 0);
     // The smallest desktop that shows every window, the message box and the menus whole.
     PixSize desktopSize(const DesktopView& view);
     // Where a newly opened window goes: cascaded from the top one.

@@ -14,8 +14,10 @@ inline const Font kChromeFont{"System", 10};
 inline const Font kStatusFont{"Arial", 10};
 
 struct Painter::Impl {
-    Impl(const PainterOptions& o) : dpi(o.dpi), fonts(o.fontConfigFile), text(fonts, o.dpi) {}
+    Impl(const PainterOptions& o)
+        : dpi(o.dpi), theme(o.theme), fonts(o.fontConfigFile), text(fonts, o.dpi) {}
     int dpi;
+    Theme theme;
     FontSource fonts;
     TextCache text;
 
@@ -48,6 +50,14 @@ TextSpot drawLine(Painter::Impl& p, const Pen& pen, const PixRect& area, std::st
 // first word too long for the line; a hot-key letter cut off is not underlined. The fit is decided
 // at 96 DPI against `designW`, the box's width there, and the line drawn may then overhang
 // `area` by the few pixels its glyphs grew (within the container's clip).
+// The status line's text in a desktop `width` wide, as its lines; and the line's height for
+// them, `oneLine` for a single line.
+std::vector<std::string> statusLines(Painter::Impl& p, const std::string& text, int width);
+int statusHeight(Painter::Impl& p, const std::string& text, int width, int oneLine);
+// A text that may wrap (Look::wrap): its lines as wrapLines breaks it in `designW`, one under
+// the other from the top of `area`, each as drawLabel draws it; one line is drawLabel's own.
+void drawWrapped(Painter::Impl& p, const Pen& pen, const PixRect& area, int designW,
+                 std::string_view text, const Look& look);
 TextSpot drawLabel(Painter::Impl& p, const Pen& pen, const PixRect& area, int designW,
                    std::string_view text, const Look& look);
 // The x of the caret at byte offset `caret` of a line drawn at `spot`.

@@ -28,6 +28,33 @@ int nWeekdayOffset(const Date& d, int nFirstWeekday) {
     return nWeekdayMod(nWeekday - nFirstWeekday);
 }
 
+namespace {
+// The ISO week of a Monday: its Thursday names the week's year, and the weeks count from the
+// one that holds that year's first Thursday.
+int nIsoWeekOfMonday(std::chrono::sys_days monday) {
+    using namespace std::chrono;
+    const sys_days thursday = monday + days{3};
+    const year y = year_month_day{thursday}.year();
+    return static_cast<int>((thursday - sys_days{y / January / 1}).count() / 7) + 1;  // 1..53
+}
+}  // namespace
+
+int nIsoWeek(const Date& d) {
+    requireReal(d, "nIsoWeek");
+    using namespace std::chrono;
+    const sys_days day{d.ymd()};
+    return nIsoWeekOfMonday(day - (weekday{day} - Monday));  // the Monday on or before
+}
+
+int nRowWeek(const Date& d, int nRow, int nFirstWeekday) {
+    requireReal(d, "nRowWeek");
+    using namespace std::chrono;
+    const sys_days first{year{d.year()} / d.month() / 1};
+    // The row's first cell, then the column of Monday counted from the first weekday.
+    const sys_days rowStart = first + days{7 * nRow - nWeekdayOffset(d, nFirstWeekday)};
+    return nIsoWeekOfMonday(rowStart + days{nWeekdayMod(1 - nFirstWeekday)});
+}
+
 int nWeekdayMod(int n) {
     return ((n % 7) + 7) % 7;
 }

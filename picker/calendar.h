@@ -22,6 +22,12 @@ Date dIncreasedDate(const Date& d, std::string_view aPeriod);
 Date dDecreasedDate(const Date& d, std::string_view aPeriod);
 // 1..37: the day cell of d in its month's grid, nWeekdayOffset(d, nFirstWeekday) + day.
 int nDayCell(const Date& d, int nFirstWeekday = 0);
+// 1..53: the ISO 8601 week of d (weeks begin on Monday; week 1 holds the year's first
+// Thursday, so the days around New Year may belong to the year before or after).
+int nIsoWeek(const Date& d);
+// The ISO week of grid row nRow (0..5) of d's month drawn from nFirstWeekday: the week of the
+// Monday that stands in that row, inside the month or in the months around it.
+int nRowWeek(const Date& d, int nRow, int nFirstWeekday = 0);
 // The weekday of a day name's number, Sunday 0 .. Saturday 6, for any whole number of days
 // (the first weekday plus a column, say).
 int nWeekdayMod(int n);

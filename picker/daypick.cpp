@@ -67,6 +67,10 @@ Daypick::Daypick(Form& form) : form_(form), host_(form.host()) {
         SetKeys(host::asString(a[0]));
         return Value{};
     });
+    form.defineMethod(kSetShowWeeks, setShowWeeksSignature(), [this](const std::vector<Value>& a) {
+        SetShowWeeks(std::get<bool>(a[0]));
+        return Value{};
+    });
     // Documentation(): commentary on the design, no statements.
     //   The picker is an unbound form: no tables, nothing written anywhere. Its state is
     //   dCDate (the day the user is on), dLastDate (fldDate's value when the focus last

@@ -34,6 +34,7 @@ class Daypick : public host::FormModule {
     void SetRange(Date dMin, Date dMax);
     void SetMark(Date dDate, const std::string& aNote);
     void SetKeys(const std::string& aKeys);
+    void SetShowWeeks(bool lShow);
     void Documentation() {}
 
     // Procs.
@@ -45,6 +46,7 @@ class Daypick : public host::FormModule {
     void ArrangeWeekdays();
     void WidenTranslatedButtons();
     void NameWeekdays(const host::CalendarNames& names);
+    void NumberWeeks(int nOffset, int nLength);  // picker/week_numbers.cpp
     // The range of allowed days (picker/range.cpp).
     bool lInRange(const Date& d) const;
     bool lMonthInRange(int year, int month) const;
@@ -73,6 +75,7 @@ class Daypick : public host::FormModule {
     std::array<std::string, 38> ayCellNotes;  // the note of each day cell of the month shown
     bool lCommonKeys = false;                 // SetKeys("common")
     bool lNoteShown = false;                  // the status line shows a day's note
+    bool lShowWeeks = false;                  // SetShowWeeks: the week column shows
 
   private:
     void SetLabel(const std::string& aButton, const std::string& aLabel, const std::string& aKey);

@@ -50,6 +50,7 @@ void Daypick::DrawCalendar(Date dNewDate) {
             MarkCell(uiCell, ii, lHolds ? apNotes[static_cast<std::size_t>(nDay)] : nullptr);
     }
     dShownMonth = dFirst;
+    if (lShowWeeks) NumberWeeks(nOffset, nLength);
     Object* uiBefore = form_.focus();
     form_.moveTo(dayCell(nOffset + dNewDate.day()));
     // The same cell again raises no arrive: its note (or none) for the new month shows here.

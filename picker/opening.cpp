@@ -47,6 +47,11 @@ void Daypick::SetupVars() {
     host::Look lkCaption = txtMthYr.look();
     lkCaption.shrinkPoints = 2;
     txtMthYr.setLook(lkCaption);
+    // The caller's prompt is shown whole: a long one goes on over further lines.
+    Object& txtPrompt = form_.attach("txtPrompt");
+    host::Look lkPrompt = txtPrompt.look();
+    lkPrompt.wrap = true;
+    txtPrompt.setLook(lkPrompt);
     // The letters the captions underline (A, O and C as stored; a translation brings its own).
     for (auto [aName, aKey] : {std::pair{"fldDate", "A"}, {"btnOk", "O"}, {"btnCancel", "C"}})
         dyAltKeys[host::captionHotKey(form_.attach(aName), aKey)] = aName;

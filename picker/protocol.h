@@ -51,4 +51,11 @@ inline host::Signature setKeysSignature() {
     return host::Signature{{host::ValueType::String}, host::ValueType::Void};
 }
 
+// SetShowWeeks(lShow As Logical): the ISO week numbers in a column before the calendar's rows
+// (each row the week of its Monday); the form widens by that column. Off as stored.
+inline constexpr const char* kSetShowWeeks = "SetShowWeeks";
+inline host::Signature setShowWeeksSignature() {
+    return host::Signature{{host::ValueType::Logical}, host::ValueType::Void};
+}
+
 }  // namespace daypick::picker

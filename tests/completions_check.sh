@@ -39,19 +39,25 @@ daypick --first-weekday |sunday monday saturday locale !--date
 daypick --first-weekday=mo|monday !sunday
 daypick --first-weekday=|sunday saturday locale !--ui
 daypick --ui |window terminal !--keys
+daypick --theme |light dark auto !--ui !window
+daypick --theme=d|dark !light
 daypick --keys c|common !default
 daypick --scale |1 2 3 4 !0 !--ui
 daypick --form-path |forms/ marks\ dir/ !holidays.txt !--ui
 daypick --form-path f|forms/ !holidays.txt
 daypick --marks |holidays.txt forms/ !--ui
 daypick --marks=ho|holidays.txt
+daypick --details |holidays.txt forms/ !--ui
 daypick --date |(none)
 daypick --prompt |(none)
 daypick --date 12/25/1994 --ti|--title --timeout !12/25/1994
 daypick --modal --|--ui --first-weekday --form-path --modal !holidays.txt !sunday
+daypick --show|--show-weeks !--date
+daypick --show-weeks --|--date --first-weekday !sunday !monday
 daypick -|--ui --help !holidays.txt
 daypick --ext|!--extra-button
 daypick-demo --ui |window terminal
+daypick-demo --theme |light dark auto !--trace
 daypick-demo --form-path |forms/ !holidays.txt
 daypick-demo --screenshot |holidays.txt
 daypick-demo --first-frame-exit --|--ui --trace

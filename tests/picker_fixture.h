@@ -26,12 +26,15 @@ class PickerTest : public ::testing::Test {
         picker.declare(daypick::picker::kSetDefaults, daypick::picker::setDefaultsSignature());
         picker.declare(daypick::picker::kSetFirstWeekday,
                        daypick::picker::setFirstWeekdaySignature());
+        picker.declare(daypick::picker::kSetShowWeeks, daypick::picker::setShowWeeksSignature());
     }
-    // Opens DAYPICK and hands it its defaults, after its first weekday when one is set.
+    // Opens DAYPICK and hands it its defaults, after its first weekday and the week numbers
+    // when they are set.
     Form& open(Date d, const std::string& prompt = "Select a date") {
         EXPECT_TRUE(picker.open("DAYPICK")) << host.errorMessage();
         if (firstWeekday != 0)
             picker.call("SetFirstWeekday", {static_cast<long long>(firstWeekday)});
+        if (showWeeks) picker.call("SetShowWeeks", {true});
         picker.call("SetDefaults", {d, prompt});
         return *picker.form();
     }
@@ -110,6 +113,7 @@ class PickerTest : public ::testing::Test {
 
     // The first column's weekday handed to SetFirstWeekday, 0 Sunday (not called) .. 6.
     int firstWeekday = 0;
+    bool showWeeks = false;  // SetShowWeeks(True) before SetDefaults
     ScriptBackend script;
     Host host{script};
     FormVar picker{host};

@@ -17,6 +17,8 @@ cases=(
   "picker_2-29-2000_x1 $daypick --date 2/29/2000 --scale 1"
   "picker_9-1-2026_x1 $daypick --date 9/1/2026 --scale 1"
   "picker_7-4-1776_x2 $daypick --date 7/4/1776 --scale 2"
+  "picker_weeks_12-28-2026_x1 $daypick --date 12/28/2026 --first-weekday sunday --show-weeks --scale 1"
+  "picker_weeks_monday_1-3-2027_x1 $daypick --date 1/3/2027 --first-weekday monday --show-weeks --scale 1"
   "demo_x1 $demo --scale 1"
 )
 failed=0

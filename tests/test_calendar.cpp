@@ -2,6 +2,7 @@
 // day clamp, including the ends of the supported years.
 #include <gtest/gtest.h>
 
+#include <array>
 #include <string>
 
 #include "host/date.h"
@@ -143,6 +144,52 @@ TEST(Calendar, EveryMonthFitsTheGrid) {
             expectedOffset = (expectedOffset + length) % 7;
         }
     }
+}
+
+// ISO weeks around New Year: the week of Monday 2026-12-28 is week 53 of 2026 up to Sunday
+// 2027-01-03; Monday 2024-12-30 begins week 1 of 2025.
+TEST(Calendar, IsoWeeksAcrossYearEnds) {
+    struct Case {
+        Date date;
+        int week;
+    };
+    const Case cases[] = {
+        {ymd(2026, 12, 27), 52}, {ymd(2026, 12, 28), 53}, {ymd(2027, 1, 1), 53},
+        {ymd(2027, 1, 3), 53},   {ymd(2027, 1, 4), 1},    {ymd(2024, 12, 29), 52},
+        {ymd(2024, 12, 30), 1},  {ymd(2025, 1, 5), 1},    {ymd(2025, 1, 6), 2},
+        {ymd(2020, 12, 31), 53}, {ymd(2021, 1, 3), 53},   {ymd(2005, 1, 1), 53},
+        {ymd(2005, 1, 3), 1},    {ymd(2008, 12, 29), 1},  {ymd(1994, 12, 25), 51},
+        {ymd(2000, 2, 29), 9},   {ymd(2027, 12, 31), 52}, {ymd(2028, 1, 2), 52},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(nIsoWeek(c.date), c.week)
+            << c.date.year() << "-" << c.date.month() << "-" << c.date.day();
+}
+
+// A row's week is its Monday's: with Sunday first the Sunday that opens a row lies in the week
+// before (Sunday 2027-01-03 is in week 53, its row is week 1).
+TEST(Calendar, RowWeeksFromEachFirstWeekday) {
+    struct Case {
+        Date month;
+        int first;                 // 0 Sunday, 1 Monday, 6 Saturday
+        std::array<int, 6> weeks;  // rows 0..5
+    };
+    const Case cases[] = {
+        {ymd(2026, 12, 1), 0, {49, 50, 51, 52, 53, 1}},
+        {ymd(2026, 12, 1), 1, {49, 50, 51, 52, 53, 1}},
+        {ymd(2027, 1, 20), 0, {53, 1, 2, 3, 4, 5}},
+        {ymd(2027, 1, 20), 1, {53, 1, 2, 3, 4, 5}},
+        {ymd(2024, 12, 1), 0, {49, 50, 51, 52, 1, 2}},
+        {ymd(2024, 12, 1), 1, {48, 49, 50, 51, 52, 1}},
+        {ymd(2026, 12, 1), 6, {49, 50, 51, 52, 53, 1}},
+        {ymd(1994, 12, 25), 0, {48, 49, 50, 51, 52, 1}},
+        {ymd(2021, 2, 1), 1, {5, 6, 7, 8, 9, 10}},
+        {ymd(2021, 2, 1), 0, {5, 6, 7, 8, 9, 10}},
+    };
+    for (const auto& c : cases)
+        for (int r = 0; r < 6; ++r)
+            EXPECT_EQ(nRowWeek(c.month, r, c.first), c.weeks[static_cast<std::size_t>(r)])
+                << c.month.year() << "-" << c.month.month() << " first " << c.first << " row " << r;
 }
 
 TEST(Calendar, BlankDateIsRefused) {

@@ -24,6 +24,7 @@ namespace {
 
 using namespace daypick::apps;
 using daypick::FirstWeekday;
+using daypick::Theme;
 using daypick::host::Date;
 using daypick::testing::parse;
 using daypick::testing::Parsed;
@@ -93,7 +94,6 @@ TEST(CliArguments, BadOnesExitTwoWithOneLineNamingOptionAndValue) {
         {{"--height", "tall"}, "--height 'tall'"},
         {{"--date-format", "%z"}, "%z needs a time zone"},
         {{"--date-format", "%Z"}, "%Z needs a time zone"},
-        {{"--date-format", "%s"}, "%s needs a time zone"},
         {{"--date-format", std::string(257, 'x')}, "longer than 256 characters"},
         // An empty value is a mistake, never "not given".
         {{"--day", ""}, "--day '' is empty"},
@@ -108,6 +108,10 @@ TEST(CliArguments, BadOnesExitTwoWithOneLineNamingOptionAndValue) {
         {{"--first-weekday", "mon"}, "--first-weekday 'mon' must be a weekday"},
         {{"--first-weekday", "1"}, "--first-weekday '1'"},
         {{"--first-weekday", ""}, "--first-weekday '' is empty"},
+        {{"--theme", "Dark"}, "--theme 'Dark' must be light, dark or auto"},
+        {{"--theme", "black"}, "--theme 'black' must be light, dark or auto"},
+        {{"--theme", ""}, "--theme '' is empty"},
+        {{"--theme"}, "--theme"},
         // Control characters are shown escaped, long values cut.
         {{"--date", "a\x1b[2Jb\a\r\nc\x7f"}, "--date 'a\\e[2Jb\\a\\r\\nc\\x7f'"},
         {{"--day", std::string(100000, '7')}, "--day '" + std::string(60, '7') + "...'"},
@@ -149,6 +153,27 @@ TEST(CliArguments, FirstWeekdayByNameOrLocale) {
         EXPECT_EQ(p.req.firstWeekday, want);
     }
     EXPECT_EQ(parse({}).req.firstWeekday, FirstWeekday::Locale);  // the calendar the user has
+}
+
+// Both programs take the same three themes; light is the default, never the desktop's.
+TEST(CliArguments, ThemeByName) {
+    const std::pair<std::string, Theme> cases[] = {
+        {"light", Theme::Light}, {"dark", Theme::Dark}, {"auto", Theme::Auto}};
+    for (const auto& [name, want] : cases) {
+        SCOPED_TRACE(name);
+        Parsed p = parse({"--theme", name});
+        EXPECT_EQ(p.code, -1) << p.text;
+        EXPECT_EQ(p.req.theme, want);
+        std::vector<const char*> argv = {"daypick-demo", "--theme", name.c_str()};
+        DemoRequest req;
+        std::string text;
+        bool toStdout = false;
+        EXPECT_EQ(parseDemoCli(static_cast<int>(argv.size()), argv.data(), req, text, toStdout), -1)
+            << text;
+        EXPECT_EQ(req.theme, want);
+    }
+    EXPECT_EQ(parse({}).req.theme, Theme::Light);
+    EXPECT_EQ(parse({"--theme", "dark", "--theme", "light"}).req.theme, Theme::Light);  // the last
 }
 
 // Every option a zenity calendar script may give is taken, under either spelling.
@@ -410,7 +435,9 @@ TEST(DemoArguments, SameParserSameExitCodes) {
           Case{{"--scale", "5"}, kExitUsage, "--scale"}, Case{{"--scale"}, kExitUsage, "--scale"},
           Case{{"--trace", ""}, kExitUsage, "--trace '' is empty"},
           Case{{"--screenshot", ""}, kExitUsage, "--screenshot '' is empty"},
-          Case{{"--first-frame-exit=maybe"}, kExitUsage, "--first-frame-exit"}}) {
+          Case{{"--first-frame-exit=maybe"}, kExitUsage, "--first-frame-exit"},
+          Case{{"--theme", "grey"}, kExitUsage, "--theme 'grey' must be light, dark or auto"},
+          Case{{"--theme="}, kExitUsage, "--theme '' is empty"}}) {
         SCOPED_TRACE(joined(c.args));
         std::vector<const char*> argv = {"daypick-demo"};
         for (auto& a : c.args) argv.push_back(a.c_str());
@@ -484,6 +511,50 @@ TEST(CliOutput, DaysAZoneSkippedPrintAsThemselves) {
         SCOPED_TRACE(std::string(c.zone) + " " + c.pattern);
         ZoneScope zone(c.zone);
         EXPECT_EQ(formatDate(c.date, c.pattern), c.want);
+    }
+}
+
+// %s: the day's first instant in TZ as seconds since the epoch. Midnight where it exists (the
+// first of two where the clocks went back at 01:00 to midnight); where a change at midnight
+// skipped it, the instant of the change, which is 01:00 that day.
+TEST(CliOutput, EpochSecondsAreTheDaysFirstInstantInTheZone) {
+    struct Case {
+        const char* zone;
+        Date date;
+        const char* pattern;
+        const char* want;
+    };
+    for (const Case& c : {
+             Case{"UTC", Date::fromYMD(2024, 1, 1), "%s", "1704067200"},
+             Case{"UTC", Date::fromYMD(1970, 1, 1), "%s", "0"},
+             Case{"UTC", Date::fromYMD(1969, 12, 31), "%s", "-86400"},
+             Case{"UTC", Date::fromYMD(1900, 1, 1), "%s", "-2208988800"},
+             Case{"UTC", Date::fromYMD(9999, 12, 31), "%s", "253402214400"},
+             Case{"Asia/Kolkata", Date::fromYMD(2024, 1, 1), "%s", "1704047400"},  // +5:30
+             Case{"Asia/Kolkata", Date::fromYMD(1950, 1, 26), "%s", "-629011800"},
+             Case{"Asia/Tokyo", Date::fromYMD(9999, 12, 31), "%s", "253402182000"},
+             Case{"America/Los_Angeles", Date::fromYMD(2024, 7, 4), "%s", "1720076400"},  // -7
+             Case{"America/New_York", Date::fromYMD(1960, 1, 15), "%s", "-314391600"},    // -5
+             Case{"America/New_York", Date::fromYMD(1960, 6, 15), "%s", "-301262400"},    // -4
+             // Midnight skipped: the day begins at 01:00 summer time.
+             Case{"America/Sao_Paulo", Date::fromYMD(2018, 11, 3), "%s", "1541214000"},
+             Case{"America/Sao_Paulo", Date::fromYMD(2018, 11, 4), "%s", "1541300400"},
+             Case{"America/Sao_Paulo", Date::fromYMD(2018, 11, 5), "%s", "1541383200"},
+             Case{"America/Havana", Date::fromYMD(2019, 3, 10), "%s", "1552194000"},
+             Case{"Asia/Beirut", Date::fromYMD(2019, 3, 30), "%s", "1553896800"},
+             Case{"Asia/Beirut", Date::fromYMD(2019, 3, 31), "%s", "1553983200"},
+             // Midnight twice (01:00 summer time went back to 00:00): the first.
+             Case{"America/Havana", Date::fromYMD(2019, 11, 3), "%s", "1572753600"},
+             // Among other conversions, which still come from the date alone.
+             Case{"America/Sao_Paulo", Date::fromYMD(2018, 11, 4), "%Y %s %H:%M %d",
+                  "2018 1541300400 00:00 04"},
+             Case{"UTC", Date::fromYMD(1969, 12, 31), "%F=%s;%s%%s", "1969-12-31=-86400;-86400%s"},
+         }) {
+        SCOPED_TRACE(std::string(c.zone) + " " + daypick::host::strVal(c.date) + " " + c.pattern);
+        ZoneScope zone(c.zone);
+        EXPECT_EQ(formatDate(c.date, c.pattern), c.want);
+        std::string why;
+        EXPECT_TRUE(checkDateFormat(c.pattern, why)) << why;
     }
 }
 
@@ -688,6 +759,8 @@ TEST(CliLanguage, HelpFirstLine) {
         {"de_DE.UTF-8", "ein Datum in einem Kalenderfenster wählen und ausgeben"},
         {"fr_FR.UTF-8", "choisir une date dans une fenêtre de calendrier et l'afficher"},
         {"es_ES.UTF-8", "elegir una fecha en una ventana de calendario y mostrarla"},
+        {"ja_JP.UTF-8", "カレンダー ウィンドウで日付を選択して出力します"},
+        {"he_IL.UTF-8", "בחירת תאריך בחלון לוח שנה והדפסתו"},
     };
     for (const auto& [locale, line] : cases) {
         SCOPED_TRACE(locale);

@@ -13,6 +13,7 @@
 #include "host/desktop_texts.h"
 #include "host/error.h"
 #include "host/event.h"
+#include "host/form_fit.h"
 #include "host/host.h"
 #include "host/layout.h"
 #include "host/outcome.h"
@@ -1628,31 +1629,108 @@ TEST(PaintScaledText, CaptionsShowTheSameWordsAtEveryScale) {
     EXPECT_TRUE(drew(pickerTextsAt(3, "Ok", "Abbrechen bitte"), "Abbr\u2026"));
 }
 
-// The status line ends at a word with an ellipsis where the desktop is narrower than it.
-TEST(PaintScaledText, StatusLineEndsAtAWord) {
+// The status line goes on over further lines where the desktop is narrower than its text:
+// every word is drawn, no line is wider than the desktop, and the line grows by a line's skip.
+TEST(PaintScaledText, StatusLineWrapsWhole) {
     const std::string status = "Daypick 1.03 - pick a day with the mouse or the keys";
     for (int scale = 1; scale <= 4; ++scale) {
         SCOPED_TRACE("scale " + std::to_string(scale));
         Painter p(96 * scale);
+        DesktopView shortView;
+        shortView.status = "Ready";
+        const PixSize one = p.desktopSize(shortView);
         std::vector<DrawnText> drawn;
         p.recordTexts(&drawn);
         DesktopView view;
         view.status = status + " of the whole desktop, and a few words more";
         Canvas c;
         p.paintDesktop(view, c);
-        auto line = std::find_if(drawn.begin(), drawn.end(), [](const DrawnText& d) {
-            return d.text.rfind("Daypick", 0) == 0;
-        });
-        ASSERT_NE(line, drawn.end());
-        const std::string& shown = line->text;
-        const std::string ellipsis = "\u2026";
-        ASSERT_GT(shown.size(), ellipsis.size());
-        ASSERT_EQ(shown.substr(shown.size() - ellipsis.size()), ellipsis) << shown;
-        const std::string kept = shown.substr(0, shown.size() - ellipsis.size());
-        EXPECT_EQ(view.status.substr(0, kept.size()), kept);
-        EXPECT_EQ(view.status[kept.size()], ' ') << shown;
-        EXPECT_LE(line->at.x + line->at.w, c.width);
+        EXPECT_GT(c.height, one.h);
+        const DesktopGeometry g = p.layout(view);
+        std::string joined;
+        for (const DrawnText& d : drawn) {
+            if (d.at.y < g.statusLine.y) continue;
+            EXPECT_EQ(d.text.find("\u2026"), std::string::npos) << d.text;
+            EXPECT_LE(d.at.x + d.at.w, c.width);
+            joined += (joined.empty() ? "" : " ") + d.text;
+        }
+        EXPECT_EQ(joined, view.status);
     }
+}
+
+// The picker's prompt, wrapping: a prompt longer than its line goes on over a second line,
+// the form grows by it and what is below moves down; a short one changes nothing; a least
+// size widens the page and the prompt's line, so the peers' example fits on one line.
+TEST(PaintText, AWrappingPromptShowsWholeAndGrowsItsForm) {
+    struct Case {
+        std::string prompt;
+        int leastW;  // pixels of the window; 0: as stored
+        std::size_t lines;
+    };
+    const Case cases[] = {
+        {"Select a date", 0, 1},
+        {"Click on a date to select that date.", 0, 2},
+        {"Click on a date to select that date, then press Enter to print it.", 0, 3},
+        {"Click on a date to select that date.", 600, 1},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.prompt + " at " + std::to_string(k.leastW));
+        Tree t = makeTree(2859, 1200);
+        Look l = textLook("System", 10, kBlack, Align::Center);
+        l.wrap = true;
+        Object& txt = add(*t.page, ObjClass::Text, "txtPrompt", {105, 75, 2655, 255}, l);
+        Object& below = add(*t.page, ObjClass::Box, "boxBelow", {105, 870, 2655, 200}, {});
+        txt.setValue(k.prompt);
+        Painter& p = painter();
+        for (int again = 0; again < 2; ++again) p.fitForm(*t.root, k.leastW, 0);
+        EXPECT_EQ(txt.rect().h > 255, k.lines > 1);
+        EXPECT_EQ(below.rect().y - 870, txt.rect().h - 255);
+        EXPECT_EQ(t.page->rect().h - 1200, txt.rect().h - 255);
+        if (k.leastW) {
+            // The whole window is as wide as asked: the form where the desktop puts it first.
+            DesktopView v;
+            FormView fv;
+            fv.root = t.root.get();
+            std::tie(fv.x, fv.y) = p.placeWindow(v);
+            v.forms.push_back(fv);
+            EXPECT_GE(p.desktopSize(v).w, k.leastW);
+            EXPECT_LE(p.desktopSize(v).w, k.leastW + 1);
+            EXPECT_GT(txt.rect().w, 2655);
+        } else {
+            EXPECT_EQ(t.page->rect().w, 2859);
+        }
+        std::vector<DrawnText> drawn;
+        p.recordTexts(&drawn);
+        Canvas c;
+        p.paintPage(*t.root, nullptr, c);
+        p.recordTexts(nullptr);
+        std::string joined;
+        for (const DrawnText& d : drawn) {
+            EXPECT_EQ(d.text.find("\u2026"), std::string::npos) << d.text;
+            joined += (joined.empty() ? "" : " ") + d.text;
+        }
+        EXPECT_EQ(drawn.size(), k.lines);
+        EXPECT_EQ(joined, k.prompt);
+    }
+}
+
+// Lines broken after whole words, inside a word only when it alone is too wide.
+TEST(PaintText, WrapLinesBreaksAfterWholeWords) {
+    auto letters = [](std::string_view s) { return static_cast<int>(s.size()); };
+    struct Case {
+        std::string text;
+        int width;
+        std::vector<std::string> lines;
+    };
+    const Case cases[] = {
+        {"fits", 10, {"fits"}},
+        {"", 5, {""}},
+        {"one two three", 7, {"one two", "three"}},
+        {"one  two", 4, {"one", "two"}},
+        {"abcdefgh ij", 3, {"abc", "def", "gh", "ij"}},
+        {"a\nb c", 10, {"a", "b c"}},
+    };
+    for (const Case& k : cases) EXPECT_EQ(wrapLines(k.text, k.width, letters), k.lines) << k.text;
 }
 
 }  // namespace

@@ -290,6 +290,48 @@ TEST_F(MarksFile, AFileThatCannotBeReadIsNamed) {
     }
 }
 
+// --details is --marks by the name other calendars give it: the same marks, its errors under
+// its own name, and the two together refused, whichever comes first.
+TEST_F(MarksFile, DetailsIsTheSameFileUnderAnotherName) {
+    const std::string path = write("2027-01-01 New Year's Day\n7/4/2027 Independence Day\n");
+    auto marks = [](const Parsed& p) {
+        std::vector<std::string> got;
+        for (const DayMark& m : p.req.marks) got.push_back(host::strVal(m.day) + " " + m.note);
+        return got;
+    };
+    const Parsed byMarks = parse({"--marks", path, "--mark", "3/1/2027"});
+    const Parsed byDetails = parse({"--details", path, "--mark", "3/1/2027"});
+    ASSERT_EQ(byMarks.code, -1) << byMarks.text;
+    ASSERT_EQ(byDetails.code, -1) << byDetails.text;
+    EXPECT_EQ(marks(byDetails), (std::vector<std::string>{"3/1/2027 ", "1/1/2027 New Year's Day",
+                                                          "7/4/2027 Independence Day"}));
+    EXPECT_EQ(marks(byDetails), marks(byMarks));
+    EXPECT_EQ(parse({"--details=" + path}).req.marks.size(), 2u);
+
+    const std::string bad = write("1/1/2027 ok\n2/30/2027 no such day\n");
+    struct Case {
+        std::vector<std::string> args;
+        std::string text;
+    };
+    const std::string both = "daypick: --marks and --details name the same file; give one of them";
+    for (const Case& c : {
+             Case{{"--details", bad},
+                  "daypick: --details '" + bad +
+                      "':2: '2/30/2027' is no date; give month/day/year "
+                      "(12/25/1994) or year-month-day (1994-12-25)"},
+             Case{{"--details", (dir / "missing.txt").string()},
+                  "daypick: --details '" + (dir / "missing.txt").string() +
+                      "': cannot read the file: No such file or directory"},
+             Case{{"--marks", path, "--details", path}, both},
+             Case{{"--details", path, "--marks", path}, both},
+             Case{{"--details", bad, "--marks", path}, both},  // refused before either is read
+         }) {
+        Parsed p = parse(c.args);
+        EXPECT_EQ(p.code, kExitUsage) << c.text;
+        EXPECT_EQ(p.text, c.text);
+    }
+}
+
 TEST(CliMarks, AMarkOptionWithoutADateIsRefused) {
     Parsed p = parse({"--mark", "=note"});
     EXPECT_EQ(p.code, kExitUsage);

@@ -2,6 +2,7 @@
 // into the host's keys and pointer reports.
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cstdio>
 #include <set>
 #include <string>
@@ -9,6 +10,7 @@
 #include "backends/terminal/cell_layout.h"
 #include "backends/terminal/term_input.h"
 #include "key_print.h"
+#include "locale_fixture.h"
 #include "picker_fixture.h"
 
 namespace daypick::testing {
@@ -172,6 +174,38 @@ TEST_F(TerminalLayout, DayCellsFormSevenColumns) {
             }
 }
 
+// With the week numbers the page still fits 80 x 24 with nothing cut or overlapping, and each
+// number stands in its row of days, left of the first column.
+TEST_F(TerminalLayout, WeekNumbersStandBeforeTheirRows) {
+    showWeeks = true;
+    for (int first : {0, 1}) {
+        firstWeekday = first;
+        for (Date d : {D(12, 28, 2026), D(1, 3, 2027), D(2, 1, 2015), D(12, 30, 2024)}) {
+            if (picker.isOpen()) picker.close();
+            Form& f = open(d);
+            EXPECT_TRUE(wellPlaced(f)) << strVal(d) << " from " << first;
+            CellMap map = terminal::mapToCells(f.root());
+            auto at = [&](const std::string& n) -> const CellItem* {
+                for (const CellItem& it : map.items)
+                    if (it.object == &obj(n)) return &it;
+                return nullptr;
+            };
+            for (int r = 0; r < 6; ++r) {
+                const std::string week = "txtWeek" + std::to_string(r + 1);
+                const CellItem* w = at(week);
+                ASSERT_EQ(w != nullptr, obj(week).shown()) << week;
+                if (!w) continue;
+                const CellItem* day = at(cell(r * 7 + 1));  // column 0, or its row's neighbour
+                if (!day) day = at(cell(r * 7 + 7));
+                ASSERT_NE(day, nullptr) << week;
+                EXPECT_EQ(w->text, val(week));
+                EXPECT_EQ(w->cells.row, day->cells.row) << week;
+                EXPECT_LT(w->cells.col + w->cells.w, at(cell(8))->cells.col + 1) << week;
+            }
+        }
+    }
+}
+
 // Hidden day cells get no cells; shown ones do.
 TEST_F(TerminalLayout, HiddenDayCellsAreLeftOut) {
     Form& f = open(D(2, 1, 2015));  // 28 days from a Sunday: Day29 to Day37 hidden
@@ -209,6 +243,29 @@ TEST_F(TerminalLayout, DemonstrationFormIsWellPlaced) {
     ASSERT_TRUE(demo.open("DaypickDemo")) << host.errorMessage();
     EXPECT_TRUE(wellPlaced(*demo.form()));
 }
+
+// In each language of the catalogs the picker (with the language's default prompt, and with
+// its credits over the calendar) and the demonstration form keep every text whole and apart
+// on the terminal; a Japanese character takes two cells.
+class TerminalLanguage : public PickerTest, public ::testing::WithParamInterface<const char*> {};
+
+TEST_P(TerminalLanguage, TextsStayWholeAndApart) {
+    ThreadLocale loc(GetParam());
+    ASSERT_TRUE(loc.ok());
+    Form& f = open(D(12, 25, 1994), "");
+    EXPECT_TRUE(wellPlaced(f));
+    obj("txtCredits").setVisible(true);
+    EXPECT_TRUE(wellPlaced(f, {"boxCal"}));
+    picker.close();
+    FormVar demo(host);
+    ASSERT_TRUE(demo.open("DaypickDemo")) << host.errorMessage();
+    EXPECT_TRUE(wellPlaced(*demo.form()));
+}
+
+INSTANTIATE_TEST_SUITE_P(Languages, TerminalLanguage,
+                         ::testing::Values("de_DE.UTF-8", "fr_FR.UTF-8", "es_ES.UTF-8",
+                                           "ja_JP.UTF-8", "he_IL.UTF-8"),
+                         [](const auto& i) { return localeTestName(i.param); });
 
 // ---- terminal bytes ----
 
@@ -421,6 +478,45 @@ TEST(TerminalInput, Utf8CharactersAndMalformedSequences) {
     EXPECT_FALSE(d.pending());
 }
 
+// A terminal of an 8-bit character set: a byte past ASCII is the character its set gives it,
+// alone or after ESC (Alt); a byte the set lacks gives no key; a UTF-8 pair is two bytes of
+// the set, not one character.
+TEST(TerminalInput, EightBitCharacterSet) {
+    std::array<char32_t, 128> high{};
+    high[0xFC - 0x80] = U'\u00fc';  // ü
+    high[0xA4 - 0x80] = U'\u20ac';  // the euro sign, as ISO-8859-15 has it
+    high[0xC3 - 0x80] = U'\u00c3';
+    high[0xA9 - 0x80] = U'\u00a9';
+    const struct {
+        const char* bytes;
+        std::vector<char32_t> cps;
+        bool alt;
+    } cases[] = {
+        {"\xfc", {U'\u00fc'}, false},
+        {"\x1b\xfc", {U'\u00fc'}, true},
+        {"\xa4", {U'\u20ac'}, false},
+        {"\x80"
+         "a",
+         {U'a'},
+         false},  // no character in the set
+        {"\xc3\xa9", {U'\u00c3', U'\u00a9'}, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.bytes);
+        terminal::InputDecoder d;
+        d.useEightBitSet(high);
+        d.feed(c.bytes);
+        std::vector<char32_t> cps;
+        terminal::TermInput in;
+        while (d.next(in, true)) {
+            ASSERT_EQ(in.type, terminal::TermInput::Type::Key);
+            EXPECT_EQ(in.key.alt, c.alt);
+            cps.push_back(in.key.cp);
+        }
+        EXPECT_EQ(cps, c.cps);
+    }
+}
+
 TEST(TerminalInput, SgrMouseReports) {
     using K = terminal::TermMouse::Kind;
     struct Case {
@@ -559,6 +655,31 @@ TEST(TerminalText, WrapsAtBlanks) {
         EXPECT_EQ(terminal::wrapCells(c.text, c.width), c.lines) << c.text << " in " << c.width;
         for (const std::string& l : terminal::wrapCells(c.text, c.width))
             EXPECT_LE(terminal::textCells(l), c.width) << l;
+    }
+}
+
+// The status line in cells: a row for each line of the wrapped text while the rows last; past
+// them, the last row holds the rest cut at a word with the ellipsis, never wider than a row.
+TEST(TerminalText, StatusRowsWrapThenCutTheLast) {
+    const std::string help = "Enter a new date.  Use F2 or double click to mouse to edit date.";
+    struct Case {
+        std::string text;
+        int width, maxRows;
+        std::vector<std::string> rows;
+    } const cases[] = {
+        {"Ready", 78, 6, {"Ready"}},
+        {"", 78, 6, {""}},
+        {help, 78, 6, {help}},
+        {help, 38, 6, {"Enter a new date.  Use F2 or double", "click to mouse to edit date."}},
+        {help, 38, 2, {"Enter a new date.  Use F2 or double", "click to mouse to edit date."}},
+        {help, 20, 2, {"Enter a new date.", "Use F2 or double..."}},
+        {help, 20, 1, {"Enter a new date...."}},
+        {help, 20, 0, {"Enter a new date...."}},
+    };
+    for (const Case& c : cases) {
+        const auto rows = terminal::statusRows(c.text, c.width, c.maxRows, "...");
+        EXPECT_EQ(rows, c.rows) << c.text << " in " << c.width << " x " << c.maxRows;
+        for (const std::string& r : rows) EXPECT_LE(terminal::textCells(r), c.width) << r;
     }
 }
 

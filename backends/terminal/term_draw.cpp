@@ -9,6 +9,7 @@
 #include "backends/terminal/term_text.h"
 #include "backends/terminal/terminal.h"
 #include "host/form.h"
+#include "host/form_fit.h"
 #include "host/host_view.h"
 #include "host/overlay.h"
 #include "host/text_fit.h"
@@ -30,8 +31,9 @@ char32_t codePointAt(std::string_view text, std::size_t& i) {
 }
 
 // Writes at most `w` cells of UTF-8 text, each character with the marks that combine with it
-// in its cells; returns the cells written. Outside a UTF-8 locale a character past ASCII is a
-// '?' in each of its cells. `underline` is the byte of the character drawn underlined.
+// in its cells; returns the cells written. Outside a UTF-8 locale a character that the
+// locale's character set lacks is a '?' in each of its cells. `underline` is the byte of the
+// character drawn underlined.
 int put(bool utf8, int row, int col, std::string_view text, int w, attr_t attr = A_NORMAL,
         int underline = -1) {
     int n = 0;
@@ -52,12 +54,13 @@ int put(bool utf8, int row, int col, std::string_view text, int w, attr_t attr =
         attron(a);
         if (c < 0x20 || c == 0x7F)
             mvaddch(row, col + n, ' ');
-        else if (utf8 || c < 0x80) {
+        else if (utf8 || inCodeset(c)) {
             // ncursesw's wide-character calls: its multibyte ones decode by the program's
             // locale, not the thread's.
+            // Outside UTF-8 the marks are left out: the 8-bit sets have none that combine.
             std::wstring wide;
             for (char32_t cp : host::codePoints(text.substr(start, i - start)))
-                wide += static_cast<wchar_t>(cp);
+                if (utf8 || wide.empty()) wide += static_cast<wchar_t>(cp);
             mvaddnwstr(row, col + n, wide.c_str(), static_cast<int>(wide.size()));
         } else
             mvhline(row, col + n, '?', cw);
@@ -134,9 +137,12 @@ bool dark(const host::Color& c) {
 
 }  // namespace
 
-// Where each open form's window goes: cascaded from the top-left, kept on the screen.
+// Where each open form's window goes: cascaded from the top-left, kept on the screen. The
+// status line takes a row for each line of its text, as many as the windows leave below them;
+// a window moves up for it, never past the menu bar.
 void TerminalBackend::layout() {
     windows_.clear();
+    status_.clear();
     if (!host()) return;
     const host::Form* active = host()->activeForm();
     int i = 0;
@@ -145,15 +151,25 @@ void TerminalBackend::layout() {
         TermWindow w;
         w.formId = f->id();
         w.title = f->title();
+        // A wrapping text gets a row for each of its lines in cells (120 x 240 twips).
+        host::fitForm(f->root(), 0, 0,
+                      {[](const host::Font&, std::string_view s) { return 120 * textCells(s); },
+                       [](const host::Font&) { return 240; }});
         w.map = mapToCells(f->root());
         w.active = f.get() == active;
         w.frame = {kFirstCol + kCascadeCols * i, kFirstRow + kCascadeRows * i, w.map.cols + 2,
                    w.map.rows + 2};
         w.frame.col = std::max(0, std::min(w.frame.col, cols_ - w.frame.w));
-        w.frame.row = std::max(1, std::min(w.frame.row, rows_ - 1 - w.frame.h));
-        w.page = {w.frame.col + 1, w.frame.row + 1, w.map.cols, w.map.rows};
         windows_.push_back(std::move(w));
         ++i;
+    }
+    int tallest = 0;
+    for (const TermWindow& w : windows_) tallest = std::max(tallest, w.frame.h);
+    status_ = statusRows(host()->status(), cols_ - 2, rows_ - 1 - tallest, ellipsis(utf8_));
+    const int statusH = static_cast<int>(status_.size());
+    for (TermWindow& w : windows_) {
+        w.frame.row = std::max(1, std::min(w.frame.row, rows_ - statusH - w.frame.h));
+        w.page = {w.frame.col + 1, w.frame.row + 1, w.map.cols, w.map.rows};
     }
     if (!options_.title.empty() && !windows_.empty()) windows_.back().title = options_.title;
 }
@@ -191,9 +207,10 @@ void TerminalBackend::draw() {
     for (const TermWindow& w : windows_) drawWindow(w);
     drawMenus();
     const attr_t bar = colors_ ? COLOR_PAIR(2) : A_REVERSE;
-    fill({0, rows_ - 1, cols_, 1}, bar);
-    if (host())
-        put(utf8_, rows_ - 1, 1, fitCells(utf8_, host()->status(), cols_ - 2), cols_ - 2, bar);
+    const int statusH = static_cast<int>(status_.size());
+    fill({0, rows_ - statusH, cols_, statusH}, bar);
+    for (int i = 0; i < statusH; ++i)
+        put(utf8_, rows_ - statusH + i, 1, status_[static_cast<std::size_t>(i)], cols_ - 2, bar);
     drawBox();
     placeCursor();
 }
@@ -232,6 +249,19 @@ void TerminalBackend::drawItem(const TermWindow& w, const CellItem& it) {
             if (o.look().fill && dark(*o.look().fill)) {
                 attr = colors_ ? COLOR_PAIR(3) | A_BOLD : A_REVERSE;
                 fill(r, attr);
+            }
+            if (o.look().wrap) {
+                // A wrapping text: a row for each line, from the top of its cells.
+                const auto lines = host::wrapLines(it.text, r.w, cellsOf);
+                if (lines.size() > 1) {
+                    for (int i = 0; i < r.h && i < static_cast<int>(lines.size()); ++i) {
+                        const std::string shown =
+                            fitCells(utf8_, lines[static_cast<std::size_t>(i)], r.w);
+                        const int tw = std::min(textCells(shown), r.w);
+                        put(utf8_, r.row + i, alignedCol(r, tw, o.look().align), shown, tw, attr);
+                    }
+                    break;
+                }
             }
             // A text longer than its cells ends at a word, with an ellipsis.
             const std::size_t keep = host::cutLine(it.text, r.w, ellipsis(utf8_), cellsOf);

@@ -129,12 +129,12 @@ InputEvent charKey(char32_t c) {
 
 namespace {
 
-std::size_t decode(std::string_view b, TermInput& out, bool flush);
+std::size_t decode(std::string_view b, TermInput& out, bool flush, const char32_t* high);
 
 // ESC and the key after it: that key with Alt. ESC ESC and a key is that key with Alt too
 // (Alt+Escape, Alt and a cursor key).
-std::size_t withAlt(std::string_view b, TermInput& out, bool flush) {
-    std::size_t used = decode(b.substr(1), out, flush);
+std::size_t withAlt(std::string_view b, TermInput& out, bool flush, const char32_t* high) {
+    std::size_t used = decode(b.substr(1), out, flush, high);
     if (used == 0) return 0;
     if (out.type == TermInput::Type::Mouse) {  // an Escape just before a mouse report
         out = TermInput{};
@@ -153,8 +153,9 @@ std::size_t withAlt(std::string_view b, TermInput& out, bool flush) {
 }
 
 // Decodes from the start of `b`: bytes used, 0 when more are needed. Never calls itself more
-// than twice deep, whatever the bytes.
-std::size_t decode(std::string_view b, TermInput& out, bool flush) {
+// than twice deep, whatever the bytes. `high` gives the characters of the bytes 0x80 to 0xFF
+// on a terminal of an 8-bit character set (0 where the set has none); null on a UTF-8 one.
+std::size_t decode(std::string_view b, TermInput& out, bool flush, const char32_t* high) {
     const auto c0 = static_cast<unsigned char>(b[0]);
     if (c0 == 0x1B) {
         if (b.size() == 1) {
@@ -171,7 +172,7 @@ std::size_t decode(std::string_view b, TermInput& out, bool flush) {
             out.key = named(Key::Escape);
             return 1;
         }
-        if (c1 == '\x1b') return withAlt(b, out, flush);
+        if (c1 == '\x1b') return withAlt(b, out, flush, high);
         if (c1 == '[' || c1 == 'O') {
             // ESC [ params final, or ESC O final.
             std::size_t at = 2;
@@ -189,7 +190,8 @@ std::size_t decode(std::string_view b, TermInput& out, bool flush) {
             }
             if (at >= b.size()) {
                 if (!flush) return 0;
-                if (at == 2) return withAlt(b, out, flush);  // ESC O or ESC [ alone: Alt+O, Alt+[
+                if (at == 2)
+                    return withAlt(b, out, flush, high);  // ESC O or ESC [ alone: Alt+O, Alt+[
 
                 out.type = TermInput::Type::Key;  // cut short: the Escape it began with
                 out.key = named(Key::Escape);
@@ -236,7 +238,7 @@ std::size_t decode(std::string_view b, TermInput& out, bool flush) {
             out.key = named(key, mods);
             return used;
         }
-        return withAlt(b, out, flush);
+        return withAlt(b, out, flush, high);
     }
     out.type = TermInput::Type::Key;
     switch (c0) {
@@ -261,6 +263,13 @@ std::size_t decode(std::string_view b, TermInput& out, bool flush) {
     }
     if (c0 < 0x20) {
         out.type = TermInput::Type::None;
+        return 1;
+    }
+    if (high && c0 >= 0x80) {
+        if (high[c0 - 0x80] == 0)
+            out.type = TermInput::Type::None;
+        else
+            out.key = charKey(high[c0 - 0x80]);
         return 1;
     }
     std::size_t n = host::utf8SequenceLength(c0);
@@ -314,7 +323,8 @@ bool InputDecoder::next(TermInput& out, bool flush) {
             continue;
         }
         out = TermInput{};
-        std::size_t used = decode(std::string_view(buf_).substr(at_), out, flush);
+        std::size_t used = decode(std::string_view(buf_).substr(at_), out, flush,
+                                  eightBit_ ? high_.data() : nullptr);
         if (used == 0) break;
         at_ += used;
         // An overlong sequence was dropped as far as it has come.

@@ -3,6 +3,7 @@
 // ESC prefix, control characters, UTF-8 text, each into the host's Key. A pure decoder: it
 // neither reads nor waits.
 #pragma once
+#include <array>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -33,9 +34,17 @@ class InputDecoder {
     // is Escape once no byte has followed it for a while). False when none is complete.
     bool next(TermInput& out, bool flush);
     bool pending() const { return at_ < buf_.size(); }
+    // Reads the bytes 0x80 to 0xFF as the characters of an 8-bit character set, `high[b - 0x80]`
+    // (0 where the set has none), in place of UTF-8.
+    void useEightBitSet(const std::array<char32_t, 128>& high) {
+        high_ = high;
+        eightBit_ = true;
+    }
 
   private:
     std::string buf_;
+    std::array<char32_t, 128> high_{};
+    bool eightBit_ = false;
     std::size_t at_ = 0;     // bytes of buf_ already decoded
     bool dropping_ = false;  // inside an overlong sequence whose end has not come yet
 };

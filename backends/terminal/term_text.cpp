@@ -4,7 +4,9 @@
 #include <wchar.h>
 
 #include <algorithm>
+#include <climits>
 #include <cstring>
+#include <cwchar>
 
 #include "host/field_view.h"
 #include "host/text_fit.h"
@@ -84,6 +86,37 @@ std::vector<std::string> wrapCells(std::string_view text, int width) {
         flush();
     }
     return out;
+}
+
+std::vector<std::string> statusRows(std::string_view text, int width, int maxRows,
+                                    std::string_view ellipsis) {
+    std::vector<std::string> rows = wrapCells(text, width);
+    const std::size_t most = static_cast<std::size_t>(std::max(maxRows, 1));
+    if (rows.size() <= most) return rows;
+    std::string rest = rows[most - 1];
+    for (std::size_t i = most; i < rows.size(); ++i) rest += " " + rows[i];
+    rows.resize(most);
+    rows.back() =
+        host::fitLine(rest, width, ellipsis, [](std::string_view s) { return textCells(s); });
+    return rows;
+}
+
+bool inCodeset(char32_t c) {
+    if (c < 0x80) return true;
+    char bytes[MB_LEN_MAX];
+    std::mbstate_t state{};
+    return std::wcrtomb(bytes, static_cast<wchar_t>(c), &state) != static_cast<std::size_t>(-1);
+}
+
+std::array<char32_t, 128> eightBitSet() {
+    std::array<char32_t, 128> high{};
+    for (int b = 0x80; b <= 0xFF; ++b) {
+        const char byte = static_cast<char>(b);
+        wchar_t wc = 0;
+        std::mbstate_t state{};
+        if (std::mbrtowc(&wc, &byte, 1, &state) == 1) high[b - 0x80] = static_cast<char32_t>(wc);
+    }
+    return high;
 }
 
 std::size_t fieldViewStart(std::string_view text, std::size_t caret, int cells) {

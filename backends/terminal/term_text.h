@@ -5,6 +5,7 @@
 #pragma once
 #include <locale.h>
 
+#include <array>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -16,10 +17,22 @@ namespace daypick::terminal {
 int charCells(char32_t c);
 // The cells of UTF-8 text.
 int textCells(std::string_view utf8);
+// Whether the calling thread's character set (its LC_CTYPE) has `c`: a terminal in ISO-8859-1
+// draws ü but not the euro sign.
+bool inCodeset(char32_t c);
+// The characters of the bytes 0x80 to 0xFF in the calling thread's 8-bit character set (0 for
+// a byte that is none).
+std::array<char32_t, 128> eightBitSet();
 
 // The lines of a text in `width` cells: its own lines, each broken at the blanks before a word
 // that would not fit (the blanks go), a word wider than a line broken between characters.
 std::vector<std::string> wrapCells(std::string_view text, int width);
+
+// The status line's text in `width` cells: wrapped as wrapCells does, in as many rows as it
+// takes up to `maxRows` (one at least). Where it would take more, the last row holds the rest
+// cut at a word, with `ellipsis` after it.
+std::vector<std::string> statusRows(std::string_view text, int width, int maxRows,
+                                    std::string_view ellipsis);
 
 // Where a field's text starts in `cells` while it is edited with the caret at byte `caret`:
 // it scrolls so that the caret's cell stays in the box (host::visibleStart in cells).

@@ -66,6 +66,17 @@ struct WindowOptions {
     // set to /dev/null for good when unset, LC_ALL is C while the display connects. Off for
     // any other caller, whose environment the window leaves as it found it.
     bool fastStart = false;
+    Theme theme = Theme::Light;  // the colours the desktop is painted in
+    // On X11: a dialog's window type (_NET_WM_WINDOW_TYPE_DIALOG) in place of a normal one.
+    bool dialog = false;
+    // Where the window stands, as an X geometry's offsets (fromRight: from the screen's right
+    // edge to the window's; fromBottom likewise); empty: the window manager places it, and on
+    // X11 the size hints claim no position. Nothing on Wayland, whose compositor places it.
+    struct Place {
+        int x = 0, y = 0;
+        bool fromRight = false, fromBottom = false;
+    };
+    std::optional<Place> position = std::nullopt;
 };
 
 // With no display descriptor to poll on a driver that has input (Wayland), the longest SDL's

@@ -23,19 +23,18 @@ DesktopView WindowBackend::view() const {
 }
 
 // Windows of newly opened forms go cascaded from the window below them.
+// The first form's window is made the least size asked for: its page grows.
 void WindowBackend::placeForms() {
     DesktopView below;
     for (const auto& f : host()->forms()) {
         if (f->isClosed()) continue;
+        if (below.forms.empty())
+            painter_->fitForm(f->root(), options_.minWidth, options_.minHeight);
+        else
+            painter_->fitForm(f->root());
         auto place = places_.find(f->id());
         if (place == places_.end()) {
             auto [x, y] = painter_->placeWindow(below);
-            if (below.forms.empty() && (options_.minWidth > 0 || options_.minHeight > 0)) {
-                // The first form in the middle of a window made larger than it needs.
-                PixSize s = painter_->windowSize(f->root());
-                x = std::max(x, (options_.minWidth - s.w) / 2);
-                y = std::max(y, (options_.minHeight - s.h) / 2);
-            }
             place = places_.emplace(f->id(), std::make_pair(x, y)).first;
         }
         FormView fv;
@@ -98,7 +97,8 @@ void WindowBackend::composeFrame() {
     PixSize need = painter_->desktopSize(v);
     int w = std::max({need.w, frame_.width, options_.minWidth});
     int h = std::max({need.h, frame_.height, options_.minHeight});
-    if (frame_.width != w || frame_.height != h) frame_.resize(w, h, colors::kShadow);
+    if (frame_.width != w || frame_.height != h)
+        frame_.resize(w, h, themed(painter_->theme(), ColorRole::Fill, colors::kShadow));
     painter_->paintDesktop(v, frame_);
     geo_ = painter_->layout(v, w, h);
     shownIds_.clear();
@@ -137,7 +137,8 @@ void WindowBackend::showBox() {
         return;
     }
     Canvas whole;
-    whole.resize(frame_.width, frame_.height, colors::kShadow);
+    whole.resize(frame_.width, frame_.height,
+                 themed(painter_->theme(), ColorRole::Fill, colors::kShadow));
     try {
         painter_->paintDesktop(v, whole);
     } catch (const CannotShowError& e) {
@@ -163,8 +164,14 @@ bool WindowBackend::ensureWindow(int w, int h) {
         const char* title = options_.title.c_str();
         SDL_Window* made = nullptr;
         if (!serverCall([&] {
-                made = SDL_CreateWindow(title, SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED, w,
-                                        h, SDL_WINDOW_HIDDEN);
+                int x = SDL_WINDOWPOS_UNDEFINED, y = SDL_WINDOWPOS_UNDEFINED;
+                if (const auto& p = options_.position) {
+                    SDL_Rect screen{0, 0, 0, 0};
+                    SDL_GetDisplayBounds(0, &screen);
+                    x = p->fromRight ? screen.x + screen.w - w - p->x : screen.x + p->x;
+                    y = p->fromBottom ? screen.y + screen.h - h - p->y : screen.y + p->y;
+                }
+                made = SDL_CreateWindow(title, x, y, w, h, SDL_WINDOW_HIDDEN);
             }))
             return false;
         window_ = made;
@@ -178,7 +185,11 @@ bool WindowBackend::ensureWindow(int w, int h) {
             return false;
         }
         windowTitle_ = options_.title;
-        if (!serverCall([&] { x11::setWindowName(window_, windowTitle_.c_str()); })) return false;
+        if (!serverCall([&] {
+                x11::setWindowName(window_, windowTitle_.c_str());
+                x11::setManners(window_, options_.dialog, options_.position.has_value());
+            }))
+            return false;
         fullUpdate_ = true;
         if (watch_) watch_->watch(window_);
         displayFd_ = x11::connectionFd(window_);

@@ -2,6 +2,7 @@
 
 #include <SDL.h>
 #include <SDL_syswm.h>
+#include <X11/Xatom.h>
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 
@@ -66,6 +67,33 @@ void setWindowName(SDL_Window* window, const char* title) {
         return;
     XSetWMName(info.info.x11.display, info.info.x11.window, &prop);
     XFree(prop.value);
+}
+
+void setManners(SDL_Window* window, bool dialog, bool placed) {
+    SDL_SysWMinfo info;
+    SDL_VERSION(&info.version);
+    if (!window || SDL_GetWindowWMInfo(window, &info) != SDL_TRUE ||
+        info.subsystem != SDL_SYSWM_X11)
+        return;
+    Display* d = info.info.x11.display;
+    const Window w = info.info.x11.window;
+    if (dialog) {
+        const Atom type = XInternAtom(d, "_NET_WM_WINDOW_TYPE", False);
+        Atom dialogType = XInternAtom(d, "_NET_WM_WINDOW_TYPE_DIALOG", False);
+        XChangeProperty(d, w, type, XA_ATOM, 32, PropModeReplace,
+                        reinterpret_cast<unsigned char*>(&dialogType), 1);
+    }
+    if (!placed) {
+        if (XSizeHints* hints = XAllocSizeHints()) {
+            long supplied = 0;
+            if (XGetWMNormalHints(d, w, hints, &supplied)) {
+                hints->flags &= ~(USPosition | PPosition);
+                XSetWMNormalHints(d, w, hints);
+            }
+            XFree(hints);
+        }
+    }
+    XFlush(d);
 }
 
 bool bell(SDL_Window* window) {

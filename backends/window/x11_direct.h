@@ -37,6 +37,12 @@ bool put(Target* target, const std::uint32_t* pixels, int width, int height, con
 // video drivers.
 void setWindowName(SDL_Window* window, const char* title);
 
+// What the window manager is told of the window before it is mapped: with `dialog` a dialog's
+// window type (_NET_WM_WINDOW_TYPE_DIALOG) in place of SDL's NORMAL; unless `placed`, no
+// position in WM_NORMAL_HINTS (SDL claims one, user-specified, for every window it makes),
+// so that the window manager places the window. Nothing on other video drivers.
+void setManners(SDL_Window* window, bool dialog, bool placed);
+
 // Rings the X display's bell at its set volume (the compositor's sound where it hooks the
 // bell); false on other video drivers, where the window has no bell.
 bool bell(SDL_Window* window);
