@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <string_view>
 #include <utility>
 
 #include "access/calendar_parts.h"
@@ -279,7 +280,10 @@ void Tree::sync(FormAcc& fa) {
     });
     std::string buttons;
     for (const auto& k : keyed) buttons += (buttons.empty() ? "" : ", ") + k.second;
-    if (!buttons.empty()) about += (about.empty() ? "" : ". ") + buttons;
+    // A prompt that ends its own sentence gets no second full stop.
+    const bool ended =
+        !about.empty() && std::string_view(".!?:").find(about.back()) != std::string_view::npos;
+    if (!buttons.empty()) about += (about.empty() ? "" : ended ? " " : ". ") + buttons;
     setDescription(fa.dialog, about);
     setName(fa.status, link_.view->status());
     constexpr std::uint64_t kShown = bit(ATK_STATE_VISIBLE) | bit(ATK_STATE_SHOWING) |

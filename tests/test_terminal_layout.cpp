@@ -11,6 +11,7 @@
 #include "backends/terminal/term_input.h"
 #include "host/layout.h"
 #include "key_print.h"
+#include "locale_fixture.h"
 #include "picker_fixture.h"
 
 namespace daypick::testing {
@@ -276,6 +277,29 @@ TEST(TerminalPictures, StepSymbolsComeFromTheDeclaredDirection) {
         if (it.kind == CellKind::Picture) shown.push_back(it.text);
     EXPECT_EQ(shown, (std::vector<std::string>{">", ">>", "<<", "<", "#"}));
 }
+
+// In each language of the catalogs the picker (with the language's default prompt, and with
+// its credits over the calendar) and the demonstration form keep every text whole and apart
+// on the terminal; a Japanese character takes two cells.
+class TerminalLanguage : public PickerTest, public ::testing::WithParamInterface<const char*> {};
+
+TEST_P(TerminalLanguage, TextsStayWholeAndApart) {
+    ThreadLocale loc(GetParam());
+    ASSERT_TRUE(loc.ok());
+    Form& f = open(D(12, 25, 1994), "");
+    EXPECT_TRUE(wellPlaced(f));
+    obj("txtCredits").setVisible(true);
+    EXPECT_TRUE(wellPlaced(f, {"boxCal"}));
+    picker.close();
+    FormVar demo(host);
+    ASSERT_TRUE(demo.open("DaypickDemo")) << host.errorMessage();
+    EXPECT_TRUE(wellPlaced(*demo.form()));
+}
+
+INSTANTIATE_TEST_SUITE_P(Languages, TerminalLanguage,
+                         ::testing::Values("de_DE.UTF-8", "fr_FR.UTF-8", "es_ES.UTF-8",
+                                           "ja_JP.UTF-8", "he_IL.UTF-8"),
+                         [](const auto& i) { return localeTestName(i.param); });
 
 // ---- terminal bytes ----
 
@@ -665,6 +689,31 @@ TEST(TerminalText, WrapsAtBlanks) {
         EXPECT_EQ(terminal::wrapCells(c.text, c.width), c.lines) << c.text << " in " << c.width;
         for (const std::string& l : terminal::wrapCells(c.text, c.width))
             EXPECT_LE(terminal::textCells(l), c.width) << l;
+    }
+}
+
+// The status line in cells: a row for each line of the wrapped text while the rows last; past
+// them, the last row holds the rest cut at a word with the ellipsis, never wider than a row.
+TEST(TerminalText, StatusRowsWrapThenCutTheLast) {
+    const std::string help = "Enter a new date.  Use F2 or double click to mouse to edit date.";
+    struct Case {
+        std::string text;
+        int width, maxRows;
+        std::vector<std::string> rows;
+    } const cases[] = {
+        {"Ready", 78, 6, {"Ready"}},
+        {"", 78, 6, {""}},
+        {help, 78, 6, {help}},
+        {help, 38, 6, {"Enter a new date.  Use F2 or double", "click to mouse to edit date."}},
+        {help, 38, 2, {"Enter a new date.  Use F2 or double", "click to mouse to edit date."}},
+        {help, 20, 2, {"Enter a new date.", "Use F2 or double..."}},
+        {help, 20, 1, {"Enter a new date...."}},
+        {help, 20, 0, {"Enter a new date...."}},
+    };
+    for (const Case& c : cases) {
+        const auto rows = terminal::statusRows(c.text, c.width, c.maxRows, "...");
+        EXPECT_EQ(rows, c.rows) << c.text << " in " << c.width << " x " << c.maxRows;
+        for (const std::string& r : rows) EXPECT_LE(terminal::textCells(r), c.width) << r;
     }
 }
 
