@@ -17,16 +17,20 @@ extern "C" void onSuspendSignal(int) {
     if (gStop) gStop->suspend();
 }
 
+extern "C" void onResizeSignal(int) {
+    if (gStop) gStop->resized();
+}
+
 // Installs `handler` for `sig` unless the signal was ignored when the program started (nohup,
-// a shell's background job, no job control).
-void catchUnlessIgnored(int sig, void (*handler)(int), int flags) {
+// a shell's background job, no job control); true when it is caught.
+bool catchUnlessIgnored(int sig, void (*handler)(int), int flags) {
     struct sigaction had {};
-    if (::sigaction(sig, nullptr, &had) == 0 && had.sa_handler == SIG_IGN) return;
+    if (::sigaction(sig, nullptr, &had) == 0 && had.sa_handler == SIG_IGN) return false;
     struct sigaction sa {};
     sa.sa_handler = handler;
     sigemptyset(&sa.sa_mask);
     sa.sa_flags = flags;
-    ::sigaction(sig, &sa, nullptr);
+    return ::sigaction(sig, &sa, nullptr) == 0;
 }
 
 }  // namespace
@@ -36,6 +40,7 @@ void installStopSignals(host::StopRequest& stop) {
     for (int sig : {SIGINT, SIGTERM, SIGHUP, SIGQUIT})
         catchUnlessIgnored(sig, &onStopSignal, SA_RESETHAND);  // the second one is not caught
     catchUnlessIgnored(SIGTSTP, &onSuspendSignal, SA_RESTART);
+    stop.tellsResize = catchUnlessIgnored(SIGWINCH, &onResizeSignal, SA_RESTART);
     std::signal(SIGPIPE, SIG_IGN);
 }
 

@@ -36,6 +36,10 @@ set(CPACK_DEBIAN_PACKAGE_GENERATE_SHLIBS ON)
 # fontconfig is loaded with dlopen when a font needs it, so no library's needs name it either
 # (2.12.6 is the oldest version with every function the painter looks up).
 set(CPACK_DEBIAN_PACKAGE_DEPENDS "fonts-liberation2, libfontconfig1 (>= 2.12.6)")
+# Faces for the characters the Liberation families lack, which the painter draws from whatever
+# installed face has them: Japanese (and the other CJK scripts' common characters), Arabic and
+# Hebrew. Without them such text is drawn as boxes, with a word on standard error.
+set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "fonts-ipafont-gothic, fonts-dejavu-core")
 
 # libc's ldconfig trigger instead of maintainer scripts that call ldconfig: CPack writes those
 # unless the package brings its own postinst and postrm, and names that do not exist add none.

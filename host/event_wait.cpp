@@ -26,8 +26,13 @@ int waitForEvents(Backend& backend, std::vector<pollfd>& own, int timeoutMs) {
     const StopRequest* stop = backend.stop();
     std::size_t stopAt = fds.size();
     if (stop) {
-        if (stop->wakeFd() >= 0) fds.push_back({stop->wakeFd(), POLLIN, 0});
-        timeout = shorter(timeout, shorter(stop->msUntilDeadline(), kStopCheckMs));
+        // The descriptor tells every stop at once; without it the request is looked at now
+        // and then.
+        if (stop->wakeFd() >= 0)
+            fds.push_back({stop->wakeFd(), POLLIN, 0});
+        else
+            timeout = shorter(timeout, kStopCheckMs);
+        timeout = shorter(timeout, stop->msUntilDeadline());
     }
     struct Part {
         WaitSource* source;

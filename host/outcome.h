@@ -39,7 +39,9 @@ struct InputEndInfo {
 // atomic store and one write() to a descriptor, so safe there), the caller sets a deadline.
 // A waiting backend wakes on the descriptor at once, and at the deadline, from the first
 // instant (also while it connects to a display), and ends input with Interrupted or TimedOut.
-// A signal stored into `signal` alone is seen at the next wake, within kStopCheckMs.
+// An idle backend wakes for nothing else: a signal stored into `signal` alone, or a deadline
+// set from another thread without wake(), is seen at its next wake (only where the system gave
+// no descriptor does it look every kStopCheckMs).
 struct StopRequest {
     std::atomic<int> signal{0};
     // Milliseconds on std::chrono::steady_clock; 0: no deadline.
@@ -65,6 +67,12 @@ struct StopRequest {
     void suspend() noexcept;
     // True once for each suspend() (then false until the next): for the backend.
     bool takeSuspend() const noexcept;
+    // A caller that catches SIGWINCH calls resized() from its handler (async-signal-safe: a
+    // wake) and sets tellsResize: a terminal backend then looks at its size whenever it wakes
+    // and at no other time. Without it the terminal has no word of a new size and looks at it
+    // on a slow timer of its own (the library installs no handler).
+    void resized() const noexcept { wake(); }
+    std::atomic<bool> tellsResize{false};
     // How long a wait may block: until the deadline (0 when due), -1 without one.
     int msUntilDeadline() const;
 
@@ -77,8 +85,8 @@ struct StopRequest {
     mutable std::atomic<bool> suspend_{false};
 };
 
-// The longest a backend waits without looking at its stop request, for a signal stored into
-// `signal` without interrupt().
+// The longest a backend waits without looking at its stop request where the request has no
+// wake descriptor (wakeFd() is -1), for a signal that could not wake it.
 constexpr int kStopCheckMs = 1000;
 
 // A programmer's misuse of the host; never the user's doing, never caught by a form.

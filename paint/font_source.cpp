@@ -5,7 +5,9 @@
 #include <unistd.h>
 
 #include <cstdlib>
+#include <map>
 #include <string_view>
+#include <tuple>
 
 #include "host/error.h"
 #include "host/outcome.h"
@@ -86,6 +88,9 @@ struct FontSource::Impl {
     std::string knownFolder;     // where our own families are looked for first; empty: never
     std::string unusableConfig;  // why FONTCONFIG_FILE cannot be read; empty: it can, or none
     std::vector<FaceRule> rules = defaultFaceRules();
+    // fontconfig's fonts sorted nearest first for a family and style, for the characters that
+    // family lacks: sorted once, then looked through for each such character.
+    std::map<std::tuple<std::string, bool, bool>, FcFontSet*> sorted;
 };
 
 FontSource::FontSource(const std::string& configFile) : impl_(std::make_unique<Impl>()) {
@@ -115,7 +120,9 @@ FontSource::FontSource(const std::string& configFile) : impl_(std::make_unique<I
 }
 
 FontSource::~FontSource() {
-    // A configuration exists only once fontconfig was loaded.
+    // A configuration, or a sorted set, exists only once fontconfig was loaded.
+    for (auto& [key, set] : impl_->sorted)
+        if (set) fontconfig().fontSetDestroy(set);
     if (impl_->config) fontconfig().configDestroy(impl_->config);
 }
 
@@ -214,6 +221,65 @@ FontFile FontSource::findThroughConfig(const Font& font) const {
         throw CannotShowError(msg);
     }
     return out;
+}
+
+}  // namespace daypick::host
+
+namespace daypick::host {
+
+std::optional<FontFile> FontSource::findCovering(const Font& font, char32_t c) const {
+    const FaceRule* r = rule(font.face);
+    FontFile out;
+    out.family = r ? r->family : font.face;
+    out.bold = font.bold || (r && r->bold);
+    out.italic = font.italic;
+    if (!impl_->config && !impl_->systemLoaded) {
+        if (!impl_->unusableConfig.empty()) return std::nullopt;
+        if (!fontconfig().init()) return std::nullopt;
+        impl_->systemLoaded = true;
+    }
+    const FontconfigLib& fc = fontconfig();
+    // The fonts nearest the font's family and style first, as fontconfig ranks them; sorted
+    // once for each, then the first whose character set has the character is taken.
+    FcFontSet*& sorted = impl_->sorted[{out.family, out.bold, out.italic}];
+    if (!sorted) {
+        FcPattern* pat = fc.patternCreate();
+        fc.patternAddString(pat, FC_FAMILY, reinterpret_cast<const FcChar8*>(out.family.c_str()));
+        fc.patternAddInteger(pat, FC_WEIGHT, out.bold ? FC_WEIGHT_BOLD : FC_WEIGHT_REGULAR);
+        fc.patternAddInteger(pat, FC_SLANT, out.italic ? FC_SLANT_ITALIC : FC_SLANT_ROMAN);
+        fc.patternAddBool(pat, FC_SCALABLE, FcTrue);
+        fc.configSubstitute(impl_->config, pat, FcMatchPattern);
+        fc.defaultSubstitute(pat);
+        FcResult res = FcResultNoMatch;
+        sorted = fc.fontSort(impl_->config, pat, FcTrue, nullptr, &res);
+        fc.patternDestroy(pat);
+        if (!sorted) return std::nullopt;
+    }
+    std::optional<FontFile> found;
+    for (int i = 0; sorted && i < sorted->nfont && !found; ++i) {
+        FcPattern* p = sorted->fonts[i];
+        FcCharSet* has = nullptr;
+        FcBool scalable = FcFalse;
+        FcChar8* file = nullptr;
+        if (fc.patternGetCharSet(p, FC_CHARSET, 0, &has) != FcResultMatch ||
+            !fc.charSetHasChar(has, static_cast<FcChar32>(c)) ||
+            fc.patternGetBool(p, FC_SCALABLE, 0, &scalable) != FcResultMatch || !scalable ||
+            fc.patternGetString(p, FC_FILE, 0, &file) != FcResultMatch)
+            continue;
+        FontFile f = out;
+        f.path = reinterpret_cast<const char*>(file);
+        FcChar8* family = nullptr;
+        if (fc.patternGetString(p, FC_FAMILY, 0, &family) == FcResultMatch)
+            f.family = reinterpret_cast<const char*>(family);
+        fc.patternGetInteger(p, FC_INDEX, 0, &f.index);
+        int weight = FC_WEIGHT_REGULAR, slant = FC_SLANT_ROMAN;
+        fc.patternGetInteger(p, FC_WEIGHT, 0, &weight);
+        fc.patternGetInteger(p, FC_SLANT, 0, &slant);
+        f.fileBold = weight >= FC_WEIGHT_DEMIBOLD;
+        f.fileItalic = slant != FC_SLANT_ROMAN;
+        found = std::move(f);
+    }
+    return found;
 }
 
 }  // namespace daypick::host

@@ -48,6 +48,11 @@ FontconfigLib loadFontconfig(const char* soname) {
     bind(lib, soname, "FcPatternAddBool", f.patternAddBool);
     bind(lib, soname, "FcPatternGetString", f.patternGetString);
     bind(lib, soname, "FcPatternGetInteger", f.patternGetInteger);
+    bind(lib, soname, "FcFontSort", f.fontSort);
+    bind(lib, soname, "FcFontSetDestroy", f.fontSetDestroy);
+    bind(lib, soname, "FcCharSetHasChar", f.charSetHasChar);
+    bind(lib, soname, "FcPatternGetCharSet", f.patternGetCharSet);
+    bind(lib, soname, "FcPatternGetBool", f.patternGetBool);
     return f;
 }
 

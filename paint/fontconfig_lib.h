@@ -23,6 +23,12 @@ struct FontconfigLib {
     decltype(&FcPatternAddBool) patternAddBool = nullptr;
     decltype(&FcPatternGetString) patternGetString = nullptr;
     decltype(&FcPatternGetInteger) patternGetInteger = nullptr;
+    // For a face that has a character the chosen one lacks.
+    decltype(&FcFontSort) fontSort = nullptr;
+    decltype(&FcFontSetDestroy) fontSetDestroy = nullptr;
+    decltype(&FcCharSetHasChar) charSetHasChar = nullptr;
+    decltype(&FcPatternGetCharSet) patternGetCharSet = nullptr;
+    decltype(&FcPatternGetBool) patternGetBool = nullptr;
 };
 
 // Loads the library file `soname` and looks up every function of FontconfigLib. The library

@@ -17,10 +17,19 @@
 // fontconfig configuration (FONTCONFIG_FILE, FONTCONFIG_PATH), fontconfig finds the family as
 // it finds any other face, which is looked up under its own name. A face whose family fontconfig
 // does not have is a CannotShowError naming the face, the family and the package; the painter never
-// falls back to some other font.
+// puts some other font in its place.
+//
+// A character the chosen face has no glyph for is drawn from another installed face that has
+// it, the one fontconfig ranks nearest (findCovering): a text is cut into runs by face
+// (TextCache::runs), each drawn at the same size on the same baseline, and measured the same
+// way. The faces found are kept per block of 256 code points, so fontconfig is asked only for a
+// character that no face found so far has; a start whose texts the chosen faces cover never
+// loads it. A character that no installed font has is drawn as the face's box, and said once
+// on standard error.
 #pragma once
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -68,6 +77,10 @@ class FontSource {
     FontFile find(const Font& font) const;
     // The same through fontconfig alone (when a known file turned out not to be the family).
     FontFile findThroughConfig(const Font& font) const;
+    // A face that has the character `c` for text in `font` whose own face lacks it: the one
+    // fontconfig ranks nearest the font's family and style among those whose character set
+    // has it; none when no installed font has it. Loads fontconfig if it is not yet.
+    std::optional<FontFile> findCovering(const Font& font, char32_t c) const;
 
   private:
     struct Impl;
@@ -103,12 +116,23 @@ class TextCache {
     int width(const Font& font, std::string_view text);
     // Whether the font's file has a glyph for the character.
     bool provides(const Font& font, char32_t c);
+
+    // A stretch of text drawn in one face: the font's own wherever it has the characters,
+    // else the face found for them. A run is the unit a later shaping or reordering takes.
+    struct FaceRun {
+        std::size_t begin = 0, end = 0;  // bytes of the text
+        std::string family;              // the family of the face that draws it
+        bool fallback = false;           // not the font's own face
+    };
+    // The text cut into runs by face, as render() and width() draw and measure it.
+    std::vector<FaceRun> runs(const Font& font, std::string_view text);
     // Drops rendered strings if there are more than the bound; call between paints.
     void trim();
 
     struct Stats {
         std::size_t fontsOpened = 0;
         std::size_t textsRendered = 0;
+        std::size_t fallbackLookups = 0;  // characters fontconfig was asked a face for
     };
     Stats stats() const;
 

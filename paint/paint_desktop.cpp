@@ -125,10 +125,10 @@ void drawMessageBox(Painter::Impl& p, const Pen& pen, const MessageBoxGeometry& 
 void Painter::paintDesktop(const DesktopView& view, Canvas& out) {
     if (out.width <= 0 || out.height <= 0) {
         PixSize s = desktopSize(view);
-        out.resize(s.w, s.h, kWorkspace);
+        out.resize(s.w, s.h, themed(impl_->theme, ColorRole::Fill, kWorkspace));
     }
     DesktopGeometry g = layout(view, out.width, out.height);
-    Pen pen(out, out.bounds());
+    Pen pen(out, out.bounds(), impl_->theme);
     Impl& p = *impl_;
 
     Pen work = pen.clipped(g.workspace);

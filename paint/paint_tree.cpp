@@ -68,7 +68,8 @@ void drawPicture(const Tree& t, const Pen& pen, const Bitmap& bmp, const PixRect
     int x0 = area.x + (area.w - bmp.width * s) / 2, y0 = area.y + (area.h - bmp.height * s) / 2;
     Pen in = pen.clipped(area);
     for (int y = 0; y < bmp.height; ++y)
-        for (int x = 0; x < bmp.width; ++x) in.fill({x0 + x * s, y0 + y * s, s, s}, bmp.at(x, y));
+        for (int x = 0; x < bmp.width; ++x)
+            in.pictureFill({x0 + x * s, y0 + y * s, s, s}, bmp.at(x, y));
 }
 
 // A small right triangle filling the top right corner of `area`, its legs a third of the
@@ -78,8 +79,8 @@ void drawCornerMark(const Tree& t, const Pen& pen, const PixRect& area, const Co
     const Pen in = pen.clipped(area);
     // In the top right corner, or the top left of a mirrored form.
     for (int row = 0; row < leg; ++row)
-        in.fill({t.mirrored ? area.x : area.x + area.w - (leg - row), area.y + row, leg - row, 1},
-                c);
+        in.inkFill(
+            {t.mirrored ? area.x : area.x + area.w - (leg - row), area.y + row, leg - row, 1}, c);
 }
 
 // A field's value, in the field itself or in its entry box, with the focus shown.
@@ -127,7 +128,7 @@ void drawValue(const Tree& t, const Pen& pen, const Object& shownIn, const Objec
             drawLine(t.p, in, area, shown, lk.font, colors::kWhite, align, -1, pad);
         }
         int cx = caretX(t.p, spot, shown, lk.font, caret - start);
-        pen.clipped(area).fill({cx, spot.y, caretW, spot.h}, lk.color);
+        pen.clipped(area).inkFill({cx, spot.y, caretW, spot.h}, lk.color);
     } else {
         drawLine(t.p, pen, area, field.value(), lk.font, color, lk.align, -1, pad);
     }
@@ -194,7 +195,7 @@ void paintObject(const Tree& t, const Object& o, const Pen& pen, int dx, int dy)
 void Painter::paintTree(const Object& root, const Object* focus, FieldState edit, Canvas& out,
                         int x, int y, const PixRect& clip) {
     Tree t{*impl_, focus, edit, x, y};
-    Pen pen(out, clip);
+    Pen pen(out, clip, impl_->theme);
     const Object* page = pageOf(root);
     PixRect pr{x, y, px(page->rect().w), px(page->rect().h)};
     t.mirrored = root.form() && root.form()->mirrored();

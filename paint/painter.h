@@ -123,6 +123,7 @@ struct DrawnText {
 struct PainterOptions {
     int dpi = 96;
     std::string fontConfigFile;  // empty: the system's fontconfig configuration
+    Theme theme = Theme::Light;
 };
 
 class Painter {
@@ -134,6 +135,9 @@ class Painter {
     Painter& operator=(const Painter&) = delete;
 
     int dpi() const;
+    // The colours everything is painted in from now on (palette.h).
+    Theme theme() const;
+    void setTheme(Theme theme);
     // The face rules (System, Arial, ...), to inspect or change.
     FontSource& fonts();
     TextCache::Stats textStats() const;

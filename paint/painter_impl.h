@@ -14,8 +14,10 @@ inline const Font kChromeFont{"System", 10};
 inline const Font kStatusFont{"Arial", 10};
 
 struct Painter::Impl {
-    Impl(const PainterOptions& o) : dpi(o.dpi), fonts(o.fontConfigFile), text(fonts, o.dpi) {}
+    Impl(const PainterOptions& o)
+        : dpi(o.dpi), theme(o.theme), fonts(o.fontConfigFile), text(fonts, o.dpi) {}
     int dpi;
+    Theme theme;
     FontSource fonts;
     TextCache text;
 

@@ -2,7 +2,10 @@
 #include <SDL_ttf.h>
 #include <strings.h>
 
+#include <cstdio>
 #include <map>
+#include <mutex>
+#include <set>
 #include <tuple>
 #include <unordered_map>
 
@@ -22,9 +25,60 @@ FontKey keyOf(const Font& f) {
     for (char c : f.face) face += char(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c);
     return {face, f.points, f.bold, f.italic};
 }
+
+// The code point of the UTF-8 character at text[i] and its bytes; a malformed one is U+FFFD.
+std::pair<char32_t, std::size_t> decodeAt(std::string_view text, std::size_t i) {
+    const auto b = static_cast<unsigned char>(text[i]);
+    if (b < 0x80) return {b, 1};
+    const std::size_t n = b >= 0xF0 ? 4 : b >= 0xE0 ? 3 : b >= 0xC0 ? 2 : 0;
+    if (n == 0 || b >= 0xF8 || i + n > text.size()) return {U'\uFFFD', 1};
+    char32_t c = b & (0x7Fu >> n);
+    for (std::size_t k = 1; k < n; ++k) {
+        const auto cb = static_cast<unsigned char>(text[i + k]);
+        if ((cb & 0xC0) != 0x80) return {U'\uFFFD', 1};
+        c = (c << 6) | (cb & 0x3Fu);
+    }
+    return {c, n};
+}
+
+// Characters that no face is looked for: controls, invisible format characters and the
+// replacement character of malformed bytes. They stay in the run they are in.
+bool staysInRun(char32_t c) {
+    return c < 0x20 || (c >= 0x7F && c < 0xA0) || (c >= 0x200B && c <= 0x200F) ||
+           (c >= 0x2028 && c <= 0x202E) || (c >= 0x2060 && c <= 0x206F) || c == 0xFEFF ||
+           c == 0xFFFD;
+}
+
+// Marks and joiners that belong with the character before them: drawn in its face when that
+// face has them, so that a later shaping sees them in one run.
+bool joinsPrevious(char32_t c) {
+    return (c >= 0x0300 && c <= 0x036F) || (c >= 0x0483 && c <= 0x0489) ||
+           (c >= 0x0591 && c <= 0x05C7) || (c >= 0x064B && c <= 0x065F) || c == 0x0670 ||
+           (c >= 0x1AB0 && c <= 0x1AFF) || (c >= 0x20D0 && c <= 0x20FF) ||
+           (c >= 0x200C && c <= 0x200D) || (c >= 0xFE00 && c <= 0xFE0F) ||
+           (c >= 0xFE20 && c <= 0xFE2F);
+}
+
+// Says once per process that no installed font has `c`, for the first few such characters.
+void warnMissing(char32_t c) {
+    constexpr std::size_t kMaxWarned = 8;
+    static std::mutex lock;
+    static std::set<char32_t> warned;
+    std::lock_guard<std::mutex> hold(lock);
+    if (warned.size() > kMaxWarned || !warned.insert(c).second) return;
+    if (warned.size() > kMaxWarned) {
+        std::fputs("daypick: more characters that no installed font has are not reported\n",
+                   stderr);
+        return;
+    }
+    std::fprintf(stderr,
+                 "daypick: no installed font has the character U+%04X; it is drawn as a box\n",
+                 static_cast<unsigned>(c));
+}
 }  // namespace
 
 struct TextCache::Impl {
+    Impl(const FontSource& source, int atDpi) : fonts(source), dpi(atDpi) {}
     const FontSource& fonts;
     int dpi;
     // One TTF font for each file and style, set to the size of the font in use: every face
@@ -32,6 +86,8 @@ struct TextCache::Impl {
     struct Face {
         TTF_Font* font = nullptr;
         int points = 0;  // the size it is set to now
+        // Whether the file has each ASCII character, as first asked: most text is ASCII.
+        std::uint64_t asciiAsked[2] = {0, 0}, asciiHas[2] = {0, 0};
     };
     using FaceKey = std::tuple<std::string, long, int>;  // path, index, style
     std::map<FaceKey, Face> faces;
@@ -40,8 +96,22 @@ struct TextCache::Impl {
         int points = 0;
         FontMetrics metrics;
         int id = 0;
+        std::string family;  // of the file it is drawn from
     };
     std::map<FontKey, Open> open;
+    // The faces that stand in for a font's face where it lacks a character, at each size.
+    using FallbackKey = std::tuple<std::string, long, int, int>;  // path, index, style, points
+    std::map<FallbackKey, Open> fallbackOpen;
+    // The files found for the characters of a block of 256 code points that a font's face
+    // lacks, per face and style, in the order found; and the characters no font has.
+    using BlockKey = std::tuple<std::string, bool, bool, char32_t>;  // face, bold, italic, block
+    std::map<BlockKey, std::vector<FontFile>> blockFiles;
+    std::set<char32_t> missing;
+    // A run of text as drawn: bytes of the text and the face.
+    struct Piece {
+        std::size_t begin, end;
+        Open* open;
+    };
     // The font read from its file as FreeType needs it: a mapped file would be charged to
     // the process nearly whole once its glyphs are used.
     TTF_Font* openFont(const FontFile& file, int points) {
@@ -69,11 +139,16 @@ struct TextCache::Impl {
         return get(f, fonts.find(f));
     }
 
-    Open& get(const Font& f, const FontFile& file) {
-        FontKey key = keyOf(f);
+    static int styleOf(const FontFile& file) {
         int style = TTF_STYLE_NORMAL;
         if (file.bold && !file.fileBold) style |= TTF_STYLE_BOLD;
         if (file.italic && !file.fileItalic) style |= TTF_STYLE_ITALIC;
+        return style;
+    }
+
+    Open& get(const Font& f, const FontFile& file) {
+        FontKey key = keyOf(f);
+        const int style = styleOf(file);
         auto fit = faces.find(FaceKey{file.path, file.index, style});
         if (fit == faces.end()) {
             TTF_Font* font = openFont(file, f.points);
@@ -96,8 +171,152 @@ struct TextCache::Impl {
         TTF_Font* font = sized(o, f);
         o.metrics = {TTF_FontHeight(font), TTF_FontAscent(font), TTF_FontLineSkip(font)};
         o.id = static_cast<int>(open.size());
+        o.family = file.family;
         ++stats.fontsOpened;
         return open.emplace(key, o).first->second;
+    }
+
+    // The face of a file found for a character, at the font's size; nullptr when SDL_ttf
+    // cannot open it.
+    Open* getFallback(const Font& f, const FontFile& file) {
+        const int style = styleOf(file);
+        FallbackKey key{file.path, file.index, style, f.points};
+        auto it = fallbackOpen.find(key);
+        if (it != fallbackOpen.end()) return &it->second;
+        auto fit = faces.find(FaceKey{file.path, file.index, style});
+        if (fit == faces.end()) {
+            TTF_Font* font = openFont(file, f.points);
+            if (!font) return nullptr;
+            TTF_SetFontHinting(font, TTF_HINTING_MONO);
+            TTF_SetFontStyle(font, style);
+            fit = faces.emplace(FaceKey{file.path, file.index, style}, Face{font, f.points}).first;
+        }
+        Open o;
+        o.face = &fit->second;
+        o.points = f.points;
+        TTF_Font* font = sized(o, f);
+        o.metrics = {TTF_FontHeight(font), TTF_FontAscent(font), TTF_FontLineSkip(font)};
+        o.id = -1;
+        o.family = file.family;
+        ++stats.fontsOpened;
+        return &fallbackOpen.emplace(key, o).first->second;
+    }
+
+    static bool has(const Open& o, char32_t c) {
+        if (c >= 128) return TTF_GlyphIsProvided32(o.face->font, static_cast<Uint32>(c)) != 0;
+        Face& face = *o.face;
+        const std::uint64_t bit = std::uint64_t{1} << (c & 63);
+        if (!(face.asciiAsked[c >> 6] & bit)) {
+            face.asciiAsked[c >> 6] |= bit;
+            if (TTF_GlyphIsProvided32(face.font, static_cast<Uint32>(c)) != 0)
+                face.asciiHas[c >> 6] |= bit;
+        }
+        return (face.asciiHas[c >> 6] & bit) != 0;
+    }
+
+    // Whether the font's own face has every character of the text (as split() would find).
+    static bool covers(const Open& own, std::string_view text) {
+        for (std::size_t i = 0; i < text.size();) {
+            auto [c, n] = decodeAt(text, i);
+            if (!staysInRun(c) && !has(own, c)) return false;
+            i += n;
+        }
+        return true;
+    }
+
+    // The face that draws `c` in text of the font whose own face is `own`: that face when it
+    // has the character, else one found for its block, else one found for another block,
+    // else the one fontconfig finds; `own` (its box) when no installed font has it.
+    Open* faceFor(Open& own, const Font& f, char32_t c) {
+        if (has(own, c) || missing.count(c)) return &own;
+        const std::string face = std::get<0>(keyOf(f));
+        std::vector<FontFile>& files = blockFiles[BlockKey{face, f.bold, f.italic, c >> 8}];
+        for (const FontFile& file : files) {
+            Open* o = getFallback(f, file);
+            if (o && has(*o, c)) return o;
+        }
+        // A face found for another block of the same style, before fontconfig is asked: the
+        // kana and the ideographs of a text come from one face so, and a start that shows a
+        // few scripts sorts fontconfig's fonts once for each.
+        for (auto it = blockFiles.lower_bound(BlockKey{face, f.bold, f.italic, 0});
+             it != blockFiles.end() && std::get<0>(it->first) == face &&
+             std::get<1>(it->first) == f.bold && std::get<2>(it->first) == f.italic;
+             ++it) {
+            for (const FontFile& file : it->second) {
+                Open* o = getFallback(f, file);
+                if (o && has(*o, c)) {
+                    FontFile found = file;
+                    files.push_back(std::move(found));
+                    return o;
+                }
+            }
+        }
+        ++stats.fallbackLookups;
+        if (std::optional<FontFile> file = fonts.findCovering(f, c)) {
+            Open* o = getFallback(f, *file);
+            if (o && has(*o, c)) {
+                files.push_back(std::move(*file));
+                return o;
+            }
+        }
+        missing.insert(c);
+        warnMissing(c);
+        return &own;
+    }
+
+    // The text cut into runs by face. Text the font's own face covers is one run of it.
+    std::vector<Piece> split(Open& own, const Font& f, std::string_view text) {
+        std::vector<Piece> pieces;
+        for (std::size_t i = 0; i < text.size();) {
+            auto [c, n] = decodeAt(text, i);
+            Open* o = &own;
+            if (!pieces.empty() &&
+                (staysInRun(c) || (joinsPrevious(c) && has(*pieces.back().open, c))))
+                o = pieces.back().open;
+            else if (!staysInRun(c))
+                o = faceFor(own, f, c);
+            if (pieces.empty() || pieces.back().open != o)
+                pieces.push_back({i, i + n, o});
+            else
+                pieces.back().end = i + n;
+            i += n;
+        }
+        return pieces;
+    }
+
+    // The advance of a run of text in its face.
+    int advance(Open& o, const Font& f, std::string_view text) {
+        int w = 0, h = 0;
+        std::string s(text);
+        if (TTF_SizeUTF8(sized(o, f), s.c_str(), &w, &h) != 0)
+            throw HostError("cannot measure text in \"" + f.face + "\": " + TTF_GetError());
+        return w;
+    }
+
+    // Text in one face as a coverage mask: a solid rendering is 8-bit indexed, 0 the ground,
+    // anything else ink.
+    TextImage draw(Open& o, const Font& f, std::string_view text) {
+        std::string s(text);
+        SDL_Surface* surf =
+            TTF_RenderUTF8_Solid(sized(o, f), s.c_str(), SDL_Color{255, 255, 255, 255});
+        if (!surf) throw HostError("cannot render text in \"" + f.face + "\": " + TTF_GetError());
+        TextImage img;
+        // Sizes and the mask's start held apart, so that byte stores cannot alias them.
+        const int w = surf->w, h = surf->h, pitch = surf->pitch;
+        img.w = w;
+        img.h = h;
+        img.mask.resize(static_cast<size_t>(w) * h);
+        std::uint8_t* out = img.mask.data();
+        SDL_LockSurface(surf);
+        const auto* pixels = static_cast<const std::uint8_t*>(surf->pixels);
+        for (int y = 0; y < h; ++y) {
+            const std::uint8_t* row = pixels + static_cast<std::ptrdiff_t>(y) * pitch;
+            std::uint8_t* to = out + static_cast<size_t>(y) * w;
+            for (int x = 0; x < w; ++x) to[x] = row[x] != 0;
+        }
+        SDL_UnlockSurface(surf);
+        SDL_FreeSurface(surf);
+        return img;
     }
 
     // The open font's TTF font, set to its size.
@@ -120,8 +339,7 @@ struct TextCache::Impl {
     }
 };
 
-TextCache::TextCache(const FontSource& fonts, int dpi)
-    : impl_(new Impl{fonts, dpi, {}, {}, {}, {}, {}}) {
+TextCache::TextCache(const FontSource& fonts, int dpi) : impl_(new Impl{fonts, dpi}) {
     if (TTF_Init() != 0) throw HostError(std::string("cannot start SDL_ttf: ") + TTF_GetError());
 }
 
@@ -145,23 +363,35 @@ const TextImage& TextCache::render(const Font& font, std::string_view text) {
     if (it != impl_->texts.end()) return it->second;
     TextImage img;
     if (!text.empty()) {
-        std::string s(text);
-        SDL_Surface* surf =
-            TTF_RenderUTF8_Solid(impl_->sized(o, font), s.c_str(), SDL_Color{255, 255, 255, 255});
-        if (!surf)
-            throw HostError("cannot render text in \"" + font.face + "\": " + TTF_GetError());
-        // A solid rendering is 8-bit indexed: 0 is the ground, anything else ink.
-        img.w = surf->w;
-        img.h = surf->h;
-        img.mask.resize(static_cast<size_t>(img.w) * img.h);
-        SDL_LockSurface(surf);
-        for (int y = 0; y < img.h; ++y) {
-            const auto* row = static_cast<const std::uint8_t*>(surf->pixels) + y * surf->pitch;
-            for (int x = 0; x < img.w; ++x)
-                img.mask[static_cast<size_t>(y) * img.w + x] = row[x] != 0;
+        if (Impl::covers(o, text)) {
+            img = impl_->draw(o, font, text);
+        } else {
+            std::vector<Impl::Piece> pieces = impl_->split(o, font, text);
+            // The runs side by side on the font's own baseline, in a line of its height.
+            std::vector<std::pair<TextImage, int>> drawn;  // image, top against the line's
+            int x = 0;
+            std::vector<int> at;
+            for (const Impl::Piece& piece : pieces) {
+                std::string_view part = text.substr(piece.begin, piece.end - piece.begin);
+                at.push_back(x);
+                drawn.emplace_back(impl_->draw(*piece.open, font, part),
+                                   o.metrics.ascent - piece.open->metrics.ascent);
+                x += impl_->advance(*piece.open, font, part);
+            }
+            img.w = x;
+            img.h = o.metrics.height;
+            img.mask.assign(static_cast<size_t>(img.w) * img.h, 0);
+            for (std::size_t k = 0; k < drawn.size(); ++k) {
+                const auto& [part, top] = drawn[k];
+                for (int y = 0; y < part.h; ++y) {
+                    const int ty = top + y;
+                    if (ty < 0 || ty >= img.h) continue;
+                    for (int px = 0; px < part.w && at[k] + px < img.w; ++px)
+                        if (part.mask[static_cast<size_t>(y) * part.w + px])
+                            img.mask[static_cast<size_t>(ty) * img.w + at[k] + px] = 1;
+                }
+            }
         }
-        SDL_UnlockSurface(surf);
-        SDL_FreeSurface(surf);
     }
     ++impl_->stats.textsRendered;
     return impl_->texts.emplace(std::move(key), std::move(img)).first->second;
@@ -173,17 +403,27 @@ int TextCache::width(const Font& font, std::string_view text) {
     std::string key = Impl::textKey(o, text);
     auto it = impl_->widths.find(key);
     if (it != impl_->widths.end()) return it->second;
-    int w = 0, h = 0;
-    std::string s(text);
-    if (TTF_SizeUTF8(impl_->sized(o, font), s.c_str(), &w, &h) != 0)
-        throw HostError("cannot measure text in \"" + font.face + "\": " + TTF_GetError());
+    int w = 0;
+    if (Impl::covers(o, text))
+        w = impl_->advance(o, font, text);
+    else
+        for (const Impl::Piece& piece : impl_->split(o, font, text))
+            w += impl_->advance(*piece.open, font,
+                                text.substr(piece.begin, piece.end - piece.begin));
     impl_->widths.emplace(std::move(key), w);
     return w;
 }
 
-bool TextCache::provides(const Font& font, char32_t c) {
+std::vector<TextCache::FaceRun> TextCache::runs(const Font& font, std::string_view text) {
     Impl::Open& o = impl_->get(font);
-    return TTF_GlyphIsProvided32(o.face->font, static_cast<Uint32>(c)) != 0;
+    std::vector<FaceRun> out;
+    for (const Impl::Piece& piece : impl_->split(o, font, text))
+        out.push_back({piece.begin, piece.end, piece.open->family, piece.open != &o});
+    return out;
+}
+
+bool TextCache::provides(const Font& font, char32_t c) {
+    return Impl::has(impl_->get(font), c);
 }
 
 void TextCache::trim() {

@@ -9,7 +9,7 @@ set -euo pipefail
 demo=$1
 export LOCPATH=$2
 source "$(dirname "$0")/xvfb.sh"
-for loc in C de_DE.UTF-8 fr_FR.UTF-8 es_ES.UTF-8; do
+for loc in C de_DE.UTF-8 fr_FR.UTF-8 es_ES.UTF-8 ja_JP.UTF-8; do
   rc=0
   LC_ALL=$loc timeout 60 "$demo" --first-frame-exit >"$work/out" 2>"$work/err.log" || rc=$?
   [[ $rc == 0 ]] || fail "$loc: exit $rc, output '$(cat "$work/out")'"

@@ -174,11 +174,11 @@ line=$(screen | sed -n "$((y + 1))p")
 finish Home Escape M-c
 expect "field view scrolls to keep the caret in view" 1 ""
 
-# The status line cut at the terminal's width ends at a word; a step button held down shows
-# pressed (reverse video) until it is let go.
+# The status line wider than the terminal goes on over a second row, broken at a word; a step
+# button held down shows pressed (reverse video) until it is let go.
 start_picker --date 12/25/1994
 tmux -S "$sock" resize-window -x 40 -y 24
-wait_for 5 "the status line cut" eval 'screen | tail -1 | grep -q "pick a day with the…$"'
+wait_for 5 "the status line on two rows" eval '[[ $(screen | tail -2) == " Daypick 1.03 - pick a day with the"$'"'"'\n'"'"'" mouse or the keys" ]]'
 row=$(screen | grep -n "December 1994" | cut -d: -f1)
 line=$(screen | sed -n "${row}p")
 prefix=${line%%▶*}
@@ -187,9 +187,15 @@ tmux -S "$sock" send-keys -l $'\e[<0;'"$((${#prefix} + 1));${row}M"
 wait_for 5 "the held step" held
 tmux -S "$sock" send-keys -l $'\e[<0;'"$((${#prefix} + 1));${row}m"
 wait_for 5 "the step let go" eval '! held'
+# The pointer off the button gives the banner back. tmux may pass a new size on to the pane a
+# moment later: the banner drawn whole says the picker has it, so that the terminal is 80 wide
+# again when the picker ends and its size is compared.
+tmux -S "$sock" send-keys -l $'\e[<35;1;22M'
+wait_for 5 "the banner on two rows" eval 'screen | tail -1 | grep -q "^ mouse or the keys$"'
 tmux -S "$sock" resize-window -x 80 -y 24
+wait_for 5 "the banner whole" eval 'screen | tail -1 | grep -q "with the mouse or the keys"'
 finish M-o
-expect "the status line's ellipsis, a held step shown pressed" 0 "1/25/1995"
+expect "the status line on two rows, a held step shown pressed" 0 "1/25/1995"
 
 # A message box longer than the terminal is wide wraps at the blanks: the path stays readable.
 mkdir -p "$work/forms"
@@ -244,7 +250,22 @@ wait_for 5 "the picker again" eval 'screen | grep -q "Select a date"'
 finish M-c
 expect "Right Right Alt+O while too small, then Alt+C" 1 ""
 
-# Ctrl+\ quits as SIGQUIT does, the terminal given back first.
+# The idle picker never looks at the terminal's size by itself: the SIGWINCH of each resize
+# wakes it, and the new size is drawn then, well within a second (a SIGWINCH missed shows
+# nothing until the next key). Each line: the size, and what the screen shows at it.
+start_picker --date 12/25/1994
+while IFS='|' read -r cols rows shows; do
+  tmux -S "$sock" resize-window -x "$cols" -y "$rows"
+  wait_for 2 "the picker drawn at $cols x $rows" eval 'screen | grep -q "$shows"'
+done <<'TABLE'
+30|10|needs at least
+80|24|Select a date
+40|24|^ mouse or the keys$
+80|24|with the mouse or the keys
+TABLE
+finish M-c
+expect "resizes drawn at once" 1 ""
+
 start_picker --date 12/25/1994
 finish 'C-\'
 expect "Ctrl+\\" 131 ""
@@ -339,9 +360,17 @@ wait_for 10 "daypick to exit" test -s "$work/rc"
 grep -q "cannot move the cursor" "$work/err" || fail "TERM=dumb: $(cat "$work/err")"
 echo "ok: TERM=dumb: exit 3, one line"
 
-# A signal: the picker ends the normal way and gives the terminal back.
-start_picker --date 12/25/1994
-kill -TERM "$(cat "$work/pid")"
-finish
-expect "SIGTERM" 143 ""
+# A signal to the idle picker, which sleeps until the signal wakes it: it ends the normal way,
+# by that signal's code with no line on standard error, and gives the terminal back.
+while read -r sig code; do
+  start_picker --date 12/25/1994
+  kill "-$sig" "$(cat "$work/pid")"
+  finish
+  expect "SIG$sig" "$code" ""
+  [[ ! -s $work/err ]] || fail "SIG$sig: standard error '$(cat "$work/err")'"
+done <<'TABLE'
+TERM 143
+INT 130
+HUP 129
+TABLE
 echo "e2e_terminal passed"

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # The picker on a terminal (tmux, 80 x 24) in the user's language: for each of German,
-# French and Spanish (locales of the test build, LOCPATH) the caption's month, the weekday
-# headers from Monday (--first-weekday locale), the translated buttons, prompt and banner
+# French, Spanish, Japanese and Hebrew (locales of the test build, LOCPATH) the caption's
+# month, the weekday headers from the locale's first day (--first-weekday locale: Monday,
+# Sunday in Japanese and Hebrew), the translated buttons, prompt and banner
 # drawn in UTF-8 under the menu bar's translated titles; the language's Cancel letter ends it
 # with exit 1, and OK prints the date in the language's short date pattern.
 #   e2e_terminal_language.sh DAYPICK LOCPATH
@@ -16,6 +17,8 @@ cases=(
   "de_DE.UTF-8|Dezember 1994|Mo  Di  Mi  Do  Fr  Sa  So|OK|Abbrechen|M-a|Datum wählen|M-o|Datei  Bearbeiten|26.12.1994"
   "fr_FR.UTF-8|décembre 1994|Lu  Ma  Me  Je  Ve  Sa  Di|OK|Annuler|M-a|Choisissez une date|M-o|Fichier  Édition|26/12/1994"
   "es_ES.UTF-8|diciembre de 1994|L   M   X   J   V   S   D|Aceptar|Cancelar|M-c|Seleccione una fecha|M-a|Archivo  Edición|26/12/1994"
+  "ja_JP.UTF-8|1994年12月|日  月  火  水  木  金  土|OK|キャンセル(C)|M-c|日付を選択してください|M-o|ファイル(F)  編集(E)|12/26/1994"
+  "he_IL.UTF-8|דצמבר 1994|א   ב   ג   ד   ה   ו   ש|אישור|ביטול|M-ב|נא לבחור תאריך|M-א|קובץ  עריכה|26/12/1994"
 )
 for c in "${cases[@]}"; do
   IFS='|' read -r loc caption headers ok cancel key prompt okkey menubar printed <<<"$c"

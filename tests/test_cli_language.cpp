@@ -51,7 +51,8 @@ TEST_F(CliText, EveryHelpLineIsTranslated) {
         const std::string english = help(demo);
         const std::vector<std::string> englishLines = lines(english);
         const std::set<std::string> englishSet(englishLines.begin(), englishLines.end());
-        for (const char* locale : {"de_DE.UTF-8", "fr_FR.UTF-8", "es_ES.UTF-8"}) {
+        for (const char* locale :
+             {"de_DE.UTF-8", "fr_FR.UTF-8", "es_ES.UTF-8", "ja_JP.UTF-8", "he_IL.UTF-8"}) {
             SCOPED_TRACE(std::string(locale) + (demo ? " daypick-demo" : " daypick"));
             ThreadLocale loc(locale);
             ASSERT_TRUE(loc.ok());
@@ -97,6 +98,12 @@ const HelpCase kHelp[] = {
     {"es_ES.UTF-8", "Uso: daypick [OPCIONES]",
      "Opciones:", "  -h,--help                   Mostrar esta ayuda y salir", "Teclas:",
      "  0             una fecha elegida y escrita; stdout: la fecha; stderr: nada", "Ejemplos:"},
+    {"ja_JP.UTF-8", "使い方: daypick [オプション]",
+     "オプション:", "  -h,--help                   このヘルプを表示して終了します",
+     "キー操作:", "  0             日付が選択され、出力された。stdout: 日付、stderr: なし", "例:"},
+    {"he_IL.UTF-8", "שימוש: daypick [אפשרויות]",
+     "אפשרויות:", "  -h,--help                   הדפסת הודעת עזרה זו ויציאה",
+     "מקשים:", "  0             תאריך נבחר ונכתב; stdout: התאריך; stderr: כלום", "דוגמאות:"},
 };
 
 TEST_F(CliText, HelpPartsInTheLanguage) {
@@ -143,6 +150,15 @@ const ErrorCase kErrors[] = {
      "daypick: --day 31 no existe en 2/2021"},
     {"es_ES.UTF-8", {"--ui", "tv"}, "daypick: --ui 'tv' debe ser window o terminal"},
     {"es_ES.UTF-8", {"zz"}, "daypick: No se esperaba el argumento: zz"},
+    {"ja_JP.UTF-8", {"--day", "32"}, "daypick: --day '32' は月の日 (1 ～ 31) で指定してください"},
+    {"ja_JP.UTF-8", {"zz", "yy"}, "daypick: 次の引数は使用できません: zz yy"},
+    {"ja_JP.UTF-8", {"--date"}, "daypick: --date: 必要な値 (DATE) がありません"},
+    {"he_IL.UTF-8", {"--ui", "tv"}, "daypick: --ui 'tv' חייב להיות window או terminal"},
+    // Hebrew reads a date day first.
+    {"he_IL.UTF-8",
+     {"--mark", "x=note"},
+     "daypick: --mark 'x=note': 'x' אינו תאריך; יש לתת יום/חודש/שנה (25/12/1994) או "
+     "שנה-חודש-יום (1994-12-25)"},
 };
 
 TEST_F(CliText, ErrorLinesInTheLanguage) {
@@ -161,6 +177,8 @@ TEST_F(CliText, DemoRangeErrorInTheLanguage) {
         {"C", "daypick-demo: --scale: Value 9 not in range 0 to 4"},
         {"de_DE.UTF-8", "daypick-demo: --scale: der Wert 9 liegt nicht zwischen 0 und 4"},
         {"es_ES.UTF-8", "daypick-demo: --scale: el valor 9 no está entre 0 y 4"},
+        {"ja_JP.UTF-8", "daypick-demo: --scale: 値 9 は 0 ～ 4 の範囲外です"},
+        {"he_IL.UTF-8", "daypick-demo: --scale: הערך 9 אינו בטווח 0 עד 4"},
     };
     for (const auto& [locale, line] : cases) {
         SCOPED_TRACE(locale);
@@ -185,7 +203,7 @@ TEST_F(CliText, ExitTableColumnsLineUp) {
             if ((c & 0xC0) != 0x80) ++n;
         return n;
     };
-    for (const char* locale : {"C", "de_DE.UTF-8", "fr_FR.UTF-8", "es_ES.UTF-8"}) {
+    for (const char* locale : {"C", "de_DE.UTF-8", "fr_FR.UTF-8", "es_ES.UTF-8", "he_IL.UTF-8"}) {
         SCOPED_TRACE(locale);
         ThreadLocale loc(locale);
         ASSERT_TRUE(loc.ok());

@@ -394,6 +394,10 @@ const FailedOpenCase kFailedOpen[] = {
      "info: Selección / No ha seleccionado ninguna fecha",
      "El formulario DAYPICK se cerró solo al abrirse",
      "No se encontró el formulario DAYPICK en la ruta de formularios ("},
+    {"ja_JP.UTF-8", "C", "stop: 続行できません / カレンダー ウィンドウを編集できません",
+     "info: ウィンドウを開けません / DAYPICK ウィンドウを開けません: ",
+     "info: 選択結果 / 日付は選択されませんでした", "フォーム DAYPICK が開く途中で自ら閉じました",
+     "フォーム DAYPICK がフォーム パスに見つかりません ("},
 };
 
 TEST_F(DemoTest, FailedOpenIsToldInTheLanguage) {

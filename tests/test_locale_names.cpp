@@ -34,6 +34,9 @@ const NamesCase kNames[] = {
     {"de_DE.ISO-8859-1", false, 1, "März", "Montag", {"So", "Mo", "Di", "Mi", "Do", "Fr", "Sa"}},
     {"fr_FR.UTF-8", false, 1, "mars", "lundi", {"Di", "Lu", "Ma", "Me", "Je", "Ve", "Sa"}},
     {"es_ES.UTF-8", false, 1, "marzo", "lunes", {"D", "L", "M", "X", "J", "V", "S"}},
+    // Japanese and Hebrew weeks start on Sunday; Hebrew names the days by their letters.
+    {"ja_JP.UTF-8", false, 0, "3月", "月曜日", {"日", "月", "火", "水", "木", "金", "土"}},
+    {"he_IL.UTF-8", false, 0, "מרץ", "שני", {"א", "ב", "ג", "ד", "ה", "ו", "ש"}},
 };
 
 class LocaleNames : public ::testing::TestWithParam<NamesCase> {};
@@ -146,6 +149,8 @@ const PickerLocaleCase kPickerLocales[] = {
     {"ru_RU.UTF-8", "Декабрь 1994", "Ср", "Day28", "25.12.1994"},
     {"pl_PL.UTF-8", "grudzień 1994", "Śr", "Day28", "25.12.1994"},
     {"el_GR.UTF-8", "Δεκέμβριος 1994", "Τε", "Day28", "25/12/1994"},
+    {"ja_JP.UTF-8", "1994年12月", "水", "Day29", "12/25/1994"},
+    {"he_IL.UTF-8", "דצמבר 1994", "ד", "Day29", "25/12/1994"},
 };
 
 class PickerInLocale : public PickerTest, public ::testing::WithParamInterface<PickerLocaleCase> {};

@@ -2,6 +2,7 @@
 // script backend (the user's keys, input ending for a reason, a stop request, a missing
 // module, a bad default date, a programmer's misuse), then the daypick command's table.
 #include <gtest/gtest.h>
+#include <poll.h>
 #include <sys/resource.h>
 #include <unistd.h>
 
@@ -271,6 +272,27 @@ TEST_P(StopSignals, EndBySignalEndsByIt) {
 
 INSTANTIATE_TEST_SUITE_P(Table, StopSignals, ::testing::ValuesIn(kSignals),
                          [](const auto& i) { return std::string(i.param.name); });
+
+// In the child: one SIGWINCH, as a terminal sends it on a resize. Caught, it wakes the stop
+// request's descriptor and stops nothing, and the request says resizes are told; ignored when
+// the program started, it stays ignored and the request says they are not. Exits 0 when so.
+[[noreturn]] void resizeOnce(bool ignoredAtStart) {
+    std::signal(SIGWINCH, ignoredAtStart ? SIG_IGN : SIG_DFL);
+    static host::StopRequest stop;
+    apps::installStopSignals(stop);
+    if (stop.tellsResize.load() == ignoredAtStart) std::_Exit(10);
+    std::raise(SIGWINCH);
+    pollfd p{stop.wakeFd(), POLLIN, 0};
+    if ((::poll(&p, 1, 0) == 1) == ignoredAtStart) std::_Exit(11);
+    if (stop.due().why != host::InputEnd::None || stop.takeSuspend()) std::_Exit(12);
+    std::_Exit(0);
+}
+
+TEST(ResizeSignal, WakesTheWaitAndStopsNothing) {
+    for (bool ignoredAtStart : {false, true})
+        EXPECT_EXIT(resizeOnce(ignoredAtStart), ::testing::ExitedWithCode(0), "")
+            << (ignoredAtStart ? "ignored at start" : "caught");
+}
 
 // --help gives each row of the table, and the manual's exit-code table is the same table.
 TEST(ExitCodes, HelpAndManualGiveTheTable) {

@@ -96,6 +96,7 @@ TEST_F(PickerTest, FieldHelpNamesTheLocalesOrder) {
          "  Das Datum wird als Tag.Monat.Jahr geschrieben, zum Beispiel 25.12.1994."},
         {"fr_FR.UTF-8", "  La date s'écrit jour/mois/année, par exemple 25/12/1994."},
         {"es_ES.UTF-8", "  La fecha se escribe día/mes/año, por ejemplo 25/12/1994."},
+        {"he_IL.UTF-8", "  התאריך נכתב בסדר יום/חודש/שנה, למשל 25/12/1994."},
     };
     for (auto [locale, hint] : cases) {
         SCOPED_TRACE(locale);
@@ -146,6 +147,8 @@ TEST_F(PickerTest, TheWeekStartsOnTheLocalesFirstDayByDefault) {
         {"de_DE.UTF-8", kLocaleWeekday, "Day28", "txtMon"},
         {"fr_FR.UTF-8", kLocaleWeekday, "Day28", "txtMon"},
         {"es_ES.UTF-8", kLocaleWeekday, "Day28", "txtMon"},
+        {"ja_JP.UTF-8", kLocaleWeekday, "Day29", "txtSun"},
+        {"he_IL.UTF-8", kLocaleWeekday, "Day29", "txtSun"},
         // Sunday asked for: the stored grid in any locale.
         {"de_DE.UTF-8", 0, "Day29", "txtSun"},
     };

@@ -11,6 +11,8 @@
 #include "host/desktop_texts.h"
 #include "host/error.h"
 #include "host/host_text.h"
+#include "host/hotkeys.h"
+#include "host/text_keys.h"
 #include "host/translate.h"
 #include "locale_fixture.h"
 #include "picker_fixture.h"
@@ -50,6 +52,10 @@ const LanguageCase kLanguages[] = {
      "stop: Problema en el campo Fecha / Debe introducir una fecha válida. La fecha se escribe "
      "día/mes/año, por ejemplo 25/12/1994.",
      "Daypick 1.03 - elija un día con el ratón o el teclado", "25/12/1994"},
+    // Japanese keeps the English letters, in parentheses after the word.
+    {"ja_JP.UTF-8", "1994年12月", "OK", "キャンセル(C)", "日付(A):", "A", "C",
+     "日付を選択してください", "stop: 日付の入力エラー / 有効な日付を入力してください。",
+     "Daypick 1.03 - マウスまたはキーボードで日付を選択", "12/25/1994"},
 };
 
 class Language : public PickerTest, public ::testing::WithParamInterface<LanguageCase> {
@@ -124,14 +130,56 @@ TEST_P(Language, ButtonsKeepTheirCentres) {
 INSTANTIATE_TEST_SUITE_P(Languages, Language, ::testing::ValuesIn(kLanguages),
                          [](const auto& i) { return localeTestName(i.param.locale); });
 
-// In every language each form's Alt letters are distinct ASCII letters, and every caption
-// that has a letter in English has one in the translation.
+// Hebrew marks Hebrew letters: the captions bring them as the hot keys of their fields and
+// buttons (Alt and the key that types the letter on the Hebrew layout; the script backend
+// types no letter past ANSI, so the terminal's end-to-end test presses them). The field is
+// entered with the pointer here; its box tells the language's day/month/year order.
+TEST_F(PickerTest, HebrewTextsAndHotKeyLetters) {
+    ThreadLocale loc("he_IL.UTF-8");
+    ASSERT_TRUE(loc.ok());
+    open(D(12, 25, 1994), "");
+    EXPECT_EQ(val("txtMthYr"), "דצמבר 1994");
+    EXPECT_EQ(val("txtPrompt"), "נא לבחור תאריך");
+    EXPECT_EQ(host.status(), "Daypick 1.03 - בחירת יום בעכבר או במקלדת");
+    EXPECT_EQ(val("fldDate"), "25/12/1994");
+    const struct {
+        const char* name;
+        const char* caption;
+        const char* letter;
+    } captions[] = {
+        {"fldDate", "תאריך:", "ת"}, {"btnCancel", "ביטול", "ב"}, {"btnOk", "אישור", "א"}};
+    for (const auto& c : captions) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(obj(c.name).childOfClass(ObjClass::Text)->value(), c.caption);
+        EXPECT_EQ(captionHotKey(obj(c.name), "?"), c.letter);
+    }
+    script.click("fldDate");
+    script.type("2/30/93");
+    script.key("VK_RETURN");
+    script.run();
+    EXPECT_EQ(boxes(), std::vector<std::string>{
+                           "stop: בעיה בשדה התאריך / יש להזין תאריך תקין. התאריך נכתב בסדר "
+                           "יום/חודש/שנה, למשל 25/12/1994."});
+}
+
+// In every language each form's Alt letters are distinct letters or digits (whole characters:
+// Hebrew marks Hebrew letters), and every caption that has a letter in English has one in the
+// translation.
 struct HotKeyCase {
     const char* locale;
     const char* form;
 };
 
 class HotKeys : public PickerTest, public ::testing::WithParamInterface<HotKeyCase> {};
+
+// The hot-key name of the character at byte `underline` of `text`; empty when it is none.
+std::string letterAt(const std::string& text, int underline) {
+    if (underline < 0 || static_cast<std::size_t>(underline) >= text.size()) return {};
+    const auto at = static_cast<std::size_t>(underline);
+    const std::vector<char32_t> c =
+        codePoints(std::string_view(text).substr(at, utf8Length(text, at)));
+    return c.empty() ? std::string() : hotKeyLetter(c[0]);
+}
 
 void captionsOf(const Object& o, std::vector<const Object*>& out) {
     if (o.cls() == ObjClass::Text && o.look().underline >= 0) out.push_back(&o);
@@ -155,13 +203,11 @@ TEST_P(HotKeys, DistinctAndEveryCaptionHasOne) {
     std::vector<const Object*> shown;
     captionsOf(translated.form()->root(), shown);
     std::vector<std::string> shownNames;
-    std::set<char> letters;
+    std::set<std::string> letters;
     for (const Object* o : shown) {
         shownNames.push_back(o->parent()->name());
-        const char letter = static_cast<char>(
-            std::toupper(static_cast<unsigned char>(o->value()[o->look().underline])));
-        EXPECT_TRUE(std::isalnum(static_cast<unsigned char>(letter)))
-            << o->value() << " of " << o->parent()->name();
+        const std::string letter = letterAt(o->value(), o->look().underline);
+        EXPECT_FALSE(letter.empty()) << o->value() << " of " << o->parent()->name();
         EXPECT_TRUE(letters.insert(letter).second)
             << "Alt+" << letter << " twice, again in " << o->value();
     }
@@ -172,23 +218,17 @@ TEST_P(HotKeys, DistinctAndEveryCaptionHasOne) {
     // within a menu; every title and item has a letter, as in English.
     const auto& menus = host.desktopTexts().menus;
     ASSERT_EQ(menus.size(), hostMenus().size());
-    auto letterOf = [](const std::string& text, int underline) {
-        return underline >= 0 && static_cast<std::size_t>(underline) < text.size()
-                   ? static_cast<char>(std::toupper(
-                         static_cast<unsigned char>(text[static_cast<std::size_t>(underline)])))
-                   : '\0';
-    };
-    std::set<char> titleLetters;
+    std::set<std::string> titleLetters;
     for (const MenuDef& m : menus) {
-        const char letter = letterOf(m.title, m.underline);
-        EXPECT_TRUE(std::isalnum(static_cast<unsigned char>(letter))) << m.title;
+        const std::string letter = letterAt(m.title, m.underline);
+        EXPECT_FALSE(letter.empty()) << m.title;
         EXPECT_FALSE(letters.count(letter))
             << "Alt+" << letter << " of the menu " << m.title << " is the form's";
         EXPECT_TRUE(titleLetters.insert(letter).second) << "Alt+" << letter << " twice";
-        std::set<char> itemLetters;
+        std::set<std::string> itemLetters;
         for (const MenuItemDef& it : m.items) {
-            const char l = letterOf(it.text, it.underline);
-            EXPECT_TRUE(std::isalnum(static_cast<unsigned char>(l))) << it.text;
+            const std::string l = letterAt(it.text, it.underline);
+            EXPECT_FALSE(l.empty()) << it.text;
             EXPECT_TRUE(itemLetters.insert(l).second) << l << " twice in " << m.title;
         }
     }
@@ -198,6 +238,8 @@ TEST_P(HotKeys, DistinctAndEveryCaptionHasOne) {
 const HotKeyCase kHotKeys[] = {
     {"de_DE.UTF-8", "DAYPICK"},     {"fr_FR.UTF-8", "DAYPICK"},     {"es_ES.UTF-8", "DAYPICK"},
     {"de_DE.UTF-8", "DaypickDemo"}, {"fr_FR.UTF-8", "DaypickDemo"}, {"es_ES.UTF-8", "DaypickDemo"},
+    {"ja_JP.UTF-8", "DAYPICK"},     {"he_IL.UTF-8", "DAYPICK"},     {"ja_JP.UTF-8", "DaypickDemo"},
+    {"he_IL.UTF-8", "DaypickDemo"},
 };
 
 INSTANTIATE_TEST_SUITE_P(Forms, HotKeys, ::testing::ValuesIn(kHotKeys), [](const auto& i) {
@@ -240,6 +282,10 @@ const DesktopCase kDesktop[] = {
      "|Ctrl+X|Ctrl+C|Ctrl+V|Supr", 'r', "Ocupado", "Aceptar", "Error",
      "El terminal mide 30x10; necesita al menos 38x17.", "25 de diciembre de 1994",
      "1 de mayo de 2000", "Año anterior|Mes anterior|Mes siguiente|Año siguiente"},
+    {"ja_JP.UTF-8", "ファイル(&F)|終了(&X)|編集(&E)|切り取り(&T)|コピー(&C)|貼り付け(&P)|削除(&D)",
+     "|Ctrl+X|Ctrl+C|Ctrl+V|Del", 'F', "処理中", "OK", "エラー",
+     "端末のサイズは 30x10 です。38x17 以上必要です。", "1994年12月25日", "2000年5月1日",
+     "前年|前月|翌月|翌年"},
 };
 
 std::string joined(const std::vector<std::string>& parts) {
@@ -353,6 +399,9 @@ TEST(HostLines, InTheLanguage) {
          "Le formulaire F est introuvable dans le chemin des formulaires (p)"},
         {"es_ES.UTF-8", "no hay pantalla en la que abrir una ventana (x)",
          "No se encontró el formulario F en la ruta de formularios (p)"},
+        {"ja_JP.UTF-8", "ウィンドウを開くディスプレイがありません (x)",
+         "フォーム F がフォーム パスに見つかりません (p)"},
+        {"he_IL.UTF-8", "אין תצוגה שאפשר לפתוח בה חלון (x)", "הטופס F לא נמצא בנתיב הטפסים (p)"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.locale);

@@ -211,14 +211,21 @@ struct Builder {
 }  // namespace
 
 std::string pictureText(const Object& o) {
-    const std::string& n = o.bitmapFile().empty() ? o.name() : o.bitmapFile();
+    if (o.meaning().role != host::Role::Step) return "#";
     // Mirrored, the steps back point right, as their pictures do.
     const bool m = o.form() && o.form()->mirrored();
-    if (n.find("YrBack") != std::string::npos) return m ? ">>" : "<<";
-    if (n.find("MthBack") != std::string::npos) return m ? ">" : "<";
-    if (n.find("MthFwd") != std::string::npos) return m ? "<" : ">";
-    if (n.find("YrFwd") != std::string::npos) return m ? "<<" : ">>";
-    return "#";
+    switch (o.meaning().step) {
+        case host::StepDirection::YearBack:
+            return m ? ">>" : "<<";
+        case host::StepDirection::MonthBack:
+            return m ? ">" : "<";
+        case host::StepDirection::MonthForward:
+            return m ? "<" : ">";
+        case host::StepDirection::YearForward:
+            return m ? "<<" : ">>";
+        default:
+            return "#";
+    }
 }
 
 CellMap mapToCells(const Object& root) {

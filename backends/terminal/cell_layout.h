@@ -66,8 +66,8 @@ struct CellMap {
 // they hold are left out.
 CellMap mapToCells(const host::Object& root);
 
-// The text a picture stands for: << < > >> for the calendar's steps (>> > < << mirrored), else
-// "#".
+// The text a picture stands for: << < > >> for the step it declares (year back, month back,
+// month forward, year forward; >> > < << in a mirrored form), else "#".
 std::string pictureText(const host::Object& bitmap);
 
 // The topmost item shown at a cell of the page, or null.

@@ -137,9 +137,12 @@ bool dark(const host::Color& c) {
 
 }  // namespace
 
-// Where each open form's window goes: cascaded from the top-left, kept on the screen.
+// Where each open form's window goes: cascaded from the top-left, kept on the screen. The
+// status line takes a row for each line of its text, as many as the windows leave below them;
+// a window moves up for it, never past the menu bar.
 void TerminalBackend::layout() {
     windows_.clear();
+    status_.clear();
     if (!host()) return;
     const host::Form* active = host()->activeForm();
     int i = 0;
@@ -157,10 +160,16 @@ void TerminalBackend::layout() {
         w.frame = {kFirstCol + kCascadeCols * i, kFirstRow + kCascadeRows * i, w.map.cols + 2,
                    w.map.rows + 2};
         w.frame.col = std::max(0, std::min(w.frame.col, cols_ - w.frame.w));
-        w.frame.row = std::max(1, std::min(w.frame.row, rows_ - 1 - w.frame.h));
-        w.page = {w.frame.col + 1, w.frame.row + 1, w.map.cols, w.map.rows};
         windows_.push_back(std::move(w));
         ++i;
+    }
+    int tallest = 0;
+    for (const TermWindow& w : windows_) tallest = std::max(tallest, w.frame.h);
+    status_ = statusRows(host()->status(), cols_ - 2, rows_ - 1 - tallest, ellipsis(utf8_));
+    const int statusH = static_cast<int>(status_.size());
+    for (TermWindow& w : windows_) {
+        w.frame.row = std::max(1, std::min(w.frame.row, rows_ - statusH - w.frame.h));
+        w.page = {w.frame.col + 1, w.frame.row + 1, w.map.cols, w.map.rows};
     }
     if (!options_.title.empty() && !windows_.empty()) windows_.back().title = options_.title;
 }
@@ -198,12 +207,13 @@ void TerminalBackend::draw() {
     for (const TermWindow& w : windows_) drawWindow(w);
     drawMenus();
     const attr_t bar = colors_ ? COLOR_PAIR(2) : A_REVERSE;
-    fill({0, rows_ - 1, cols_, 1}, bar);
-    if (host()) {
-        const std::string status = fitCells(utf8_, host()->status(), cols_ - 2);
+    const int statusH = static_cast<int>(status_.size());
+    fill({0, rows_ - statusH, cols_, statusH}, bar);
+    for (int i = 0; i < statusH; ++i) {
+        const std::string& line = status_[static_cast<std::size_t>(i)];
         // Mirrored, the status line's text stands at its right end.
-        const int at = mirrored() ? std::max(1, cols_ - 1 - textCells(status)) : 1;
-        put(utf8_, rows_ - 1, at, status, cols_ - 1 - at, bar);
+        const int at = mirrored() ? std::max(1, cols_ - 1 - textCells(line)) : 1;
+        put(utf8_, rows_ - statusH + i, at, line, cols_ - 1 - at, bar);
     }
     drawBox();
     placeCursor();

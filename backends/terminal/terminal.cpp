@@ -80,8 +80,9 @@ bool TerminalBackend::start(std::string& error) {
     if (!utf8_) decoder_.useEightBitSet(eightBitSet());
     const char* term = std::getenv("TERM");
     // ncurses puts handlers of its own on the signals a caller left at their defaults; they stay
-    // the caller's (a program catches SIGINT and SIGTERM into its StopRequest; the size is
-    // polled; Ctrl+Z is read as a key and suspends from here).
+    // the caller's (a program catches SIGINT and SIGTERM into its StopRequest, and SIGWINCH
+    // too where it says so, else the size is polled; Ctrl+Z is read as a key and suspends from
+    // here).
     struct sigaction saved[std::size(kCallersSignals)];
     for (std::size_t i = 0; i < std::size(kCallersSignals); ++i)
         sigaction(kCallersSignals[i], nullptr, &saved[i]);
@@ -120,8 +121,16 @@ bool TerminalBackend::start(std::string& error) {
     intrflush(stdscr, FALSE);
     typeahead(-1);
     curs_set(0);
-    colors_ = has_colors();
-    if (colors_) {
+    const char* noColor = std::getenv("NO_COLOR");
+    colors_ = has_colors() && !(noColor && *noColor);
+    if (colors_ && options_.dark) {
+        start_color();
+        init_pair(1, COLOR_BLACK, COLOR_CYAN);   // the focus
+        init_pair(2, COLOR_WHITE, COLOR_BLUE);   // menu bar and status line
+        init_pair(3, COLOR_BLACK, COLOR_WHITE);  // the weekday headers
+        init_pair(4, COLOR_WHITE, COLOR_BLACK);  // everything else
+        bkgdset(COLOR_PAIR(4));
+    } else if (colors_) {
         start_color();
         use_default_colors();
         init_pair(1, COLOR_WHITE, COLOR_BLUE);   // the focus
@@ -286,6 +295,12 @@ void TerminalBackend::pump() {
         while (pump_.empty() && decoder_.next(in, true)) dispatch(in);
 }
 
+// How long an idle wait may last for the size's sake: no limit where the caller's SIGWINCH
+// wakes it.
+int TerminalBackend::sizeWaitMs() const {
+    return stop() && stop()->tellsResize.load(std::memory_order_relaxed) ? -1 : kSizePollMs;
+}
+
 bool TerminalBackend::nextInput(host::InputEvent& out) {
     InLocale in(locale_ ? locale_->get() : static_cast<locale_t>(nullptr));
     for (;;) {
@@ -297,7 +312,7 @@ bool TerminalBackend::nextInput(host::InputEvent& out) {
         if (host() && (!host()->screenHeld() || host()->messageBox()) &&
             (dirty_ || host()->paintSerial() != drawnSerial_))
             draw();
-        if (!waitInput(decoder_.pending() ? kEscapeWaitMs : kSizePollMs)) return false;
+        if (!waitInput(decoder_.pending() ? kEscapeWaitMs : sizeWaitMs())) return false;
         // The end is decided when it falls due: input read after it does not count.
         if (stopDue()) return false;
         pump();

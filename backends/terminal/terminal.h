@@ -43,8 +43,9 @@ class Host;
 namespace daypick::terminal {
 
 constexpr int kEscapeWaitMs = 25;
-// The terminal's size is looked at whenever the wait wakes, and at least this often (the
-// resize signal is the calling program's).
+// The terminal's size is looked at whenever the wait wakes. The resize signal is the calling
+// program's: one that passes it on (StopRequest::tellsResize) wakes the wait with it, and the
+// idle terminal sleeps; for any other caller the size is also looked at this often.
 constexpr int kSizePollMs = 500;
 // The signals whose handlers stay the caller's while the terminal is taken and given back.
 inline constexpr int kCallersSignals[] = {SIGINT, SIGTERM, SIGTSTP, SIGWINCH, SIGQUIT, SIGCONT};
@@ -54,6 +55,9 @@ constexpr int kMenuCols = 22;
 struct TerminalOptions {
     std::string tty = "/dev/tty";
     std::string title;  // the title of the top form's frame; empty: the form's own
+    // Light text on a dark screen, whatever the terminal's own colours; with NO_COLOR set (and
+    // not empty) no colours are used in any theme, only reverse, bold and underline.
+    bool dark = false;
 };
 
 // A form window on the terminal.
@@ -96,6 +100,7 @@ class TerminalBackend : public host::Backend {
     // Waiting and reading (terminal.cpp).
     bool stopDue();
     bool waitInput(int timeoutMs);
+    int sizeWaitMs() const;
     void suspend();
     void giveBack();
     void takeBack();
@@ -143,6 +148,7 @@ class TerminalBackend : public host::Backend {
     int cols_ = 0, rows_ = 0;
     bool tooSmall_ = false;
     std::vector<TermWindow> windows_;  // bottom to top
+    std::vector<std::string> status_;  // the status line's rows, at the foot of the screen
     host::MouseShape shape_ = host::MouseShape::Arrow;
     CellRect boxFrame_, boxOk_;  // where the message box was drawn
 };

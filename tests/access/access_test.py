@@ -597,6 +597,25 @@ check("its note gone", t2.get_accessible_at(4, 1).get_description(), "")
 print("ok: the default prompt describes the dialog; a note leaves with its month")
 r2.end()
 
+# A prompt too long for one line goes on over further lines on the screen; a reader hears it
+# whole: the prompt's own label, the calendar's label and the dialog's description, which puts
+# no second full stop after the prompt's own.
+long_prompt = ("Click on a date to select that date, then press Enter to print it to the "
+               "terminal that started the picker.")
+r2 = Run("--date", "12/25/1994", "--prompt", long_prompt)
+d2 = r2.dialog()
+c2 = find(d2, "calendar", "December 1994")
+find(d2, "label", long_prompt)  # fails where no label has the whole prompt
+for what, got, want in (
+        ("the calendar labelled by the long prompt",
+         [rel.get_target(0).get_name() for rel in c2.get_relation_set()
+          if rel.get_relation_type() == Atspi.RelationType.LABELLED_BY], [long_prompt]),
+        ("the dialog described by the long prompt", d2.get_description(),
+         long_prompt + " Ok Alt+O, Cancel Alt+C")):
+    check(what, got, want)
+print("ok: a long prompt told whole")
+r2.end()
+
 # A refused move rings the display's bell (xkbevd counts the X server's bell events) and shows a
 # notification naming the range, told again at each refusal; a move that is taken rings nothing.
 work = os.environ.get("TMPDIR", "/tmp")
@@ -710,16 +729,20 @@ finally:
 # language's long form, where the month is in a date's form: in Russian its genitive (no catalog
 # of ours speaks Russian, so the order and the steps stay English).
 locpath = os.environ.get("DAYPICK_TEST_LOCPATH")
+# The week starts on the locale's first day: Sunday the 25th ends the fourth row where that is
+# Monday, and begins the fifth where it is Sunday (Hebrew).
 LANGUAGES = (
-    ("de_DE.UTF-8", "Dezember 1994", "25. Dezember 1994", ("Nächster Monat", "Vorheriges Jahr")),
-    ("ru_RU.UTF-8", "Декабрь 1994", "декабря 25, 1994", ("Next month", "Previous year")),
+    ("de_DE.UTF-8", "Dezember 1994", "25. Dezember 1994", ("Nächster Monat", "Vorheriges Jahr"),
+     (3, 6)),
+    ("ru_RU.UTF-8", "Декабрь 1994", "декабря 25, 1994", ("Next month", "Previous year"), (3, 6)),
+    ("he_IL.UTF-8", "דצמבר 1994", "25 בדצמבר 1994", ("החודש הבא", "השנה הקודמת"), (4, 0)),
 )
-for locale, caption, christmas, steps in LANGUAGES if locpath else ():
-    r = Run("--date", "12/25/1994", env={"LC_ALL": locale, "LOCPATH": locpath})
+for locale, caption, christmas, steps, cell in LANGUAGES if locpath else ():
+    # Year-month-day reads alike in every language (Hebrew reads 12/25/1994 day first).
+    r = Run("--date", "1994-12-25", env={"LC_ALL": locale, "LOCPATH": locpath})
     dlg = r.dialog()
     cal = find(dlg, "calendar", caption)
-    # The week starts on the locale's Monday: Sunday the 25th ends the fourth row.
-    check("the 25th in " + locale, cal.get_table_iface().get_accessible_at(3, 6).get_name(),
+    check("the 25th in " + locale, cal.get_table_iface().get_accessible_at(*cell).get_name(),
           christmas)
     for step in steps:
         find(dlg, "push button", step)

@@ -31,6 +31,13 @@ echo "Depends: $depends"
 for dep in libc6 libstdc++6 libsdl2-2.0-0 libsdl2-ttf-2.0-0 libfontconfig1 fonts-liberation2; do
   [[ ", $depends," == *", $dep"[\ ,]* ]] || fail "Depends lacks $dep"
 done
+# The faces for other scripts are recommended, not needed.
+recommends=$(dpkg-deb -f "$deb" Recommends)
+echo "Recommends: $recommends"
+for rec in fonts-ipafont-gothic fonts-dejavu-core; do
+  [[ ", $recommends," == *", $rec"[\ ,]* ]] || fail "Recommends lacks $rec"
+  [[ ", $depends," != *", $rec"[\ ,]* ]] || fail "Depends has $rec, which is only recommended"
+done
 
 # The contents: paths without the leading "./", directories with their trailing slash.
 dpkg-deb -c "$deb" | awk '{print $6}' | sed 's|^\./||' | sort >"$tmp/contents"
