@@ -468,14 +468,15 @@ check("no week numbers", [t.get_row_header(row) for row in range(6)], [None] * 6
 print("ok: with the week from Monday the column headers follow their columns")
 r.end()
 
-# Mirrored for a language written from the right (no catalog of it needed): a reader's first
-# column is still the first weekday, standing at the right; the cells keep their dates.
+# Mirrored for a language written from the right: a reader's first column is still the first
+# weekday, standing at the right; the cells keep their dates. The names are the C locale's
+# (LC_TIME), said in the Hebrew catalog's order.
 r = Run("--date", "12/25/1994", env={"LC_ALL": "C.UTF-8", "LANGUAGE": "he"})
 t = find(r.dialog(), "calendar", "December 1994").get_table_iface()
 check("mirrored headers", [t.get_column_header(c).get_name() for c in range(7)],
       ["Sunday", "Monday", "Tuesday", "Wednesday", "Thursday", "Friday", "Saturday"])
 c25 = t.get_accessible_at(4, 0)
-check("the 25th, a Sunday, in the first column", c25.get_name(), "December 25, 1994")
+check("the 25th, a Sunday, in the first column", c25.get_name(), "25 בDecember 1994")
 check("its column header", [h.get_name() for h in c25.get_table_cell().get_column_header_cells()],
       ["Sunday"])
 
