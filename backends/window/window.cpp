@@ -12,10 +12,10 @@
 #include <exception>
 #include <optional>
 #include <string>
-#include <thread>
 
 #include "access/access_module.h"
 #include "backends/window/bus_probe.h"
+#include "backends/window/joined_thread.h"
 #include "backends/window/x11_direct.h"
 #include "backends/window/x11_watch.h"
 #include "host/event_wait.h"
@@ -141,7 +141,7 @@ bool WindowBackend::startBoth(std::string& error, bool compose) {
     const int guess = displayScale();
     std::exception_ptr failed;
     std::string noFonts;
-    std::thread painterThread([&] {
+    JoinedThread painterThread([&] {
         try {
             painter_ = std::make_unique<Painter>(PainterOptions{96 * guess, {}, options_.theme});
             if (compose) composeFrame();

@@ -17,10 +17,10 @@
 #include <memory>
 #include <mutex>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "backends/window/bus_probe.h"
+#include "backends/window/joined_thread.h"
 #include "backends/window/window.h"
 #include "backends/window/x11_watch.h"
 #include "host/errno_text.h"
@@ -78,7 +78,7 @@ class Connector {
             thread_.join();
         }
         current_ = c;
-        thread_ = std::thread(std::forward<Run>(run));
+        thread_ = JoinedThread(std::forward<Run>(run));
         return true;
     }
     // The descriptor readable once the earlier thread has ended; -1 when none is running.
@@ -102,7 +102,7 @@ class Connector {
     }
     static constexpr int kExitWaitMs = 200;
     std::mutex m_;
-    std::thread thread_;
+    JoinedThread thread_;
     std::shared_ptr<Connection> current_;
 };
 
