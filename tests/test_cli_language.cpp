@@ -11,6 +11,7 @@
 #include "apps/exit_codes.h"
 #include "apps/program_text.h"
 #include "cli_fixture.h"
+#include "host/text_keys.h"
 #include "locale_fixture.h"
 
 namespace daypick::testing {
@@ -194,16 +195,23 @@ TEST_F(CliText, DemoRangeErrorInTheLanguage) {
 }
 
 // The placeholders of a text: each filled once, in one pass; a value is never read again.
-// The exit table's texts start in one column in every language, counted in characters on
-// the screen, not in bytes ("128 + señal" is eleven columns, twelve bytes).
+// The exit table's texts start in one column in every language, counted in columns on the
+// screen, not in bytes or characters ("128 + señal" is eleven columns, twelve bytes;
+// "128 + シグナル" fourteen columns, ten characters): column 16, or in Japanese, whose
+// "128 + シグナル" fills those 14, two blanks after it.
 TEST_F(CliText, ExitTableColumnsLineUp) {
+    // One column a character, two for the kana and kanji (all the table's wide ones).
     auto columns = [](const std::string& utf8) {
         std::size_t n = 0;
-        for (unsigned char c : utf8)
-            if ((c & 0xC0) != 0x80) ++n;
+        for (char32_t c : host::codePoints(utf8))
+            n += (c >= 0x3000 && c <= 0x9FFF) || (c >= 0xFF00 && c <= 0xFF60) ? 2 : 1;
         return n;
     };
-    for (const char* locale : {"C", "de_DE.UTF-8", "fr_FR.UTF-8", "es_ES.UTF-8", "he_IL.UTF-8"}) {
+    const std::pair<const char*, std::size_t> cases[] = {
+        {"C", 16},           {"de_DE.UTF-8", 16}, {"fr_FR.UTF-8", 16},
+        {"es_ES.UTF-8", 16}, {"he_IL.UTF-8", 16}, {"ja_JP.UTF-8", 18},
+    };
+    for (auto [locale, column] : cases) {
         SCOPED_TRACE(locale);
         ThreadLocale loc(locale);
         ASSERT_TRUE(loc.ok());
@@ -212,9 +220,11 @@ TEST_F(CliText, ExitTableColumnsLineUp) {
         // The rows of codes: the heading before, the signals' list after.
         for (std::size_t i = 1; i + 1 < rows.size(); ++i) {
             const std::string& r = rows[i];
-            const std::size_t text = r.find_first_not_of(' ', r.find("  ", 2));
+            const std::size_t gap = r.find("  ", 2);
+            ASSERT_NE(gap, std::string::npos) << r;
+            const std::size_t text = r.find_first_not_of(' ', gap);
             ASSERT_NE(text, std::string::npos) << r;
-            EXPECT_EQ(columns(r.substr(0, text)), 16u) << r;
+            EXPECT_EQ(columns(r.substr(0, text)), column) << r;
         }
     }
 }
