@@ -12,6 +12,7 @@
 #include "host/error.h"
 #include "host/host_text.h"
 #include "host/hotkeys.h"
+#include "host/mirror.h"
 #include "host/text_keys.h"
 #include "host/translate.h"
 #include "locale_fixture.h"
@@ -58,6 +59,11 @@ const LanguageCase kLanguages[] = {
      "stop: 日付の入力エラー / 有効な日付を入力してください。 "
      "日付は 年/月/日 の順に入力します（例: 1994/12/25）。",
      "Daypick 1.03 - マウスまたはキーボードで日付を選択", "1994/12/25"},
+    // Hebrew letters as hot keys, typed as a Hebrew keyboard types them.
+    {"he_IL.UTF-8", "דצמבר 1994", "אישור", "ביטול", "תאריך:", "ת", "ב", "נא לבחור תאריך",
+     "stop: בעיה בשדה התאריך / יש להזין תאריך תקין. התאריך נכתב בסדר יום/חודש/שנה, למשל "
+     "25/12/1994.",
+     "Daypick 1.03 - בחירת יום בעכבר או במקלדת", "25/12/1994"},
 };
 
 class Language : public PickerTest, public ::testing::WithParamInterface<LanguageCase> {
@@ -81,33 +87,40 @@ TEST_P(Language, PickerTextsAndHotKeys) {
     EXPECT_EQ(val("fldDate"), c.shown);  // in the locale's short date pattern
 
     // The date field's letter, a text that is no date, Enter: the box in the language.
-    script.key(c.dateKey, kAlt);
+    script.altKey(c.dateKey);
     script.type("2/30/93");
     script.key("VK_RETURN");
     script.run();
     EXPECT_EQ(focus(), "fldDate");
     EXPECT_EQ(boxes(), std::vector<std::string>{c.problem});
     // Cancel's letter ends the pick with no date.
-    script.key(c.cancelKey, kAlt);
+    script.altKey(c.cancelKey);
     script.run();
     EXPECT_EQ(returned(), "returned ");
 }
 
 // OK and Cancel stay where the layout has them in every language: a translation that widens
 // them widens them about their centres, both inside the date field's span above them, each
-// caption across its button's face. In English nothing widens.
+// caption across its button's face. In English nothing widens. A language written from the
+// right (Hebrew) has them where the mirrored layout has them: OK at the right of Cancel.
 TEST_P(Language, ButtonsKeepTheirCentres) {
     const LanguageCase& c = GetParam();
     const char* const names[] = {"btnOk", "btnCancel", "fldDate"};
     std::map<std::string, Rect> stored;
+    int formWidth = 0;
     {
         FormVar english(host);
         ASSERT_TRUE(english.open("DAYPICK")) << host.errorMessage();
         for (const char* n : names) stored[n] = english.form()->attach(n).rect();
+        formWidth = english.form()->root().rect().w;
         english.close();
     }
     ThreadLocale loc(c.locale);
     ASSERT_TRUE(loc.ok());
+    const bool mirrored = rightToLeft();
+    EXPECT_EQ(mirrored, std::string(c.locale).rfind("he_", 0) == 0);
+    if (mirrored)
+        for (auto& [name, r] : stored) r.x = formWidth - r.x - r.w;
     open(D(12, 25, 1994), "");
     const Rect field = obj("fldDate").rect();
     EXPECT_EQ(field, stored["fldDate"]);
@@ -126,7 +139,8 @@ TEST_P(Language, ButtonsKeepTheirCentres) {
         EXPECT_GE(face.x, 0) << n;
         EXPECT_LE(face.x + face.w, is.w) << n << ": its caption reaches past its edge";
     }
-    EXPECT_LT(obj("btnOk").rect().x + obj("btnOk").rect().w, obj("btnCancel").rect().x);
+    const Rect& left = obj(mirrored ? "btnCancel" : "btnOk").rect();
+    EXPECT_LT(left.x + left.w, obj(mirrored ? "btnOk" : "btnCancel").rect().x);
 }
 
 INSTANTIATE_TEST_SUITE_P(Languages, Language, ::testing::ValuesIn(kLanguages),

@@ -63,6 +63,14 @@ void ScriptBackend::typeWith(std::string_view text, Mods mods) {
     }
 }
 
+void ScriptBackend::altKey(std::string_view letter) {
+    const std::vector<char32_t> c = codePoints(letter);
+    if (c.size() == 1 && c[0] < 0x80 && std::isalnum(static_cast<int>(c[0])))
+        key(keyForChar(c[0]), kAlt);
+    else
+        typeWith(letter, kAlt);
+}
+
 InputEvent ScriptBackend::pointerAt(InputEvent::Type t, int x, int y) {
     InputEvent e;
     e.type = t;

@@ -50,6 +50,9 @@ class ScriptBackend : public Backend {
     void type(std::string_view text);
     // The same with these modifiers held as well: typeWith("ק", kAlt) is Alt and that letter.
     void typeWith(std::string_view text, Mods mods);
+    // Alt and a hot key's letter as a table or a caption names it ("K", "ל"): a letter or digit
+    // of the US layout by its key without Shift (as key(name, kAlt)), any other typed with Alt.
+    void altKey(std::string_view letter);
     void pointTo(std::string name);  // pointer onto an object's centre
     void pointAt(int x, int y);      // pointer onto a page point (twips)
     void press(std::string name);    // pointer onto it, left button down
