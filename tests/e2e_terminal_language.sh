@@ -19,7 +19,7 @@ cases=(
   "de_DE.UTF-8|Dezember 1994|Mo  Di  Mi  Do  Fr  Sa  So|OK|Abbrechen|M-a|Datum wählen|M-o|Datei  Bearbeiten|26.12.1994|M-t|Beenden"
   "fr_FR.UTF-8|décembre 1994|Lu  Ma  Me  Je  Ve  Sa  Di|OK|Annuler|M-a|Choisissez une date|M-o|Fichier  Édition|26/12/1994|M-f|Quitter"
   "es_ES.UTF-8|diciembre de 1994|L   M   X   J   V   S   D|Aceptar|Cancelar|M-c|Seleccione una fecha|M-a|Archivo  Edición|26/12/1994|M-r|Salir"
-  "ja_JP.UTF-8|1994年12月|日  月  火  水  木  金  土|OK|キャンセル(C)|M-c|日付を選択してください|M-o|ファイル(F)  編集(E)|1994/12/26|M-f|終了(X)"
+  "ja_JP.UTF-8|1994年12月|日  月  火  水  木  金  土|OK|取消(C)|M-c|日付を選択してください|M-o|ファイル(F)  編集(E)|1994/12/26|M-f|終了(X)"
   "he_IL.UTF-8|דצמבר 1994|ש   ו   ה   ד   ג   ב   א|אישור|ביטול|M-ב|נא לבחור תאריך|M-א|עריכה  קובץ|26/12/1994|M-ק|יציאה"
 )
 for c in "${cases[@]}"; do

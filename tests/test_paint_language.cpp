@@ -118,6 +118,9 @@ const PageCase kPages[] = {
      {"OK", "Annuler", "Date\u00a0:", "Choisissez une date", "décembre 1994", "Lu", "Me"}},
     {"es_ES.UTF-8",
      {"Aceptar", "Cancelar", "Fecha:", "Seleccione una fecha", "diciembre de 1994", "L", "X"}},
+    // Drawn with a fallback font that has the kana and kanji.
+    {"ja_JP.UTF-8",
+     {"OK", "取消(C)", "日付(A)", "日付を選択してください", "1994年12月", "日", "水"}},
 };
 
 class LanguagePage : public ::testing::TestWithParam<PageCase> {};
@@ -205,6 +208,13 @@ const DesktopCase kDesktops[] = {
      {"Archivo", "Edición"},
      {{"Cortar", "Ctrl+X"}, {"Copiar", "Ctrl+C"}, {"Pegar", "Ctrl+V"}, {"Eliminar", "Supr"}},
      "Aceptar"},
+    {"ja_JP.UTF-8",
+     {"ファイル(F)", "編集(E)"},
+     {{"切り取り(T)", "Ctrl+X"},
+      {"コピー(C)", "Ctrl+C"},
+      {"貼り付け(P)", "Ctrl+V"},
+      {"削除(D)", "Del"}},
+     "OK"},
 };
 
 class LanguageDesktop : public ::testing::TestWithParam<DesktopCase> {};
