@@ -54,11 +54,17 @@ void ScriptBackend::type(std::string_view text) {
 }
 
 void ScriptBackend::typeWith(std::string_view text, Mods mods) {
-    for (char32_t c : codePoints(text)) {
+    for (std::size_t i = 0; i < text.size();) {
+        // A UTF-8 character, or a byte that starts none taken as its ANSI code ("\xe9": é).
+        const std::size_t n = utf8Length(text, i);
+        const std::vector<char32_t> one = codePoints(text.substr(i, n));
+        const auto byte = static_cast<unsigned char>(text[i]);
+        const char32_t c = one.size() == 1 ? one[0] : fromAnsiCode(byte);
+        i += one.size() == 1 ? n : 1;
         Mods m = mods;
         m.shift = m.shift || typedWithShift(c);
         // The ANSI code where Windows-1252 has the character (ASCII as it is, controls too),
-        // and the character itself always.
+        // and the character itself.
         keyEvent(keyForChar(c), m, c < 0x80 ? static_cast<int>(c) : ansiCode(c), c);
     }
 }

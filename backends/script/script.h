@@ -47,6 +47,7 @@ class ScriptBackend : public Backend {
     void key(Key k, Mods mods = {}, int ch = -1);
     // One key per character of UTF-8 text, any character: the US key that types it, with Shift
     // where that key needs it, or VK_PACKET with the character for one no key types (ק, 年).
+    // A byte that starts no UTF-8 character is the character of its ANSI code ("\xe9": é).
     void type(std::string_view text);
     // The same with these modifiers held as well: typeWith("ק", kAlt) is Alt and that letter.
     void typeWith(std::string_view text, Mods mods);
