@@ -154,6 +154,11 @@ const ErrorCase kErrors[] = {
     {"ja_JP.UTF-8", {"--day", "32"}, "daypick: --day '32' は月の日 (1 ～ 31) で指定してください"},
     {"ja_JP.UTF-8", {"zz", "yy"}, "daypick: 次の引数は使用できません: zz yy"},
     {"ja_JP.UTF-8", {"--date"}, "daypick: --date: 必要な値 (DATE) がありません"},
+    // Japanese reads a date year first, in digits joined by '/' (d_fmt %Y年%m月%d日).
+    {"ja_JP.UTF-8",
+     {"--date", "12/25/1994"},
+     "daypick: --date '12/25/1994' は日付ではありません。年/月/日 (1994/12/25) または 年-月-日 "
+     "(1994-12-25) で指定してください"},
     {"he_IL.UTF-8", {"--ui", "tv"}, "daypick: --ui 'tv' חייב להיות window או terminal"},
     // Hebrew reads a date day first.
     {"he_IL.UTF-8",
