@@ -54,8 +54,7 @@ const LanguageCase kLanguages[] = {
      "día/mes/año, por ejemplo 25/12/1994.",
      "Daypick 1.03 - elija un día con el ratón o el teclado", "25/12/1994"},
     // Japanese keeps the English letters, in parentheses after the word.
-    {"ja_JP.UTF-8", "1994年12月", "OK", "取消(C)", "日付(A)", "A", "C",
-     "日付を選択してください",
+    {"ja_JP.UTF-8", "1994年12月", "OK", "取消(C)", "日付(A)", "A", "C", "日付を選択してください",
      "stop: 日付の入力エラー / 有効な日付を入力してください。 "
      "日付は 年/月/日 の順に入力します（例: 1994/12/25）。",
      "Daypick 1.03 - マウスまたはキーボードで日付を選択", "1994/12/25"},
