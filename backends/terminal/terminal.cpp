@@ -240,7 +240,8 @@ bool TerminalBackend::waitInput(int timeoutMs) {
         if (end_.why == host::InputEnd::None) end_ = {host::InputEnd::Closed, {}, 0};
         return false;
     }
-    std::vector<pollfd> own{{fd_, POLLIN, 0}};
+    host::WaitSet own;
+    own.add(fd_);
     if (host::waitForEvents(*this, own, timeoutMs) < 0) {
         end_ = {host::InputEnd::DisplayLost, host::hostText(N_("the terminal went away")), 0};
         return false;
@@ -253,8 +254,8 @@ bool TerminalBackend::waitInput(int timeoutMs) {
         end_ = {host::InputEnd::DisplayLost, host::hostText(N_("the terminal hung up")), SIGHUP};
         return false;
     };
-    const short got = own[0].revents;
-    if ((got & POLLHUP) && !(got & POLLIN)) return hangUp();
+    const unsigned got = own.ready(0);
+    if ((got & host::WaitSet::HungUp) && !(got & host::WaitSet::Readable)) return hangUp();
     if (got) {
         char buf[512];
         ssize_t n = ::read(fd_, buf, sizeof buf);

@@ -203,15 +203,15 @@ class WindowBackend : public Backend {
     static void bringUpAccess(const std::shared_ptr<AccessStart>& s);
     struct StartSource : WaitSource {
         explicit StartSource(WindowBackend& w) : window(w) {}
-        int prepare(std::vector<pollfd>& fds) override;
-        void dispatch(const pollfd* fds, std::size_t count) override;
+        int prepare(WaitSet& set) override;
+        void dispatch(const WaitSet& set, std::size_t first, std::size_t count) override;
         WindowBackend& window;
     };
     // The bridge as one of the wait's sources.
     struct BridgeSource : WaitSource {
         explicit BridgeSource(access::Bridge& b) : bridge(b) {}
-        int prepare(std::vector<pollfd>& fds) override;
-        void dispatch(const pollfd* fds, std::size_t count) override;
+        int prepare(WaitSet& set) override;
+        void dispatch(const WaitSet& set, std::size_t first, std::size_t count) override;
         access::Bridge& bridge;
     };
     void accessFocus(bool focused);

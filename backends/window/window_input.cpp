@@ -92,15 +92,16 @@ bool WindowBackend::waitEvent(SDL_Event& e) {
             return true;
         }
         if (displayFd_ >= 0) {
-            std::vector<pollfd> own{{displayFd_, POLLIN, 0}};
+            WaitSet own;
+            own.add(displayFd_);
             if (waitForEvents(*this, own, -1) < 0)
                 endInput({InputEnd::DisplayLost,
                           hostText(N_("the connection to the display failed")), 0});
         } else if (noInputDriver_) {
-            std::vector<pollfd> none;
+            WaitSet none;
             waitForEvents(*this, none, -1);
         } else {
-            std::vector<pollfd> none;
+            WaitSet none;
             waitForEvents(*this, none, 0);
             int slice = kWaitSliceMs;
             if (stop() && stop()->msUntilDeadline() >= 0)
