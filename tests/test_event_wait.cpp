@@ -11,6 +11,7 @@
 
 #include "host/backend.h"
 #include "host/event_wait.h"
+#include "host/input_loop.h"
 #include "host/input_pump.h"
 
 namespace daypick::testing {
@@ -217,6 +218,79 @@ TEST(WaitSet, ReadyForWhatEachSourceIs) {
     EXPECT_EQ(waitForEvents(b, own, -1), 0);
     EXPECT_EQ(own.size(), 1u);  // the source's part is gone again
     EXPECT_EQ(own.ready(0), 0u);
+}
+
+// A backend made of the loop's parts, noting each call: reads are scripted, each one the
+// input it decodes into (0: none), or the end of input (-1).
+struct Looping : InputLoop {
+    std::vector<int> reads;
+    std::string calls;
+    int read = 0;  // what the last read brought, not yet decoded
+    bool closed = false, stopped = false;
+    bool inputClosed() override { return closed; }
+    bool inputStopped() override { return stopped; }
+    void decode() override {
+        calls += 'd';
+        if (read > 0) push(read);
+        read = 0;
+    }
+    void redraw() override { calls += 'r'; }
+    bool waitAndRead() override {
+        calls += 'w';
+        if (reads.empty() || reads.front() < 0) return false;
+        read = reads.front();
+        reads.erase(reads.begin());
+        return true;
+    }
+    void push(int n) {
+        for (int i = 0; i < n; ++i) pump_.push(InputEvent{});
+    }
+    std::size_t queued() const {
+        InputPump copy = pump_;
+        std::size_t n = 0;
+        for (InputEvent in; copy.take(in);) ++n;
+        return n;
+    }
+};
+
+TEST(InputLoop, QueuedFirstThenDecodedThenDrawnBeforeEachWait) {
+    struct Case {
+        const char* what;
+        int queuedBefore;
+        std::vector<int> reads;
+        bool closed, stopped;
+        bool got;
+        const char* calls;
+        std::size_t leftQueued;
+    };
+    const Case cases[] = {
+        {"queued input is handed out with no wait", 1, {}, false, false, true, "", 0},
+        {"a read that decodes to nothing waits again", 0, {0, 1}, false, false, true, "drwdrwd", 0},
+        {"two inputs decoded from one read: the first handed out",
+         0,
+         {2},
+         false,
+         false,
+         true,
+         "drwd",
+         1},
+        {"the reading ends", 0, {-1}, false, false, false, "drw", 0},
+        {"closed: queued input is not handed out", 1, {}, true, false, false, "", 1},
+        {"stopped: the queue is emptied first", 1, {}, false, true, true, "", 0},
+        {"stopped with nothing queued: no decoding, no wait", 0, {1}, false, true, false, "", 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Looping b;
+        b.push(c.queuedBefore);
+        b.reads = c.reads;
+        b.closed = c.closed;
+        b.stopped = c.stopped;
+        InputEvent in;
+        EXPECT_EQ(b.nextInput(in), c.got);
+        EXPECT_EQ(b.calls, c.calls);
+        EXPECT_EQ(b.queued(), c.leftQueued);
+    }
 }
 
 // The pointer over the pages, as every backend hands it on: a move onto another form's page
