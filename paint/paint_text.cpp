@@ -40,9 +40,8 @@ TextSpot drawLine(Painter::Impl& p, const Pen& pen, const PixRect& area, std::st
     if (font.underline) underlineSpan(p, in, s.x, w, s.y, m, color);
     if (underline >= 0 && static_cast<std::size_t>(underline) < text.size()) {
         auto at = static_cast<std::size_t>(underline);
-        int x0 = p.text.width(font, text.substr(0, at));
-        int x1 = p.text.width(font, text.substr(0, at + utf8Length(text, at)));
-        underlineSpan(p, in, s.x + x0, x1 - x0, s.y, m, color);
+        for (const auto& [x0, x1] : p.text.spans(font, text, at, at + utf8Length(text, at)))
+            underlineSpan(p, in, s.x + x0, x1 - x0, s.y, m, color);
     }
     return s;
 }
@@ -99,8 +98,7 @@ void drawWrapped(Painter::Impl& p, const Pen& pen, const PixRect& area, int desi
 
 int caretX(Painter::Impl& p, const TextSpot& spot, std::string_view text, const Font& font,
            std::size_t caret) {
-    caret = std::min(caret, text.size());
-    return spot.x + p.text.width(font, text.substr(0, caret));
+    return spot.x + p.text.caretX(font, text, caret);
 }
 
 void drawRich(Painter::Impl& p, const Pen& pen, const PixRect& area,
