@@ -152,6 +152,22 @@ TEST(PaintBidi, MeasuringIsDrawing) {
         }
 }
 
+// A face is shared by every text in it: the direction and script of a Hebrew or Arabic run
+// are set back after it, and the Latin text drawn next is drawn as in a cache that never
+// drew right to left.
+TEST(PaintBidi, ShapingIsSetBackAfterEachRun) {
+    FontSource fonts;
+    TextCache fresh(fonts, 96), used(fonts, 96);
+    const std::string latin = "Tuesday, 12/25/1994";
+    used.render(kArial, kShalom);
+    used.render(kArial, std::string(kArabic) + " x");
+    const TextImage& after = used.render(kArial, latin);
+    const TextImage& clean = fresh.render(kArial, latin);
+    EXPECT_EQ(after.w, clean.w);
+    EXPECT_EQ(after.mask, clean.mask);
+    EXPECT_EQ(used.width(kArial, "Wednesday"), fresh.width(kArial, "Wednesday"));
+}
+
 TEST(PaintBidi, SelectionOfMixedTextIsWhereItsCharactersAre) {
     const std::string mixed = kMixed;
     // "c " and the alef: the alef stands at the right end of the Hebrew, away from "c ".
