@@ -1,10 +1,11 @@
 // Bidi levels with FriBidi, scripts with HarfBuzz's Unicode functions, runs in visual order.
 #include "paint/bidi.h"
 
-#include <fribidi.h>
 #include <hb.h>
 
 #include <algorithm>
+
+#include "paint/fribidi_lib.h"
 
 namespace daypick::host {
 
@@ -77,16 +78,16 @@ LineLayout layoutLine(std::string_view text) {
     std::vector<FriBidiLevel> levels(chars.size(), 0);
     FriBidiParType dir = FRIBIDI_PAR_ON;
     if (len > 0) {
-        fribidi_get_bidi_types(chars.data(), len, types.data());
-        fribidi_get_bracket_types(chars.data(), len, types.data(), brackets.data());
-        if (fribidi_get_par_embedding_levels_ex(types.data(), brackets.data(), len, &dir,
-                                                levels.data()) == 0) {
+        const FribidiLib& fb = fribidi();
+        fb.getBidiTypes(chars.data(), len, types.data());
+        fb.getBracketTypes(chars.data(), len, types.data(), brackets.data());
+        if (fb.getParEmbeddingLevels(types.data(), brackets.data(), len, &dir, levels.data()) ==
+            0) {
             std::fill(levels.begin(), levels.end(), FriBidiLevel{0});
             dir = FRIBIDI_PAR_LTR;
         } else {
             // The white space at the line's end takes the paragraph's level (rule L1).
-            if (fribidi_reorder_line(0, types.data(), len, 0, dir, levels.data(), nullptr,
-                                     nullptr) == 0)
+            if (fb.reorderLine(0, types.data(), len, 0, dir, levels.data(), nullptr, nullptr) == 0)
                 std::fill(levels.begin(), levels.end(), FriBidiLevel{0});
         }
     }

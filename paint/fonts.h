@@ -26,6 +26,10 @@
 // character that no face found so far has; a start whose texts the chosen faces cover never
 // loads it. A character that no installed font has is drawn as the face's box, and said once
 // on standard error.
+//
+// Right-to-left and joined scripts (bidi.h): a text that has them is cut into runs of one
+// bidi level and script, ordered as shown left to right, each cut by face and shaped by
+// SDL_ttf's HarfBuzz in its direction and script; other text is drawn as above, unshaped.
 #pragma once
 #include <cstdint>
 #include <memory>

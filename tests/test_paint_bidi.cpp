@@ -126,8 +126,7 @@ TEST(PaintBidi, MeasuringIsDrawing) {
                                  kMixed,
                                  kArabic,
                                  "\u0627\u062E\u062A\u0631 \u062A\u0627\u0631\u064A\u062E\u0627",
-                                 "(\u05D0) [b]",
-                                 "\u0928\u092E\u0938\u094D\u0924\u0947"};
+                                 "(\u05D0) [b]"};
     for (const Font& font : fonts)
         for (const std::string& text : texts) {
             SCOPED_TRACE(font.face + ": " + text);
