@@ -69,10 +69,19 @@ TEST(PaintBidi, AnArabicWordIsDrawnJoined) {
     const std::string word = kArabic;
     const int isolated = 4 * cache().width(kArial, "\u0628");
     EXPECT_NE(cache().width(kArial, word), isolated);
-    const TextImage& one = cache().render(kArial, "\u0628");
-    const TextImage& joined = cache().render(kArial, word);
-    EXPECT_NE(inkOf(joined, 0, joined.w), std::string(inkOf(one, 0, one.w)))
-        << "the joined word should not be an isolated letter's picture";
+    // Joined letters hang on one stroke: every column between the word's first and last ink
+    // has ink, where letters set apart leave their side bearings blank between them.
+    auto blankColumns = [](const TextImage& img) {
+        std::vector<bool> inked(static_cast<std::size_t>(img.w), false);
+        for (int y = 0; y < img.h; ++y)
+            for (int x = 0; x < img.w; ++x)
+                if (img.mask[static_cast<std::size_t>(y) * img.w + x]) inked[x] = true;
+        const auto first = std::find(inked.begin(), inked.end(), true);
+        const auto last = std::find(inked.rbegin(), inked.rend(), true).base();
+        return first < last ? std::count(first, last, false) : 0;
+    };
+    EXPECT_EQ(blankColumns(cache().render(kArial, word)), 0);
+    EXPECT_GT(blankColumns(cache().render(kArial, "\u0628 \u0628")), 0) << "letters apart";
     auto runs = cache().runs(kArial, word);
     ASSERT_EQ(runs.size(), 1u);
     EXPECT_TRUE(runs[0].rtl);
