@@ -186,6 +186,64 @@ TEST(PaintBidi, SelectionOfMixedTextIsWhereItsCharactersAre) {
     EXPECT_LT(spans[0].second, spans[1].first);
 }
 
+// A note of rich text whose runs are Hebrew: the line is ordered as a whole, so the first
+// run (red) stands right of the second (blue), and Latin after them stays on the left of a
+// left-to-right line.
+TEST(PaintBidi, RichTextIsOrderedAcrossItsRuns) {
+    const Color red{255, 0, 0}, blue{0, 0, 255}, green{0, 128, 0};
+    struct Case {
+        const char* what;
+        std::vector<TextRun> runs;
+        // Colors of the runs, left to right as they should be shown.
+        std::vector<Color> shown;
+    } cases[] = {
+        {"two Hebrew runs",
+         {{"\u05E9\u05DC\u05D5\u05DD", Font{"Arial", 12, true}, red},
+          {" \u05E2\u05D5\u05DC\u05DD", Font{"Arial", 12}, blue}},
+         {blue, red}},
+        {"Latin, then two Hebrew runs",
+         {{"abc ", Font{"Arial", 12}, green},
+          {"\u05E9\u05DC\u05D5\u05DD", Font{"Arial", 12, true}, red},
+          {" \u05E2\u05D5\u05DC\u05DD", Font{"Arial", 12}, blue}},
+         {green, blue, red}},
+        {"Latin runs keep their order",
+         {{"Monday ", Font{"Arial", 12}, red}, {"12/25", Font{"Arial", 12, true}, blue}},
+         {red, blue}},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.what);
+        Painter p;
+        Object root(ObjClass::Form, "frmTest");
+        auto page = std::make_unique<Object>(ObjClass::Page, "pgTest");
+        page->setRect({0, 0, 4000, 600});
+        Look white;
+        white.fill = Color{255, 255, 255};
+        page->setLook(white);
+        Object& pg = root.add(std::move(page));
+        auto note = std::make_unique<Object>(ObjClass::Text, "lblNote");
+        note->setRect({0, 0, 4000, 600});
+        note->setRich({TextLine{Align::Left, k.runs}});
+        pg.add(std::move(note));
+        Canvas c;
+        p.paintPage(root, nullptr, c, FieldState{});
+        // Each color's columns of ink: the runs lie apart, in the order given.
+        int lastRight = -1;
+        for (const Color& color : k.shown) {
+            const std::uint32_t ink = packColor(color);
+            int left = -1, right = -1;
+            for (int x = 0; x < c.width; ++x)
+                for (int y = 0; y < c.height; ++y)
+                    if (c.pixel(x, y) == ink) {
+                        if (left < 0) left = x;
+                        right = x;
+                    }
+            ASSERT_GE(left, 0) << "no ink of a run";
+            EXPECT_GT(left, lastRight);
+            lastRight = right;
+        }
+    }
+}
+
 // A field's caret in Hebrew moves to the left with each character.
 TEST(PaintBidi, TheCaretInHebrewMovesRightToLeft) {
     Painter p;
