@@ -4,8 +4,10 @@
 
 #include <algorithm>
 #include <cctype>
+#include <string_view>
 #include <utility>
 
+#include "access/calendar_parts.h"
 #include "host/calendar_names.h"
 #include "host/form.h"
 
@@ -16,44 +18,13 @@ namespace {
 using host::ObjClass;
 using host::Object;
 
-constexpr const char* kWeekdayObjects[7] = {"txtSun", "txtMon", "txtTue", "txtWed",
-                                            "txtThu", "txtFri", "txtSat"};
 constexpr const char* kWeekdays[7] = {"Sunday",   "Monday", "Tuesday", "Wednesday",
                                       "Thursday", "Friday", "Saturday"};
-// The week numbers before the rows: "txtWeek1" .. "txtWeek6".
-constexpr const char* kWeekObject = "txtWeek";
 constexpr std::uint64_t bit(AtkStateType s) {
     return std::uint64_t{1} << s;
 }
 
-// Which VCR step a picture is, from its picture or its name (the order of
-// DesktopTexts::steps), or -1.
-int stepOf(const Object& o) {
-    const std::string& n = o.bitmapFile().empty() ? o.name() : o.bitmapFile();
-    const char* const steps[] = {"YrBack", "MthBack", "MthFwd", "YrFwd"};
-    for (int i = 0; i < 4; ++i)
-        if (n.find(steps[i]) != std::string::npos) return i;
-    return -1;
-}
-
-// A number of up to five digits and nothing else, or 0.
-int numberOf(const std::string& text) {
-    if (text.empty() || text.size() > 5) return 0;
-    int n = 0;
-    for (char ch : text) {
-        if (!std::isdigit(static_cast<unsigned char>(ch))) return 0;
-        n = n * 10 + (ch - '0');
-    }
-    return n;
-}
-
-// The month (1..12) whose standalone name begins a calendar caption ("December 1994"), or 0.
-int captionMonth(const std::string& name) {
-    const host::CalendarNames names = host::calendarNames();
-    for (int m = 0; m < 12; ++m)
-        if (names.months[static_cast<std::size_t>(m)] == name) return m + 1;
-    return 0;
-}
+using host::Role;
 
 // A text object's words: its text, or its rich lines one a line.
 std::string textOf(const Object& o) {
@@ -81,18 +52,17 @@ std::string keybindingOf(const Object& button) {
                                       static_cast<unsigned char>(t[static_cast<std::size_t>(u)])));
 }
 
-bool isDayGroup(const Object& o) {
-    if (o.cls() != ObjClass::Group) return false;
-    for (const auto& ch : o.children())
-        if (ch->cls() == ObjClass::Field && ch->name().rfind("Day", 0) == 0) return true;
-    return false;
-}
-
 // A caption as a reader says it: without the blanks that end it on the screen ("Enter default
 // date: "), which a reader would speak.
 std::string spoken(std::string text) {
     while (!text.empty() && (text.back() == ' ' || text.back() == '\t')) text.pop_back();
     return text;
+}
+
+// The name a reader tells: the declared one, else what the object shows.
+std::string nameOf(const Object& o, std::string shown) {
+    return o.meaning().accessibleName.empty() ? spoken(std::move(shown))
+                                              : o.meaning().accessibleName;
 }
 
 int utf8Chars(const std::string& s, std::size_t bytes) {
@@ -144,10 +114,11 @@ void Tree::add(const host::Form& f) {
     nodeOf(fa->dialog).object = &f.root();
     nodeOf(fa->dialog).states = bit(ATK_STATE_VISIBLE) | bit(ATK_STATE_SHOWING) |
                                 bit(ATK_STATE_ENABLED) | bit(ATK_STATE_SENSITIVE);
+    fa->parts = calendarParts(f.root());
     build(*fa, f.root(), fa->dialog);
     // The prompt labels the calendar, where a reader that skips short labels still hears it.
-    if (fa->prompt && fa->calendar)
-        if (auto it = fa->of.find(fa->prompt); it != fa->of.end()) {
+    if (fa->parts.prompt && fa->calendar)
+        if (auto it = fa->of.find(fa->parts.prompt); it != fa->of.end()) {
             atk_object_add_relationship(it->second, ATK_RELATION_LABEL_FOR, fa->calendar);
             atk_object_add_relationship(fa->calendar, ATK_RELATION_LABELLED_BY, it->second);
         }
@@ -175,10 +146,13 @@ void Tree::build(FormAcc& fa, const Object& o, AtkObject* parent) {
         fa.of[&o] = a;
         return a;
     };
-    const bool underDays = o.parent() && isDayGroup(*o.parent());
+    const Role role = o.meaning().role;
+    if (&o == fa.parts.grid) {
+        buildCalendar(fa, o, parent);
+        return;
+    }
     switch (o.cls()) {
         case ObjClass::Field: {
-            if (underDays) return;  // the calendar's cells
             AtkObject* label = nullptr;
             if (const Object* l = labelOf(o)) {
                 label = makeAccessible(Kind::Label, ATK_ROLE_LABEL, "", parent, this);
@@ -204,19 +178,10 @@ void Tree::build(FormAcc& fa, const Object& o, AtkObject* parent) {
             nodeOf(b).actionName = "click";
             return;
         }
-        case ObjClass::Group:
-            if (isDayGroup(o)) {
-                buildCalendar(fa, o, parent);
-                return;
-            }
-            break;
         case ObjClass::Text: {
-            for (const char* w : kWeekdayObjects)
-                if (o.name() == w) return;                    // the calendar's column headers
-            if (o.name().rfind(kWeekObject, 0) == 0) return;  // its row headers
+            // A calendar's headers are its own.
+            if (fa.parts.grid && (role == Role::ColumnHeader || role == Role::RowHeader)) return;
             AtkObject* t = make(Kind::Label, ATK_ROLE_LABEL);
-            if (o.name() == "txtMthYr") fa.caption = &o;
-            if (o.name() == "txtPrompt") fa.prompt = &o;
             // A panel holding a button (the credits and their Calendar button).
             for (const auto& ch : o.children()) build(fa, *ch, t);
             return;
@@ -230,18 +195,16 @@ void Tree::build(FormAcc& fa, const Object& o, AtkObject* parent) {
 }
 
 void Tree::buildCalendar(FormAcc& fa, const Object& group, AtkObject* parent) {
-    fa.days = &group;
     fa.calendar = makeAccessible(Kind::Calendar, ATK_ROLE_CALENDAR, "", parent, this);
     nodeOf(fa.calendar).formId = fa.id;
     nodeOf(fa.calendar).object = &group;
     fa.of[&group] = fa.calendar;
-    const host::Form* f = form(fa.id);
     for (int c = 0; c < 7; ++c) {
         AtkObject* h = makeAccessible(Kind::Header, ATK_ROLE_TABLE_COLUMN_HEADER, kWeekdays[c],
                                       fa.calendar, this);
         Node& n = nodeOf(h);
         n.formId = fa.id;
-        n.object = f ? f->find(kWeekdayObjects[c]) : nullptr;
+        n.object = fa.parts.headers[static_cast<std::size_t>(c)];
         n.col = c;
         n.table = fa.calendar;
         fa.headers[static_cast<std::size_t>(c)] = h;
@@ -250,7 +213,9 @@ void Tree::buildCalendar(FormAcc& fa, const Object& group, AtkObject* parent) {
         AtkObject* cell = makeAccessible(Kind::Cell, ATK_ROLE_TABLE_CELL, "", fa.calendar, this);
         Node& n = nodeOf(cell);
         n.formId = fa.id;
-        n.object = f ? f->find("Day" + std::to_string(k + 1)) : nullptr;
+        n.object = static_cast<std::size_t>(k) < fa.parts.cells.size()
+                       ? fa.parts.cells[static_cast<std::size_t>(k)]
+                       : nullptr;
         n.row = k / 7;
         n.col = k % 7;
         n.table = fa.calendar;
@@ -264,7 +229,9 @@ void Tree::buildCalendar(FormAcc& fa, const Object& group, AtkObject* parent) {
             makeAccessible(Kind::Header, ATK_ROLE_TABLE_ROW_HEADER, "", fa.calendar, this);
         Node& n = nodeOf(h);
         n.formId = fa.id;
-        n.object = f ? f->find(kWeekObject + std::to_string(r + 1)) : nullptr;
+        n.object = static_cast<std::size_t>(r) < fa.parts.rowHeaders.size()
+                       ? fa.parts.rowHeaders[static_cast<std::size_t>(r)]
+                       : nullptr;
         n.row = r;
         n.table = fa.calendar;
         fa.rowHeaders[static_cast<std::size_t>(r)] = h;
@@ -296,7 +263,8 @@ void Tree::sync(FormAcc& fa) {
     // The prompt is the dialog's description, which a reader tells with the window however short
     // it is, and after it the dialog's buttons with their keys ("Ok Alt+O, Cancel Alt+C"): the
     // buttons the form names a key for, which the keyboard never takes the focus to.
-    std::string about = fa.prompt && fa.prompt->shown() ? textOf(*fa.prompt) : "";
+    const Object* prompt = fa.parts.prompt;
+    std::string about = prompt && prompt->shown() ? textOf(*prompt) : "";
     std::vector<std::pair<host::Rect, std::string>> keyed;  // left to right as they stand
     for (const auto& [o, a] : fa.of) {
         const std::string* key = nodeOf(a).kind == Kind::Button ? f->readerKey(o->name()) : nullptr;
@@ -312,7 +280,10 @@ void Tree::sync(FormAcc& fa) {
     });
     std::string buttons;
     for (const auto& k : keyed) buttons += (buttons.empty() ? "" : ", ") + k.second;
-    if (!buttons.empty()) about += (about.empty() ? "" : ". ") + buttons;
+    // A prompt that ends its own sentence gets no second full stop.
+    const bool ended =
+        !about.empty() && std::string_view(".!?:").find(about.back()) != std::string_view::npos;
+    if (!buttons.empty()) about += (about.empty() ? "" : ended ? " " : ". ") + buttons;
     setDescription(fa.dialog, about);
     setName(fa.status, link_.view->status());
     constexpr std::uint64_t kShown = bit(ATK_STATE_VISIBLE) | bit(ATK_STATE_SHOWING) |
@@ -332,11 +303,11 @@ void Tree::sync(FormAcc& fa) {
         std::uint64_t want = shown ? kShown : 0;
         switch (n.kind) {
             case Kind::Label:
-                setName(a, spoken(textOf(*o)));
+                setName(a, nameOf(*o, textOf(*o)));
                 break;
             case Kind::Entry: {
                 const Object* l = labelOf(*o);
-                setName(a, spoken(l ? l->value() : o->name()));
+                setName(a, nameOf(*o, l ? l->value() : o->name()));
                 const host::FieldState st = link_.view->fieldState(*o);
                 const std::string& v = o->value();
                 setText(a, v, utf8Chars(v, st.view ? st.caret : v.size()));
@@ -351,11 +322,11 @@ void Tree::sync(FormAcc& fa) {
             }
             case Kind::Button: {
                 if (o->cls() == ObjClass::Bitmap) {
-                    setName(a,
-                            link_.view->desktopTexts().steps[static_cast<std::size_t>(stepOf(*o))]);
+                    const auto& steps = link_.view->desktopTexts().steps;
+                    setName(a, nameOf(*o, steps[static_cast<std::size_t>(stepOf(*o))]));
                 } else {
                     const Object* l = labelOf(*o);
-                    setName(a, spoken(l ? l->value() : o->name()));
+                    setName(a, nameOf(*o, l ? l->value() : o->name()));
                     const std::string* key = f->readerKey(o->name());
                     n.keybinding = key ? *key : keybindingOf(*o);
                 }
@@ -363,7 +334,7 @@ void Tree::sync(FormAcc& fa) {
                 break;
             }
             case Kind::Calendar:
-                if (fa.caption) setName(a, fa.caption->value());
+                if (fa.parts.caption) setName(a, fa.parts.caption->value());
                 break;
             default:
                 break;
@@ -384,28 +355,14 @@ void Tree::sync(FormAcc& fa) {
         if (n.kind != Kind::Cell) states(a, want);
     }
     if (!fa.calendar) return;
-    // The cells: named by their dates; empty ones neither showing nor focusable.
-    std::string month, year;
-    if (fa.caption) {
-        const std::string& c = fa.caption->value();
-        std::size_t sp = c.rfind(' ');
-        month = sp == std::string::npos ? c : c.substr(0, sp);
-        year = sp == std::string::npos ? "" : c.substr(sp + 1);
-    }
-    // Named in the language's long form where the caption's month and year are known.
-    const int monthNo = captionMonth(month);
-    const int yearNo = numberOf(year);
+    // The cells: named by the dates the form gave them, in the language's long form; empty ones
+    // neither showing nor focusable.
     const std::string& pattern = link_.view->desktopTexts().longDate;
-    const std::string* gridHelp = f->helpText(*fa.days);
+    const std::string* gridHelp = f->helpText(*fa.parts.grid);
     for (AtkObject* cell : fa.cells) {
         const Object* o = nodeOf(cell).object;
         const bool day = o && o->shown() && !o->value().empty();
-        std::string name;
-        if (const int dayNo = day ? numberOf(o->value()) : 0;
-            monthNo > 0 && yearNo > 0 && dayNo > 0)
-            name = host::longDateName(pattern, yearNo, monthNo, dayNo);
-        else if (day)
-            name = month + " " + o->value() + ", " + year;
+        const std::string name = o ? dayCellName(*o, pattern) : "";
         // A marked day's note (its own help text, not the grid's) is its description, which a
         // reader tells after the name; in the name as well it would be told twice.
         const std::string* help = day ? f->helpText(*o) : nullptr;
@@ -420,13 +377,16 @@ void Tree::sync(FormAcc& fa) {
             want |= bit(ATK_STATE_VISIBLE) | bit(ATK_STATE_SHOWING);
         states(cell, want);
     }
-    const bool days = fa.days->shown();
+    const bool days = fa.parts.grid->shown();
     // The headers by the columns they stand in (the week may start on another day than
     // Sunday), each named by its weekday in full.
-    std::array<std::pair<int, int>, 7> columns{};  // (left edge, weekday)
+    // A mirrored form's first column is its rightmost: a reader reads from the right, and the
+    // column numbers stay the days' own order (the cells' as well).
+    std::array<std::pair<int, int>, 7> columns{};  // (edge the reading starts at, weekday)
     for (int w = 0; w < 7; ++w) {
-        const Object* h = f->find(kWeekdayObjects[w]);
-        columns[static_cast<std::size_t>(w)] = {h ? h->rect().x : w, w};
+        const Object* h = fa.parts.headers[static_cast<std::size_t>(w)];
+        const int at = h ? (f->mirrored() ? -(h->rect().x + h->rect().w) : h->rect().x) : w;
+        columns[static_cast<std::size_t>(w)] = {at, w};
     }
     std::sort(columns.begin(), columns.end());
     for (std::size_t c = 0; c < 7; ++c) {
@@ -434,7 +394,7 @@ void Tree::sync(FormAcc& fa) {
         const int w = columns[c].second;
         std::string name = host::longWeekdayName(w);
         setName(h, name.empty() ? kWeekdays[w] : name);
-        nodeOf(h).object = f->find(kWeekdayObjects[w]);
+        nodeOf(h).object = fa.parts.headers[static_cast<std::size_t>(w)];
         states(h, days ? kShown : 0);
     }
     // The week numbers, each named as the picker words it for a reader ("Week 53").
@@ -501,9 +461,10 @@ void Tree::windowFocus(bool focused) {
 void Tree::refused() {
     FormAcc* fa = formAcc(active_);
     const host::Form* f = fa ? form(fa->id) : nullptr;
-    if (!f || !fa->days || link_.view->messageBox()) return;
-    if (!fa->focus || fa->focus->parent() != fa->days) return;  // a move in the calendar only
-    const std::string* note = f->readerNote(fa->days->name());
+    const Object* grid = fa ? fa->parts.grid : nullptr;
+    if (!f || !grid || link_.view->messageBox()) return;
+    if (!fa->focus || fa->focus->parent() != grid) return;  // a move in the calendar only
+    const std::string* note = f->readerNote(grid->name());
     if (!note) return;
     // Of the application, not of the window, which a reader would tell again before it.
     if (!notice_) {

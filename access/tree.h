@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "access/access_module.h"
+#include "access/calendar_parts.h"
 #include "access/objects.h"
 #include "host/changes.h"
 
@@ -52,9 +53,7 @@ class Tree final : public Owner, public host::ChangeListener {
         AtkObject* dialog = nullptr;
         AtkObject* status = nullptr;
         AtkObject* calendar = nullptr;
-        const host::Object* days = nullptr;     // the group of day cells
-        const host::Object* caption = nullptr;  // the shown month and year
-        const host::Object* prompt = nullptr;   // the caller's prompt above the calendar
+        CalendarParts parts;  // the calendar's objects (grid, cells, headers), the prompt
         std::array<AtkObject*, 7> headers{};
         std::array<AtkObject*, 6> rowHeaders{};  // the week numbers, after the cells
         std::array<AtkObject*, 42> cells{};

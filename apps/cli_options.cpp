@@ -93,6 +93,24 @@ bool uiFromText(const std::string& name, Ui& out) {
     return true;
 }
 
+// "light", "dark" or "auto"; false for any other name.
+bool themeFromText(const std::string& name, Theme& out) {
+    if (name == "light")
+        out = Theme::Light;
+    else if (name == "dark")
+        out = Theme::Dark;
+    else if (name == "auto")
+        out = Theme::Auto;
+    else
+        return false;
+    return true;
+}
+
+constexpr const char* kThemeHelp =
+    N_("light (the default), dark, or auto: dark when the desktop prefers dark (GTK_THEME "
+       "ending in :dark, or the desktop portal's colour scheme)");
+constexpr const char* kThemeError = N_("--theme {value} must be light, dark or auto");
+
 // A weekday's English name in any case, or "locale".
 bool firstWeekdayFromText(const std::string& name, FirstWeekday& out) {
     static const char* const kNames[] = {"sunday",   "monday", "tuesday",  "wednesday",
@@ -299,6 +317,7 @@ Offer offerAfter(const CLI::Option* o) {
 std::string choices(const CLI::Option* o) {
     const std::vector<std::string>& names = o->get_lnames();
     if (names == std::vector<std::string>{"ui"}) return "window terminal";
+    if (names == std::vector<std::string>{"theme"}) return "light dark auto";
     if (names == std::vector<std::string>{"keys"}) return "default common";
     if (names == std::vector<std::string>{"first-weekday"})
         return "sunday monday tuesday wednesday thursday friday saturday locale";
@@ -630,6 +649,8 @@ int parseCli(int argc, const char* const* argv, CliRequest& out, std::string& te
            programText("The calendar's first column: locale (the default: as LC_TIME says) or "
                        "sunday to saturday"))
         ->type_name("DAY");
+    std::string theme;
+    app.add_option("--theme", theme, programText(kThemeHelp))->type_name("THEME");
     app.add_flag("--show-weeks", out.showWeeks,
                  programText("Show the ISO week numbers before the calendar's rows"));
     app.add_flag("--modal", flag, programText("The window has no parent to be modal for"))
@@ -809,6 +830,8 @@ int parseCli(int argc, const char* const* argv, CliRequest& out, std::string& te
             programText("--first-weekday {value} must be a weekday (sunday to saturday) or "
                         "locale",
                         {{"value", shownValue(firstWeekday)}}));
+    if (!theme.empty() && !themeFromText(theme, out.theme))
+        return fail(programText(kThemeError, {{"value", shownValue(theme)}}));
     out.prompt = cleanPrompt(out.prompt);
     out.title = cleanPrompt(out.title);
     return -1;
@@ -845,6 +868,8 @@ int parseDemoCli(int argc, const char* const* argv, DemoRequest& out, std::strin
            programText("window or terminal: where the form is shown; by default the window when a "
                        "display is named, else the terminal (/dev/tty)"))
         ->type_name("UI");
+    std::string theme;
+    app.add_option("--theme", theme, programText(kThemeHelp))->type_name("THEME");
     app.add_flag(
         "--first-frame-exit", out.firstFrameExit,
         programText("Open the picker at once, print the milliseconds to its first frame on the "
@@ -859,6 +884,10 @@ int parseDemoCli(int argc, const char* const* argv, DemoRequest& out, std::strin
     if (!ui.empty() && !uiFromText(ui, out.ui)) {
         text = "daypick-demo: " +
                programText("--ui {value} must be window or terminal", {{"value", shownValue(ui)}});
+        return kExitUsage;
+    }
+    if (!theme.empty() && !themeFromText(theme, out.theme)) {
+        text = "daypick-demo: " + programText(kThemeError, {{"value", shownValue(theme)}});
         return kExitUsage;
     }
     return -1;

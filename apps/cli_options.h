@@ -40,6 +40,7 @@ struct CliRequest {
     std::vector<std::string> formPath;
     Ui ui = Ui::Auto;  // --ui: window, terminal or (by default) the window when a display answers
     FirstWeekday firstWeekday = FirstWeekday::Locale;  // --first-weekday
+    Theme theme = Theme::Light;                        // --theme
     bool showWeeks = false;                            // --show-weeks
 };
 
@@ -58,6 +59,7 @@ struct DemoRequest {
     std::string screenshot;
     bool firstFrameExit = false;
     Ui ui = Ui::Auto;  // --ui: window, terminal or (by default) the window when a display is named
+    Theme theme = Theme::Light;  // --theme
 };
 
 // The same for daypick-demo, with the same exit codes.

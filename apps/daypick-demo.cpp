@@ -24,6 +24,7 @@
 #include "apps/shown_value.h"
 #include "apps/stop_signals.h"
 #include "backends/offscreen/offscreen.h"
+#include "embed/desktop_theme.h"
 #include "embed/terminal_module.h"
 #include "embed/window_module.h"
 #include "host/host.h"
@@ -60,6 +61,12 @@ std::function<void(const std::string&)> traceTo(std::FILE* f) {
     };
 }
 
+// Whether the form is shown in the dark theme's colours.
+bool dark(const Options& o) {
+    return o.theme == daypick::Theme::Dark ||
+           (o.theme == daypick::Theme::Auto && daypick::desktopPrefersDark());
+}
+
 // The demonstration form as it opens, on the desktop, into a PNG file; no display needed.
 int screenshot(const Options& o) {
     std::string why;
@@ -75,7 +82,7 @@ int screenshot(const Options& o) {
     Host host(backend);
     if (!o.formPath.empty()) host.settings().formPath = o.formPath;
     host.openForm(kDemoForm);
-    window->screenshot(host, o.scale, o.screenshot);
+    window->screenshot(host, o.scale, dark(o), o.screenshot);
     return 0;
 }
 
@@ -147,6 +154,7 @@ int runWindow(const Options& o, std::chrono::steady_clock::time_point t0) {
     daypick::WindowSettings settings;
     settings.scale = o.scale;
     settings.fastStart = true;  // this program's own environment
+    settings.dark = dark(o);
     if (!window || !window->startAtFirstFrame(settings, backend, error)) return noDisplay(error);
     backend.backend->setStop(
         &stopRequest());  // the display connects with the first frame, after this
@@ -185,7 +193,8 @@ int runTerminal(const Options& o) {
     std::string error;
     const daypick::TerminalModule* terminal = daypick::terminalModule(error);
     std::unique_ptr<daypick::host::Backend> backend =
-        terminal ? terminal->start(daypick::TerminalSettings{}, &stopRequest(), error) : nullptr;
+        terminal ? terminal->start(daypick::TerminalSettings{{}, dark(o)}, &stopRequest(), error)
+                 : nullptr;
     if (!backend) {
         std::fprintf(stderr, "daypick-demo: %s\n", daypick::apps::inLocaleCodeset(error).c_str());
         return daypick::apps::kExitCannotShow;

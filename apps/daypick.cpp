@@ -30,6 +30,7 @@
 #include "apps/shown_value.h"
 #include "apps/stop_signals.h"
 #include "backends/offscreen/offscreen.h"
+#include "embed/desktop_theme.h"
 #include "embed/picker_call.h"
 #include "embed/terminal_module.h"
 #include "embed/window_module.h"
@@ -92,7 +93,10 @@ int screenshot(const CliRequest& req) {
         return oneLine(code(ExitCode::CannotShow),
                        programText("cannot render the picker: {why}", {{"why", why}}));
     try {
-        window->screenshot(h, req.scale, req.screenshot);
+        window->screenshot(
+            h, req.scale,
+            req.theme == Theme::Dark || (req.theme == Theme::Auto && desktopPrefersDark()),
+            req.screenshot);
     } catch (const host::CannotShowError& e) {
         return oneLine(code(ExitCode::CannotShow), e.what());
     } catch (const host::HostError& e) {
@@ -138,6 +142,7 @@ int runPicker(const CliRequest& req, bool stdoutClosed) {
     o.cancelLabel = req.cancelLabel;
     o.ui = req.ui;
     o.firstWeekday = req.firstWeekday;
+    o.theme = req.theme;
     if (!req.minDate.isBlank()) o.minDate = req.minDate.ymd();
     if (!req.maxDate.isBlank()) o.maxDate = req.maxDate.ymd();
     for (const DayMark& m : req.marks) o.marks.push_back({m.day.ymd(), m.note});

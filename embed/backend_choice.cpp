@@ -51,7 +51,8 @@ StartedUi startUi(Ui ui, const WindowSettings& window, const host::StopRequest* 
     std::string termError;
     const TerminalModule* terminal = terminalModule(termError);
     std::unique_ptr<host::Backend> t =
-        terminal ? terminal->start(TerminalSettings{window.title}, stop, termError) : nullptr;
+        terminal ? terminal->start(TerminalSettings{window.title, window.dark}, stop, termError)
+                 : nullptr;
     if (!t) {
         std::string why = ui == Ui::Terminal
                               ? termError

@@ -56,6 +56,15 @@ enum class FirstWeekday {
     Locale,  // the caller's LC_TIME says (Monday in most of Europe): the default
 };
 
+// The colours the picker is shown in.
+enum class Theme {
+    Light,  // the picker's own look: the default
+    Dark,   // a dark desktop and form, light text
+    // Dark when GTK_THEME names a dark variant ("Adwaita:dark") or the desktop portal's colour
+    // scheme prefers dark, asked of the session bus for at most a fifth of a second; else light
+    Auto,
+};
+
 struct PickOptions {
     std::string prompt;                 // empty: "Select a date"
     int scale = 0;                      // window scale 1..4; 0: from the display
@@ -84,6 +93,7 @@ struct PickOptions {
     std::string okLabel, cancelLabel;
     Ui ui = Ui::Auto;  // where the picker is shown
     FirstWeekday firstWeekday = FirstWeekday::Locale;
+    Theme theme = Theme::Light;  // in the window and on the terminal alike
     // For the daypick programs themselves, never needed by an application: a faster window
     // start that changes the process environment (XCOMPOSEFILE, and LC_ALL during the
     // start); off, the library changes none.

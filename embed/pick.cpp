@@ -3,6 +3,7 @@
 
 #include "embed/backend_choice.h"
 #include "embed/daypick.h"
+#include "embed/desktop_theme.h"
 #include "embed/pick_outcome.h"
 #include "host/host.h"
 
@@ -77,8 +78,10 @@ PickResult pick(std::optional<std::chrono::year_month_day> defaultDate,
     OnePicker one;
     if (!one.held) return {PickStatus::CannotShow, std::nullopt, "a picker is already open", 0};
     try {
-        WindowSettings window{options.scale, options.title, options.minWidth, options.minHeight,
-                              options.fastStart};
+        const bool dark =
+            options.theme == Theme::Dark || (options.theme == Theme::Auto && desktopPrefersDark());
+        WindowSettings window{options.scale,     options.title,     options.minWidth,
+                              options.minHeight, options.fastStart, dark};
         if (const auto& p = options.position)
             window.position = {p->x, p->y, p->fromRight, p->fromBottom};
         StartedUi ui = startUi(options.ui, window, &stop);

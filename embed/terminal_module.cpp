@@ -13,6 +13,7 @@ std::unique_ptr<host::Backend> start(const TerminalSettings& settings,
                                      const host::StopRequest* stop, std::string& error) {
     terminal::TerminalOptions options;
     options.title = settings.title;
+    options.dark = settings.dark;
     auto t = std::make_unique<terminal::TerminalBackend>(options);
     t->setStop(stop);
     if (!t->start(error)) return nullptr;

@@ -12,6 +12,7 @@ namespace daypick {
 // What the caller asks of the terminal.
 struct TerminalSettings {
     std::string title;  // the title of the top form's frame; empty: the form's own
+    bool dark = false;  // the dark theme's colour pairs (none at all while NO_COLOR is set)
 };
 
 struct TerminalModule {

@@ -38,6 +38,7 @@ std::unique_ptr<host::Backend> start(const WindowSettings& settings, const host:
     wo.minWidth = settings.minWidth;
     wo.minHeight = settings.minHeight;
     wo.fastStart = settings.fastStart;
+    wo.theme = settings.dark ? host::Theme::Dark : host::Theme::Light;
     // The picker asks for a date and goes: a dialog to the window manager.
     wo.dialog = true;
     if (const auto& p = settings.position) wo.position = {p->x, p->y, p->fromRight, p->fromBottom};
@@ -62,10 +63,11 @@ std::unique_ptr<host::Backend> start(const WindowSettings& settings, const host:
     return w;
 }
 
-void screenshot(host::Host& h, int scale, const std::string& path) {
+void screenshot(host::Host& h, int scale, bool dark, const std::string& path) {
     host::Canvas canvas;
     try {
-        host::Painter painter(96 * (scale > 0 ? scale : 1));
+        host::Painter painter(host::PainterOptions{
+            96 * (scale > 0 ? scale : 1), {}, dark ? host::Theme::Dark : host::Theme::Light});
         // The first form's window to the least size asked for, every form to its texts.
         bool first = true;
         for (const auto& f : h.forms()) {
@@ -88,6 +90,7 @@ bool startAtFirstFrame(const WindowSettings& settings, WindowSession& out, std::
     host::WindowOptions wo;
     wo.scale = settings.scale;
     wo.fastStart = settings.fastStart;
+    wo.theme = settings.dark ? host::Theme::Dark : host::Theme::Light;
     auto w = std::make_unique<host::WindowBackend>(wo);
     if (!w->startAtFirstFrame(error)) return false;
     host::WindowBackend* raw = w.get();

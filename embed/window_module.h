@@ -33,6 +33,7 @@ struct WindowSettings {
     std::string title;                // kept as the window's title; empty: the forms' own
     int minWidth = 0, minHeight = 0;  // the window's least size in pixels
     bool fastStart = false;           // our programs only: see WindowOptions::fastStart
+    bool dark = false;                // the dark theme's colours
     struct Place {                    // as PickOptions::Position
         int x = 0, y = 0;
         bool fromRight = false, fromBottom = false;
@@ -49,8 +50,8 @@ struct WindowModule {
                                             host::InputEndInfo& failure);
     // The desktop of `host`, its forms placed as a window places them, into a PNG file (no
     // display needed). CannotShowError when it cannot be painted (a font missing), HostError
-    // naming the file when the file cannot be written.
-    void (*screenshot)(host::Host& host, int scale, const std::string& path);
+    // naming the file when the file cannot be written. `dark`: in the dark theme's colours.
+    void (*screenshot)(host::Host& host, int scale, bool dark, const std::string& path);
     // A window that connects to the display while its first frame is painted; false with the
     // reason when no display is named at all.
     bool (*startAtFirstFrame)(const WindowSettings& settings, WindowSession& out,

@@ -24,6 +24,9 @@ struct DesktopTexts {
     // The calendar's four steps, as a reader names them: the previous year, the previous
     // month, the next month, the next year.
     std::array<std::string, 4> steps;
+    // The language is written from the right: the desktop is drawn mirrored (the menus from
+    // the right, the title bars' boxes and the message boxes' icons on the right).
+    bool rightToLeft = false;
 };
 
 // The texts as stored (English): in the C locale they are what the desktop shows.

@@ -52,6 +52,10 @@ class Form {
     std::string tr(std::string_view msgid) const { return catalog_(msgid); }
     const Catalog& catalog() const { return catalog_; }
     void setCatalog(Catalog c) { catalog_ = std::move(c); }
+    // The layout was mirrored for a right-to-left language when the form opened (mirror.h):
+    // the places of its objects are the mirrored ones, and the arrows go the way they look.
+    bool mirrored() const { return mirrored_; }
+    void setMirrored(bool m) { mirrored_ = m; }
     // Something visible in the form changed (an object of it, or the form itself when `o` is
     // null): its host tells the change and repaints.
     void changed(ChangeKind kind, const Object* o = nullptr);
@@ -148,6 +152,7 @@ class Form {
     std::string moduleName_;
     std::string title_;
     Catalog catalog_;
+    bool mirrored_ = false;
     std::unique_ptr<Object> root_;
     // Looked up by a name's view, without a copy of it.
     struct NameHash {

@@ -5,6 +5,7 @@
 
 #include "host/host_text.h"
 #include "host/install_dirs.h"
+#include "host/mirror.h"
 #include "parts/field_editor.h"
 #include "parts/focus.h"
 #include "parts/form_link.h"
@@ -128,6 +129,10 @@ std::shared_ptr<Form> Host::createForm(const std::string& name, const ModuleInfo
         translateTree(form->root(), form->catalog());
         p_->texts = translateDesktopTexts(desktopCatalog(dir));
     }
+    // After the translation: a wider translated label has taken its room to the right first.
+    p_->texts.rightToLeft = rightToLeft(settings_.rightToLeft);
+    if (p_->texts.rightToLeft) mirrorTree(form->root());
+    form->setMirrored(p_->texts.rightToLeft);
     try {
         form->setModule(info.factory(*form));
     } catch (...) {

@@ -10,6 +10,7 @@
 #include <map>
 #include <nlohmann/json.hpp>
 #include <set>
+#include <utility>
 
 #include "error.h"
 
@@ -26,9 +27,27 @@ constexpr int kMaxFontPoints = 144;
 constexpr int kMaxFrameWidth = 16;
 constexpr std::size_t kMaxNameLength = 64;
 
-constexpr std::array<std::string_view, 17> kCommonProperties = {
-    "class", "name",       "comment", "x",     "y",     "width", "height",    "visible", "fill",
-    "frame", "frameWidth", "font",    "color", "align", "text",  "underline", "children"};
+constexpr std::array<std::string_view, 21> kCommonProperties = {
+    "class",   "name",      "comment",  "x",          "y",    "width",   "height",
+    "visible", "fill",      "frame",    "frameWidth", "font", "color",   "align",
+    "text",    "underline", "children", "role",       "step", "weekday", "accessibleName"};
+
+// The declared meanings, as the layout spells them.
+constexpr std::array<std::pair<std::string_view, Role>, 7> kRoles = {{
+    {"calendar", Role::Calendar},
+    {"dayCell", Role::DayCell},
+    {"columnHeader", Role::ColumnHeader},
+    {"rowHeader", Role::RowHeader},
+    {"step", Role::Step},
+    {"caption", Role::Caption},
+    {"prompt", Role::Prompt},
+}};
+constexpr std::array<std::pair<std::string_view, StepDirection>, 4> kSteps = {{
+    {"yearBack", StepDirection::YearBack},
+    {"monthBack", StepDirection::MonthBack},
+    {"monthForward", StepDirection::MonthForward},
+    {"yearForward", StepDirection::YearForward},
+}};
 
 // Properties that only some classes carry.
 struct ClassProperty {
@@ -305,6 +324,41 @@ std::vector<TextLine> rich(const Where& w, const json& v, const Look& look) {
     return lines;
 }
 
+// One of the names of `table` for property `prop`, or the error listing them.
+template <class T, std::size_t N>
+T oneOf(const Where& w, const json& v, const std::string& prop,
+        const std::array<std::pair<std::string_view, T>, N>& table) {
+    const std::string& s = str(w, v, prop);
+    std::string names;
+    for (const auto& [name, value] : table) {
+        if (name == s) return value;
+        names += (names.empty() ? "" : ", ") + std::string(name);
+    }
+    w.fail("property " + inQuotes(prop) + " must be one of " + names + ", not " + inQuotes(s));
+}
+
+// The declared meaning: a role, with the step's direction or the header's weekday it needs,
+// and an accessible name.
+void meaning(const json& j, Object& o, const Where& w) {
+    Meaning m;
+    if (auto it = j.find("role"); it != j.end()) m.role = oneOf(w, *it, "role", kRoles);
+    if (auto it = j.find("step"); it != j.end()) {
+        if (m.role != Role::Step) w.fail("property 'step' needs role 'step'");
+        m.step = oneOf(w, *it, "step", kSteps);
+    } else if (m.role == Role::Step) {
+        w.fail("role 'step' needs property 'step'");
+    }
+    if (auto it = j.find("weekday"); it != j.end()) {
+        if (m.role != Role::ColumnHeader) w.fail("property 'weekday' needs role 'columnHeader'");
+        m.weekday = integer(w, *it, "weekday", 0, 6);
+    } else if (m.role == Role::ColumnHeader) {
+        w.fail("role 'columnHeader' needs property 'weekday'");
+    }
+    if (auto it = j.find("accessibleName"); it != j.end())
+        m.accessibleName = str(w, *it, "accessibleName");
+    o.setMeaning(std::move(m));
+}
+
 class Reader {
   public:
     Reader(const std::string& file, std::string baseDir)
@@ -477,6 +531,7 @@ void Reader::properties(const json& j, Object& o, const Where& w, const std::str
     }
     o.setLook(look);
     if (auto v = get("format")) o.setFormat(str(w, *v, "format"));
+    meaning(j, o, w);
     if (auto v = get("bitmap")) {
         loadBitmap(*v, o, w);
     } else if (o.cls() == ObjClass::Bitmap) {

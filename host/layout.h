@@ -19,7 +19,12 @@
 //     "text": "Date:", "underline": 1 (byte index of the underlined letter in "text"),
 //     "format": "Windows Short", "bitmap": "file.bmp" (beside the layout file),
 //     "rich": [ { "align": "Center", "runs": [ { "text": "...", "font": {..}, "color": [..] } ] }
-//     ], "children": [ object, ... ] }
+//     ], "role": "calendar" | "dayCell" | "columnHeader" | "rowHeader" | "step" | "caption" |
+//     "prompt", "weekday": 0..6 (a columnHeader's, which it needs), "step": "yearBack" |
+//     "monthBack" | "monthForward" | "yearForward" (a step's, which it needs),
+//     "accessibleName": "...", "children": [ object, ... ] }
+// The role, step, weekday and accessible name are what the object means to a reader (Meaning in
+// object.h); absent, it means nothing of its own.
 // Unnamed objects ("name" absent) are parts such as labels; names are unique in a form.
 //
 // Every error (malformed JSON, an unknown class or property, a duplicate name, a value of the

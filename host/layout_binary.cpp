@@ -1,6 +1,7 @@
 // The binary form of stored layouts: a short header, then the form's names and tab order, then
 // the object tree depth first. Numbers are LEB128 varints (signed ones zigzagged), strings a
-// length and their bytes.
+// length and their bytes. The second version adds each object's declared meaning after its
+// format; bytes of the first, which declare none, still read.
 #include "host/internal/layout_binary.h"
 
 #include <filesystem>
@@ -13,7 +14,8 @@ namespace daypick::host {
 
 namespace {
 
-constexpr std::string_view kMagic = "DPLAYOUT1";
+constexpr std::string_view kMagic = "DPLAYOUT2";
+constexpr std::string_view kMagicWithoutMeanings = "DPLAYOUT1";
 
 class Writer {
   public:
@@ -76,6 +78,11 @@ void writeObject(Writer& w, const Object& o) {
     }
     w.s(o.bitmapFile());
     w.s(o.format());
+    const Meaning& m = o.meaning();
+    w.u(static_cast<std::uint64_t>(m.role));
+    w.i(static_cast<std::int64_t>(m.step));
+    w.i(m.weekday);
+    w.s(m.accessibleName);
     w.u(o.children().size());
     for (const auto& c : o.children()) writeObject(w, *c);
 }
@@ -86,7 +93,9 @@ class Reader {
         : bytes_(bytes), what_(what), baseDir_(std::move(baseDir)) {}
 
     Layout layout() {
-        if (bytes_.substr(0, kMagic.size()) != kMagic) fail("not a compiled layout");
+        meanings_ = bytes_.substr(0, kMagic.size()) == kMagic;
+        if (!meanings_ && bytes_.substr(0, kMagicWithoutMeanings.size()) != kMagicWithoutMeanings)
+            fail("not a compiled layout");
         at_ = kMagic.size();
         Layout out;
         out.formName = s();
@@ -188,6 +197,15 @@ class Reader {
         o->setLook(l);
         if (std::string file = s(); !file.empty()) o->setBitmap(file, bitmap(file));
         if (std::string format = s(); !format.empty()) o->setFormat(std::move(format));
+        if (meanings_) {
+            Meaning m;
+            m.role = kind<Role>(static_cast<int>(Role::Prompt));
+            m.step =
+                static_cast<StepDirection>(small(-1, static_cast<int>(StepDirection::YearForward)));
+            m.weekday = small(-1, 6);
+            m.accessibleName = s();
+            o->setMeaning(std::move(m));
+        }
         for (std::uint64_t n = count(); n > 0; --n) o->add(object(depth + 1));
         return o;
     }
@@ -214,6 +232,7 @@ class Reader {
 
     std::string_view bytes_;
     std::size_t at_ = 0;
+    bool meanings_ = true;  // the second version's bytes
     const std::string& what_;
     std::string baseDir_;
     int objects_ = 0;

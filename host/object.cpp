@@ -103,6 +103,18 @@ void Object::setValue(const Value& v) {
     setValue(asString(v));
 }
 
+void Object::setMeaning(Meaning m) {
+    if (meaning_ == m) return;
+    meaning_ = std::move(m);
+    changed(ChangeKind::Value);
+}
+
+void Object::setDate(const Date& d) {
+    if (date_ == d) return;
+    date_ = d;
+    changed(ChangeKind::Value);
+}
+
 void Object::setFrameStyle(FrameStyle s) {
     if (look_.frame == s) return;
     look_.frame = s;
@@ -140,6 +152,7 @@ std::unique_ptr<Object> Object::clone() const {
     c->bitmapFile_ = bitmapFile_;
     c->bitmap_ = bitmap_;  // pictures are shared, never changed
     c->format_ = format_;
+    c->meaning_ = meaning_;
     for (auto& ch : children_) c->add(ch->clone());
     return c;
 }

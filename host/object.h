@@ -22,6 +22,29 @@ std::string_view className(ObjClass c);
 // The class for a class name; false when the name is unknown.
 bool classFromName(std::string_view name, ObjClass& out);
 
+// What an object is to a reader and to a backend that cannot draw it as it is drawn, as the
+// layout declares it ("role", "step", "weekday", "accessibleName"). Nothing is declared by
+// default: such an object is read by its class alone, whatever its name.
+enum class Role {
+    None,
+    Calendar,      // a grid of days (a group): its day cells, with the form's headers
+    DayCell,       // one day of a calendar, in the order of the grid's cells
+    ColumnHeader,  // a calendar's weekday over a column ("weekday": 0 Sunday .. 6 Saturday)
+    RowHeader,     // a calendar's week number before a row, in the order of the rows
+    Step,          // a button or picture that steps a calendar ("step")
+    Caption,       // what a calendar shows (its month and year): the calendar's name
+    Prompt,        // the form's prompt: the calendar's label and the dialog's description
+};
+// Which way a step goes, in the order of DesktopTexts::steps.
+enum class StepDirection { None = -1, YearBack, MonthBack, MonthForward, YearForward };
+struct Meaning {
+    Role role = Role::None;
+    StepDirection step = StepDirection::None;
+    int weekday = -1;            // a ColumnHeader's day, 0 Sunday .. 6 Saturday
+    std::string accessibleName;  // the name a reader tells instead of the object's text
+    friend bool operator==(const Meaning&, const Meaning&) = default;
+};
+
 struct Rect {
     int x = 0, y = 0, w = 0, h = 0;  // twips
     bool contains(int px, int py) const { return px >= x && py >= y && px < x + w && py < y + h; }
@@ -70,6 +93,14 @@ class Object {
     void setValue(std::string text);
     void setValue(const Value& v);  // dates and numbers by strVal
     void setValue(const char* text) { setValue(std::string(text)); }
+
+    // What the object means, as the layout declares it (none when it declares nothing).
+    const Meaning& meaning() const { return meaning_; }
+    void setMeaning(Meaning m);
+    // The day an object stands for (a calendar's day cell), set by the form that fills it;
+    // blank for none. Readers name the cell by it.
+    const Date& date() const { return date_; }
+    void setDate(const Date& d);
 
     // Rich text (the credits panel); empty for plain text objects.
     const std::vector<TextLine>& rich() const { return rich_; }
@@ -127,6 +158,8 @@ class Object {
     std::string bitmapFile_;
     std::shared_ptr<const Bitmap> bitmap_;
     std::string format_;
+    Meaning meaning_;
+    Date date_;
     bool pressed_ = false;
     Object* parent_ = nullptr;
     Form* form_ = nullptr;

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "host/look.h"
+#include "paint/palette.h"
 
 namespace daypick::host {
 
@@ -45,15 +46,31 @@ constexpr Color kRed{255, 0, 0};
 constexpr Color kBlue{0, 0, 255};
 }  // namespace colors
 
-// Drawing on a canvas, clipped to `clip` (itself clipped to the canvas).
+// Drawing on a canvas, clipped to `clip` (itself clipped to the canvas), each colour painted as
+// `theme` has it (see palette.h): fills, lines and discs as fills, edges as edges, masks, dotted
+// rectangles and inkFill as ink.
 class Pen {
   public:
-    Pen(Canvas& c, PixRect clip) : c_(c), clip_(clip.intersect(c.bounds())) {}
+    Pen(Canvas& c, PixRect clip, Theme theme = Theme::Light)
+        : c_(c), clip_(clip.intersect(c.bounds())), theme_(theme) {}
     Canvas& canvas() const { return c_; }
     const PixRect& clip() const { return clip_; }
-    Pen clipped(const PixRect& r) const { return Pen(c_, clip_.intersect(r)); }
+    Theme theme() const { return theme_; }
+    Pen clipped(const PixRect& r) const { return Pen(c_, clip_.intersect(r), theme_); }
+    // The same pen in another theme (icons and the pointer keep their own colours).
+    Pen inTheme(Theme theme) const { return Pen(c_, clip_, theme); }
 
-    void fill(const PixRect& r, Color color) const;
+    void fill(const PixRect& r, Color color) const {
+        paint(r, themed(theme_, ColorRole::Fill, color));
+    }
+    // A rectangle in the colour of text: the caret, an underline, a corner mark.
+    void inkFill(const PixRect& r, Color color) const {
+        paint(r, themed(theme_, ColorRole::Ink, color));
+    }
+    // One pixel block of a picture.
+    void pictureFill(const PixRect& r, Color color) const {
+        paint(r, themed(theme_, ColorRole::Picture, color));
+    }
     void hline(int x, int y, int w, Color color) const { fill({x, y, w, 1}, color); }
     void vline(int x, int y, int h, Color color) const { fill({x, y, 1, h}, color); }
     // A 3D edge `width` pixels wide inside `r`: `light` along the top and left, `dark` along
@@ -69,8 +86,10 @@ class Pen {
     void disc(int cx2, int cy2, int r2, Color color) const;
 
   private:
+    void paint(const PixRect& r, Color color) const;  // `color` as it is
     Canvas& c_;
     PixRect clip_;
+    Theme theme_;
 };
 
 }  // namespace daypick::host

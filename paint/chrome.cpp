@@ -24,7 +24,7 @@ void drawButtonFace(const Painter::Impl& p, const Pen& pen, const PixRect& r, Co
 }
 
 void drawWindowFrame(Painter::Impl& p, const Pen& pen, const WindowGeometry& g,
-                     const std::string& title, bool active) {
+                     const std::string& title, bool active, bool mirrored) {
     const int one = std::max(1, p.scaled(1));
     const PixRect& f = g.frame;
     // Outer black line, the grey sizing border with a raised edge, inner black line.
@@ -40,20 +40,24 @@ void drawWindowFrame(Painter::Impl& p, const Pen& pen, const WindowGeometry& g,
     const Color bar = active ? colors::kNavy : colors::kWhite;
     const Color ink = active ? colors::kWhite : colors::kBlack;
     pen.fill(g.titleBar, bar);
-    // The control-menu box at the left: a grey square with a bar across it.
+    // The control-menu box at the left (at the right when mirrored): a grey square with a
+    // bar across it.
     const int box = g.titleBar.h;
     PixRect ctl{g.titleBar.x, g.titleBar.y, box - one, box};
+    if (mirrored) ctl.x = g.titleBar.x + g.titleBar.w - ctl.w;
     pen.fill(ctl, colors::kFace);
-    pen.fill({ctl.x + ctl.w, ctl.y, one, box}, colors::kBlack);
+    pen.fill({mirrored ? ctl.x - one : ctl.x + ctl.w, ctl.y, one, box}, colors::kBlack);
     int barW = p.scaled(13), barH = p.scaled(5);
     int bx = ctl.x + (ctl.w - barW) / 2, by = ctl.y + (ctl.h - barH) / 2;
     pen.fill({bx + one, by + one, barW, barH}, colors::kShadow);
     pen.fill({bx, by, barW, barH}, colors::kBlack);
     pen.fill({bx + one, by + one, barW - 2 * one, barH - 2 * one}, colors::kWhite);
     // The title is centred; one too long for the bar starts at its left and is cut off.
-    PixRect text{g.titleBar.x + box, g.titleBar.y, g.titleBar.w - box, g.titleBar.h};
+    PixRect text{g.titleBar.x + (mirrored ? 0 : box), g.titleBar.y, g.titleBar.w - box,
+                 g.titleBar.h};
     int pad = p.scaled(2);
-    Align align = p.text.width(kChromeFont, title) + 2 * pad > text.w ? Align::Left : Align::Center;
+    const Align start = mirrored ? Align::Right : Align::Left;
+    Align align = p.text.width(kChromeFont, title) + 2 * pad > text.w ? start : Align::Center;
     drawLine(p, pen, text, title, kChromeFont, ink, align, -1, pad);
 }
 

@@ -2,6 +2,7 @@
 // menus and the message box; the desktop's size, window placement and hit tests.
 #include <algorithm>
 
+#include "host/form.h"
 #include "host/form_fit.h"
 #include "host/overlay.h"
 #include "host/text_fit.h"
@@ -30,7 +31,8 @@ struct Chrome {
 };
 
 // The message box's parts at the origin; placed by the caller.
-MessageBoxGeometry boxAtOrigin(Painter::Impl& p, const Chrome& c, const MessageBoxView& box) {
+MessageBoxGeometry boxAtOrigin(Painter::Impl& p, const Chrome& c, const MessageBoxView& box,
+                               bool rtl) {
     const int m = p.scaled(kBoxMargin), icon = 32 * p.pictureScale();
     // A longer word than OK widens the button by as much, keeping its margins.
     const int okW = std::max(p.scaled(kOkW), p.text.width(kChromeFont, box.ok) + p.scaled(kOkW) -
@@ -52,6 +54,8 @@ MessageBoxGeometry boxAtOrigin(Painter::Impl& p, const Chrome& c, const MessageB
     g.icon = {g.client.x + m, g.client.y + m + (bodyH - icon) / 2, icon, icon};
     g.text = {g.icon.x + icon + m, g.client.y + m + (bodyH - textH) / 2, textW, textH};
     g.ok = {g.client.x + (clientW - okW) / 2, g.client.y + clientH - m - okH, okW, okH};
+    if (rtl)
+        for (PixRect* r : {&g.icon, &g.text}) r->x = 2 * g.client.x + clientW - r->x - r->w;
     return g;
 }
 
@@ -60,13 +64,16 @@ void moveBy(PixRect& r, int dx, int dy) {
 }
 
 std::vector<MenuGeometry> menuGeometry(Painter::Impl& p, const DesktopView& view,
-                                       const PixRect& bar) {
+                                       const PixRect& bar, bool rtl) {
     std::vector<MenuGeometry> out;
     const int one = std::max(1, p.scaled(1)), itemH = p.scaled(kMenuItemH);
-    int x = bar.x + p.scaled(2);
+    // Mirrored, the titles run from the bar's right end leftwards, each drop-down under its
+    // title's right edge.
+    int x = rtl ? bar.x + bar.w - p.scaled(2) : bar.x + p.scaled(2);
     for (const MenuDef& def : menusOf(view)) {
         MenuGeometry g;
         int tw = p.text.width(kChromeFont, def.title) + 2 * p.scaled(kMenuTitlePad);
+        if (rtl) x -= tw;
         g.title = {x, bar.y, tw, bar.h};
         int widest = 0;
         for (const MenuItemDef& it : def.items) {
@@ -78,12 +85,13 @@ std::vector<MenuGeometry> menuGeometry(Painter::Impl& p, const DesktopView& view
         int dw = std::max(p.scaled(kMenuMinW),
                           widest + p.scaled(kMenuItemPadL) + p.scaled(kMenuItemPadR) + 2 * one);
         int n = static_cast<int>(def.items.size());
-        g.drop = {x, bar.y + bar.h, dw, n * itemH + 2 * one};
+        const int dx = rtl ? x + tw - dw : x;
+        g.drop = {dx, bar.y + bar.h, dw, n * itemH + 2 * one};
         for (int i = 0; i < n; ++i)
             g.items.push_back({def.items[static_cast<size_t>(i)].menuId,
-                               {x + one, g.drop.y + one + i * itemH, dw - 2 * one, itemH}});
+                               {dx + one, g.drop.y + one + i * itemH, dw - 2 * one, itemH}});
         out.push_back(std::move(g));
-        x += tw;
+        if (!rtl) x += tw;
     }
     return out;
 }
@@ -126,12 +134,12 @@ PixSize Painter::desktopSize(const DesktopView& view) {
         w = std::max(w, f.x + s.w);
         workH = std::max(workH, f.y + s.h);
     }
-    for (const MenuGeometry& m : menuGeometry(*impl_, view, {0, 0, 0, c.menuBarH})) {
+    for (const MenuGeometry& m : menuGeometry(*impl_, view, {0, 0, 0, c.menuBarH}, false)) {
         w = std::max(w, m.drop.x + m.drop.w + scaled(2));
         workH = std::max(workH, m.drop.h + scaled(2));
     }
     if (view.box) {
-        MessageBoxGeometry b = boxAtOrigin(*impl_, c, *view.box);
+        MessageBoxGeometry b = boxAtOrigin(*impl_, c, *view.box, view.rightToLeft);
         w = std::max(w, b.frame.w + 2 * scaled(kBoxMargin));
         workH = std::max(workH, b.frame.h + 2 * scaled(kBoxMargin));
     }
@@ -151,7 +159,7 @@ DesktopGeometry Painter::layout(const DesktopView& view, int width, int height) 
     const int statusH = statusHeight(*impl_, view.status, width, c.statusH);
     g.statusLine = {0, height - statusH, width, statusH};
     g.workspace = {0, c.menuBarH, width, height - c.menuBarH - statusH};
-    g.menus = menuGeometry(*impl_, view, g.menuBar);
+    g.menus = menuGeometry(*impl_, view, g.menuBar, view.rightToLeft);
     for (const FormView& f : view.forms) {
         WindowGeometry w;
         PixSize page = f.root ? pageSize(*f.root) : PixSize{};
@@ -162,7 +170,7 @@ DesktopGeometry Painter::layout(const DesktopView& view, int width, int height) 
         g.windows.push_back(w);
     }
     if (view.box) {
-        MessageBoxGeometry b = boxAtOrigin(*impl_, c, *view.box);
+        MessageBoxGeometry b = boxAtOrigin(*impl_, c, *view.box, view.rightToLeft);
         int dx = (width - b.frame.w) / 2, dy = (height - b.frame.h) / 2;
         for (PixRect* r : {&b.frame, &b.titleBar, &b.client, &b.icon, &b.text, &b.ok})
             moveBy(*r, dx, dy);
@@ -207,6 +215,10 @@ DesktopHit Painter::hitTest(const DesktopGeometry& g, const DesktopView& view, i
                 h.part = Part::Page;
                 h.x = twips(x - w.page.x);
                 h.y = twips(y - w.page.y);
+                // A mirrored page's pixels are its stored page's mirrored (paint_tree.cpp).
+                const Object* root = i < view.forms.size() ? view.forms[i].root : nullptr;
+                if (root && root->form() && root->form()->mirrored())
+                    h.x = pageOf(*root)->rect().w - 1 - twips(w.page.w - 1 - (x - w.page.x));
             } else {
                 h.part = w.titleBar.contains(x, y) ? Part::TitleBar : Part::WindowFrame;
             }

@@ -48,7 +48,8 @@ const char* const kHourglass[] = {
 // clang-format on
 
 template <std::size_t N>
-void drawArt(const Pen& pen, const char* const (&art)[N], int x, int y, int s) {
+void drawArt(const Pen& themedPen, const char* const (&art)[N], int x, int y, int s) {
+    const Pen pen = themedPen.inTheme(Theme::Light);  // the pointer is the same in every theme
     for (std::size_t row = 0; row < N; ++row)
         for (int col = 0; art[row][col]; ++col) {
             char c = art[row][col];
@@ -66,7 +67,8 @@ void drawPointer(const Pen& pen, MouseShape shape, int x, int y, int scale) {
         drawArt(pen, kArrow, x, y, scale);  // hot spot at the tip
 }
 
-void drawIcon(const Pen& pen, MsgKind kind, int x, int y, int s) {
+void drawIcon(const Pen& themedPen, MsgKind kind, int x, int y, int s) {
+    const Pen pen = themedPen.inTheme(Theme::Light);  // the icons are the same in every theme
     // A 32 x 32 grid of cells, each s x s pixels; cell centres measured in half cells from the
     // icon's centre (32, 32).
     const Color ground = kind == MsgKind::Stop ? colors::kRed : colors::kBlue;

@@ -111,6 +111,7 @@ DesktopView desktopView(const HostView& host, const WindowPlaces& places,
     v.openMenu = menu.menu;
     v.menuItem = menu.item;
     v.menuEnabled = menu.enabled;
+    v.rightToLeft = host.desktopTexts().rightToLeft;
     return v;
 }
 

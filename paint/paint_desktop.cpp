@@ -26,7 +26,7 @@ void drawMenuBar(Painter::Impl& p, const Pen& pen, const DesktopGeometry& g,
 }
 
 void drawDropDown(Painter::Impl& p, const Pen& pen, const MenuGeometry& g, const MenuDef& def,
-                  int highlighted, const std::vector<bool>& enabled) {
+                  int highlighted, const std::vector<bool>& enabled, bool mirrored) {
     const int one = std::max(1, p.scaled(1)), shadow = p.scaled(2);
     const PixRect& d = g.drop;
     pen.fill({d.x + shadow, d.y + shadow, d.w, d.h}, colors::kShadow);
@@ -40,9 +40,12 @@ void drawDropDown(Painter::Impl& p, const Pen& pen, const MenuGeometry& g, const
                            : (hot ? colors::kWhite : colors::kBlack);
         if (hot) pen.fill(r, colors::kNavy);
         const MenuItemDef& it = def.items[i];
-        PixRect textArea{r.x + p.scaled(16), r.y, r.w - p.scaled(16) - p.scaled(12), r.h};
-        drawLine(p, pen, textArea, it.text, kChromeFont, ink, Align::Left, it.underline, 0);
-        drawLine(p, pen, textArea, it.shortcut, kChromeFont, ink, Align::Right, -1, 0);
+        PixRect textArea{r.x + p.scaled(mirrored ? 12 : 16), r.y, r.w - p.scaled(16) - p.scaled(12),
+                         r.h};
+        const Align start = mirrored ? Align::Right : Align::Left;
+        const Align end = mirrored ? Align::Left : Align::Right;
+        drawLine(p, pen, textArea, it.text, kChromeFont, ink, start, it.underline, 0);
+        drawLine(p, pen, textArea, it.shortcut, kChromeFont, ink, end, -1, 0);
     }
 }
 
@@ -65,7 +68,8 @@ int statusHeight(Painter::Impl& p, const std::string& text, int width, int oneLi
 
 namespace {
 
-void drawStatusLine(Painter::Impl& p, const Pen& pen, const PixRect& r, const std::string& text) {
+void drawStatusLine(Painter::Impl& p, const Pen& pen, const PixRect& r, const std::string& text,
+                    bool mirrored) {
     const int one = std::max(1, p.scaled(1));
     pen.fill(r, colors::kFace);
     pen.fill({r.x, r.y, r.w, one}, colors::kWhite);
@@ -85,21 +89,21 @@ void drawStatusLine(Painter::Impl& p, const Pen& pen, const PixRect& r, const st
         const PixRect row{area.x, area.y + i * skip, area.w, firstH};
         drawLine(p, pen, row,
                  fitLine(lines[static_cast<std::size_t>(i)], area.w - 2 * pad, ellipsis, measure),
-                 kStatusFont, colors::kBlack, Align::Left, -1, pad);
+                 kStatusFont, colors::kBlack, mirrored ? Align::Right : Align::Left, -1, pad);
     }
 }
 
 void drawMessageBox(Painter::Impl& p, const Pen& pen, const MessageBoxGeometry& g,
-                    const MessageBoxView& box, bool okPressed) {
+                    const MessageBoxView& box, bool okPressed, bool mirrored) {
     WindowGeometry w{g.frame, g.titleBar, g.client};
-    drawWindowFrame(p, pen, w, box.title, true);
+    drawWindowFrame(p, pen, w, box.title, true, mirrored);
     pen.fill(g.client, colors::kFace);
     drawIcon(pen, box.kind, g.icon.x, g.icon.y, p.pictureScale());
     int skip = p.text.metrics(kChromeFont).lineSkip, y = g.text.y;
     std::string line;
     auto flush = [&] {
         drawLine(p, pen, {g.text.x, y, g.text.w, skip}, line, kChromeFont, colors::kBlack,
-                 Align::Left, -1, 0);
+                 mirrored ? Align::Right : Align::Left, -1, 0);
         y += skip;
         line.clear();
     };
@@ -121,10 +125,10 @@ void drawMessageBox(Painter::Impl& p, const Pen& pen, const MessageBoxGeometry& 
 void Painter::paintDesktop(const DesktopView& view, Canvas& out) {
     if (out.width <= 0 || out.height <= 0) {
         PixSize s = desktopSize(view);
-        out.resize(s.w, s.h, kWorkspace);
+        out.resize(s.w, s.h, themed(impl_->theme, ColorRole::Fill, kWorkspace));
     }
     DesktopGeometry g = layout(view, out.width, out.height);
-    Pen pen(out, out.bounds());
+    Pen pen(out, out.bounds(), impl_->theme);
     Impl& p = *impl_;
 
     Pen work = pen.clipped(g.workspace);
@@ -133,18 +137,20 @@ void Painter::paintDesktop(const DesktopView& view, Canvas& out) {
         const FormView& f = view.forms[i];
         if (!f.root) continue;
         const WindowGeometry& w = g.windows[i];
-        drawWindowFrame(p, work, w, f.title, f.active);
+        drawWindowFrame(p, work, w, f.title, f.active, view.rightToLeft);
         paintTree(*f.root, f.active ? f.focus : nullptr, f.edit, out, w.page.x, w.page.y,
                   w.page.intersect(g.workspace));
     }
     const auto& defs = menusOf(view);
     drawMenuBar(p, pen, g, defs, view.openMenu);
-    drawStatusLine(p, pen, g.statusLine, view.status);
+    drawStatusLine(p, pen, g.statusLine, view.status, view.rightToLeft);
     if (view.openMenu >= 0 && static_cast<size_t>(view.openMenu) < g.menus.size()) {
         auto m = static_cast<size_t>(view.openMenu);
-        drawDropDown(p, pen, g.menus[m], defs[m], view.menuItem, view.menuEnabled);
+        drawDropDown(p, pen, g.menus[m], defs[m], view.menuItem, view.menuEnabled,
+                     view.rightToLeft);
     }
-    if (view.box && g.box) drawMessageBox(p, pen, *g.box, *view.box, view.okPressed);
+    if (view.box && g.box)
+        drawMessageBox(p, pen, *g.box, *view.box, view.okPressed, view.rightToLeft);
     if (view.pointerX >= 0 && view.pointerY >= 0)
         drawPointer(pen, view.shape, view.pointerX, view.pointerY, p.pictureScale());
     p.text.trim();

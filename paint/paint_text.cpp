@@ -15,7 +15,7 @@ namespace {
 void underlineSpan(Painter::Impl& p, const Pen& pen, int x, int w, int y, const FontMetrics& m,
                    Color color) {
     int thick = std::max(1, p.scaled(1));
-    pen.fill({x, y + m.ascent + thick, w, thick}, color);
+    pen.inkFill({x, y + m.ascent + thick, w, thick}, color);
 }
 
 // A stretch of a rich line drawn in one run's font.

@@ -7,6 +7,7 @@
 #include <string_view>
 
 #include "host/field_view.h"
+#include "host/form.h"
 #include "paint/painter_impl.h"
 
 namespace daypick::host {
@@ -18,12 +19,21 @@ struct Tree {
     const Object* focus;
     FieldState edit;  // of the focused field
     int ox, oy;       // the page's top-left on the canvas
+    // A mirrored form (host/mirror.h): the page's width in twips and in pixels.
+    bool mirrored = false;
+    int pageW = 0, pagePx = 0;
 };
 
+// A mirrored form's objects take the pixels its stored form's take, seen in a mirror, so its
+// picture is the stored one's mirrored (but for texts): rounding each mirrored edge afresh
+// would now and then shift an object a pixel.
 PixRect pixelRect(const Tree& t, const Object& o, int dx, int dy) {
     Rect r = o.pageRect();
+    if (t.mirrored) r.x = t.pageW - r.x - r.w;
     int x0 = t.p.px(r.x), y0 = t.p.px(r.y);
-    return {t.ox + dx + x0, t.oy + dy + y0, t.p.px(r.x + r.w) - x0, t.p.px(r.y + r.h) - y0};
+    const int w = t.p.px(r.x + r.w) - x0;
+    if (t.mirrored) x0 = t.pagePx - x0 - w;
+    return {t.ox + dx + x0, t.oy + dy + y0, w, t.p.px(r.y + r.h) - y0};
 }
 
 // The width inside an object's frame at 96 DPI, where its text was fitted to it.
@@ -58,7 +68,8 @@ void drawPicture(const Tree& t, const Pen& pen, const Bitmap& bmp, const PixRect
     int x0 = area.x + (area.w - bmp.width * s) / 2, y0 = area.y + (area.h - bmp.height * s) / 2;
     Pen in = pen.clipped(area);
     for (int y = 0; y < bmp.height; ++y)
-        for (int x = 0; x < bmp.width; ++x) in.fill({x0 + x * s, y0 + y * s, s, s}, bmp.at(x, y));
+        for (int x = 0; x < bmp.width; ++x)
+            in.pictureFill({x0 + x * s, y0 + y * s, s, s}, bmp.at(x, y));
 }
 
 // A small right triangle filling the top right corner of `area`, its legs a third of the
@@ -66,8 +77,10 @@ void drawPicture(const Tree& t, const Pen& pen, const Bitmap& bmp, const PixRect
 void drawCornerMark(const Tree& t, const Pen& pen, const PixRect& area, const Color& c) {
     const int leg = std::max(t.p.scaled(3), area.h / 3);
     const Pen in = pen.clipped(area);
+    // In the top right corner, or the top left of a mirrored form.
     for (int row = 0; row < leg; ++row)
-        in.fill({area.x + area.w - (leg - row), area.y + row, leg - row, 1}, c);
+        in.inkFill(
+            {t.mirrored ? area.x : area.x + area.w - (leg - row), area.y + row, leg - row, 1}, c);
 }
 
 // A field's value, in the field itself or in its entry box, with the focus shown.
@@ -117,7 +130,7 @@ void drawValue(const Tree& t, const Pen& pen, const Object& shownIn, const Objec
             }
         }
         int cx = caretX(t.p, spot, shown, lk.font, caret - start);
-        pen.clipped(area).fill({cx, spot.y, caretW, spot.h}, lk.color);
+        pen.clipped(area).inkFill({cx, spot.y, caretW, spot.h}, lk.color);
     } else {
         drawLine(t.p, pen, area, field.value(), lk.font, color, lk.align, -1, pad);
     }
@@ -184,9 +197,12 @@ void paintObject(const Tree& t, const Object& o, const Pen& pen, int dx, int dy)
 void Painter::paintTree(const Object& root, const Object* focus, FieldState edit, Canvas& out,
                         int x, int y, const PixRect& clip) {
     Tree t{*impl_, focus, edit, x, y};
-    Pen pen(out, clip);
+    Pen pen(out, clip, impl_->theme);
     const Object* page = pageOf(root);
     PixRect pr{x, y, px(page->rect().w), px(page->rect().h)};
+    t.mirrored = root.form() && root.form()->mirrored();
+    t.pageW = page->rect().w;
+    t.pagePx = pr.w;
     paintObject(t, root, pen.clipped(pr), 0, 0);
     impl_->text.trim();
 }

@@ -43,6 +43,12 @@ Painter::~Painter() = default;
 int Painter::dpi() const {
     return impl_->dpi;
 }
+Theme Painter::theme() const {
+    return impl_->theme;
+}
+void Painter::setTheme(Theme theme) {
+    impl_->theme = theme;
+}
 FontSource& Painter::fonts() {
     return impl_->fonts;
 }
@@ -81,7 +87,7 @@ PixSize Painter::pageSize(const Object& root) const {
 
 void Painter::paintPage(const Object& root, const Object* focus, Canvas& out, FieldState edit) {
     PixSize s = pageSize(root);
-    out.resize(s.w, s.h, colors::kWhite);
+    out.resize(s.w, s.h, themed(impl_->theme, ColorRole::Fill, colors::kWhite));
     paintTree(root, focus, edit, out, 0, 0, out.bounds());
 }
 

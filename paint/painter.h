@@ -56,6 +56,9 @@ struct DesktopView {
     std::vector<bool> menuEnabled;     // per item of the open menu; a false one is dimmed
     bool okPressed = false;            // the message box's OK held down
     int pointerX = -1, pointerY = -1;  // where to draw the mouse pointer; -1: not drawn
+    // Mirrored for a right-to-left language: the menus from the right, the title bars' boxes
+    // and the message box's icon on the right, the chrome's texts right-aligned.
+    bool rightToLeft = false;
 };
 
 // The menus a view shows.
@@ -120,6 +123,7 @@ struct DrawnText {
 struct PainterOptions {
     int dpi = 96;
     std::string fontConfigFile;  // empty: the system's fontconfig configuration
+    Theme theme = Theme::Light;
 };
 
 class Painter {
@@ -131,6 +135,9 @@ class Painter {
     Painter& operator=(const Painter&) = delete;
 
     int dpi() const;
+    // The colours everything is painted in from now on (palette.h).
+    Theme theme() const;
+    void setTheme(Theme theme);
     // The face rules (System, Arial, ...), to inspect or change.
     FontSource& fonts();
     TextCache::Stats textStats() const;

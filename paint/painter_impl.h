@@ -14,8 +14,10 @@ inline const Font kChromeFont{"System", 10};
 inline const Font kStatusFont{"Arial", 10};
 
 struct Painter::Impl {
-    Impl(const PainterOptions& o) : dpi(o.dpi), fonts(o.fontConfigFile), text(fonts, o.dpi) {}
+    Impl(const PainterOptions& o)
+        : dpi(o.dpi), theme(o.theme), fonts(o.fontConfigFile), text(fonts, o.dpi) {}
     int dpi;
+    Theme theme;
     FontSource fonts;
     TextCache text;
 
@@ -71,8 +73,9 @@ void drawButtonFace(const Painter::Impl& p, const Pen& pen, const PixRect& r, Co
 // The message box icons (32 x 32 at 96 DPI) and the mouse pointers.
 void drawIcon(const Pen& pen, MsgKind kind, int x, int y, int scale);
 void drawPointer(const Pen& pen, MouseShape shape, int x, int y, int scale);
-// Window frame with title bar and control-menu box; the page area is left alone.
+// Window frame with title bar and control-menu box (at the right when mirrored); the page
+// area is left alone.
 void drawWindowFrame(Painter::Impl& p, const Pen& pen, const WindowGeometry& g,
-                     const std::string& title, bool active);
+                     const std::string& title, bool active, bool mirrored = false);
 
 }  // namespace daypick::host

@@ -31,7 +31,7 @@ void Daypick::SetKeys(const std::string& aKeys) {
 // CommonKey(ev): one key of the common keyboard in a day cell, without Alt; false for a key
 // it leaves to the picker's own filter. Calls GoToDay, pushes btnOk. Called by keyPhysical.
 bool Daypick::CommonKey(Event& ev) {
-    const std::string& aKey = ev.vChar();
+    const std::string aKey = sVisualKey(ev.vChar());
     if (aKey == "VK_RETURN" || aKey == "VK_SPACE") {
         ev.disableDefault();
         form_.pushButton(form_.attach("btnOk"));

@@ -104,6 +104,7 @@ class Daypick : public host::FormModule {
     void StepTo(Date dNew);
     // The common keyboard in the day cells (picker/common_keys.cpp).
     bool CommonKey(Event& ev);
+    std::string sVisualKey(const std::string& aKey) const;
     void GoToDay(Date dDay, bool lClamp);
     // The day cell of a number, "Day" followed by it.
     Object& dayCell(int n) const;

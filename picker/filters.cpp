@@ -10,6 +10,15 @@ bool isDayCell(const Object& o) {
 }
 }  // namespace
 
+// sVisualKey(aKey): the arrow key as it goes across the calendar. In a mirrored form the
+// days run from the right, so Left goes on to the next day and Right back, as they look.
+std::string Daypick::sVisualKey(const std::string& aKey) const {
+    if (!form_.mirrored()) return aKey;
+    if (aKey == "VK_LEFT") return "VK_RIGHT";
+    if (aKey == "VK_RIGHT") return "VK_LEFT";
+    return aKey;
+}
+
 // keyPhysical, pre-filter pass. With Alt: the hot keys. Without: keys aimed at fldDate pass
 // untouched; in the day cells Right and Left become Tab and Shift+Tab, PgDn/PgUp step a
 // month (a year with Shift or Ctrl), and typing and deleting are refused; with the common
@@ -26,7 +35,7 @@ void Daypick::keyPhysical(Event& ev) {
     if (uiTarget->name() == "fldDate") return;
     if (lCommonKeys && isDayCell(*uiTarget) && CommonKey(ev)) return;
     const bool lShifted = ev.isShiftKeyDown() || ev.isControlKeyDown();
-    const std::string& aKey = ev.vChar();
+    const std::string aKey = sVisualKey(ev.vChar());
     const int nChar = ev.charAnsiCode();
     if (aKey == "VK_RIGHT" && isDayCell(*uiTarget)) {
         ev.setVCharCode("VK_TAB");

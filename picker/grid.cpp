@@ -41,6 +41,8 @@ void Daypick::DrawCalendar(Date dNewDate) {
         if (ii <= 6 || ii >= 29) uiCell.setVisible(!uiCell.value().empty());
         const int nDay = ii - nOffset;
         const bool lHolds = nDay >= 1 && nDay <= nLength;
+        // The cell's day as a date, which a reader names it by.
+        uiCell.setDate(lHolds ? Date::fromYMD(dNewDate.year(), dNewDate.month(), nDay) : Date{});
         // Days outside the range stay in their place, dimmed, and take no focus.
         if (lRanged) {
             const int n = nFirst + nDay - 1;

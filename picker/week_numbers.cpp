@@ -23,9 +23,10 @@ void moveBy(Object& ui, int dx, int dw) {
 }  // namespace
 
 // SetShowWeeks(lShow): with lShow the page widens by the week column, which opens at the left
-// of the calendar box; the objects across the page widen with it, the others keep their place
-// in the middle. Without it the form is as stored. A month already shown is numbered at once.
-// Calls NumberWeeks. Called by the caller between the open and SetDefaults, or any time after.
+// of the calendar box (its right when mirrored); the objects across the page widen with it, the
+// others keep their place in the middle. Without it the form is as stored. A month already shown is
+// numbered at once. Calls NumberWeeks. Called by the caller between the open and SetDefaults, or
+// any time after.
 void Daypick::SetShowWeeks(bool lShow) {
     if (lShow == lShowWeeks) return;
     lShowWeeks = lShow;
@@ -41,16 +42,26 @@ void Daypick::SetShowWeeks(bool lShow) {
             // Across the calendar (the prompt, the date field, the credits): wider; what a
             // panel holds stays in its middle.
             moveBy(ui, 0, d);
-            if (&ui != &boxCal)
-                for (const auto& inner : ui.children())
-                    if (!inner->name().empty()) moveBy(*inner, d / 2, 0);
+            // Its unnamed parts (a field's label and box) keep to its start: the left, or
+            // the right of a mirrored form.
+            if (&ui != &boxCal) {
+                for (const auto& inner : ui.children()) {
+                    if (!inner->name().empty())
+                        moveBy(*inner, d / 2, 0);
+                    else if (form_.mirrored())
+                        moveBy(*inner, d, 0);
+                }
+            }
         } else {
             moveBy(ui, d / 2, 0);
         }
     }
+    // The box grows at its right: there the week column opens in a mirrored form, and the
+    // days move over for it in the others.
+    const bool lMirrored = form_.mirrored();
     for (const auto& child : boxCal.children())
-        if (child->name().rfind("txtWeek", 0) != 0) moveBy(*child, d, 0);
-    if (lColumnsNoted_)
+        if ((child->name().rfind("txtWeek", 0) == 0) == lMirrored) moveBy(*child, d, 0);
+    if (lColumnsNoted_ && !lMirrored)
         for (int& x : anColumnX_) x += d;
     for (int nRow = 0; nRow < 6; ++nRow) weekText(form_, nRow).setVisible(false);
     if (lShow && !dShownMonth.isBlank())

@@ -39,6 +39,8 @@ daypick --first-weekday |sunday monday saturday locale !--date
 daypick --first-weekday=mo|monday !sunday
 daypick --first-weekday=|sunday saturday locale !--ui
 daypick --ui |window terminal !--keys
+daypick --theme |light dark auto !--ui !window
+daypick --theme=d|dark !light
 daypick --keys c|common !default
 daypick --scale |1 2 3 4 !0 !--ui
 daypick --form-path |forms/ marks\ dir/ !holidays.txt !--ui
@@ -55,6 +57,7 @@ daypick --show-weeks --|--date --first-weekday !sunday !monday
 daypick -|--ui --help !holidays.txt
 daypick --ext|!--extra-button
 daypick-demo --ui |window terminal
+daypick-demo --theme |light dark auto !--trace
 daypick-demo --form-path |forms/ !holidays.txt
 daypick-demo --screenshot |holidays.txt
 daypick-demo --first-frame-exit --|--ui --trace

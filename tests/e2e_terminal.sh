@@ -174,11 +174,11 @@ line=$(screen | sed -n "$((y + 1))p")
 finish Home Escape M-c
 expect "field view scrolls to keep the caret in view" 1 ""
 
-# The status line cut at the terminal's width ends at a word; a step button held down shows
-# pressed (reverse video) until it is let go.
+# The status line wider than the terminal goes on over a second row, broken at a word; a step
+# button held down shows pressed (reverse video) until it is let go.
 start_picker --date 12/25/1994
 tmux -S "$sock" resize-window -x 40 -y 24
-wait_for 5 "the status line cut" eval 'screen | tail -1 | grep -q "pick a day with the…$"'
+wait_for 5 "the status line on two rows" eval '[[ $(screen | tail -2) == " Daypick 1.03 - pick a day with the"$'"'"'\n'"'"'" mouse or the keys" ]]'
 row=$(screen | grep -n "December 1994" | cut -d: -f1)
 line=$(screen | sed -n "${row}p")
 prefix=${line%%▶*}
@@ -191,11 +191,11 @@ wait_for 5 "the step let go" eval '! held'
 # moment later: the banner drawn whole says the picker has it, so that the terminal is 80 wide
 # again when the picker ends and its size is compared.
 tmux -S "$sock" send-keys -l $'\e[<35;1;22M'
-wait_for 5 "the banner cut" eval 'screen | tail -1 | grep -q "pick a day with the…$"'
+wait_for 5 "the banner on two rows" eval 'screen | tail -1 | grep -q "^ mouse or the keys$"'
 tmux -S "$sock" resize-window -x 80 -y 24
 wait_for 5 "the banner whole" eval 'screen | tail -1 | grep -q "with the mouse or the keys"'
 finish M-o
-expect "the status line's ellipsis, a held step shown pressed" 0 "1/25/1995"
+expect "the status line on two rows, a held step shown pressed" 0 "1/25/1995"
 
 # A message box longer than the terminal is wide wraps at the blanks: the path stays readable.
 mkdir -p "$work/forms"
@@ -260,7 +260,7 @@ while IFS='|' read -r cols rows shows; do
 done <<'TABLE'
 30|10|needs at least
 80|24|Select a date
-40|24|pick a day with the…$
+40|24|^ mouse or the keys$
 80|24|with the mouse or the keys
 TABLE
 finish M-c

@@ -18,7 +18,7 @@ cases=(
   "fr_FR.UTF-8|décembre 1994|Lu  Ma  Me  Je  Ve  Sa  Di|OK|Annuler|M-a|Choisissez une date|M-o|Fichier  Édition|26/12/1994"
   "es_ES.UTF-8|diciembre de 1994|L   M   X   J   V   S   D|Aceptar|Cancelar|M-c|Seleccione una fecha|M-a|Archivo  Edición|26/12/1994"
   "ja_JP.UTF-8|1994年12月|日  月  火  水  木  金  土|OK|キャンセル(C)|M-c|日付を選択してください|M-o|ファイル(F)  編集(E)|12/26/1994"
-  "he_IL.UTF-8|דצמבר 1994|א   ב   ג   ד   ה   ו   ש|אישור|ביטול|M-ב|נא לבחור תאריך|M-א|קובץ  עריכה|26/12/1994"
+  "he_IL.UTF-8|דצמבר 1994|ש   ו   ה   ד   ג   ב   א|אישור|ביטול|M-ב|נא לבחור תאריך|M-א|עריכה  קובץ|26/12/1994"
 )
 for c in "${cases[@]}"; do
   IFS='|' read -r loc caption headers ok cancel key prompt okkey menubar printed <<<"$c"
@@ -37,7 +37,10 @@ for c in "${cases[@]}"; do
       wait_for 10 "daypick to end" test -s "$work/rc"
       [[ $(cat "$work/rc") == 1 && ! -s $work/out ]] || fail "$loc: Cancel's key: exit $(cat "$work/rc")"
     else
-      tmux -S "$sock" send-keys Right
+      # The next day lies to the right, or in a right-to-left language to the left.
+      next=Right
+      [[ $loc == he_* ]] && next=Left
+      tmux -S "$sock" send-keys "$next"
       sleep 0.1
       tmux -S "$sock" send-keys "$okkey"
       wait_for 10 "daypick to end" test -s "$work/rc"

@@ -24,6 +24,7 @@ namespace {
 
 using namespace daypick::apps;
 using daypick::FirstWeekday;
+using daypick::Theme;
 using daypick::host::Date;
 using daypick::testing::parse;
 using daypick::testing::Parsed;
@@ -107,6 +108,10 @@ TEST(CliArguments, BadOnesExitTwoWithOneLineNamingOptionAndValue) {
         {{"--first-weekday", "mon"}, "--first-weekday 'mon' must be a weekday"},
         {{"--first-weekday", "1"}, "--first-weekday '1'"},
         {{"--first-weekday", ""}, "--first-weekday '' is empty"},
+        {{"--theme", "Dark"}, "--theme 'Dark' must be light, dark or auto"},
+        {{"--theme", "black"}, "--theme 'black' must be light, dark or auto"},
+        {{"--theme", ""}, "--theme '' is empty"},
+        {{"--theme"}, "--theme"},
         // Control characters are shown escaped, long values cut.
         {{"--date", "a\x1b[2Jb\a\r\nc\x7f"}, "--date 'a\\e[2Jb\\a\\r\\nc\\x7f'"},
         {{"--day", std::string(100000, '7')}, "--day '" + std::string(60, '7') + "...'"},
@@ -148,6 +153,27 @@ TEST(CliArguments, FirstWeekdayByNameOrLocale) {
         EXPECT_EQ(p.req.firstWeekday, want);
     }
     EXPECT_EQ(parse({}).req.firstWeekday, FirstWeekday::Locale);  // the calendar the user has
+}
+
+// Both programs take the same three themes; light is the default, never the desktop's.
+TEST(CliArguments, ThemeByName) {
+    const std::pair<std::string, Theme> cases[] = {
+        {"light", Theme::Light}, {"dark", Theme::Dark}, {"auto", Theme::Auto}};
+    for (const auto& [name, want] : cases) {
+        SCOPED_TRACE(name);
+        Parsed p = parse({"--theme", name});
+        EXPECT_EQ(p.code, -1) << p.text;
+        EXPECT_EQ(p.req.theme, want);
+        std::vector<const char*> argv = {"daypick-demo", "--theme", name.c_str()};
+        DemoRequest req;
+        std::string text;
+        bool toStdout = false;
+        EXPECT_EQ(parseDemoCli(static_cast<int>(argv.size()), argv.data(), req, text, toStdout), -1)
+            << text;
+        EXPECT_EQ(req.theme, want);
+    }
+    EXPECT_EQ(parse({}).req.theme, Theme::Light);
+    EXPECT_EQ(parse({"--theme", "dark", "--theme", "light"}).req.theme, Theme::Light);  // the last
 }
 
 // Every option a zenity calendar script may give is taken, under either spelling.
@@ -409,7 +435,9 @@ TEST(DemoArguments, SameParserSameExitCodes) {
           Case{{"--scale", "5"}, kExitUsage, "--scale"}, Case{{"--scale"}, kExitUsage, "--scale"},
           Case{{"--trace", ""}, kExitUsage, "--trace '' is empty"},
           Case{{"--screenshot", ""}, kExitUsage, "--screenshot '' is empty"},
-          Case{{"--first-frame-exit=maybe"}, kExitUsage, "--first-frame-exit"}}) {
+          Case{{"--first-frame-exit=maybe"}, kExitUsage, "--first-frame-exit"},
+          Case{{"--theme", "grey"}, kExitUsage, "--theme 'grey' must be light, dark or auto"},
+          Case{{"--theme="}, kExitUsage, "--theme '' is empty"}}) {
         SCOPED_TRACE(joined(c.args));
         std::vector<const char*> argv = {"daypick-demo"};
         for (auto& a : c.args) argv.push_back(a.c_str());

@@ -204,6 +204,25 @@ TEST_F(LayoutFiles, RefusesBadLayoutsNamingFileAndObject) {
          "t.json: object 'b': bitmap file 'none.bmp' not found"},
         {doc(obj("Bitmap", "b", R"("bitmap": "bad.bmp")")),
          "t.json: object 'b': bitmap 'bad.bmp' refused: "},
+        // Declared meanings.
+        {doc(obj("Group", "g", R"("role": "grid")")),
+         "t.json: object 'g': property 'role' must be one of calendar, dayCell, "},
+        {doc(obj("Group", "g", R"("role": 1)")),
+         "t.json: object 'g': property 'role' must be a string"},
+        {doc(obj("Bitmap", "b", R"("bitmap": "good.bmp", "role": "step")")),
+         "t.json: object 'b': role 'step' needs property 'step'"},
+        {doc(obj("Bitmap", "b", R"("bitmap": "good.bmp", "step": "yearBack")")),
+         "t.json: object 'b': property 'step' needs role 'step'"},
+        {doc(obj("Bitmap", "b", R"("bitmap": "good.bmp", "role": "step", "step": "back")")),
+         "t.json: object 'b': property 'step' must be one of yearBack, monthBack, "},
+        {doc(obj("Text", "h", R"("role": "columnHeader")")),
+         "t.json: object 'h': role 'columnHeader' needs property 'weekday'"},
+        {doc(obj("Text", "h", R"("role": "columnHeader", "weekday": 7)")),
+         "t.json: object 'h': property 'weekday' is 7, outside 0 to 6"},
+        {doc(obj("Text", "h", R"("role": "rowHeader", "weekday": 1)")),
+         "t.json: object 'h': property 'weekday' needs role 'columnHeader'"},
+        {doc(obj("Text", "h", R"("accessibleName": ["Week"])")),
+         "t.json: object 'h': property 'accessibleName' must be a string"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.text.substr(0, 200));
@@ -284,6 +303,47 @@ TEST_F(LayoutFiles, BuildsTheTreeUnderAFormObject) {
     EXPECT_EQ(r->rich()[0].runs[0].color, (Color{9, 9, 9}));
     EXPECT_EQ(r->rich()[0].runs[1].color, (Color{1, 1, 1}));
     EXPECT_EQ(r->rich()[2].runs.at(0).font, (Font{"Arial", 12, true}));
+}
+
+// What a layout declares an object to mean, each kind of declaration once; an object that
+// declares nothing means nothing, whatever its name.
+TEST_F(LayoutFiles, ReadsDeclaredMeanings) {
+    const Layout l = parse(
+        doc(obj("Group", "Days",
+                R"("role": "calendar", "children": [)" +
+                    obj("Field", "x1", R"("role": "dayCell")") + "]") +
+            ", " + obj("Text", "h", R"("role": "columnHeader", "weekday": 6)") + ", " +
+            obj("Text", "w", R"("role": "rowHeader", "accessibleName": "Week")") + ", " +
+            obj("Bitmap", "b", R"("bitmap": "good.bmp", "role": "step", "step": "monthForward")") +
+            ", " + obj("Text", "c", R"("role": "caption")") + ", " +
+            obj("Text", "p", R"("role": "prompt")") + ", " + obj("Field", "Day1") + ", " +
+            obj("Bitmap", "bmpYrBack", R"("bitmap": "good.bmp")")));
+    struct Case {
+        const char* name;
+        Meaning meaning;
+    };
+    auto means = [](Role r, StepDirection step = StepDirection::None, int weekday = -1,
+                    std::string name = "") {
+        return Meaning{r, step, weekday, std::move(name)};
+    };
+    const Case cases[] = {
+        {"Days", means(Role::Calendar)},
+        {"x1", means(Role::DayCell)},
+        {"h", means(Role::ColumnHeader, StepDirection::None, 6)},
+        {"w", means(Role::RowHeader, StepDirection::None, -1, "Week")},
+        {"b", means(Role::Step, StepDirection::MonthForward)},
+        {"c", means(Role::Caption)},
+        {"p", means(Role::Prompt)},
+        {"Day1", means(Role::None)},
+        {"bmpYrBack", means(Role::None)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const Object* o = find(*l.root, c.name);
+        ASSERT_NE(o, nullptr);
+        EXPECT_EQ(o->meaning(), c.meaning);
+        EXPECT_EQ(o->clone()->meaning(), c.meaning);  // a copy means the same
+    }
 }
 
 TEST_F(LayoutFiles, BoundsObjectCountAndDepth) {

@@ -3,10 +3,12 @@
 #include <gtest/gtest.h>
 #include <stdlib.h>
 
+#include <cstdint>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "host/error.h"
@@ -42,6 +44,7 @@ void expectSameTree(const Object& a, const Object& b, const std::string& where) 
     EXPECT_EQ(a.value(), b.value());
     EXPECT_EQ(a.format(), b.format());
     EXPECT_EQ(a.bitmapFile(), b.bitmapFile());
+    EXPECT_EQ(a.meaning(), b.meaning());
     ASSERT_EQ(a.bitmap() == nullptr, b.bitmap() == nullptr);
     if (a.bitmap()) {
         EXPECT_EQ(a.bitmap()->width, b.bitmap()->width);
@@ -163,6 +166,85 @@ TEST(CompiledLayout, AnEditedLayoutFileIsReadAsJson) {
         EXPECT_EQ(modules.layoutFor(*info, from).title, k.title);
     }
     fs::remove_all(dir);
+}
+
+// Every kind of declared meaning comes back from the bytes as the reader gave it.
+TEST(CompiledLayout, DeclaredMeaningsComeBack) {
+    const std::string text = R"({"form": "T", "name": "frmT", "title": "t", "page": {
+        "class": "Page", "width": 900, "height": 900, "children": [
+          {"class": "Group", "name": "g", "width": 9, "height": 9, "role": "calendar",
+           "children": [{"class": "Field", "name": "c", "width": 9, "height": 9,
+                         "role": "dayCell"}]},
+          {"class": "Text", "name": "h", "width": 9, "height": 9, "role": "columnHeader",
+           "weekday": 6},
+          {"class": "Text", "name": "r", "width": 9, "height": 9, "role": "rowHeader",
+           "accessibleName": "Wöche"},
+          {"class": "Bitmap", "name": "b", "width": 9, "height": 9, "bitmap": "bmpYrFwd.bmp",
+           "role": "step", "step": "yearForward"},
+          {"class": "Button", "name": "s", "width": 9, "height": 9, "role": "step",
+           "step": "yearBack"},
+          {"class": "Text", "name": "m", "width": 9, "height": 9, "role": "caption"},
+          {"class": "Text", "name": "p", "width": 9, "height": 9, "role": "prompt"},
+          {"class": "Text", "name": "n", "width": 9, "height": 9}]}})";
+    const std::string dir = (kSource / "picker").string();
+    const Layout json = parseLayout(text, "t.json", dir);
+    const Layout back = decodeLayout(encodeLayout(json), "t", dir);
+    expectSameLayout(json, back);
+    const Object& page = *back.root->children().at(0);
+    EXPECT_EQ(page.children().at(0)->children().at(0)->meaning().role, Role::DayCell);
+    EXPECT_EQ(page.children().at(1)->meaning().weekday, 6);
+    EXPECT_EQ(page.children().at(2)->meaning().accessibleName, "Wöche");
+    EXPECT_EQ(page.children().at(3)->meaning().step, StepDirection::YearForward);
+    EXPECT_EQ(page.children().at(4)->meaning().step, StepDirection::YearBack);
+    EXPECT_EQ(page.children().at(7)->meaning(), Meaning{});
+}
+
+// Bytes of the first version, which held no meanings, as an older build wrote them: they
+// still load, every object meaning nothing.
+TEST(CompiledLayout, BytesWithoutMeaningsStillLoad) {
+    std::string b = "DPLAYOUT1";
+    auto u = [&b](std::uint64_t v) {
+        do {
+            const auto low = static_cast<std::uint8_t>(v & 0x7F);
+            v >>= 7;
+            b += static_cast<char>(v ? low | 0x80 : low);
+        } while (v);
+    };
+    auto i = [&u](std::int64_t v) {
+        u(v >= 0 ? std::uint64_t(v) << 1 : (std::uint64_t(-v) << 1) - 1);
+    };
+    auto str = [&](std::string_view v) {
+        u(v.size());
+        b += v;
+    };
+    auto object = [&](ObjClass cls, std::string_view name, std::string_view value,
+                      std::size_t children) {
+        u(static_cast<std::uint64_t>(cls));
+        str(name);
+        i(0), i(0), i(330), i(300);  // the rectangle
+        u(1 | 2);                    // visible, enabled, no fill
+        u(0), i(1);                  // no frame, a pixel wide
+        str("System"), i(10), u(0);  // the font
+        b += std::string(3, '\0');   // black
+        u(0), i(-1);                 // left aligned, nothing underlined
+        str(value);
+        u(0);              // no rich lines
+        str(""), str("");  // no picture, no format
+        u(children);
+    };
+    str("OLD"), str("frmOld"), str("old"), u(0);
+    object(ObjClass::Form, "frmOld", "", 1);
+    object(ObjClass::Page, "", "", 1);
+    object(ObjClass::Group, "grpDays", "", 1);
+    object(ObjClass::Field, "Day1", "7", 0);
+    const Layout l = decodeLayout(b, "OLD.so", ".");
+    EXPECT_EQ(l.objectName, "frmOld");
+    const Object& group = *l.root->children().at(0)->children().at(0);
+    const Object& day = *group.children().at(0);
+    EXPECT_EQ(day.name(), "Day1");
+    EXPECT_EQ(day.value(), "7");
+    EXPECT_EQ(group.meaning(), Meaning{});
+    EXPECT_EQ(day.meaning(), Meaning{});
 }
 
 TEST(CompiledLayout, DamagedBytesAreErrorsNamingTheFile) {

@@ -255,6 +255,55 @@ TEST_P(LanguageDesktop, MenusDrawnWhole) {
     picker.close();
 }
 
+// Blanks squeezed to one: a wrapped line drops the blanks where it breaks.
+std::string squeezed(const std::string& s) {
+    std::string out;
+    for (char c : s)
+        if (c != ' ' || (!out.empty() && out.back() != ' ')) out += c;
+    while (!out.empty() && out.back() == ' ') out.pop_back();
+    return out;
+}
+
+// The date field's help on the status line, the longest the picker shows (with the language's
+// date pattern told after it): every word drawn, none cut to an ellipsis or past the desktop's
+// edge, the status line below the picker's window, at every scale.
+TEST_P(LanguageDesktop, FieldHelpOnTheStatusLineWhole) {
+    ThreadLocale loc(GetParam().locale);
+    ASSERT_TRUE(loc.ok());
+    ScriptBackend script;
+    Host host(script);
+    host.settings().formPath = {DAYPICK_TEST_FORM_DIR};
+    FormVar picker(host);
+    ASSERT_TRUE(daypick::openPicker(picker, PickerDefaults{})) << host.errorMessage();
+    Form& f = *picker.form();
+    const std::string* help = f.helpText(f.attach("fldDate"));
+    ASSERT_NE(help, nullptr);
+    host.message(*help);
+    for (int scale : {1, 2, 3}) {
+        SCOPED_TRACE("scale " + std::to_string(scale));
+        Painter p(96 * scale);
+        p.fitForm(f.root());
+        const DesktopView view = desktopView(host, cascadeWindows(p, host));
+        std::vector<DrawnText> drawn;
+        p.recordTexts(&drawn);
+        Canvas canvas;
+        p.paintDesktop(view, canvas);
+        const DesktopGeometry g = p.layout(view, canvas.width, canvas.height);
+        ASSERT_EQ(g.windows.size(), 1u);
+        const PixRect& w = g.windows[0].frame;
+        EXPECT_GE(g.statusLine.y, w.y + w.h);
+        std::string joined;
+        for (const DrawnText& d : drawn) {
+            if (d.at.y < g.statusLine.y) continue;
+            EXPECT_EQ(d.text.find("\u2026"), std::string::npos) << d.text;
+            EXPECT_LE(d.at.x + d.at.w, canvas.width) << d.text;
+            joined += (joined.empty() ? "" : " ") + d.text;
+        }
+        EXPECT_EQ(squeezed(joined), squeezed(*help));
+    }
+    picker.close();
+}
+
 INSTANTIATE_TEST_SUITE_P(Languages, LanguageDesktop, ::testing::ValuesIn(kDesktops),
                          [](const auto& i) { return testing::localeTestName(i.param.locale); });
 

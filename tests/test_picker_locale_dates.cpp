@@ -164,14 +164,17 @@ TEST_F(PickerTest, TheWeekStartsOnTheLocalesFirstDayByDefault) {
         ASSERT_TRUE(openPicker(f, defaults)) << host.errorMessage();
         script.run();
         EXPECT_EQ(f.form()->focus()->name(), c.focus);
-        int leftmost = 1 << 30;
-        std::string leftHeader;
+        // The first column is where reading starts: the leftmost, or in a mirrored form (a
+        // right-to-left language) the rightmost.
+        const int sign = f.form()->mirrored() ? -1 : 1;
+        int first = 1 << 30;
+        std::string firstHeader;
         for (const char* h : {"txtSun", "txtMon", "txtTue", "txtWed", "txtThu", "txtFri", "txtSat"})
-            if (int x = f.form()->attach(h).rect().x; x < leftmost) {
-                leftmost = x;
-                leftHeader = h;
+            if (int x = sign * f.form()->attach(h).rect().x; x < first) {
+                first = x;
+                firstHeader = h;
             }
-        EXPECT_EQ(leftHeader, c.firstHeader);
+        EXPECT_EQ(firstHeader, c.firstHeader);
         f.close();
     }
 }

@@ -9,6 +9,7 @@
 
 #include "backends/terminal/cell_layout.h"
 #include "backends/terminal/term_input.h"
+#include "host/layout.h"
 #include "key_print.h"
 #include "locale_fixture.h"
 #include "picker_fixture.h"
@@ -242,6 +243,39 @@ TEST_F(TerminalLayout, DemonstrationFormIsWellPlaced) {
     FormVar demo(host);
     ASSERT_TRUE(demo.open("DaypickDemo")) << host.errorMessage();
     EXPECT_TRUE(wellPlaced(*demo.form()));
+}
+
+// A picture's symbol is the step its layout declares, whatever its name or file: the picker's
+// own year-back picture declared as a month forward shows ">", and pictures that declare no
+// step show "#", the picker's names and files notwithstanding.
+TEST(TerminalPictures, StepSymbolsComeFromTheDeclaredDirection) {
+    auto picture = [](const std::string& name, const std::string& file, const std::string& more) {
+        return R"({"class": "Bitmap", "name": ")" + name +
+               R"(", "x": 0, "y": 0, "width": 255, "height": 195, "bitmap": ")" + file + R"(")" +
+               more + "}";
+    };
+    const std::string text =
+        R"({"form": "PLUG", "name": "frmPlug", "title": "p", "page": {"class": "Page",
+        "width": 3000, "height": 3000, "children": [)" +
+        picture("bmpYrBack", "bmpYrBack.bmp", R"(, "role": "step", "step": "monthForward")") +
+        ", " +
+        picture("bmpMthBack", "bmpMthBack.bmp", R"(, "role": "step", "step": "yearForward")") +
+        ", " + picture("bmpMthFwd", "bmpMthFwd.bmp", R"(, "role": "step", "step": "yearBack")") +
+        ", " + picture("bmpYrFwd", "bmpYrFwd.bmp", R"(, "role": "step", "step": "monthBack")") +
+        ", " + picture("bmpPlain", "bmpYrBack.bmp", "") + "]}}";
+    const host::Layout l = host::parseLayout(text, "PLUG.json", DAYPICK_SOURCE_DIR "/picker");
+    const char* const expected[] = {">", ">>", "<<", "<", "#"};
+    const auto& pictures = l.root->children().at(0)->children();
+    ASSERT_EQ(pictures.size(), std::size(expected));
+    for (std::size_t i = 0; i < pictures.size(); ++i) {
+        SCOPED_TRACE(pictures[i]->name());
+        EXPECT_EQ(terminal::pictureText(*pictures[i]), expected[i]);
+    }
+    const CellMap map = terminal::mapToCells(*l.root);
+    std::vector<std::string> shown;
+    for (const CellItem& it : map.items)
+        if (it.kind == CellKind::Picture) shown.push_back(it.text);
+    EXPECT_EQ(shown, (std::vector<std::string>{">", ">>", "<<", "<", "#"}));
 }
 
 // In each language of the catalogs the picker (with the language's default prompt, and with
@@ -655,6 +689,31 @@ TEST(TerminalText, WrapsAtBlanks) {
         EXPECT_EQ(terminal::wrapCells(c.text, c.width), c.lines) << c.text << " in " << c.width;
         for (const std::string& l : terminal::wrapCells(c.text, c.width))
             EXPECT_LE(terminal::textCells(l), c.width) << l;
+    }
+}
+
+// The status line in cells: a row for each line of the wrapped text while the rows last; past
+// them, the last row holds the rest cut at a word with the ellipsis, never wider than a row.
+TEST(TerminalText, StatusRowsWrapThenCutTheLast) {
+    const std::string help = "Enter a new date.  Use F2 or double click to mouse to edit date.";
+    struct Case {
+        std::string text;
+        int width, maxRows;
+        std::vector<std::string> rows;
+    } const cases[] = {
+        {"Ready", 78, 6, {"Ready"}},
+        {"", 78, 6, {""}},
+        {help, 78, 6, {help}},
+        {help, 38, 6, {"Enter a new date.  Use F2 or double", "click to mouse to edit date."}},
+        {help, 38, 2, {"Enter a new date.  Use F2 or double", "click to mouse to edit date."}},
+        {help, 20, 2, {"Enter a new date.", "Use F2 or double..."}},
+        {help, 20, 1, {"Enter a new date...."}},
+        {help, 20, 0, {"Enter a new date...."}},
+    };
+    for (const Case& c : cases) {
+        const auto rows = terminal::statusRows(c.text, c.width, c.maxRows, "...");
+        EXPECT_EQ(rows, c.rows) << c.text << " in " << c.width << " x " << c.maxRows;
+        for (const std::string& r : rows) EXPECT_LE(terminal::textCells(r), c.width) << r;
     }
 }
 

@@ -5,6 +5,8 @@
 #include <map>
 #include <tuple>
 
+#include "host/form.h"
+
 namespace daypick::terminal {
 
 using host::ObjClass;
@@ -40,8 +42,25 @@ std::string trimRight(std::string s) {
     return s;
 }
 
+host::Align flipped(host::Align a) {
+    return a == host::Align::Left    ? host::Align::Right
+           : a == host::Align::Right ? host::Align::Left
+                                     : a;
+}
+
+// A mirrored form (mirror.h) is laid out in cells as its stored self and the cells are then
+// reflected, so that its cells are exactly the stored form's seen in a mirror: rounding each
+// mirrored edge afresh would not always give that.
 struct Builder {
     CellMap map;
+    int pageW = 0;  // twips
+
+    host::Rect place(const Object& o) const {
+        host::Rect r = o.pageRect();
+        if (map.mirrored) r.x = pageW - r.x - r.w;
+        return r;
+    }
+    host::Align alignOf(host::Align a) const { return map.mirrored ? flipped(a) : a; }
 
     void add(const Object& o) {
         if (!o.visible()) return;
@@ -50,7 +69,7 @@ struct Builder {
                 CellItem it{&o,
                             nullptr,
                             o.rich().empty() ? CellKind::Text : CellKind::Rich,
-                            cellsOf(o.pageRect()),
+                            cellsOf(place(o)),
                             trimRight(o.value()),
                             {},
                             false};
@@ -59,28 +78,23 @@ struct Builder {
             }
             case ObjClass::Button:
                 map.items.push_back(
-                    {&o, nullptr, CellKind::Button, cellsOf(o.pageRect()), {}, {}, false});
+                    {&o, nullptr, CellKind::Button, cellsOf(place(o)), {}, {}, false});
                 break;
             case ObjClass::Bitmap:
-                map.items.push_back({&o,
-                                     nullptr,
-                                     CellKind::Picture,
-                                     cellsOf(o.pageRect()),
-                                     pictureText(o),
-                                     {},
-                                     false});
+                map.items.push_back(
+                    {&o, nullptr, CellKind::Picture, cellsOf(place(o)), pictureText(o), {}, false});
                 break;
             case ObjClass::EditRegion: {
                 const Object* f =
                     o.parent() && o.parent()->cls() == ObjClass::Field ? o.parent() : &o;
                 map.items.push_back(
-                    {&o, f, CellKind::Value, cellsOf(o.pageRect()), f->value(), {}, false});
+                    {&o, f, CellKind::Value, cellsOf(place(o)), f->value(), {}, false});
                 break;
             }
             case ObjClass::Field:
                 if (!o.childOfClass(ObjClass::EditRegion))
                     map.items.push_back(
-                        {&o, &o, CellKind::Value, cellsOf(o.pageRect()), o.value(), {}, false});
+                        {&o, &o, CellKind::Value, cellsOf(place(o)), o.value(), {}, false});
                 break;
             default:
                 break;
@@ -95,12 +109,12 @@ struct Builder {
         std::map<std::tuple<const Object*, int, int, int>, std::vector<std::size_t>> groups;
         for (std::size_t i = 0; i < map.items.size(); ++i) {
             const CellItem& it = map.items[i];
-            const host::Rect r = it.object->pageRect();
+            const host::Rect r = place(*it.object);
             groups[{it.object->parent(), static_cast<int>(it.kind), r.w, r.h}].push_back(i);
         }
         for (auto& [key, items] : groups) {
             std::vector<int> xs;
-            for (std::size_t i : items) xs.push_back(map.items[i].object->pageRect().x);
+            for (std::size_t i : items) xs.push_back(place(*map.items[i].object).x);
             std::sort(xs.begin(), xs.end());
             xs.erase(std::unique(xs.begin(), xs.end()), xs.end());
             if (xs.size() < 3) continue;
@@ -121,7 +135,7 @@ struct Builder {
             const int first = static_cast<int>(std::lround(mid - span / 2.0));
             for (std::size_t i : items) {
                 const auto k =
-                    std::lower_bound(xs.begin(), xs.end(), map.items[i].object->pageRect().x) -
+                    std::lower_bound(xs.begin(), xs.end(), place(*map.items[i].object).x) -
                     xs.begin();
                 CellRect& c = map.items[i].cells;
                 c.col = first + static_cast<int>(k) * cellPitch;
@@ -143,7 +157,7 @@ struct Builder {
     void widen(std::size_t i) {
         CellItem& it = map.items[i];
         const int need = textCells(it.text);
-        const host::Align a = it.object->look().align;
+        const host::Align a = alignOf(it.object->look().align);
         bool grew = true;
         while (map.items[i].cells.w < need && grew) {
             grew = false;
@@ -178,7 +192,7 @@ struct Builder {
         for (const auto& l : src) {
             std::string t;
             for (const auto& run : l.runs) t += run.text;
-            lines.emplace_back(l.align, trimRight(t));
+            lines.emplace_back(alignOf(l.align), trimRight(t));
         }
         if (lines.size() > rows.size())
             std::erase_if(lines, [](const auto& l) { return l.second.empty(); });
@@ -197,12 +211,21 @@ struct Builder {
 }  // namespace
 
 std::string pictureText(const Object& o) {
-    const std::string& n = o.bitmapFile().empty() ? o.name() : o.bitmapFile();
-    if (n.find("YrBack") != std::string::npos) return "<<";
-    if (n.find("MthBack") != std::string::npos) return "<";
-    if (n.find("MthFwd") != std::string::npos) return ">";
-    if (n.find("YrFwd") != std::string::npos) return ">>";
-    return "#";
+    if (o.meaning().role != host::Role::Step) return "#";
+    // Mirrored, the steps back point right, as their pictures do.
+    const bool m = o.form() && o.form()->mirrored();
+    switch (o.meaning().step) {
+        case host::StepDirection::YearBack:
+            return m ? ">>" : "<<";
+        case host::StepDirection::MonthBack:
+            return m ? ">" : "<";
+        case host::StepDirection::MonthForward:
+            return m ? "<" : ">";
+        case host::StepDirection::YearForward:
+            return m ? "<<" : ">>";
+        default:
+            return "#";
+    }
 }
 
 CellMap mapToCells(const Object& root) {
@@ -211,6 +234,8 @@ CellMap mapToCells(const Object& root) {
         for (const auto& ch : root.children())
             if (ch->cls() == ObjClass::Page) page = ch.get();
     Builder b;
+    b.map.mirrored = root.form() && root.form()->mirrored();
+    b.pageW = b.map.pageW = page->rect().w;
     CellRect pr = cellsOf({0, 0, page->rect().w, page->rect().h});
     b.map.cols = pr.w;
     b.map.rows = pr.h;
@@ -224,6 +249,11 @@ CellMap mapToCells(const Object& root) {
     }
     for (CellItem& it : b.map.items)
         if (it.kind == CellKind::Rich) b.placeLines(it);
+    if (b.map.mirrored)
+        for (CellItem& it : b.map.items) {
+            it.cells.col = b.map.cols - it.cells.col - it.cells.w;
+            for (CellLine& l : it.lines) l.cells.col = b.map.cols - l.cells.col - l.cells.w;
+        }
     // What a later filled object covers whole is not shown.
     for (std::size_t i = 0; i < b.map.items.size(); ++i)
         for (std::size_t j = i + 1; j < b.map.items.size(); ++j) {
@@ -247,6 +277,7 @@ std::pair<int, int> pagePoint(const CellMap& map, int col, int row) {
     col = std::clamp(col, -kFar, kFar);
     row = std::clamp(row, -kFar, kFar);
     int x = col * kTwipsPerCol + kTwipsPerCol / 2, y = row * kTwipsPerRow + kTwipsPerRow / 2;
+    if (map.mirrored) x = map.pageW - ((map.cols - 1 - col) * kTwipsPerCol + kTwipsPerCol / 2);
     if (const CellItem* it = itemAt(map, col, row)) {
         host::Rect r = it->object->pageRect();
         if (!r.contains(x, y)) {

@@ -57,6 +57,8 @@ struct CellItem {
 
 struct CellMap {
     int cols = 0, rows = 0;       // the page
+    bool mirrored = false;        // the form's layout is mirrored (host/mirror.h)
+    int pageW = 0;                // the page's width in twips
     std::vector<CellItem> items;  // in painting order
 };
 
@@ -64,7 +66,8 @@ struct CellMap {
 // they hold are left out.
 CellMap mapToCells(const host::Object& root);
 
-// The text a picture stands for: << < > >> for the calendar's steps, else "#".
+// The text a picture stands for: << < > >> for the step it declares (year back, month back,
+// month forward, year forward; >> > < << in a mirrored form), else "#".
 std::string pictureText(const host::Object& bitmap);
 
 // The topmost item shown at a cell of the page, or null.

@@ -80,15 +80,11 @@ void TerminalBackend::placeCursor() {
         col = boxOk_.col + 2;  // the first letter of "[ OK ]"
         row = boxOk_.row;
     } else if (menu.open()) {
-        const auto& menus = host()->desktopTexts().menus;
-        int left = 1;
-        for (int i = 0; i < menu.menu && i < static_cast<int>(menus.size()); ++i)
-            left += textCells(menus[static_cast<std::size_t>(i)].title) + 2;
         if (menu.item >= 0) {
-            col = left + 1;
+            col = menuItemsCol(menu.menu) + 1;
             row = 2 + menu.item;
         } else {
-            col = left + 1;
+            col = menuTitleCol(menu.menu) + 1;
             row = 0;
         }
     } else if (host()) {

@@ -137,9 +137,12 @@ bool dark(const host::Color& c) {
 
 }  // namespace
 
-// Where each open form's window goes: cascaded from the top-left, kept on the screen.
+// Where each open form's window goes: cascaded from the top-left, kept on the screen. The
+// status line takes a row for each line of its text, as many as the windows leave below them;
+// a window moves up for it, never past the menu bar.
 void TerminalBackend::layout() {
     windows_.clear();
+    status_.clear();
     if (!host()) return;
     const host::Form* active = host()->activeForm();
     int i = 0;
@@ -157,10 +160,16 @@ void TerminalBackend::layout() {
         w.frame = {kFirstCol + kCascadeCols * i, kFirstRow + kCascadeRows * i, w.map.cols + 2,
                    w.map.rows + 2};
         w.frame.col = std::max(0, std::min(w.frame.col, cols_ - w.frame.w));
-        w.frame.row = std::max(1, std::min(w.frame.row, rows_ - 1 - w.frame.h));
-        w.page = {w.frame.col + 1, w.frame.row + 1, w.map.cols, w.map.rows};
         windows_.push_back(std::move(w));
         ++i;
+    }
+    int tallest = 0;
+    for (const TermWindow& w : windows_) tallest = std::max(tallest, w.frame.h);
+    status_ = statusRows(host()->status(), cols_ - 2, rows_ - 1 - tallest, ellipsis(utf8_));
+    const int statusH = static_cast<int>(status_.size());
+    for (TermWindow& w : windows_) {
+        w.frame.row = std::max(1, std::min(w.frame.row, rows_ - statusH - w.frame.h));
+        w.page = {w.frame.col + 1, w.frame.row + 1, w.map.cols, w.map.rows};
     }
     if (!options_.title.empty() && !windows_.empty()) windows_.back().title = options_.title;
 }
@@ -198,9 +207,14 @@ void TerminalBackend::draw() {
     for (const TermWindow& w : windows_) drawWindow(w);
     drawMenus();
     const attr_t bar = colors_ ? COLOR_PAIR(2) : A_REVERSE;
-    fill({0, rows_ - 1, cols_, 1}, bar);
-    if (host())
-        put(utf8_, rows_ - 1, 1, fitCells(utf8_, host()->status(), cols_ - 2), cols_ - 2, bar);
+    const int statusH = static_cast<int>(status_.size());
+    fill({0, rows_ - statusH, cols_, statusH}, bar);
+    for (int i = 0; i < statusH; ++i) {
+        const std::string& line = status_[static_cast<std::size_t>(i)];
+        // Mirrored, the status line's text stands at its right end.
+        const int at = mirrored() ? std::max(1, cols_ - 1 - textCells(line)) : 1;
+        put(utf8_, rows_ - statusH + i, at, line, cols_ - 1 - at, bar);
+    }
     drawBox();
     placeCursor();
 }
@@ -212,7 +226,7 @@ void TerminalBackend::drawWindow(const TermWindow& w) {
     int tw = std::min(textCells(title), w.frame.w - 6);
     put(utf8_, w.frame.row, w.frame.col + 1 + (w.frame.w - 2 - tw) / 2, title, tw,
         w.active ? A_BOLD : A_NORMAL);
-    if (w.active) put(utf8_, w.frame.row, w.frame.col + w.frame.w - 4, "[x]", 3);
+    if (w.active) put(utf8_, w.frame.row, closeBoxCol(w), "[x]", 3);
     for (const CellItem& it : w.map.items)
         if (!it.occluded) drawItem(w, it);
 }
@@ -321,25 +335,51 @@ void TerminalBackend::drawItem(const TermWindow& w, const CellItem& it) {
     }
 }
 
+bool TerminalBackend::mirrored() const {
+    return host() && host()->desktopTexts().rightToLeft;
+}
+
+int TerminalBackend::menuTitleCol(int i) const {
+    const auto& menus = host()->desktopTexts().menus;
+    int col = 1;
+    for (int k = 0; k < i && k < static_cast<int>(menus.size()); ++k)
+        col += textCells(menus[static_cast<std::size_t>(k)].title) + 2;
+    if (!mirrored() || i < 0 || i >= static_cast<int>(menus.size())) return col;
+    return cols_ - col - (textCells(menus[static_cast<std::size_t>(i)].title) + 2);
+}
+
+int TerminalBackend::menuItemsCol(int i) const {
+    if (!mirrored()) return menuTitleCol(i);
+    // The frame (from one column before the items) mirrored: under the title's right end.
+    const auto& menus = host()->desktopTexts().menus;
+    const int w = i >= 0 && i < static_cast<int>(menus.size())
+                      ? textCells(menus[static_cast<std::size_t>(i)].title) + 2
+                      : 0;
+    return menuTitleCol(i) + w - kMenuWidth + 1;
+}
+
+int TerminalBackend::closeBoxCol(const TermWindow& w) const {
+    return mirrored() ? w.frame.col + 1 : w.frame.col + w.frame.w - 4;
+}
+
 void TerminalBackend::drawMenus() {
     const attr_t bar = colors_ ? COLOR_PAIR(2) : A_REVERSE;
     fill({0, 0, cols_, 1}, bar);
     const host::DesktopTexts& texts = host()->desktopTexts();
     const auto& menus = texts.menus;
     const host::MenuState& menu = host()->menuState();
-    int col = 1, left = 1;
+    const bool rtl = mirrored();
     for (std::size_t i = 0; i < menus.size(); ++i) {
         const bool open = static_cast<int>(i) == menu.menu;
-        if (open) left = col;
         attr_t a = open ? A_NORMAL : bar;
         const int w = textCells(menus[i].title) + 2;
-        put(utf8_, 0, col, " " + menus[i].title + " ", w, a,
+        put(utf8_, 0, menuTitleCol(static_cast<int>(i)), " " + menus[i].title + " ", w, a,
             menus[i].underline < 0 ? -1 : menus[i].underline + 1);
-        col += w;
     }
+    const int left = menuItemsCol(menu.menu);
     if (shape_ == host::MouseShape::Wait) {
         const int w = textCells(texts.busy) + 2;
-        put(utf8_, 0, cols_ - w - 1, " " + texts.busy + " ", w, A_BOLD | bar);
+        put(utf8_, 0, rtl ? 1 : cols_ - w - 1, " " + texts.busy + " ", w, A_BOLD | bar);
     }
     if (!menu.open()) return;
     const auto& items = menus[static_cast<std::size_t>(menu.menu)].items;
@@ -352,8 +392,14 @@ void TerminalBackend::drawMenus() {
         if (!menu.itemEnabled(static_cast<int>(i))) a |= A_DIM;
         int row = 2 + static_cast<int>(i);
         fill({left, row, kMenuWidth - 1, 1}, a);
-        put(utf8_, row, left + 1, items[i].text, kMenuWidth - 3, a, items[i].underline);
         const std::string& sc = items[i].shortcut;
+        if (rtl) {
+            const int tw = std::min(textCells(items[i].text), kMenuWidth - 3);
+            put(utf8_, row, left + kMenuWidth - 2 - tw, items[i].text, tw, a, items[i].underline);
+            put(utf8_, row, left + 1, sc, textCells(sc), a);
+            continue;
+        }
+        put(utf8_, row, left + 1, items[i].text, kMenuWidth - 3, a, items[i].underline);
         put(utf8_, row, left + kMenuWidth - 2 - textCells(sc), sc, textCells(sc), a);
     }
 }
@@ -388,9 +434,15 @@ void TerminalBackend::drawBox() {
     std::string title = " " + fitCells(utf8_, b.title, w - 4) + " ";
     int tw = std::min(textCells(title), w - 2);
     put(utf8_, f.row, f.col + (w - tw) / 2, title, tw, A_BOLD);
-    put(utf8_, f.row + 2, f.col + 2, b.kind == host::MsgKind::Stop ? "!" : "i", 1);
-    for (int i = 0; i < c.shownLines; ++i)
-        put(utf8_, f.row + 2 + i, f.col + 4, c.lines[static_cast<std::size_t>(i)], w - 6);
+    // Mirrored: the sign at the right, the lines standing at the right of their room.
+    const bool rtl = mirrored();
+    put(utf8_, f.row + 2, rtl ? f.col + w - 3 : f.col + 2,
+        b.kind == host::MsgKind::Stop ? "!" : "i", 1);
+    for (int i = 0; i < c.shownLines; ++i) {
+        const std::string& line = c.lines[static_cast<std::size_t>(i)];
+        const int lw = std::min(textCells(line), w - 6);
+        put(utf8_, f.row + 2 + i, rtl ? f.col + w - 4 - lw : f.col + 4, line, rtl ? lw : w - 6);
+    }
     put(utf8_, boxOk_.row, boxOk_.col, "[ " + host()->desktopTexts().boxOk + " ]", boxOk_.w,
         b.okPressed ? A_REVERSE : (colors_ ? COLOR_PAIR(1) | A_BOLD : A_REVERSE));
 }

@@ -64,18 +64,18 @@ bool TerminalBackend::overlayPointer(const TermMouse& m) {
         pump_.push(in);
         return true;
     }
-    // The titles: " File " from column 1, one after the other; the open menu's items lie
-    // under its title, one row each from row 2, inside its frame.
+    // The titles: " File " from column 1, one after the other (from the right when
+    // mirrored); the open menu's items lie under its title, one row each from row 2, inside
+    // its frame.
     const auto& menus = host()->desktopTexts().menus;
-    int col = 1, left = 1;
+    const int left = menuItemsCol(menu.menu);
     for (std::size_t i = 0; i < menus.size(); ++i) {
-        int w = textCells(menus[i].title) + 2;
-        if (static_cast<int>(i) == menu.menu) left = col;
+        const int w = textCells(menus[i].title) + 2;
+        const int col = menuTitleCol(static_cast<int>(i));
         if (m.row == 0 && m.col >= col && m.col < col + w) {
             in.place = P::MenuTitle;
             in.menuIndex = static_cast<int>(i);
         }
-        col += w;
     }
     if (menu.open() && in.place == P::Other) {
         const int n = static_cast<int>(menus[static_cast<std::size_t>(menu.menu)].items.size());
@@ -111,10 +111,10 @@ void TerminalBackend::pointer(const TermMouse& m) {
         if (it->frame.contains(m.col, m.row)) over = &*it;
     if (!over || !over->page.contains(m.col, m.row)) {
         pump_.leavePages(static_cast<std::uint64_t>(host::StopRequest::nowMs()));
-        // The [x] at the right of the active window's title closes it.
+        // The [x] at the right of the active window's title (its left when mirrored) closes it.
         if (over && over->active && m.kind == TermMouse::Kind::Press && m.button == 0 &&
-            m.row == over->frame.row && m.col >= over->frame.col + over->frame.w - 4 &&
-            m.col < over->frame.col + over->frame.w - 1) {
+            m.row == over->frame.row && m.col >= closeBoxCol(*over) &&
+            m.col < closeBoxCol(*over) + 3) {
             InputEvent in;
             in.type = T::CloseWindow;
             in.formId = over->formId;

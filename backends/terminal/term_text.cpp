@@ -88,6 +88,19 @@ std::vector<std::string> wrapCells(std::string_view text, int width) {
     return out;
 }
 
+std::vector<std::string> statusRows(std::string_view text, int width, int maxRows,
+                                    std::string_view ellipsis) {
+    std::vector<std::string> rows = wrapCells(text, width);
+    const std::size_t most = static_cast<std::size_t>(std::max(maxRows, 1));
+    if (rows.size() <= most) return rows;
+    std::string rest = rows[most - 1];
+    for (std::size_t i = most; i < rows.size(); ++i) rest += " " + rows[i];
+    rows.resize(most);
+    rows.back() =
+        host::fitLine(rest, width, ellipsis, [](std::string_view s) { return textCells(s); });
+    return rows;
+}
+
 bool inCodeset(char32_t c) {
     if (c < 0x80) return true;
     char bytes[MB_LEN_MAX];

@@ -28,6 +28,12 @@ std::array<char32_t, 128> eightBitSet();
 // that would not fit (the blanks go), a word wider than a line broken between characters.
 std::vector<std::string> wrapCells(std::string_view text, int width);
 
+// The status line's text in `width` cells: wrapped as wrapCells does, in as many rows as it
+// takes up to `maxRows` (one at least). Where it would take more, the last row holds the rest
+// cut at a word, with `ellipsis` after it.
+std::vector<std::string> statusRows(std::string_view text, int width, int maxRows,
+                                    std::string_view ellipsis);
+
 // Where a field's text starts in `cells` while it is edited with the caret at byte `caret`:
 // it scrolls so that the caret's cell stays in the box (host::visibleStart in cells).
 std::size_t fieldViewStart(std::string_view text, std::size_t caret, int cells);

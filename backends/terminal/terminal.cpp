@@ -121,8 +121,16 @@ bool TerminalBackend::start(std::string& error) {
     intrflush(stdscr, FALSE);
     typeahead(-1);
     curs_set(0);
-    colors_ = has_colors();
-    if (colors_) {
+    const char* noColor = std::getenv("NO_COLOR");
+    colors_ = has_colors() && !(noColor && *noColor);
+    if (colors_ && options_.dark) {
+        start_color();
+        init_pair(1, COLOR_BLACK, COLOR_CYAN);   // the focus
+        init_pair(2, COLOR_WHITE, COLOR_BLUE);   // menu bar and status line
+        init_pair(3, COLOR_BLACK, COLOR_WHITE);  // the weekday headers
+        init_pair(4, COLOR_WHITE, COLOR_BLACK);  // everything else
+        bkgdset(COLOR_PAIR(4));
+    } else if (colors_) {
         start_color();
         use_default_colors();
         init_pair(1, COLOR_WHITE, COLOR_BLUE);   // the focus

@@ -55,6 +55,9 @@ constexpr int kMenuCols = 22;
 struct TerminalOptions {
     std::string tty = "/dev/tty";
     std::string title;  // the title of the top form's frame; empty: the form's own
+    // Light text on a dark screen, whatever the terminal's own colours; with NO_COLOR set (and
+    // not empty) no colours are used in any theme, only reverse, bold and underline.
+    bool dark = false;
 };
 
 // A form window on the terminal.
@@ -116,6 +119,13 @@ class TerminalBackend : public host::Backend {
     void drawItem(const TermWindow& w, const CellItem& it);
     void drawMenus();
     void drawBox();
+    // The menu bar's columns: where title `i` starts and where the items of its menu start,
+    // from the left, or mirrored from the right for a right-to-left desktop; the column of the
+    // active window's [x] (at its title's right, or its left when mirrored).
+    bool mirrored() const;
+    int menuTitleCol(int i) const;
+    int menuItemsCol(int i) const;
+    int closeBoxCol(const TermWindow& w) const;
     // The cursor on the focus (term_cursor.cpp).
     void placeCursor();
     bool focusCell(const TermWindow& w, int& col, int& row, bool& caret) const;
@@ -138,6 +148,7 @@ class TerminalBackend : public host::Backend {
     int cols_ = 0, rows_ = 0;
     bool tooSmall_ = false;
     std::vector<TermWindow> windows_;  // bottom to top
+    std::vector<std::string> status_;  // the status line's rows, at the foot of the screen
     host::MouseShape shape_ = host::MouseShape::Arrow;
     CellRect boxFrame_, boxOk_;  // where the message box was drawn
 };

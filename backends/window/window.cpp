@@ -143,7 +143,7 @@ bool WindowBackend::startBoth(std::string& error, bool compose) {
     std::string noFonts;
     std::thread painterThread([&] {
         try {
-            painter_ = std::make_unique<Painter>(96 * guess);
+            painter_ = std::make_unique<Painter>(PainterOptions{96 * guess, {}, options_.theme});
             if (compose) composeFrame();
         } catch (const CannotShowError& e) {
             noFonts = e.what();
@@ -177,7 +177,7 @@ bool WindowBackend::startBoth(std::string& error, bool compose) {
     }
     scale_ = displayScale();
     if (scale_ != guess) {
-        painter_ = std::make_unique<Painter>(96 * scale_);
+        painter_ = std::make_unique<Painter>(PainterOptions{96 * scale_, {}, options_.theme});
         for (const auto& f : host() ? host()->forms() : std::vector<std::shared_ptr<Form>>{})
             places_.erase(f->id());
         try {

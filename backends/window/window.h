@@ -66,6 +66,7 @@ struct WindowOptions {
     // set to /dev/null for good when unset, LC_ALL is C while the display connects. Off for
     // any other caller, whose environment the window leaves as it found it.
     bool fastStart = false;
+    Theme theme = Theme::Light;  // the colours the desktop is painted in
     // On X11: a dialog's window type (_NET_WM_WINDOW_TYPE_DIALOG) in place of a normal one.
     bool dialog = false;
     // Where the window stands, as an X geometry's offsets (fromRight: from the screen's right

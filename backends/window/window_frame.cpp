@@ -97,7 +97,8 @@ void WindowBackend::composeFrame() {
     PixSize need = painter_->desktopSize(v);
     int w = std::max({need.w, frame_.width, options_.minWidth});
     int h = std::max({need.h, frame_.height, options_.minHeight});
-    if (frame_.width != w || frame_.height != h) frame_.resize(w, h, colors::kShadow);
+    if (frame_.width != w || frame_.height != h)
+        frame_.resize(w, h, themed(painter_->theme(), ColorRole::Fill, colors::kShadow));
     painter_->paintDesktop(v, frame_);
     geo_ = painter_->layout(v, w, h);
     shownIds_.clear();
@@ -136,7 +137,8 @@ void WindowBackend::showBox() {
         return;
     }
     Canvas whole;
-    whole.resize(frame_.width, frame_.height, colors::kShadow);
+    whole.resize(frame_.width, frame_.height,
+                 themed(painter_->theme(), ColorRole::Fill, colors::kShadow));
     try {
         painter_->paintDesktop(v, whole);
     } catch (const CannotShowError& e) {

@@ -468,6 +468,30 @@ check("no week numbers", [t.get_row_header(row) for row in range(6)], [None] * 6
 print("ok: with the week from Monday the column headers follow their columns")
 r.end()
 
+# Mirrored for a language written from the right: a reader's first column is still the first
+# weekday, standing at the right; the cells keep their dates. The names are the C locale's
+# (LC_TIME), said in the Hebrew catalog's order.
+r = Run("--date", "12/25/1994", env={"LC_ALL": "C.UTF-8", "LANGUAGE": "he"})
+t = find(r.dialog(), "calendar", "December 1994").get_table_iface()
+check("mirrored headers", [t.get_column_header(c).get_name() for c in range(7)],
+      ["Sunday", "Monday", "Tuesday", "Wednesday", "Thursday", "Friday", "Saturday"])
+c25 = t.get_accessible_at(4, 0)
+check("the 25th, a Sunday, in the first column", c25.get_name(), "25 בDecember 1994")
+check("its column header", [h.get_name() for h in c25.get_table_cell().get_column_header_cells()],
+      ["Sunday"])
+
+
+def left_of(cell):
+    return cell.get_component_iface().get_extents(Atspi.CoordType.SCREEN).x
+
+
+row = [left_of(t.get_accessible_at(4, col)) for col in range(7)]
+check("the row's cells from the right", row == sorted(row, reverse=True) and row[0] > row[6], True)
+head = [left_of(t.get_column_header(c)) for c in range(7)]
+check("the headers from the right", head == sorted(head, reverse=True) and head[0] > head[6], True)
+print("ok: mirrored, the first column stands at the right and keeps its index")
+r.end()
+
 # The week numbers are the rows' headers, each row the ISO week of its Monday: from Sunday,
 # December 2026 ends in week 53 (Monday the 28th), and in January 2027 the row of Sunday the
 # 3rd (itself in week 53) is week 1.
@@ -572,6 +596,25 @@ expect("PgDn from the mark", "object:property-change:accessible-name", "calendar
 check("the same cell in January", t2.get_accessible_at(4, 1).get_name(), "January 30, 1995")
 check("its note gone", t2.get_accessible_at(4, 1).get_description(), "")
 print("ok: the default prompt describes the dialog; a note leaves with its month")
+r2.end()
+
+# A prompt too long for one line goes on over further lines on the screen; a reader hears it
+# whole: the prompt's own label, the calendar's label and the dialog's description, which puts
+# no second full stop after the prompt's own.
+long_prompt = ("Click on a date to select that date, then press Enter to print it to the "
+               "terminal that started the picker.")
+r2 = Run("--date", "12/25/1994", "--prompt", long_prompt)
+d2 = r2.dialog()
+c2 = find(d2, "calendar", "December 1994")
+find(d2, "label", long_prompt)  # fails where no label has the whole prompt
+for what, got, want in (
+        ("the calendar labelled by the long prompt",
+         [rel.get_target(0).get_name() for rel in c2.get_relation_set()
+          if rel.get_relation_type() == Atspi.RelationType.LABELLED_BY], [long_prompt]),
+        ("the dialog described by the long prompt", d2.get_description(),
+         long_prompt + " Ok Alt+O, Cancel Alt+C")):
+    check(what, got, want)
+print("ok: a long prompt told whole")
 r2.end()
 
 # A refused move rings the display's bell (xkbevd counts the X server's bell events) and shows a

@@ -129,7 +129,7 @@ done
 extra=$(nm -D --defined-only -C "$lib/libdaypick.so" | awk '$2 ~ /^[TWDBRV]$/' | cut -d' ' -f3- \
   | grep -v -e '^daypick::pick(' -e '^daypick::pickDate(' -e '^daypick::pickOn(' \
             -e '^daypick::windowModule(' -e '^daypick::terminalModule(' \
-            -e '^daypick::terminalEmergencyRestore(' || true)
+            -e '^daypick::terminalEmergencyRestore(' -e '^daypick::desktopPrefersDark(' || true)
 [[ -z $extra ]] || { echo "libdaypick exports more than its API:"; echo "$extra"; exit 1; }
 if nm -D --defined-only -C "$lib/libdaypick-host.so" "$lib/libdaypick-paint.so.$abi" | grep -q ' nlohmann::'; then
   echo "the host exports nlohmann-json's instantiations"; exit 1
