@@ -31,8 +31,7 @@
 #include "backends/terminal/cell_layout.h"
 #include "backends/terminal/term_input.h"
 #include "backends/terminal/term_text.h"
-#include "host/backend.h"
-#include "host/input_pump.h"
+#include "host/input_loop.h"
 
 struct screen;
 
@@ -69,7 +68,7 @@ struct TermWindow {
     bool active = false;
 };
 
-class TerminalBackend : public host::Backend {
+class TerminalBackend : public host::InputLoop {
   public:
     explicit TerminalBackend(TerminalOptions options = {});
     ~TerminalBackend() override;
@@ -97,14 +96,17 @@ class TerminalBackend : public host::Backend {
     BoxCells boxCells(const host::BoxState& box) const;
 
   private:
-    // Waiting and reading (terminal.cpp).
-    bool stopDue();
+    // The input loop's parts (host::InputLoop): waiting and reading, decoding, drawing
+    // (terminal.cpp).
+    bool inputStopped() override;
+    void decode() override;
+    void redraw() override;
+    bool waitAndRead() override;
     bool waitInput(int timeoutMs);
     int sizeWaitMs() const;
     void suspend();
     void giveBack();
     void takeBack();
-    void pump();
     // Input (term_events.cpp).
     void dispatch(const TermInput& in);
     void pointer(const TermMouse& m);
@@ -142,7 +144,6 @@ class TerminalBackend : public host::Backend {
     host::InputEndInfo end_;
     InputDecoder decoder_;
     std::int64_t lastByteMs_ = 0;
-    host::InputPump pump_;
     bool dirty_ = true;
     std::uint64_t drawnSerial_ = ~std::uint64_t{0};
     int cols_ = 0, rows_ = 0;

@@ -16,6 +16,7 @@
 #include "access/access_module.h"
 #include "backends/window/bus_probe.h"
 #include "backends/window/joined_thread.h"
+#include "backends/window/poll_terms.h"
 #include "backends/window/x11_direct.h"
 #include "backends/window/x11_watch.h"
 #include "host/event_wait.h"
@@ -96,9 +97,10 @@ BusAnswer WindowBackend::askBus(const std::string& address, int boundMs) {
     auto stopped = [this] { return stop() && stop()->due().why != InputEnd::None; };
     return probeBus(address, boundMs, [&](pollfd& p, int ms) {
         if (stopped()) return -1;
-        std::vector<pollfd> own{p};
+        WaitSet own;
+        own.add(p.fd, waitWants(p.events));
         const int n = waitForEvents(*this, own, ms);
-        p = own[0];
+        p.revents = pollReady(own.ready(0));
         return stopped() ? -1 : n;
     });
 }

@@ -193,7 +193,8 @@ bool WindowBackend::connect(std::string& error) {
         InputEndInfo due = stop() ? stop()->due() : InputEndInfo{};
         const int left = msUntil(giveUp);
         if (due.why == InputEnd::None && left > 0) {
-            std::vector<pollfd> own{{busy, POLLIN, 0}};
+            WaitSet own;
+            own.add(busy);
             if (waitForEvents(*this, own, left) >= 0) continue;
             due = {InputEnd::CannotShow,
                    hostText(N_("cannot wait for the display: {why}"), {{"why", errnoText(errno)}}),
@@ -244,7 +245,8 @@ bool WindowBackend::connect(std::string& error) {
         if (due.why == InputEnd::None && left > 0) {
             // Sleeps until the thread is done, a stop wakes us or falls due, or time is up.
             lock.unlock();
-            std::vector<pollfd> own{{c->doneFd, POLLIN, 0}};
+            WaitSet own;
+            own.add(c->doneFd);
             if (waitForEvents(*this, own, left) < 0) waitErrno = errno;
             lock.lock();
             if (waitErrno == 0) continue;
