@@ -31,6 +31,10 @@ file(WRITE ${CMAKE_BINARY_DIR}/daypickConfig.cmake.in [=[
 @PACKAGE_INIT@
 include("${CMAKE_CURRENT_LIST_DIR}/daypickTargets.cmake")
 set(daypick_FORM_DIR "@PACKAGE_DAYPICK_INSTALL_FORM_DIR@")
+# daypick_add_form(), for a form module built outside the tree; it installs the module into
+# the form folder under the project's own prefix that this package has under its prefix.
+set(daypick_INSTALL_FORM_DIR "@DAYPICK_INSTALL_FORM_DIR@")
+include("${CMAKE_CURRENT_LIST_DIR}/DaypickForm.cmake")
 check_required_components(daypick)
 ]=])
 configure_package_config_file(${CMAKE_BINARY_DIR}/daypickConfig.cmake.in
@@ -40,7 +44,7 @@ configure_package_config_file(${CMAKE_BINARY_DIR}/daypickConfig.cmake.in
 write_basic_package_version_file(${CMAKE_BINARY_DIR}/daypickConfigVersion.cmake
   VERSION ${PROJECT_VERSION} COMPATIBILITY SameMajorVersion)
 install(FILES ${CMAKE_BINARY_DIR}/daypickConfig.cmake ${CMAKE_BINARY_DIR}/daypickConfigVersion.cmake
-  DESTINATION ${CMAKE_INSTALL_LIBDIR}/cmake/daypick)
+  ${CMAKE_CURRENT_LIST_DIR}/DaypickForm.cmake DESTINATION ${CMAKE_INSTALL_LIBDIR}/cmake/daypick)
 
 # daypick.pc names the prefix the install goes to (`--prefix`, or /usr in the package), so
 # its paths are plain ones; it is written when the install runs.

@@ -20,8 +20,8 @@ function(daypick_relink_for_install)
     COMMAND $(MAKE) -f CMakeFiles/Makefile2 preinstall
     WORKING_DIRECTORY ${CMAKE_BINARY_DIR}
     COMMENT "Relinking the installed programs and libraries")
-  foreach(t daypick-host daypick-paint daypick-embed daypick daypick-demo form-DAYPICK
-            form-DaypickDemo)
+  daypick_form_targets(forms)
+  foreach(t daypick-host daypick-paint daypick-embed daypick daypick-demo ${forms})
     if(TARGET ${t})
       add_dependencies(daypick-relink ${t})
     endif()

@@ -18,6 +18,34 @@ cmake --build "$tmp/consumer" >/dev/null
 out=$("$tmp/consumer/consumer")
 echo "cmake consumer: $out"
 [[ $out == 2001-02-28 ]]
+# A form module of an outside project, built with the package's daypick_add_form: it opens
+# from its build's form folder, and from the installed form path once installed beside ours.
+cmake -S "$src/form" -B "$tmp/form" -DCMAKE_PREFIX_PATH="$tmp/prefix" \
+  -DCMAKE_INSTALL_PREFIX="$tmp/prefix" >/dev/null
+cmake --build "$tmp/form" >/dev/null
+formdir=$(dirname "$(find "$tmp/prefix" -path '*/lib*/daypick/forms/DAYPICK.so')")
+opens_greeting() {
+  local out
+  out=$("$tmp/form/opener" "$1")
+  [[ $out == "Greeting from outside|hello from outside" ]] \
+    || { echo "the outside form from $1: '$out'"; exit 1; }
+}
+opens_greeting "$tmp/form/forms"
+[[ ! -e $formdir/Greeting.so ]]
+cmake --install "$tmp/form" >/dev/null
+[[ -f $formdir/Greeting.so && -f $formdir/Greeting.json ]]
+opens_greeting "$formdir"
+echo "outside form: built with daypick_add_form, opened from its build and from $formdir"
+# Outside the tree a form ships its JSON: a compiled layout is refused at configure time.
+mkdir -p "$tmp/compiled"
+sed 's/FILES Greeting.json)/FILES Greeting.json LAYOUT Greeting.json)/' "$src/form/CMakeLists.txt" \
+  >"$tmp/compiled/CMakeLists.txt"
+grep -q 'LAYOUT Greeting.json' "$tmp/compiled/CMakeLists.txt"
+cp "$src/form/greeting.cpp" "$src/form/opener.cpp" "$src/form/Greeting.json" "$tmp/compiled/"
+if cmake -S "$tmp/compiled" -B "$tmp/compiled/build" -DCMAKE_PREFIX_PATH="$tmp/prefix" \
+    >"$tmp/compiled.log" 2>&1 || ! grep -q 'ships its JSON layout' "$tmp/compiled.log"; then
+  cat "$tmp/compiled.log"; echo "daypick_add_form's LAYOUT outside the tree: not refused"; exit 1
+fi
 # find_package with a version: the same major number and no newer minor one is taken.
 IFS=. read -r major minor _ <<<"$version"
 while read -r asked taken; do
