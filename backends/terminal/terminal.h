@@ -24,12 +24,14 @@
 #include <csignal>
 #include <cstdint>
 #include <deque>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "backends/terminal/cell_layout.h"
 #include "backends/terminal/term_input.h"
+#include "backends/terminal/term_output.h"
 #include "backends/terminal/term_text.h"
 #include "host/backend.h"
 #include "host/input_pump.h"
@@ -104,6 +106,9 @@ class TerminalBackend : public host::Backend {
     void suspend();
     void giveBack();
     void takeBack();
+    // ncurses' calls that write (term_output.h); false once the output is given up on, input
+    // having ended then.
+    bool send(std::function<void()> call);
     void pump();
     // Input (term_events.cpp).
     void dispatch(const TermInput& in);
@@ -138,6 +143,7 @@ class TerminalBackend : public host::Backend {
     bool gone_ = false;  // the terminal hung up
     bool colors_ = false;
     std::unique_ptr<TermLocale> locale_;  // ncursesw's character set, this thread's only
+    OutputThread output_;
     bool utf8_ = false;
     host::InputEndInfo end_;
     InputDecoder decoder_;
