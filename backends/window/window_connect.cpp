@@ -274,11 +274,10 @@ bool WindowBackend::connect(std::string& error) {
                 hostText(N_("cannot wait for the display: {why}"), {{"why", errnoText(waitErrno)}}),
                 0};
         } else if (due.why == InputEnd::None && compositor.hungUp()) {
-            // The thread is left in SDL's set-up, on a connection that no longer answers.
+            // The thread is left in SDL's set-up, on a connection that no longer answers: told
+            // as the compositor's loss is once the window is there (wayland::Watch::lost).
             due = {InputEnd::CannotShow,
-                   hostText(N_("the connection to the Wayland display {display} was lost"),
-                            {{"display", wayland}}),
-                   0};
+                   "the connection to the Wayland display " + wayland + " was lost", 0};
         } else if (due.why == InputEnd::None) {
             // SDL asks the session bus before the display: a bus that accepts and never
             // answers holds the start there (our programs start without such a bus; for other
@@ -381,13 +380,12 @@ bool WindowBackend::showWindow() {
         if (connectionLost())
             lostInCall();
         else
-            endInput(
-                due.why != InputEnd::None
-                    ? due
-                    : InputEndInfo{InputEnd::DisplayLost,
-                                   hostText(N_("the Wayland display {display} does not answer"),
-                                            {{"display", envOr("WAYLAND_DISPLAY")}}),
-                                   0});
+            endInput(due.why != InputEnd::None
+                         ? due
+                         : InputEndInfo{InputEnd::DisplayLost,
+                                        hostText(N_("the display {display} does not answer"),
+                                                 {{"display", envOr("WAYLAND_DISPLAY")}}),
+                                        0});
         return false;
     }
     if (!connectionLost()) return true;
