@@ -34,6 +34,8 @@ namespace {
 
 // How long a display may take to accept us and make a window.
 constexpr int kConnectMs = 8000;
+// How long the compositor may take to list its globals before SDL starts.
+constexpr int kAskGlobalsMs = 500;
 // How long the session bus may take to answer once the display's time is up.
 constexpr int kBusAskMs = 300;
 
@@ -236,6 +238,13 @@ bool WindowBackend::connect(std::string& error) {
         endInput({InputEnd::CannotShow, error, 0});
         return false;
     }
+    // A compositor that decorates windows itself needs no decorations of SDL's (libdecor's):
+    // SDL would otherwise reach for them when the compositor goes before it has listed its
+    // globals, and they speak on standard error.
+    if (onWayland)
+        SDL_SetHint(
+            SDL_HINT_VIDEO_WAYLAND_ALLOW_LIBDECOR,
+            compositor.decoratesWindows(kAskGlobalsMs, stop() ? stop()->wakeFd() : -1) ? "0" : "1");
     auto c = std::make_shared<Connection>();
     if (c->doneFd < 0) {
         error = hostText(N_("cannot wait for the display: {why}"), {{"why", errnoText(errno)}});
