@@ -3,6 +3,7 @@
 #include <poll.h>
 #include <signal.h>
 #include <sys/socket.h>
+#include <sys/stat.h>
 #include <sys/un.h>
 #include <unistd.h>
 
@@ -63,13 +64,17 @@ void noteCompositor(const char* program) {
     const std::string asked = env("SDL_VIDEODRIVER");
     if (!(asked.empty() ? env("DISPLAY").empty() : asked == "wayland")) return;
     if (!env("WAYLAND_SOCKET").empty()) return;
-    std::string display = env("WAYLAND_DISPLAY");
-    if (display.empty()) display = "wayland-0";
+    const std::string display = env("WAYLAND_DISPLAY");
+    if (display.empty()) return;
     std::string path = display;
     if (display[0] != '/') {
         if (env("XDG_RUNTIME_DIR").empty()) return;
         path = env("XDG_RUNTIME_DIR") + "/" + display;
     }
+    // A compositor that is not there at the start (a stale name, a session left) is none to
+    // lose: the program does not show on it, and a crash of its own is told as one.
+    struct stat st {};
+    if (::stat(path.c_str(), &st) != 0 || !S_ISSOCK(st.st_mode)) return;
     const std::string line =
         std::string(program) + ": the connection to the Wayland display " + display + " was lost\n";
     if (path.size() >= sizeof gCompositor.sun_path || line.size() > sizeof gLostLine) return;
