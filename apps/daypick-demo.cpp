@@ -30,6 +30,7 @@
 #include "host/host.h"
 #include "host/hotkeys.h"
 #include "host/key_names.h"
+#include "host/text_keys.h"
 
 namespace {
 
@@ -177,11 +178,17 @@ int runWindow(const Options& o, std::chrono::steady_clock::time_point t0) {
             backend.quit();
         });
         // The Calendar button's hot key, as its caption has it in the user's language (Alt+C
-        // in English, Alt+K in German).
+        // in English, Alt+K in German, Alt+ל in Hebrew): the whole character, typed by its US
+        // key where it has one and otherwise as a character no key types, as a keyboard of the
+        // language sends it.
         const std::string letter = daypick::host::captionHotKey(demoForm->attach("btnCal"), "C");
+        const std::vector<char32_t> chars = daypick::host::codePoints(letter);
+        char32_t typed = chars.empty() ? U'c' : chars[0];
+        if (typed >= U'A' && typed <= U'Z') typed += U'a' - U'A';
         InputEvent altCal;
-        altCal.key = daypick::host::keyOfLetter(letter[0]);
-        altCal.ch = std::tolower(static_cast<unsigned char>(letter[0]));
+        altCal.key = daypick::host::keyForChar(typed);
+        altCal.ch = daypick::host::ansiCode(typed);
+        altCal.cp = typed;
         altCal.alt = true;
         backend.inject(altCal);
     }

@@ -1,20 +1,41 @@
 #include "apps/exit_codes.h"
 
+#include <algorithm>
 #include <csignal>
 
 #include "apps/program_text.h"
+#include "host/text_keys.h"
 #include "host/translate.h"
 
 namespace daypick::apps {
 
 namespace {
-// The columns a UTF-8 text takes on a terminal: one a character ("señal" is five), as the
-// table's texts are (no wide or combining characters among them).
+// The columns a character takes on a terminal: two for the wide ones of East Asian scripts
+// (Hangul Jamo, CJK, kana, Hangul syllables, the fullwidth forms), none for a combining mark,
+// one for the rest.
+std::size_t charColumns(char32_t c) {
+    if ((c >= 0x0300 && c <= 0x036F) || (c >= 0x0591 && c <= 0x05C7) || c == 0x200B) return 0;
+    const bool wide = (c >= 0x1100 && c <= 0x115F) || (c >= 0x2E80 && c <= 0x303E) ||
+                      (c >= 0x3041 && c <= 0x33FF) || (c >= 0x3400 && c <= 0x4DBF) ||
+                      (c >= 0x4E00 && c <= 0x9FFF) || (c >= 0xA000 && c <= 0xA4CF) ||
+                      (c >= 0xAC00 && c <= 0xD7A3) || (c >= 0xF900 && c <= 0xFAFF) ||
+                      (c >= 0xFE30 && c <= 0xFE4F) || (c >= 0xFF00 && c <= 0xFF60) ||
+                      (c >= 0xFFE0 && c <= 0xFFE6) || (c >= 0x20000 && c <= 0x3FFFD);
+    return wide ? 2 : 1;
+}
+
+// The columns a UTF-8 text takes on a terminal ("señal" five, "シグナル" eight).
 std::size_t displayWidth(const std::string& utf8) {
     std::size_t cells = 0;
-    for (unsigned char c : utf8)
-        if ((c & 0xC0) != 0x80) ++cells;
+    for (char32_t c : host::codePoints(utf8)) cells += charColumns(c);
     return cells;
+}
+
+// The code as the table names it: the number, or "128 + signal" in the user's language.
+std::string codeText(const ExitRow& r) {
+    std::string code(r.code.substr(0, r.code.find(',')));
+    if (code == "128 + signal") code = programText("128 + signal");
+    return code;
 }
 }  // namespace
 
@@ -43,11 +64,12 @@ const std::vector<ExitRow>& exitTable() {
 std::string exitCodeHelp() {
     auto tr = [](std::string_view s) { return programText(std::string(s).c_str()); };
     std::string out = programText("Exit codes:") + "\n";
+    // The codes' column: 14 columns, or as wide as the widest code and two blanks.
+    std::size_t column = 14;
+    for (const ExitRow& r : exitTable()) column = std::max(column, displayWidth(codeText(r)) + 2);
     for (const ExitRow& r : exitTable()) {
-        std::string code(r.code.substr(0, r.code.find(',')));
-        if (code == "128 + signal") code = programText("128 + signal");
-        const std::size_t cells = displayWidth(code);
-        out += "  " + code + std::string(cells < 14 ? 14 - cells : 1, ' ');
+        const std::string code = codeText(r);
+        out += "  " + code + std::string(column - displayWidth(code), ' ');
         out += programText("{end}; stdout: {out}; stderr: {err}",
                            {{"end", tr(r.end)}, {"out", tr(r.out)}, {"err", tr(r.err)}}) +
                "\n";

@@ -34,8 +34,9 @@ set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 set(CPACK_DEBIAN_PACKAGE_GENERATE_SHLIBS ON)
 # The fonts are opened by their files or through fontconfig, so no library names them; and
 # fontconfig is loaded with dlopen when a font needs it, so no library's needs name it either
-# (2.12.6 is the oldest version with every function the painter looks up).
-set(CPACK_DEBIAN_PACKAGE_DEPENDS "fonts-liberation2, libfontconfig1 (>= 2.12.6)")
+# (2.12.6 is the oldest version with every function the painter looks up); FriBidi likewise,
+# when a text is right to left (1.0 brought the bracket pairs).
+set(CPACK_DEBIAN_PACKAGE_DEPENDS "fonts-liberation2, libfontconfig1 (>= 2.12.6), libfribidi0 (>= 1.0)")
 # Faces for the characters the Liberation families lack, which the painter draws from whatever
 # installed face has them: Japanese (and the other CJK scripts' common characters), Arabic and
 # Hebrew. Without them such text is drawn as boxes, with a word on standard error.

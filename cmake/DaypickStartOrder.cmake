@@ -5,7 +5,10 @@
 # placed first; lld also keeps the read-only data in one segment before the code, where the
 # default linker splits it around the code. Measured with bench/own_pages.sh
 # (docs/benchmarks.md): our files' resident pages -0.1 MiB in a window and on a terminal; the
-# hot paths' speed unchanged. Without lld the build links as before.
+# hot paths' speed unchanged. lld also folds functions of identical code into one
+# (--icf=all: the instantiations of a template for types of one layout, the compiler's copies
+# of a constructor), which leaves fewer pages to touch (a terminal start -84 KiB). Without lld
+# the build links as before.
 option(DAYPICK_START_ORDER "Link with lld, the start-up functions first (when lld is found)" ON)
 if(DAYPICK_START_ORDER AND NOT DAYPICK_SANITIZE AND NOT DAYPICK_FUZZ)
   include(CheckLinkerFlag)
@@ -15,6 +18,7 @@ if(DAYPICK_START_ORDER AND NOT DAYPICK_SANITIZE AND NOT DAYPICK_FUZZ)
     add_compile_options($<${optimised}:-ffunction-sections>)
     add_link_options(-fuse-ld=lld
       $<${optimised}:-Wl,--symbol-ordering-file=${PROJECT_SOURCE_DIR}/cmake/start_order.txt>
-      $<${optimised}:-Wl,--no-warn-symbol-ordering>)
+      $<${optimised}:-Wl,--no-warn-symbol-ordering>
+      $<${optimised}:-Wl,--icf=all>)
   endif()
 endif()

@@ -1,8 +1,6 @@
 // What the host needs from a backend: input in, and the few services that show or sound.
 // Every method but nextInput has a do-nothing default, so a backend overrides only what it needs.
 #pragma once
-#include <poll.h>
-
 #include <cstddef>
 #include <string>
 #include <vector>
@@ -11,6 +9,7 @@
 #include "input.h"
 #include "outcome.h"
 #include "overlay.h"
+#include "wait_set.h"
 
 namespace daypick::host {
 
@@ -19,15 +18,16 @@ class Host;
 class HostView;
 
 // A source of events that shares the backend's wait (an accessibility bridge's main loop, say):
-// the backend polls its descriptors beside its own input and the stop request, and hands them
+// the backend waits on its sources beside its own input and the stop request, and hands them
 // back to it after every wait, ready or not, on the host's thread (see event_wait.h).
 class WaitSource {
   public:
-    // Before a wait: adds the descriptors to watch to `fds` (after those already there);
-    // returns the longest the wait may last in ms (0: do not block, -1: no limit of its own).
-    virtual int prepare(std::vector<pollfd>& fds) = 0;
-    // After the wait: the descriptors prepare added, in its order, with revents filled in.
-    virtual void dispatch(const pollfd* fds, std::size_t count) = 0;
+    // Before a wait: adds the sources to watch to `set` (after those already there); returns
+    // the longest the wait may last in ms (0: do not block, -1: no limit of its own).
+    virtual int prepare(WaitSet& set) = 0;
+    // After the wait: the `count` sources prepare added, from place `first` of `set` on, with
+    // what each was found ready for (WaitSet::ready).
+    virtual void dispatch(const WaitSet& set, std::size_t first, std::size_t count) = 0;
 
   protected:
     ~WaitSource() = default;

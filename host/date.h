@@ -63,9 +63,12 @@ inline constexpr ShortDatePattern kShortDatePattern{};
 inline constexpr ShortDatePattern kIsoDatePattern{DateOrder::YMD, '-', true, true};
 // The pattern of a d_fmt text: the order of %d (or %e), %m and %y (or %Y), their one
 // separator, and leading zeros where the locale writes %d and %m (never for %e). The year is
-// always written in full. A month/day/year pattern joined by '/' is the stored one, leading
-// zeros or not; a d_fmt that is not three such parts joined by one visible character (or %D,
-// %F, %x) gives the stored pattern.
+// always written in full. Where the locale writes words between the parts (Japanese
+// "%Y年%m月%d日"), the numbers are joined by '/' as its people write a date in digits
+// (1994/12/25); a visible character followed by blanks is that character (Hungarian
+// "%Y. %m. %d.": 1994.12.25), and a closing word or separator after the last part is left out.
+// A month/day/year pattern joined by '/' is the stored one, leading zeros or not; a d_fmt that
+// is not three such parts (or %D, %F, %x) gives the stored pattern.
 ShortDatePattern datePatternOf(std::string_view dFmt);
 // The pattern of the calling thread's LC_TIME (the global locale's when the thread has none).
 ShortDatePattern localeDatePattern();

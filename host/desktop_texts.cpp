@@ -9,7 +9,9 @@
 
 #include "host/calendar_names.h"
 #include "host/event.h"
+#include "host/hotkeys.h"
 #include "host/install_dirs.h"
+#include "host/text_keys.h"
 
 namespace daypick::host {
 
@@ -126,15 +128,19 @@ std::string longDateName(const std::string& pattern, int year, int month, int da
     return out;
 }
 
-int menuForLetter(const std::vector<MenuDef>& menus, char letter) {
-    const int want = std::toupper(static_cast<unsigned char>(letter));
-    for (size_t i = 0; i < menus.size(); ++i) {
-        const MenuDef& d = menus[i];
-        if (d.underline < 0 || static_cast<size_t>(d.underline) >= d.title.size()) continue;
-        if (std::toupper(static_cast<unsigned char>(d.title[static_cast<size_t>(d.underline)])) ==
-            want)
-            return static_cast<int>(i);
-    }
+std::string hotKeyAt(const std::string& text, int at) {
+    if (at < 0 || static_cast<size_t>(at) >= text.size()) return {};
+    const auto i = static_cast<size_t>(at);
+    const std::vector<char32_t> c =
+        codePoints(std::string_view(text).substr(i, utf8Length(text, i)));
+    return c.empty() ? std::string() : hotKeyLetter(c[0]);
+}
+
+int menuForLetter(const std::vector<MenuDef>& menus, char32_t letter) {
+    const std::string want = hotKeyLetter(letter);
+    if (want.empty()) return -1;
+    for (size_t i = 0; i < menus.size(); ++i)
+        if (hotKeyAt(menus[i].title, menus[i].underline) == want) return static_cast<int>(i);
     return -1;
 }
 

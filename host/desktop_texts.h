@@ -49,7 +49,11 @@ std::string tooSmallNotice(const std::string& notice, int cols, int rows, int ne
 // writes it in the calling thread's LC_TIME: "December 25, 1994", "25. Dezember 1994".
 std::string longDateName(const std::string& pattern, int year, int month, int day);
 
-// The menu of `menus` that Alt plus this letter opens (either case), or -1.
-int menuForLetter(const std::vector<MenuDef>& menus, char letter);
+// The menu of `menus` that Alt plus this letter opens (either case), or -1. The letter is the
+// character typed, any letter or digit ('f', 'ק'); the title's underlined character is matched
+// as hotKeyLetter names both.
+int menuForLetter(const std::vector<MenuDef>& menus, char32_t letter);
+// The character at byte `at` of `text` as a hot key (hotKeyLetter): "" for none there.
+std::string hotKeyAt(const std::string& text, int at);
 
 }  // namespace daypick::host

@@ -1,6 +1,5 @@
 #include "event_wait.h"
 
-#include <cerrno>
 #include <csignal>
 
 #include "backend.h"
@@ -20,16 +19,15 @@ void Backend::suspendProcess() {
     ::raise(SIGSTOP);
 }
 
-int waitForEvents(Backend& backend, std::vector<pollfd>& own, int timeoutMs) {
-    std::vector<pollfd> fds(own);
+int waitForEvents(Backend& backend, WaitSet& own, int timeoutMs) {
+    const std::size_t ownCount = own.size();
     int timeout = timeoutMs;
     const StopRequest* stop = backend.stop();
-    std::size_t stopAt = fds.size();
+    std::size_t stopAt = own.size();
     if (stop) {
-        // The descriptor tells every stop at once; without it the request is looked at now
-        // and then.
+        // The wake tells every stop at once; without it the request is looked at now and then.
         if (stop->wakeFd() >= 0)
-            fds.push_back({stop->wakeFd(), POLLIN, 0});
+            own.add(stop->wakeFd());
         else
             timeout = shorter(timeout, kStopCheckMs);
         timeout = shorter(timeout, stop->msUntilDeadline());
@@ -40,20 +38,19 @@ int waitForEvents(Backend& backend, std::vector<pollfd>& own, int timeoutMs) {
     };
     std::vector<Part> parts;
     for (WaitSource* s : backend.waitSources()) {
-        const std::size_t from = fds.size();
-        timeout = shorter(timeout, s->prepare(fds));
-        parts.push_back({s, from, fds.size() - from});
+        const std::size_t from = own.size();
+        timeout = shorter(timeout, s->prepare(own));
+        parts.push_back({s, from, own.size() - from});
     }
-    int r = ::poll(fds.data(), fds.size(), timeout);
+    int r = own.wait(timeout);  // 0 after a signal too: the caller looks at its stop
     if (r < 0) {
-        if (errno != EINTR) return -1;
-        r = 0;  // a signal came: the caller looks at its stop
-        for (pollfd& p : fds) p.revents = 0;
+        own.truncate(ownCount);
+        return -1;
     }
-    for (std::size_t i = 0; i < own.size(); ++i) own[i].revents = fds[i].revents;
-    if (stop && stopAt < fds.size() && fds[stopAt].revents) stop->clearWake();
+    if (stop && stopAt < own.size() && own.ready(stopAt)) stop->clearWake();
     if (stop && stop->takeSuspend()) backend.suspendProcess();
-    for (const Part& p : parts) p.source->dispatch(fds.data() + p.from, p.count);
+    for (const Part& p : parts) p.source->dispatch(own, p.from, p.count);
+    own.truncate(ownCount);
     return r;
 }
 

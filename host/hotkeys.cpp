@@ -1,7 +1,6 @@
 #include "hotkeys.h"
 
 #include <cctype>
-#include <cstdint>
 #include <cwctype>
 #include <vector>
 
@@ -73,10 +72,9 @@ bool hotKeyDown(Event& ev, const HotKeyTable& dyAltKeys) {
 }
 
 bool hotKeyMenu(Event& ev, const HotKeyTable& dyAltKeys) {
-    // The key's code, narrowed to 16 bits, as an upper-case one-letter string.
-    auto code = static_cast<std::int16_t>(ev.data());
-    std::string letter(1, static_cast<char>(std::toupper(static_cast<unsigned char>(code & 0xFF))));
-    if (!dyAltKeys.count(letter)) return false;
+    // The character typed (its code point), named as in the table.
+    const std::string letter = hotKeyLetter(static_cast<char32_t>(ev.data()));
+    if (letter.empty() || !dyAltKeys.count(letter)) return false;
     ev.disableDefault();
     return true;
 }

@@ -1,9 +1,8 @@
 // The menu bar's keys and pointer.
 #include "parts/menu_bar.h"
 
-#include <cctype>
-
 #include "desktop_texts.h"
+#include "hotkeys.h"
 #include "key_names.h"
 #include "parts/screen.h"
 
@@ -35,7 +34,7 @@ void MenuBar::close() {
     screen_.tell({ChangeKind::MenuClosed});
 }
 
-bool MenuBar::openByLetter(char letter) {
+bool MenuBar::openByLetter(char32_t letter) {
     int m = menuForLetter(menus_, letter);
     if (m < 0) return false;
     open(m, 0);
@@ -105,18 +104,17 @@ bool MenuBar::key(const InputEvent& in) {
         default:
             break;
     }
-    const char letter = keyLetter(in.key);
-    if (!letter) return true;
+    // The letter by its key, or past the US layout (Hebrew, Cyrillic) by the character typed.
+    const char32_t letter = keyLetter(in.key) ? static_cast<char32_t>(keyLetter(in.key)) : in.cp;
+    const std::string want = hotKeyLetter(letter);
+    if (want.empty()) return true;
     if (in.alt) {
         if (int m = menuForLetter(menus_, letter); m >= 0) open(m, 0);
         return true;
     }
     const auto& items = menuAt(state_.menu).items;
     for (std::size_t i = 0; i < items.size(); ++i) {
-        int u = items[i].underline;
-        if (u >= 0 && static_cast<std::size_t>(u) < items[i].text.size() &&
-            std::toupper(static_cast<unsigned char>(items[i].text[static_cast<std::size_t>(u)])) ==
-                letter) {
+        if (hotKeyAt(items[i].text, items[i].underline) == want) {
             highlight(static_cast<int>(i));
             chooseHighlighted();
             return true;

@@ -1,20 +1,14 @@
-// The stop request's wake descriptor: an eventfd, written by interrupt() and wake().
+// The stop request: its wake (a Wakeup) given by interrupt(), wake() and suspend().
 #include "outcome.h"
 
-#include <sys/eventfd.h>
-#include <unistd.h>
-
-#include <cerrno>
 #include <climits>
 #include <cstdint>
 
 namespace daypick::host {
 
-StopRequest::StopRequest() : wakeFd_(::eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK)) {}
+StopRequest::StopRequest() = default;
 
-StopRequest::~StopRequest() {
-    if (wakeFd_ >= 0) ::close(wakeFd_);
-}
+StopRequest::~StopRequest() = default;
 
 void StopRequest::interrupt(int sig) noexcept {
     signal.store(sig, std::memory_order_relaxed);
@@ -22,12 +16,7 @@ void StopRequest::interrupt(int sig) noexcept {
 }
 
 void StopRequest::wake() const noexcept {
-    if (wakeFd_ < 0) return;
-    const int saved = errno;  // a signal handler leaves errno as it found it
-    std::uint64_t one = 1;
-    // A full counter (never, in practice) is a pending wake all the same.
-    [[maybe_unused]] ssize_t n = ::write(wakeFd_, &one, sizeof one);
-    errno = saved;
+    wake_.wake();
 }
 
 void StopRequest::suspend() noexcept {
@@ -40,9 +29,7 @@ bool StopRequest::takeSuspend() const noexcept {
 }
 
 void StopRequest::clearWake() const noexcept {
-    if (wakeFd_ < 0) return;
-    std::uint64_t count = 0;
-    [[maybe_unused]] ssize_t n = ::read(wakeFd_, &count, sizeof count);
+    wake_.clear();
 }
 
 int StopRequest::msUntilDeadline() const {

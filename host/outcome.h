@@ -15,6 +15,8 @@
 #include <stdexcept>
 #include <string>
 
+#include "wait_set.h"
+
 namespace daypick::host {
 
 // Why a backend's input ended for good (nextInput returned false).
@@ -58,7 +60,7 @@ struct StopRequest {
     void wake() const noexcept;
     // Readable while a wake is pending, for a backend to poll beside its input; -1 when the
     // system gave no descriptor (then only kStopCheckMs holds).
-    int wakeFd() const { return wakeFd_; }
+    WaitHandle wakeFd() const { return wake_.handle(); }
     // Takes the pending wakes off the descriptor; the backend then looks at due().
     void clearWake() const noexcept;
     // Asks the waiting backend to stop the process, as a caught SIGTSTP asks: it gives back
@@ -81,7 +83,7 @@ struct StopRequest {
     static std::int64_t nowMs();
 
   private:
-    int wakeFd_ = -1;
+    Wakeup wake_;
     mutable std::atomic<bool> suspend_{false};
 };
 

@@ -4,6 +4,7 @@
 
 #include "backend.h"
 #include "form.h"
+#include "hotkeys.h"
 #include "key_names.h"
 #include "parts/field_editor.h"
 #include "parts/focus.h"
@@ -53,9 +54,14 @@ void Routing::key(Form& f, const InputEvent& in) {
     Event ev(EventKind::KeyPhysical, &f, &targetOf(f));
     ev.setKey(in.key, in.ch, in.alt, in.shift, in.ctrl, in.cp ? in.cp : fromAnsiCode(in.ch));
     routeEvent(ev, [this, &f](Event& e) { keyBuiltin(f, e); });
-    // An Alt+letter also raises the menu-key event, whatever the key's methods did.
-    if (in.alt && isLetterOrDigit(in.key) && !f.isClosed()) {
-        long code = in.ch ? in.ch : static_cast<unsigned char>(keyName(in.key)[0]);
+    // An Alt+letter also raises the menu-key event, whatever the key's methods did: a letter
+    // of the US layout by its key, any other (Ü, ק) by the character typed. Its data is the
+    // character's code point.
+    const bool typedLetter = in.key == Key::Packet && !hotKeyLetter(in.cp).empty();
+    if (in.alt && (isLetterOrDigit(in.key) || typedLetter) && !f.isClosed()) {
+        long code = in.cp   ? static_cast<long>(in.cp)
+                    : in.ch ? in.ch
+                            : static_cast<unsigned char>(keyName(in.key)[0]);
         raiseMenu(f, MenuControlKeyMenu, code);
     }
 }
@@ -167,8 +173,7 @@ bool Routing::takesMenu(Form& f, int menuId) {
 // The host's own menu commands.
 void Routing::menuBuiltin(Form& f, Event& e) {
     if (e.id() == MenuControlKeyMenu) {
-        char letter = static_cast<char>(std::toupper(static_cast<unsigned char>(e.data() & 0xFF)));
-        if (!menus_.openByLetter(letter)) screen_.beep();
+        if (!menus_.openByLetter(static_cast<char32_t>(e.data()))) screen_.beep();
         return;
     }
     if (e.id() == MenuFileExit) {

@@ -26,12 +26,17 @@
 // character that no face found so far has; a start whose texts the chosen faces cover never
 // loads it. A character that no installed font has is drawn as the face's box, and said once
 // on standard error.
+//
+// Right-to-left and joined scripts (bidi.h): a text that has them is cut into runs of one
+// bidi level and script, ordered as shown left to right, each cut by face and shaped by
+// SDL_ttf's HarfBuzz in its direction and script; other text is drawn as above, unshaped.
 #pragma once
 #include <cstdint>
 #include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "host/look.h"
@@ -117,15 +122,27 @@ class TextCache {
     // Whether the font's file has a glyph for the character.
     bool provides(const Font& font, char32_t c);
 
-    // A stretch of text drawn in one face: the font's own wherever it has the characters,
-    // else the face found for them. A run is the unit a later shaping or reordering takes.
+    // A stretch of text drawn in one face, one direction and one script: the font's own face
+    // wherever it has the characters, else the face found for them.
     struct FaceRun {
         std::size_t begin = 0, end = 0;  // bytes of the text
         std::string family;              // the family of the face that draws it
         bool fallback = false;           // not the font's own face
+        bool rtl = false;                // shaped and drawn right to left
+        std::string script;              // ISO 15924 tag it is shaped as; empty: not shaped
+        int x = 0, w = 0;                // where it stands from the text's left edge, in pixels
     };
-    // The text cut into runs by face, as render() and width() draw and measure it.
+    // The text cut into runs, left to right as render() draws and width() measures it.
     std::vector<FaceRun> runs(const Font& font, std::string_view text);
+    // The x, from the text's left edge, of the caret at byte offset `at` (a character's start,
+    // or the end): the edge its character begins on, in the direction of its run.
+    int caretX(const Font& font, std::string_view text, std::size_t at);
+    // Where the characters of bytes [from, to) are drawn: x ranges [first, second) left to
+    // right, more than one where right-to-left text splits them.
+    std::vector<std::pair<int, int>> spans(const Font& font, std::string_view text,
+                                           std::size_t from, std::size_t to);
+    // The caret offset whose caretX is nearest to `x`: where a click at x places the caret.
+    std::size_t offsetAt(const Font& font, std::string_view text, int x);
     // Drops rendered strings if there are more than the bound; call between paints.
     void trim();
 

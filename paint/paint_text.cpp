@@ -5,6 +5,7 @@
 #include "host/form_fit.h"
 #include "host/text_fit.h"
 #include "host/text_keys.h"
+#include "paint/bidi.h"
 #include "paint/painter_impl.h"
 
 namespace daypick::host {
@@ -15,6 +16,44 @@ void underlineSpan(Painter::Impl& p, const Pen& pen, int x, int w, int y, const 
                    Color color) {
     int thick = std::max(1, p.scaled(1));
     pen.inkFill({x, y + m.ascent + thick, w, thick}, color);
+}
+
+// A stretch of a rich line drawn in one run's font.
+struct RichPiece {
+    const TextRun* run;
+    std::string_view text;
+};
+
+// A rich line's runs as shown left to right: where the line holds right-to-left text, cut
+// where its bidi runs change and ordered as they are, a right-to-left stretch's from the right.
+std::vector<RichPiece> visualPieces(const TextLine& line) {
+    std::vector<RichPiece> out;
+    std::string all;
+    std::vector<std::size_t> starts;
+    for (const TextRun& run : line.runs) {
+        starts.push_back(all.size());
+        all += run.text;
+    }
+    if (!needsLayout(all)) {
+        for (const TextRun& run : line.runs) out.push_back({&run, run.text});
+        return out;
+    }
+    const LineLayout layout = layoutLine(all);
+    for (std::size_t k : layout.visual) {
+        const DirRun& dir = layout.runs[k];
+        std::vector<RichPiece> pieces;
+        for (std::size_t i = 0; i < line.runs.size(); ++i) {
+            const std::size_t from = std::max(dir.begin, starts[i]);
+            const std::size_t to = std::min(dir.end, starts[i] + line.runs[i].text.size());
+            if (from < to)
+                pieces.push_back(
+                    {&line.runs[i],
+                     std::string_view(line.runs[i].text).substr(from - starts[i], to - from)});
+        }
+        if (dir.rtl()) std::reverse(pieces.begin(), pieces.end());
+        out.insert(out.end(), pieces.begin(), pieces.end());
+    }
+    return out;
 }
 }  // namespace
 
@@ -40,9 +79,8 @@ TextSpot drawLine(Painter::Impl& p, const Pen& pen, const PixRect& area, std::st
     if (font.underline) underlineSpan(p, in, s.x, w, s.y, m, color);
     if (underline >= 0 && static_cast<std::size_t>(underline) < text.size()) {
         auto at = static_cast<std::size_t>(underline);
-        int x0 = p.text.width(font, text.substr(0, at));
-        int x1 = p.text.width(font, text.substr(0, at + utf8Length(text, at)));
-        underlineSpan(p, in, s.x + x0, x1 - x0, s.y, m, color);
+        for (const auto& [x0, x1] : p.text.spans(font, text, at, at + utf8Length(text, at)))
+            underlineSpan(p, in, s.x + x0, x1 - x0, s.y, m, color);
     }
     return s;
 }
@@ -99,8 +137,7 @@ void drawWrapped(Painter::Impl& p, const Pen& pen, const PixRect& area, int desi
 
 int caretX(Painter::Impl& p, const TextSpot& spot, std::string_view text, const Font& font,
            std::size_t caret) {
-    caret = std::min(caret, text.size());
-    return spot.x + p.text.width(font, text.substr(0, caret));
+    return spot.x + p.text.caretX(font, text, caret);
 }
 
 void drawRich(Painter::Impl& p, const Pen& pen, const PixRect& area,
@@ -115,8 +152,9 @@ void drawRich(Painter::Impl& p, const Pen& pen, const PixRect& area,
             ascent = std::max(ascent, m.ascent);
             descent = std::max(descent, m.height - m.ascent);
             skip = std::max(skip, m.lineSkip);
-            width += p.text.width(run.font, run.text);
         }
+        const std::vector<RichPiece> pieces = visualPieces(line);
+        for (const auto& [run, text] : pieces) width += p.text.width(run->font, text);
         if (line.runs.empty()) {
             y += p.text.metrics(base).lineSkip;
             continue;
@@ -124,15 +162,15 @@ void drawRich(Painter::Impl& p, const Pen& pen, const PixRect& area,
         int x = line.align == Align::Left    ? area.x + pad
                 : line.align == Align::Right ? area.x + area.w - pad - width
                                              : area.x + (area.w - width) / 2;
-        for (const TextRun& run : line.runs) {
-            FontMetrics m = p.text.metrics(run.font);
+        for (const auto& [run, text] : pieces) {
+            FontMetrics m = p.text.metrics(run->font);
             int top = y + ascent - m.ascent;
-            if (!run.text.empty()) {
-                const TextImage& img = p.text.render(run.font, run.text);
-                in.mask(img.mask.data(), img.w, img.h, x, top, run.color);
+            if (!text.empty()) {
+                const TextImage& img = p.text.render(run->font, text);
+                in.mask(img.mask.data(), img.w, img.h, x, top, run->color);
             }
-            int w = p.text.width(run.font, run.text);
-            if (run.font.underline) underlineSpan(p, in, x, w, top, m, run.color);
+            int w = p.text.width(run->font, text);
+            if (run->font.underline) underlineSpan(p, in, x, w, top, m, run->color);
             x += w;
         }
         y += std::max(skip, ascent + descent);

@@ -120,12 +120,14 @@ void drawValue(const Tree& t, const Pen& pen, const Object& shownIn, const Objec
         TextSpot spot = drawLine(t.p, pen, area, shown, lk.font, color, align, -1, pad);
         if (const auto [from, to] = t.edit.selection(v.size()); to > std::max(from, start)) {
             // The selected characters white on dark blue, as a selected value.
-            const int x0 = caretX(t.p, spot, shown, lk.font, std::max(from, start) - start);
-            const int x1 = caretX(t.p, spot, shown, lk.font, to - start);
-            const PixRect sel{x0, spot.y, x1 - x0, spot.h};
-            const Pen in = pen.clipped(area).clipped(sel);
-            in.fill(sel, colors::kNavy);
-            drawLine(t.p, in, area, shown, lk.font, colors::kWhite, align, -1, pad);
+            // Right-to-left text may show one selection in more than one stretch.
+            for (const auto& [x0, x1] :
+                 t.p.text.spans(lk.font, shown, std::max(from, start) - start, to - start)) {
+                const PixRect sel{spot.x + x0, spot.y, x1 - x0, spot.h};
+                const Pen in = pen.clipped(area).clipped(sel);
+                in.fill(sel, colors::kNavy);
+                drawLine(t.p, in, area, shown, lk.font, colors::kWhite, align, -1, pad);
+            }
         }
         int cx = caretX(t.p, spot, shown, lk.font, caret - start);
         pen.clipped(area).inkFill({cx, spot.y, caretW, spot.h}, lk.color);

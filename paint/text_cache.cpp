@@ -2,7 +2,9 @@
 #include <SDL_ttf.h>
 #include <strings.h>
 
+#include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <map>
 #include <mutex>
 #include <set>
@@ -10,6 +12,7 @@
 #include <unordered_map>
 
 #include "host/error.h"
+#include "paint/bidi.h"
 #include "paint/fonts.h"
 
 namespace daypick::host {
@@ -26,19 +29,8 @@ FontKey keyOf(const Font& f) {
     return {face, f.points, f.bold, f.italic};
 }
 
-// The code point of the UTF-8 character at text[i] and its bytes; a malformed one is U+FFFD.
 std::pair<char32_t, std::size_t> decodeAt(std::string_view text, std::size_t i) {
-    const auto b = static_cast<unsigned char>(text[i]);
-    if (b < 0x80) return {b, 1};
-    const std::size_t n = b >= 0xF0 ? 4 : b >= 0xE0 ? 3 : b >= 0xC0 ? 2 : 0;
-    if (n == 0 || b >= 0xF8 || i + n > text.size()) return {U'\uFFFD', 1};
-    char32_t c = b & (0x7Fu >> n);
-    for (std::size_t k = 1; k < n; ++k) {
-        const auto cb = static_cast<unsigned char>(text[i + k]);
-        if ((cb & 0xC0) != 0x80) return {U'\uFFFD', 1};
-        c = (c << 6) | (cb & 0x3Fu);
-    }
-    return {c, n};
+    return decodeUtf8At(text, i);
 }
 
 // Characters that no face is looked for: controls, invisible format characters and the
@@ -331,6 +323,82 @@ struct TextCache::Impl {
         return o.face->font;
     }
 
+    // A piece as laid out on the line: its bytes, face, direction and script, and where it
+    // stands from the line's left edge.
+    struct Placed {
+        std::size_t begin, end;
+        Open* open;
+        bool rtl = false;
+        std::string script;  // empty: the face as it is, unshaped by script
+        int x = 0, w = 0;
+    };
+
+    // The face set to shape a piece in its direction and script, and set back after it: a
+    // face is shared by every text drawn in it.
+    struct Shaping {
+        Shaping(TTF_Font* f, const Placed& p) : font(p.script.empty() ? nullptr : f) {
+            if (!font) return;
+            TTF_SetFontDirection(font, p.rtl ? TTF_DIRECTION_RTL : TTF_DIRECTION_LTR);
+            TTF_SetFontScriptName(font, p.script.c_str());
+        }
+        ~Shaping() {
+            if (!font) return;
+            TTF_SetFontDirection(font, TTF_DIRECTION_LTR);
+            TTF_SetFontScriptName(font, "Zzzz");
+        }
+        Shaping(const Shaping&) = delete;
+        Shaping& operator=(const Shaping&) = delete;
+        TTF_Font* font;
+    };
+
+    int advance(const Placed& p, const Font& f, std::string_view part) {
+        Shaping s(sized(*p.open, f), p);
+        return advance(*p.open, f, part);
+    }
+
+    // The text's pieces left to right: for text that needs it, cut into runs of one bidi
+    // level and script, ordered as shown, each cut by face (a right-to-left run's faces from
+    // the right); else the runs by face as they come.
+    std::vector<Placed> place(Open& own, const Font& f, std::string_view text) {
+        std::vector<Placed> out;
+        int x = 0;
+        auto add = [&](Placed p) {
+            p.x = x;
+            p.w = advance(p, f, text.substr(p.begin, p.end - p.begin));
+            x += p.w;
+            out.push_back(std::move(p));
+        };
+        if (!needsLayout(text)) {
+            for (const Piece& piece : split(own, f, text))
+                add(Placed{piece.begin, piece.end, piece.open, false, {}});
+            return out;
+        }
+        const LineLayout line = layoutLine(text);
+        for (std::size_t k : line.visual) {
+            const DirRun& run = line.runs[k];
+            std::vector<Piece> pieces = split(own, f, text.substr(run.begin, run.end - run.begin));
+            if (run.rtl()) std::reverse(pieces.begin(), pieces.end());
+            for (const Piece& piece : pieces)
+                add(Placed{run.begin + piece.begin, run.begin + piece.end, piece.open, run.rtl(),
+                           run.script});
+        }
+        return out;
+    }
+
+    // Where the caret at byte `at` of the text stands: at the edge its character begins on,
+    // in its piece's direction; at the end, the edge the last character ends on.
+    int caretAt(const std::vector<Placed>& placed, const Font& f, std::string_view text,
+                std::size_t at) {
+        for (const Placed& p : placed) {
+            const bool inside = at >= p.begin && at < p.end;
+            const bool last = at >= text.size() && p.end == text.size();
+            if (!inside && !last) continue;
+            const int before = last ? p.w : advance(p, f, text.substr(p.begin, at - p.begin));
+            return p.rtl ? p.x + p.w - before : p.x + before;
+        }
+        return 0;
+    }
+
     static std::string textKey(const Open& o, std::string_view text) {
         std::string k = std::to_string(o.id);
         k += '\x1f';
@@ -363,32 +431,30 @@ const TextImage& TextCache::render(const Font& font, std::string_view text) {
     if (it != impl_->texts.end()) return it->second;
     TextImage img;
     if (!text.empty()) {
-        if (Impl::covers(o, text)) {
+        if (!needsLayout(text) && Impl::covers(o, text)) {
             img = impl_->draw(o, font, text);
         } else {
-            std::vector<Impl::Piece> pieces = impl_->split(o, font, text);
-            // The runs side by side on the font's own baseline, in a line of its height.
+            // The pieces side by side on the font's own baseline, in a line of its height.
+            std::vector<Impl::Placed> placed = impl_->place(o, font, text);
             std::vector<std::pair<TextImage, int>> drawn;  // image, top against the line's
-            int x = 0;
-            std::vector<int> at;
-            for (const Impl::Piece& piece : pieces) {
+            for (const Impl::Placed& piece : placed) {
                 std::string_view part = text.substr(piece.begin, piece.end - piece.begin);
-                at.push_back(x);
+                Impl::Shaping shaping(impl_->sized(*piece.open, font), piece);
                 drawn.emplace_back(impl_->draw(*piece.open, font, part),
                                    o.metrics.ascent - piece.open->metrics.ascent);
-                x += impl_->advance(*piece.open, font, part);
             }
-            img.w = x;
+            img.w = placed.empty() ? 0 : placed.back().x + placed.back().w;
             img.h = o.metrics.height;
             img.mask.assign(static_cast<size_t>(img.w) * img.h, 0);
             for (std::size_t k = 0; k < drawn.size(); ++k) {
                 const auto& [part, top] = drawn[k];
+                const int at = placed[k].x;
                 for (int y = 0; y < part.h; ++y) {
                     const int ty = top + y;
                     if (ty < 0 || ty >= img.h) continue;
-                    for (int px = 0; px < part.w && at[k] + px < img.w; ++px)
+                    for (int px = 0; px < part.w && at + px < img.w; ++px)
                         if (part.mask[static_cast<size_t>(y) * part.w + px])
-                            img.mask[static_cast<size_t>(ty) * img.w + at[k] + px] = 1;
+                            img.mask[static_cast<size_t>(ty) * img.w + at + px] = 1;
                 }
             }
         }
@@ -404,12 +470,10 @@ int TextCache::width(const Font& font, std::string_view text) {
     auto it = impl_->widths.find(key);
     if (it != impl_->widths.end()) return it->second;
     int w = 0;
-    if (Impl::covers(o, text))
+    if (!needsLayout(text) && Impl::covers(o, text))
         w = impl_->advance(o, font, text);
-    else
-        for (const Impl::Piece& piece : impl_->split(o, font, text))
-            w += impl_->advance(*piece.open, font,
-                                text.substr(piece.begin, piece.end - piece.begin));
+    else if (std::vector<Impl::Placed> placed = impl_->place(o, font, text); !placed.empty())
+        w = placed.back().x + placed.back().w;
     impl_->widths.emplace(std::move(key), w);
     return w;
 }
@@ -417,9 +481,58 @@ int TextCache::width(const Font& font, std::string_view text) {
 std::vector<TextCache::FaceRun> TextCache::runs(const Font& font, std::string_view text) {
     Impl::Open& o = impl_->get(font);
     std::vector<FaceRun> out;
-    for (const Impl::Piece& piece : impl_->split(o, font, text))
-        out.push_back({piece.begin, piece.end, piece.open->family, piece.open != &o});
+    for (const Impl::Placed& p : impl_->place(o, font, text))
+        out.push_back({p.begin, p.end, p.open->family, p.open != &o, p.rtl, p.script, p.x, p.w});
     return out;
+}
+
+int TextCache::caretX(const Font& font, std::string_view text, std::size_t at) {
+    at = std::min(at, text.size());
+    if (!needsLayout(text)) return width(font, text.substr(0, at));
+    Impl::Open& o = impl_->get(font);
+    return impl_->caretAt(impl_->place(o, font, text), font, text, at);
+}
+
+std::vector<std::pair<int, int>> TextCache::spans(const Font& font, std::string_view text,
+                                                  std::size_t from, std::size_t to) {
+    to = std::min(to, text.size());
+    std::vector<std::pair<int, int>> out;
+    if (from >= to) return out;
+    if (!needsLayout(text)) {
+        out.emplace_back(width(font, text.substr(0, from)), width(font, text.substr(0, to)));
+        return out;
+    }
+    Impl::Open& o = impl_->get(font);
+    for (const Impl::Placed& p : impl_->place(o, font, text)) {
+        const std::size_t a = std::max(from, p.begin), b = std::min(to, p.end);
+        if (a >= b) continue;
+        const int pa = impl_->advance(p, font, text.substr(p.begin, a - p.begin));
+        const int pb =
+            b == p.end ? p.w : impl_->advance(p, font, text.substr(p.begin, b - p.begin));
+        std::pair<int, int> span =
+            p.rtl ? std::pair{p.x + p.w - pb, p.x + p.w - pa} : std::pair{p.x + pa, p.x + pb};
+        // Pieces are left to right: a span that meets the one before joins it.
+        if (!out.empty() && out.back().second == span.first)
+            out.back().second = span.second;
+        else
+            out.push_back(span);
+    }
+    return out;
+}
+
+std::size_t TextCache::offsetAt(const Font& font, std::string_view text, int x) {
+    std::size_t best = 0;
+    int bestDistance = -1;
+    for (std::size_t i = 0;;) {
+        const int d = std::abs(caretX(font, text, i) - x);
+        if (bestDistance < 0 || d < bestDistance) {
+            best = i;
+            bestDistance = d;
+        }
+        if (i >= text.size()) break;
+        i += decodeAt(text, i).second;
+    }
+    return best;
 }
 
 bool TextCache::provides(const Font& font, char32_t c) {

@@ -17,21 +17,32 @@ known_failures=" "
 
 printf '<?xml version="1.0"?>\n<fontconfig></fontconfig>\n' >"$work/empty-fonts.conf"
 
-# A display that accepts connections and never says a word.
+# A display that accepts connections and never says a word. The server takes the first free
+# display number itself and names it once it listens, so that runs side by side never share one.
 start_mute_server() {
-  local n=$(( ($$ % 200) + 600 ))
-  while [[ -e /tmp/.X11-unix/X$n ]]; do n=$((n + 1)); done
-  mute_display=":$n"
+  rm -f "$work/mute.display"
   python3 -c '
-import socket, sys, time
+import os, socket, sys
 s = socket.socket(socket.AF_UNIX, socket.SOCK_STREAM)
-s.bind(sys.argv[1]); s.listen(8); held = []
+n = os.getpid() % 200 + 600
+while True:
+    try:
+        s.bind("/tmp/.X11-unix/X%d" % n)
+        break
+    except OSError:
+        n += 1
+s.listen(8)
+with open(sys.argv[1] + ".part", "w") as f:
+    f.write(":%d" % n)
+os.rename(sys.argv[1] + ".part", sys.argv[1])
+held = []
 while True:
     c, _ = s.accept(); held.append(c)
-' "/tmp/.X11-unix/X$n" 2>"$work/mute.log" &
+' "$work/mute.display" 2>"$work/mute.log" &
   pids="$pids $!"
   mute_pid=$!
-  wait_for 5 "the mute server" test -S "/tmp/.X11-unix/X$n"
+  wait_for 5 "the mute server" test -s "$work/mute.display"
+  mute_display=$(cat "$work/mute.display")
 }
 
 # A second Xvfb of its own for the row that kills the server.

@@ -104,24 +104,31 @@ expect_end "no display" 3 "neither DISPLAY nor WAYLAND_DISPLAY is set"
 # A display that accepts the connection and never answers: a bounded wait, and a signal ends it
 # at once.
 if command -v python3 >/dev/null; then
-  silent=""
-  for n in $(seq 300 399); do
-    [[ -e /tmp/.X11-unix/X$n ]] || { silent=$n; break; }
-  done
-  [[ -n $silent ]] || fail "no free display number for the silent server"
+  # The server takes the first free display number itself and names it once it listens, so
+  # that runs side by side never share one.
   mkdir -p /tmp/.X11-unix
   python3 -c '
-import socket, sys
+import os, socket, sys
 s = socket.socket(socket.AF_UNIX)
-s.bind(sys.argv[1])
+n = 300
+while True:
+    try:
+        s.bind("/tmp/.X11-unix/X%d" % n)
+        break
+    except OSError:
+        n += 1
 s.listen(8)
+with open(sys.argv[1] + ".part", "w") as f:
+    f.write(str(n))
+os.rename(sys.argv[1] + ".part", sys.argv[1])
 held = []
 while True:
     held.append(s.accept()[0])
-' "/tmp/.X11-unix/X$silent" &
+' "$work/silent.display" &
   pids="$pids $!"
+  wait_for 5 "the silent server" test -s "$work/silent.display"
+  silent=$(cat "$work/silent.display")
   trap 'rm -f /tmp/.X11-unix/X$silent; xvfb_cleanup' EXIT
-  wait_for 5 "the silent server" test -S "/tmp/.X11-unix/X$silent"
   rc=0
   DISPLAY=:$silent timeout 30 "$daypick" >"$work/out" 2>"$work/err.log" || rc=$?
   expect_end "a display that never answers" 3 "the display :$silent does not answer"

@@ -11,6 +11,7 @@
 #include "apps/exit_codes.h"
 #include "apps/program_text.h"
 #include "cli_fixture.h"
+#include "host/text_keys.h"
 #include "locale_fixture.h"
 
 namespace daypick::testing {
@@ -99,8 +100,8 @@ const HelpCase kHelp[] = {
      "Opciones:", "  -h,--help                   Mostrar esta ayuda y salir", "Teclas:",
      "  0             una fecha elegida y escrita; stdout: la fecha; stderr: nada", "Ejemplos:"},
     {"ja_JP.UTF-8", "使い方: daypick [オプション]",
-     "オプション:", "  -h,--help                   このヘルプを表示して終了します",
-     "キー操作:", "  0             日付が選択され、出力された。stdout: 日付、stderr: なし", "例:"},
+     "オプション:", "  -h,--help                   このヘルプを表示して終了します", "キー操作:",
+     "  0               日付が選択され、出力された。stdout: 日付、stderr: なし", "例:"},
     {"he_IL.UTF-8", "שימוש: daypick [אפשרויות]",
      "אפשרויות:", "  -h,--help                   הדפסת הודעת עזרה זו ויציאה",
      "מקשים:", "  0             תאריך נבחר ונכתב; stdout: התאריך; stderr: כלום", "דוגמאות:"},
@@ -153,6 +154,11 @@ const ErrorCase kErrors[] = {
     {"ja_JP.UTF-8", {"--day", "32"}, "daypick: --day '32' は月の日 (1 ～ 31) で指定してください"},
     {"ja_JP.UTF-8", {"zz", "yy"}, "daypick: 次の引数は使用できません: zz yy"},
     {"ja_JP.UTF-8", {"--date"}, "daypick: --date: 必要な値 (DATE) がありません"},
+    // Japanese reads a date year first, in digits joined by '/' (d_fmt %Y年%m月%d日).
+    {"ja_JP.UTF-8",
+     {"--date", "12/25/1994"},
+     "daypick: --date '12/25/1994' は日付ではありません。年/月/日 (1994/12/25) または 年-月-日 "
+     "(1994-12-25) で指定してください"},
     {"he_IL.UTF-8", {"--ui", "tv"}, "daypick: --ui 'tv' חייב להיות window או terminal"},
     // Hebrew reads a date day first.
     {"he_IL.UTF-8",
@@ -194,16 +200,23 @@ TEST_F(CliText, DemoRangeErrorInTheLanguage) {
 }
 
 // The placeholders of a text: each filled once, in one pass; a value is never read again.
-// The exit table's texts start in one column in every language, counted in characters on
-// the screen, not in bytes ("128 + señal" is eleven columns, twelve bytes).
+// The exit table's texts start in one column in every language, counted in columns on the
+// screen, not in bytes or characters ("128 + señal" is eleven columns, twelve bytes;
+// "128 + シグナル" fourteen columns, ten characters): column 16, or in Japanese, whose
+// "128 + シグナル" fills those 14, two blanks after it.
 TEST_F(CliText, ExitTableColumnsLineUp) {
+    // One column a character, two for the kana and kanji (all the table's wide ones).
     auto columns = [](const std::string& utf8) {
         std::size_t n = 0;
-        for (unsigned char c : utf8)
-            if ((c & 0xC0) != 0x80) ++n;
+        for (char32_t c : host::codePoints(utf8))
+            n += (c >= 0x3000 && c <= 0x9FFF) || (c >= 0xFF00 && c <= 0xFF60) ? 2 : 1;
         return n;
     };
-    for (const char* locale : {"C", "de_DE.UTF-8", "fr_FR.UTF-8", "es_ES.UTF-8", "he_IL.UTF-8"}) {
+    const std::pair<const char*, std::size_t> cases[] = {
+        {"C", 16},           {"de_DE.UTF-8", 16}, {"fr_FR.UTF-8", 16},
+        {"es_ES.UTF-8", 16}, {"he_IL.UTF-8", 16}, {"ja_JP.UTF-8", 18},
+    };
+    for (auto [locale, column] : cases) {
         SCOPED_TRACE(locale);
         ThreadLocale loc(locale);
         ASSERT_TRUE(loc.ok());
@@ -212,9 +225,11 @@ TEST_F(CliText, ExitTableColumnsLineUp) {
         // The rows of codes: the heading before, the signals' list after.
         for (std::size_t i = 1; i + 1 < rows.size(); ++i) {
             const std::string& r = rows[i];
-            const std::size_t text = r.find_first_not_of(' ', r.find("  ", 2));
+            const std::size_t gap = r.find("  ", 2);
+            ASSERT_NE(gap, std::string::npos) << r;
+            const std::size_t text = r.find_first_not_of(' ', gap);
             ASSERT_NE(text, std::string::npos) << r;
-            EXPECT_EQ(columns(r.substr(0, text)), 16u) << r;
+            EXPECT_EQ(columns(r.substr(0, text)), column) << r;
         }
     }
 }

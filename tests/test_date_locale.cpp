@@ -36,19 +36,30 @@ TEST(DatePatternOf, OrderSeparatorAndLeadingZerosOfDFmt) {
         {"%F", {DateOrder::YMD, '-', true, true}},
         {"%y/%m/%d", {DateOrder::YMD, '/', true, true}},
         {"%m.%d.%Y", {DateOrder::MDY, '.', true, true}},
+        // Words between the parts (ja_JP, zh_CN, ko_KR): the digits joined by '/'; a visible
+        // character and blanks (hu_HU): that character; a closing word or separator is left out.
+        {"%Y\xe5\xb9\xb4%m\xe6\x9c\x88%d\xe6\x97\xa5", {DateOrder::YMD, '/', true, true}},
+        {"%Y\xe5\xb9\xb4%m\xe6\x9c\x88%e\xe6\x97\xa5", {DateOrder::YMD, '/', false, true}},
+        {"%Y\xeb\x85\x84 %m\xec\x9b\x94 %d\xec\x9d\xbc", {DateOrder::YMD, '/', true, true}},
+        {"%Y. %m. %d.", {DateOrder::YMD, '.', true, true}},
+        {"%d.%m.%Y.", {DateOrder::DMY, '.', true, true}},
+        {"%m\xe6\x9c\x88%d\xe6\x97\xa5%Y", stored},
         // Anything else is the stored pattern.
         {"", stored},
         {"%x", stored},
         {"%d.%m.", stored},
-        {"%d.%m.%Y.", stored},
-        {"%Y. %m. %d.", stored},
+        {"%d.%m.%Y.-", stored},
+        {"%Y. %m- %d.", stored},
+        {"%Y.%m.%d/", stored},
+        {"%Y\xe5\xb9\xb4%m.%d", stored},
+        {"%Y\xe5\xb9\xb4%m\xe6\x9c\x88%dx", stored},
+        {"x%Y.%m.%d", stored},
         {"%d.%m/%Y", stored},
         {"%d.%d.%Y", stored},
         {"%d %m %Y", stored},
         {"%d0%m0%Y", stored},
         {"%d%%m%Y", stored},
         {"%d.%b.%Y", stored},
-        {"%Y\xe5\xb9\xb4%m\xe6\x9c\x88%d\xe6\x97\xa5", stored},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.dFmt);
@@ -74,18 +85,22 @@ TEST(DatePatternOf, ZerosWrittenAndReadEitherWay) {
 }
 
 // One row per locale: what the field shows, what typing gives, what the command line reads and
-// prints. The readings are {month, day} of 25.12.1994, 12/25/1994, 1994-12-25 and 3/1/2027,
-// {0, 0} for refused.
-const char* const kTyped[4] = {"25.12.1994", "12/25/1994", "1994-12-25", "3/1/2027"};
+// prints. The readings are {month, day} of 25.12.1994, 12/25/1994, 1994-12-25, 3/1/2027 and
+// 1994/12/25, {0, 0} for refused.
+constexpr int kTypedCount = 5;
+const char* const kTyped[kTypedCount] = {"25.12.1994", "12/25/1994", "1994-12-25", "3/1/2027",
+                                         "1994/12/25"};
 
 // The stored reading: month/day/year, and ISO; the day.month.year form is refused.
-constexpr int kMdy[4][2] = {{0, 0}, {12, 25}, {12, 25}, {3, 1}};
+constexpr int kMdy[kTypedCount][2] = {{0, 0}, {12, 25}, {12, 25}, {3, 1}, {0, 0}};
 // A day/month/year locale with '/': its own order wins, month/day/year is not read at all.
-constexpr int kDmySlash[4][2] = {{0, 0}, {0, 0}, {12, 25}, {1, 3}};
+constexpr int kDmySlash[kTypedCount][2] = {{0, 0}, {0, 0}, {12, 25}, {1, 3}, {0, 0}};
 // German: its own form and ISO in the field; on the command line month/day/year too, since
 // '/' is no German separator.
-constexpr int kDeField[4][2] = {{12, 25}, {0, 0}, {12, 25}, {0, 0}};
-constexpr int kDeCli[4][2] = {{12, 25}, {12, 25}, {12, 25}, {3, 1}};
+constexpr int kDeField[kTypedCount][2] = {{12, 25}, {0, 0}, {12, 25}, {0, 0}, {0, 0}};
+constexpr int kDeCli[kTypedCount][2] = {{12, 25}, {12, 25}, {12, 25}, {3, 1}, {0, 0}};
+// Japanese (d_fmt %Y年%m月%d日): year/month/day in digits and ISO, nothing else.
+constexpr int kJa[kTypedCount][2] = {{0, 0}, {0, 0}, {12, 25}, {0, 0}, {12, 25}};
 
 struct LocaleRow {
     const char* locale;
@@ -102,6 +117,7 @@ const LocaleRow kRows[] = {
     {"de_DE.UTF-8", "25.12.1994", "05.01.2027", kDeField, kDeCli},
     {"fr_FR.UTF-8", "25/12/1994", "05/01/2027", kDmySlash, kDmySlash},
     {"es_ES.UTF-8", "25/12/1994", "05/01/2027", kDmySlash, kDmySlash},
+    {"ja_JP.UTF-8", "1994/12/25", "2027/01/05", kJa, kJa},
 };
 
 class DatesInLocale : public ::testing::TestWithParam<LocaleRow> {};
@@ -121,7 +137,7 @@ TEST_P(DatesInLocale, ShownTypedReadAndPrinted) {
     EXPECT_EQ(apps::formatDate(christmas, ""), r.christmas);
     EXPECT_EQ(apps::formatDate(christmas, "%m/%d/%Y"), "12/25/1994");
     EXPECT_EQ(apps::formatDate(christmas, "%Y-%m-%d"), "1994-12-25");
-    for (int i = 0; i < 4; ++i) {
+    for (int i = 0; i < kTypedCount; ++i) {
         SCOPED_TRACE(kTyped[i]);
         const int year = i == 3 ? 2027 : 1994;
         std::optional<Date> typed;

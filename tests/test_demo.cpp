@@ -398,6 +398,10 @@ const FailedOpenCase kFailedOpen[] = {
      "info: ウィンドウを開けません / DAYPICK ウィンドウを開けません: ",
      "info: 選択結果 / 日付は選択されませんでした", "フォーム DAYPICK が開く途中で自ら閉じました",
      "フォーム DAYPICK がフォーム パスに見つかりません ("},
+    // A Hebrew letter, typed as a Hebrew keyboard types it.
+    {"he_IL.UTF-8", "ל", "stop: לא ניתן להמשיך! / לא ניתן לערוך את חלון לוח השנה",
+     "info: לא ניתן לפתוח חלון / לא ניתן לפתוח את החלון DAYPICK: ", "info: בחירה / לא נבחר תאריך",
+     "הטופס DAYPICK נסגר מעצמו בזמן הפתיחה", "הטופס DAYPICK לא נמצא בנתיב הטפסים ("},
 };
 
 TEST_F(DemoTest, FailedOpenIsToldInTheLanguage) {
@@ -408,7 +412,7 @@ TEST_F(DemoTest, FailedOpenIsToldInTheLanguage) {
         script.messages.clear();
         openDemo();
         script.failEditMode = true;
-        script.key(c.calendarKey, kAlt);
+        script.altKey(c.calendarKey);
         script.run();
         const std::string why = host.errorMessage();
         EXPECT_EQ(why, c.closedItself);
@@ -433,7 +437,7 @@ TEST_F(DemoTest, MissingPickerIsToldInTheLanguage) {
         ASSERT_TRUE(loc.ok());
         script.messages.clear();
         openDemo();
-        script.key(c.calendarKey, kAlt);
+        script.altKey(c.calendarKey);
         script.run();
         const std::string why = std::string(c.notFound) + dir.string() + ")";
         EXPECT_EQ(host.errorMessage(), why);

@@ -37,15 +37,16 @@ void requireJapaneseFace() {
            "fonts-ipafont-gothic (scripts/deps)";
 }
 
-// The ink of each character of a one-line text, cut out at its advance, as a string of
+// The ink of each character of a one-line text, cut out where it is drawn, as a string of
 // 0s and 1s: equal patterns are the same glyph.
 std::vector<std::string> glyphPatterns(const Font& font, const std::string& text) {
     const TextImage& img = cache().render(font, text);
     std::vector<std::string> out;
     for (std::size_t i = 0; i < text.size();) {
         std::size_t n = utf8SequenceLength(static_cast<unsigned char>(text[i]));
-        int x0 = cache().width(font, text.substr(0, i));
-        int x1 = cache().width(font, text.substr(0, i + n));
+        const auto spans = cache().spans(font, text, i, i + n);
+        const int x0 = spans.empty() ? 0 : spans.front().first;
+        const int x1 = spans.empty() ? 0 : spans.front().second;
         std::string p;
         for (int y = 0; y < img.h; ++y)
             for (int x = x0; x < x1 && x < img.w; ++x)
@@ -86,17 +87,23 @@ TEST(PaintFallback, TextIsCutIntoRunsByFace) {
         SCOPED_TRACE(k.what);
         auto runs = cache().runs(k.font, k.text);
         ASSERT_EQ(runs.size(), k.fallback.size());
-        std::size_t at = 0;
         std::set<std::string> families;
         for (std::size_t i = 0; i < runs.size(); ++i) {
-            EXPECT_EQ(runs[i].begin, at);
             EXPECT_GT(runs[i].end, runs[i].begin);
             EXPECT_EQ(runs[i].fallback, k.fallback[i]) << "run " << i;
             if (!runs[i].fallback) {
                 EXPECT_EQ(runs[i].family.rfind("Liberation", 0), 0u);
             }
             families.insert(runs[i].family);
-            at = runs[i].end;
+        }
+        // The runs are left to right (right-to-left text's from the right): in the text's
+        // order they cover it once.
+        std::sort(runs.begin(), runs.end(),
+                  [](const auto& a, const auto& b) { return a.begin < b.begin; });
+        std::size_t at = 0;
+        for (const auto& run : runs) {
+            EXPECT_EQ(run.begin, at);
+            at = run.end;
         }
         EXPECT_EQ(at, k.text.size());
         const bool mixed = std::count(k.fallback.begin(), k.fallback.end(), true) > 0 &&
@@ -144,10 +151,12 @@ TEST(PaintFallback, JapaneseAndArabicAreGlyphsNotBoxes) {
     struct Case {
         const char* what;
         std::string text;
-        std::size_t distinct;  // different glyphs in it (a space has no ink)
+        std::size_t distinct;  // different glyphs in it (a space has no ink), at least
+        bool exact;
     } cases[] = {
-        {"Japanese", kJapanese, 10},
-        {"Arabic, letters unjoined", "اختر تاريخا", 5},
+        {"Japanese", kJapanese, 10, true},
+        // Five letters, joined: their forms at a word's start, middle and end differ.
+        {"Arabic, letters joined", "اختر تاريخا", 5, false},
     };
     for (const Case& k : cases) {
         SCOPED_TRACE(k.what);
@@ -157,7 +166,11 @@ TEST(PaintFallback, JapaneseAndArabicAreGlyphsNotBoxes) {
             EXPECT_NE(g, theBox);
             if (g.find('1') != std::string::npos) distinct.insert(g);
         }
-        EXPECT_EQ(distinct.size(), k.distinct);
+        if (k.exact) {
+            EXPECT_EQ(distinct.size(), k.distinct);
+        } else {
+            EXPECT_GE(distinct.size(), k.distinct);
+        }
     }
 }
 

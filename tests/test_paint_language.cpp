@@ -118,6 +118,11 @@ const PageCase kPages[] = {
      {"OK", "Annuler", "Date\u00a0:", "Choisissez une date", "décembre 1994", "Lu", "Me"}},
     {"es_ES.UTF-8",
      {"Aceptar", "Cancelar", "Fecha:", "Seleccione una fecha", "diciembre de 1994", "L", "X"}},
+    // Drawn with a fallback font that has the kana and kanji.
+    {"ja_JP.UTF-8",
+     {"OK", "取消(C)", "日付(A)", "日付を選択してください", "1994年12月", "日", "水"}},
+    // Mirrored, and its texts put in order from the right.
+    {"he_IL.UTF-8", {"אישור", "ביטול", "תאריך:", "נא לבחור תאריך", "דצמבר 1994", "א", "ד"}},
 };
 
 class LanguagePage : public ::testing::TestWithParam<PageCase> {};
@@ -205,6 +210,17 @@ const DesktopCase kDesktops[] = {
      {"Archivo", "Edición"},
      {{"Cortar", "Ctrl+X"}, {"Copiar", "Ctrl+C"}, {"Pegar", "Ctrl+V"}, {"Eliminar", "Supr"}},
      "Aceptar"},
+    {"ja_JP.UTF-8",
+     {"ファイル(F)", "編集(E)"},
+     {{"切り取り(T)", "Ctrl+X"},
+      {"コピー(C)", "Ctrl+C"},
+      {"貼り付け(P)", "Ctrl+V"},
+      {"削除(D)", "Del"}},
+     "OK"},
+    {"he_IL.UTF-8",
+     {"קובץ", "עריכה"},
+     {{"גזירה", "Ctrl+X"}, {"העתקה", "Ctrl+C"}, {"הדבקה", "Ctrl+V"}, {"מחיקה", "Del"}},
+     "אישור"},
 };
 
 class LanguageDesktop : public ::testing::TestWithParam<DesktopCase> {};
@@ -238,7 +254,11 @@ TEST_P(LanguageDesktop, MenusDrawnWhole) {
         const DrawnText* s = at(shortcut);
         ASSERT_NE(i, nullptr) << item;
         ASSERT_NE(s, nullptr) << shortcut;
-        EXPECT_LT(i->at.x + i->at.w, s->at.x) << item << " runs into " << shortcut;
+        // The shortcut stands after its item: to its right, or in a mirrored desktop to its left.
+        if (host.desktopTexts().rightToLeft)
+            EXPECT_LT(s->at.x + s->at.w, i->at.x) << item << " runs into " << shortcut;
+        else
+            EXPECT_LT(i->at.x + i->at.w, s->at.x) << item << " runs into " << shortcut;
     }
 
     // A message box: its button's word drawn whole inside the button.

@@ -384,7 +384,7 @@ TEST_F(PickerTest, OtherAltKeysAreLeftToTheHost) {
     script.key("F", kAlt);
     script.run();
     EXPECT_EQ(script.beeps, 1);
-    EXPECT_EQ(script.menusOpened, std::vector<char>{'F'});
+    EXPECT_EQ(script.menusOpened, std::vector<std::string>{"F"});
     EXPECT_EQ(focus(), "Day13");
     EXPECT_EQ(returned(), "");
 }

@@ -97,6 +97,7 @@ TEST_F(PickerTest, FieldHelpNamesTheLocalesOrder) {
         {"fr_FR.UTF-8", "  La date s'écrit jour/mois/année, par exemple 25/12/1994."},
         {"es_ES.UTF-8", "  La fecha se escribe día/mes/año, por ejemplo 25/12/1994."},
         {"he_IL.UTF-8", "  התאריך נכתב בסדר יום/חודש/שנה, למשל 25/12/1994."},
+        {"ja_JP.UTF-8", "  日付は 年/月/日 の順に入力します（例: 1994/12/25）。"},
     };
     for (auto [locale, hint] : cases) {
         SCOPED_TRACE(locale);

@@ -12,6 +12,7 @@
 #include "host/error.h"
 #include "host/host_text.h"
 #include "host/hotkeys.h"
+#include "host/mirror.h"
 #include "host/text_keys.h"
 #include "host/translate.h"
 #include "locale_fixture.h"
@@ -53,9 +54,15 @@ const LanguageCase kLanguages[] = {
      "día/mes/año, por ejemplo 25/12/1994.",
      "Daypick 1.03 - elija un día con el ratón o el teclado", "25/12/1994"},
     // Japanese keeps the English letters, in parentheses after the word.
-    {"ja_JP.UTF-8", "1994年12月", "OK", "キャンセル(C)", "日付(A):", "A", "C",
-     "日付を選択してください", "stop: 日付の入力エラー / 有効な日付を入力してください。",
-     "Daypick 1.03 - マウスまたはキーボードで日付を選択", "12/25/1994"},
+    {"ja_JP.UTF-8", "1994年12月", "OK", "取消(C)", "日付(A)", "A", "C", "日付を選択してください",
+     "stop: 日付の入力エラー / 有効な日付を入力してください。 "
+     "日付は 年/月/日 の順に入力します（例: 1994/12/25）。",
+     "Daypick 1.03 - マウスまたはキーボードで日付を選択", "1994/12/25"},
+    // Hebrew letters as hot keys, typed as a Hebrew keyboard types them.
+    {"he_IL.UTF-8", "דצמבר 1994", "אישור", "ביטול", "תאריך:", "ת", "ב", "נא לבחור תאריך",
+     "stop: בעיה בשדה התאריך / יש להזין תאריך תקין. התאריך נכתב בסדר יום/חודש/שנה, למשל "
+     "25/12/1994.",
+     "Daypick 1.03 - בחירת יום בעכבר או במקלדת", "25/12/1994"},
 };
 
 class Language : public PickerTest, public ::testing::WithParamInterface<LanguageCase> {
@@ -79,33 +86,40 @@ TEST_P(Language, PickerTextsAndHotKeys) {
     EXPECT_EQ(val("fldDate"), c.shown);  // in the locale's short date pattern
 
     // The date field's letter, a text that is no date, Enter: the box in the language.
-    script.key(c.dateKey, kAlt);
+    script.altKey(c.dateKey);
     script.type("2/30/93");
     script.key("VK_RETURN");
     script.run();
     EXPECT_EQ(focus(), "fldDate");
     EXPECT_EQ(boxes(), std::vector<std::string>{c.problem});
     // Cancel's letter ends the pick with no date.
-    script.key(c.cancelKey, kAlt);
+    script.altKey(c.cancelKey);
     script.run();
     EXPECT_EQ(returned(), "returned ");
 }
 
 // OK and Cancel stay where the layout has them in every language: a translation that widens
 // them widens them about their centres, both inside the date field's span above them, each
-// caption across its button's face. In English nothing widens.
+// caption across its button's face. In English nothing widens. A language written from the
+// right (Hebrew) has them where the mirrored layout has them: OK at the right of Cancel.
 TEST_P(Language, ButtonsKeepTheirCentres) {
     const LanguageCase& c = GetParam();
     const char* const names[] = {"btnOk", "btnCancel", "fldDate"};
     std::map<std::string, Rect> stored;
+    int formWidth = 0;
     {
         FormVar english(host);
         ASSERT_TRUE(english.open("DAYPICK")) << host.errorMessage();
         for (const char* n : names) stored[n] = english.form()->attach(n).rect();
+        formWidth = english.form()->root().rect().w;
         english.close();
     }
     ThreadLocale loc(c.locale);
     ASSERT_TRUE(loc.ok());
+    const bool mirrored = rightToLeft();
+    EXPECT_EQ(mirrored, std::string(c.locale).rfind("he_", 0) == 0);
+    if (mirrored)
+        for (auto& [name, r] : stored) r.x = formWidth - r.x - r.w;
     open(D(12, 25, 1994), "");
     const Rect field = obj("fldDate").rect();
     EXPECT_EQ(field, stored["fldDate"]);
@@ -124,7 +138,8 @@ TEST_P(Language, ButtonsKeepTheirCentres) {
         EXPECT_GE(face.x, 0) << n;
         EXPECT_LE(face.x + face.w, is.w) << n << ": its caption reaches past its edge";
     }
-    EXPECT_LT(obj("btnOk").rect().x + obj("btnOk").rect().w, obj("btnCancel").rect().x);
+    const Rect& left = obj(mirrored ? "btnCancel" : "btnOk").rect();
+    EXPECT_LT(left.x + left.w, obj(mirrored ? "btnOk" : "btnCancel").rect().x);
 }
 
 INSTANTIATE_TEST_SUITE_P(Languages, Language, ::testing::ValuesIn(kLanguages),
@@ -253,7 +268,8 @@ struct DesktopCase {
     const char* locale;
     const char* menus;      // titles and items as the catalogs mark them, '|' between
     const char* shortcuts;  // of the items, '|' between
-    char fileKey;           // the letter that opens the first menu, as its title has it
+    const char* fileKey;    // the letter that opens the first menu, as its title has it
+    const char* editKey;    // and the second
     const char* busy;
     const char* boxOk;
     const char* error;
@@ -264,28 +280,32 @@ struct DesktopCase {
 };
 
 const DesktopCase kDesktop[] = {
-    {"C", "&File|E&xit|&Edit|Cu&t|&Copy|&Paste|&Delete", "|Ctrl+X|Ctrl+C|Ctrl+V|Del", 'F', "Busy",
-     "OK", "Error", "The terminal is 30x10; it needs at least 38x17.", "December 25, 1994",
-     "May 1, 2000", "Previous year|Previous month|Next month|Next year"},
-    {"en_US.UTF-8", "&File|E&xit|&Edit|Cu&t|&Copy|&Paste|&Delete", "|Ctrl+X|Ctrl+C|Ctrl+V|Del", 'F',
+    {"C", "&File|E&xit|&Edit|Cu&t|&Copy|&Paste|&Delete", "|Ctrl+X|Ctrl+C|Ctrl+V|Del", "F", "E",
      "Busy", "OK", "Error", "The terminal is 30x10; it needs at least 38x17.", "December 25, 1994",
      "May 1, 2000", "Previous year|Previous month|Next month|Next year"},
+    {"en_US.UTF-8", "&File|E&xit|&Edit|Cu&t|&Copy|&Paste|&Delete", "|Ctrl+X|Ctrl+C|Ctrl+V|Del", "F",
+     "E", "Busy", "OK", "Error", "The terminal is 30x10; it needs at least 38x17.",
+     "December 25, 1994", "May 1, 2000", "Previous year|Previous month|Next month|Next year"},
     {"de_DE.UTF-8", "Da&tei|&Beenden|B&earbeiten|&Ausschneiden|&Kopieren|E&infügen|&Löschen",
-     "|Strg+X|Strg+C|Strg+V|Entf", 't', "Beschäftigt", "OK", "Fehler",
+     "|Strg+X|Strg+C|Strg+V|Entf", "t", "e", "Beschäftigt", "OK", "Fehler",
      "Das Terminal hat 30x10 Zeichen; es braucht mindestens 38x17.", "25. Dezember 1994",
      "1. Mai 2000", "Vorheriges Jahr|Vorheriger Monat|Nächster Monat|Nächstes Jahr"},
     {"fr_FR.UTF-8", "&Fichier|&Quitter|Édi&tion|Co&uper|&Copier|C&oller|&Supprimer",
-     "|Ctrl+X|Ctrl+C|Ctrl+V|Suppr", 'F', "Occupé", "OK", "Erreur",
+     "|Ctrl+X|Ctrl+C|Ctrl+V|Suppr", "F", "t", "Occupé", "OK", "Erreur",
      "Le terminal fait 30x10\u00a0; il lui faut au moins 38x17.", "25 décembre 1994", "1 mai 2000",
      "Année précédente|Mois précédent|Mois suivant|Année suivante"},
     {"es_ES.UTF-8", "A&rchivo|&Salir|&Edición|Cor&tar|&Copiar|&Pegar|&Eliminar",
-     "|Ctrl+X|Ctrl+C|Ctrl+V|Supr", 'r', "Ocupado", "Aceptar", "Error",
+     "|Ctrl+X|Ctrl+C|Ctrl+V|Supr", "r", "E", "Ocupado", "Aceptar", "Error",
      "El terminal mide 30x10; necesita al menos 38x17.", "25 de diciembre de 1994",
      "1 de mayo de 2000", "Año anterior|Mes anterior|Mes siguiente|Año siguiente"},
     {"ja_JP.UTF-8", "ファイル(&F)|終了(&X)|編集(&E)|切り取り(&T)|コピー(&C)|貼り付け(&P)|削除(&D)",
-     "|Ctrl+X|Ctrl+C|Ctrl+V|Del", 'F', "処理中", "OK", "エラー",
+     "|Ctrl+X|Ctrl+C|Ctrl+V|Del", "F", "E", "処理中", "OK", "エラー",
      "端末のサイズは 30x10 です。38x17 以上必要です。", "1994年12月25日", "2000年5月1日",
      "前年|前月|翌月|翌年"},
+    // Hebrew letters open the menus by the character typed.
+    {"he_IL.UTF-8", "&קובץ|&יציאה|&עריכה|&גזירה|&העתקה|ה&דבקה|&מחיקה", "|Ctrl+X|Ctrl+C|Ctrl+V|Del",
+     "ק", "ע", "עסוק", "אישור", "שגיאה", "גודל המסוף הוא 30x10; נדרש לפחות 38x17.",
+     "25 בדצמבר 1994", "1 במאי 2000", "השנה הקודמת|החודש הקודם|החודש הבא|השנה הבאה"},
 };
 
 std::string joined(const std::vector<std::string>& parts) {
@@ -319,14 +339,27 @@ TEST_P(DesktopLanguage, MenusBoxesAndNotices) {
     EXPECT_EQ(longDateName(t.longDate, 2000, 5, 1), c.mayDay);
     EXPECT_EQ(joined(std::vector<std::string>(t.steps.begin(), t.steps.end())), c.steps);
 
-    // The first menu's letter opens it, in the language; Escape closes it.
-    script.key(std::string(1, static_cast<char>(std::toupper(c.fileKey))), kAlt);
+    // The first menu's letter opens it, in the language (typed as the user's keyboard types
+    // it); the second's switches to the second menu; Escape closes it; the second's letter
+    // opens it from the closed bar too.
+    script.typeWith(c.fileKey, kAlt);
     script.run();
-    EXPECT_EQ(script.menusOpened, std::vector<char>{c.fileKey});
+    EXPECT_EQ(script.menusOpened, std::vector<std::string>{c.fileKey});
     EXPECT_EQ(host.menuState().menu, 0);
+    script.typeWith(c.editKey, kAlt);
+    script.run();
+    EXPECT_EQ(host.menuState().menu, 1);
     script.key("VK_ESCAPE");
     script.run();
     EXPECT_FALSE(host.menuState().open());
+    script.typeWith(c.editKey, kAlt);
+    script.run();
+    EXPECT_EQ(host.menuState().menu, 1);
+    EXPECT_EQ(script.menusOpened, (std::vector<std::string>{c.fileKey, c.editKey, c.editKey}));
+    script.key("VK_ESCAPE");
+    script.run();
+    EXPECT_FALSE(host.menuState().open());
+    EXPECT_EQ(script.beeps, 0);
 
     // A method's failure is told under the language's title.
     script.call([] { throw HostError("it failed"); });

@@ -693,12 +693,12 @@ class PipeSource : public WaitSource {
     }
     bool ok() const { return fds_[0] >= 0; }
     void ring() { [[maybe_unused]] ssize_t n = ::write(fds_[1], "x", 1); }
-    int prepare(std::vector<pollfd>& fds) override {
-        fds.push_back({fds_[0], POLLIN, 0});
+    int prepare(WaitSet& set) override {
+        set.add(fds_[0]);
         return -1;
     }
-    void dispatch(const pollfd* fds, std::size_t count) override {
-        if (count != 1 || !(fds[0].revents & POLLIN)) return;
+    void dispatch(const WaitSet& set, std::size_t first, std::size_t count) override {
+        if (count != 1 || !(set.ready(first) & WaitSet::Readable)) return;
         char c;
         if (::read(fds_[0], &c, 1) == 1) {
             InputEvent in;

@@ -32,11 +32,16 @@ void ScriptBackend::key(Key k, Mods mods, int ch) {
             ch = ' ';
         if (mods.ctrl) ch = 0;
     }
-    push([k, mods, ch](std::vector<InputEvent>& out) {
+    keyEvent(k, mods, ch, 0);
+}
+
+void ScriptBackend::keyEvent(Key k, Mods mods, int ch, char32_t cp) {
+    push([k, mods, ch, cp](std::vector<InputEvent>& out) {
         InputEvent e;
         e.type = InputEvent::Type::Key;
         e.key = k;
         e.ch = ch;
+        e.cp = cp;
         e.alt = mods.alt;
         e.shift = mods.shift;
         e.ctrl = mods.ctrl;
@@ -45,10 +50,31 @@ void ScriptBackend::key(Key k, Mods mods, int ch) {
 }
 
 void ScriptBackend::type(std::string_view text) {
-    for (char c : text) {
-        bool shift = typedWithShift(static_cast<unsigned char>(c));
-        key(keyFor(c), Mods{false, shift, false}, static_cast<unsigned char>(c));
+    typeWith(text, Mods{});
+}
+
+void ScriptBackend::typeWith(std::string_view text, Mods mods) {
+    for (std::size_t i = 0; i < text.size();) {
+        // A UTF-8 character, or a byte that starts none taken as its ANSI code ("\xe9": é).
+        const std::size_t n = utf8Length(text, i);
+        const std::vector<char32_t> one = codePoints(text.substr(i, n));
+        const auto byte = static_cast<unsigned char>(text[i]);
+        const char32_t c = one.size() == 1 ? one[0] : fromAnsiCode(byte);
+        i += one.size() == 1 ? n : 1;
+        Mods m = mods;
+        m.shift = m.shift || typedWithShift(c);
+        // The ANSI code where Windows-1252 has the character (ASCII as it is, controls too),
+        // and the character itself.
+        keyEvent(keyForChar(c), m, c < 0x80 ? static_cast<int>(c) : ansiCode(c), c);
     }
+}
+
+void ScriptBackend::altKey(std::string_view letter) {
+    const std::vector<char32_t> c = codePoints(letter);
+    if (c.size() == 1 && c[0] < 0x80 && std::isalnum(static_cast<int>(c[0])))
+        key(keyForChar(c[0]), kAlt);
+    else
+        typeWith(letter, kAlt);
 }
 
 InputEvent ScriptBackend::pointerAt(InputEvent::Type t, int x, int y) {
@@ -310,7 +336,8 @@ void ScriptBackend::note(const Change& c) {
             int m = host()->menuState().menu;
             if (m >= 0 && m != menuShown_) {
                 const MenuDef& def = host()->desktopTexts().menus[static_cast<std::size_t>(m)];
-                menusOpened.push_back(def.title[static_cast<std::size_t>(def.underline)]);
+                const auto at = static_cast<std::size_t>(def.underline);
+                menusOpened.push_back(def.title.substr(at, utf8Length(def.title, at)));
             }
             menuShown_ = m;
             break;

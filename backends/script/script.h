@@ -45,11 +45,19 @@ class ScriptBackend : public Backend {
     // key's own character.
     void key(std::string_view name, Mods mods = {}, int ch = -1);
     void key(Key k, Mods mods = {}, int ch = -1);
-    void type(std::string_view text);  // one key per character
-    void pointTo(std::string name);    // pointer onto an object's centre
-    void pointAt(int x, int y);        // pointer onto a page point (twips)
-    void press(std::string name);      // pointer onto it, left button down
-    void release(std::string name);    // pointer onto it, left button up
+    // One key per character of UTF-8 text, any character: the US key that types it, with Shift
+    // where that key needs it, or VK_PACKET with the character for one no key types (ק, 年).
+    // A byte that starts no UTF-8 character is the character of its ANSI code ("\xe9": é).
+    void type(std::string_view text);
+    // The same with these modifiers held as well: typeWith("ק", kAlt) is Alt and that letter.
+    void typeWith(std::string_view text, Mods mods);
+    // Alt and a hot key's letter as a table or a caption names it ("K", "ל"): a letter or digit
+    // of the US layout by its key without Shift (as key(name, kAlt)), any other typed with Alt.
+    void altKey(std::string_view letter);
+    void pointTo(std::string name);  // pointer onto an object's centre
+    void pointAt(int x, int y);      // pointer onto a page point (twips)
+    void press(std::string name);    // pointer onto it, left button down
+    void release(std::string name);  // pointer onto it, left button up
     void releaseAt(int x, int y);
     void click(std::string name);
     void clickAt(int x, int y);
@@ -72,7 +80,7 @@ class ScriptBackend : public Backend {
     std::vector<MessageRecord> messages;
     std::vector<std::string> statusHistory;
     int beeps = 0;
-    std::vector<char> menusOpened;  // the letter of each menu that opened
+    std::vector<std::string> menusOpened;  // the letter of each menu that opened (UTF-8)
     std::vector<MouseShape> shapes;
     std::vector<std::string> errors;  // steps that named no object
     // The screens drawn, as screenText() gives them: one whenever the host's screen changed
@@ -103,6 +111,8 @@ class ScriptBackend : public Backend {
   private:
     using Step = std::function<void(std::vector<InputEvent>&)>;
     void push(Step s) { steps_.push_back(std::move(s)); }
+    // A key with its ANSI code and the character it types as a code point (0: none).
+    void keyEvent(Key k, Mods mods, int ch, char32_t cp);
     InputEvent pointer(InputEvent::Type t, const std::string& name);
     InputEvent pointerAt(InputEvent::Type t, int x, int y);
     void draw();

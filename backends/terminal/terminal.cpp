@@ -239,7 +239,7 @@ bool TerminalBackend::send(std::function<void()> call) {
         case OutputThread::Sent::Done:
             return true;
         case OutputThread::Sent::Stopped:
-            stopDue();
+            inputStopped();
             return false;
         case OutputThread::Sent::HungUp:
             gone_ = true;
@@ -250,7 +250,7 @@ bool TerminalBackend::send(std::function<void()> call) {
     return false;
 }
 
-bool TerminalBackend::stopDue() {
+bool TerminalBackend::inputStopped() {
     if (end_.why != host::InputEnd::None) return true;
     if (const host::StopRequest* s = stop()) {
         host::InputEndInfo d = s->due();
@@ -268,7 +268,8 @@ bool TerminalBackend::waitInput(int timeoutMs) {
         if (end_.why == host::InputEnd::None) end_ = {host::InputEnd::Closed, {}, 0};
         return false;
     }
-    std::vector<pollfd> own{{fd_, POLLIN, 0}};
+    host::WaitSet own;
+    own.add(fd_);
     if (host::waitForEvents(*this, own, timeoutMs) < 0) {
         end_ = {host::InputEnd::DisplayLost, host::hostText(N_("the terminal went away")), 0};
         return false;
@@ -281,8 +282,8 @@ bool TerminalBackend::waitInput(int timeoutMs) {
         end_ = {host::InputEnd::DisplayLost, host::hostText(N_("the terminal hung up")), SIGHUP};
         return false;
     };
-    const short got = own[0].revents;
-    if ((got & POLLHUP) && !(got & POLLIN)) return hangUp();
+    const unsigned got = own.ready(0);
+    if ((got & host::WaitSet::HungUp) && !(got & host::WaitSet::Readable)) return hangUp();
     if (got) {
         char buf[512];
         ssize_t n = ::read(fd_, buf, sizeof buf);
@@ -316,7 +317,7 @@ bool TerminalBackend::waitInput(int timeoutMs) {
 // once the host has taken the input before it, so a click lands on what the host shows by
 // then (a menu the click before opened). A sequence cut short is decided once no byte has
 // followed it for kEscapeWaitMs.
-void TerminalBackend::pump() {
+void TerminalBackend::decode() {
     TermInput in;
     while (pump_.empty() && decoder_.next(in, false)) dispatch(in);
     if (decoder_.pending() && host::StopRequest::nowMs() - lastByteMs_ >= kEscapeWaitMs)
@@ -329,22 +330,23 @@ int TerminalBackend::sizeWaitMs() const {
     return stop() && stop()->tellsResize.load(std::memory_order_relaxed) ? -1 : kSizePollMs;
 }
 
+// The input loop is the host's (host::InputLoop), in the terminal's character set.
 bool TerminalBackend::nextInput(host::InputEvent& out) {
     InLocale in(locale_ ? locale_->get() : static_cast<locale_t>(nullptr));
-    for (;;) {
-        if (pump_.take(out)) return true;
-        if (stopDue()) return false;
-        pump();
-        if (!pump_.empty()) continue;
-        // Held updates wait, but a message box shows over what the screen has.
-        if (host() && (!host()->screenHeld() || host()->messageBox()) &&
-            (dirty_ || host()->paintSerial() != drawnSerial_))
-            draw();
-        if (!waitInput(decoder_.pending() ? kEscapeWaitMs : sizeWaitMs())) return false;
-        // The end is decided when it falls due: input read after it does not count.
-        if (stopDue()) return false;
-        pump();
-    }
+    return InputLoop::nextInput(out);
+}
+
+// Held updates wait, but a message box shows over what the screen has.
+void TerminalBackend::redraw() {
+    if (host() && (!host()->screenHeld() || host()->messageBox()) &&
+        (dirty_ || host()->paintSerial() != drawnSerial_))
+        draw();
+}
+
+// A sequence cut short waits kEscapeWaitMs for its next byte; else the wait lasts as long as the
+// size allows. The end is decided when it falls due: input read after it does not count.
+bool TerminalBackend::waitAndRead() {
+    return waitInput(decoder_.pending() ? kEscapeWaitMs : sizeWaitMs()) && !inputStopped();
 }
 
 void TerminalBackend::beep() {

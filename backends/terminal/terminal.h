@@ -33,8 +33,7 @@
 #include "backends/terminal/term_input.h"
 #include "backends/terminal/term_output.h"
 #include "backends/terminal/term_text.h"
-#include "host/backend.h"
-#include "host/input_pump.h"
+#include "host/input_loop.h"
 
 struct screen;
 
@@ -71,7 +70,7 @@ struct TermWindow {
     bool active = false;
 };
 
-class TerminalBackend : public host::Backend {
+class TerminalBackend : public host::InputLoop {
   public:
     explicit TerminalBackend(TerminalOptions options = {});
     ~TerminalBackend() override;
@@ -99,8 +98,12 @@ class TerminalBackend : public host::Backend {
     BoxCells boxCells(const host::BoxState& box) const;
 
   private:
-    // Waiting and reading (terminal.cpp).
-    bool stopDue();
+    // The input loop's parts (host::InputLoop): waiting and reading, decoding, drawing
+    // (terminal.cpp).
+    bool inputStopped() override;
+    void decode() override;
+    void redraw() override;
+    bool waitAndRead() override;
     bool waitInput(int timeoutMs);
     int sizeWaitMs() const;
     void suspend();
@@ -109,7 +112,6 @@ class TerminalBackend : public host::Backend {
     // ncurses' calls that write (term_output.h); false once the output is given up on, input
     // having ended then.
     bool send(std::function<void()> call);
-    void pump();
     // Input (term_events.cpp).
     void dispatch(const TermInput& in);
     void pointer(const TermMouse& m);
@@ -148,7 +150,6 @@ class TerminalBackend : public host::Backend {
     host::InputEndInfo end_;
     InputDecoder decoder_;
     std::int64_t lastByteMs_ = 0;
-    host::InputPump pump_;
     bool dirty_ = true;
     std::uint64_t drawnSerial_ = ~std::uint64_t{0};
     int cols_ = 0, rows_ = 0;

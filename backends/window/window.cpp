@@ -12,10 +12,11 @@
 #include <exception>
 #include <optional>
 #include <string>
-#include <thread>
 
 #include "access/access_module.h"
 #include "backends/window/bus_probe.h"
+#include "backends/window/joined_thread.h"
+#include "backends/window/poll_terms.h"
 #include "backends/window/x11_direct.h"
 #include "backends/window/x11_watch.h"
 #include "host/event_wait.h"
@@ -97,9 +98,10 @@ BusAnswer WindowBackend::askBus(const std::string& address, int boundMs) {
     auto stopped = [this] { return stop() && stop()->due().why != InputEnd::None; };
     return probeBus(address, boundMs, [&](pollfd& p, int ms) {
         if (stopped()) return -1;
-        std::vector<pollfd> own{p};
+        WaitSet own;
+        own.add(p.fd, waitWants(p.events));
         const int n = waitForEvents(*this, own, ms);
-        p = own[0];
+        p.revents = pollReady(own.ready(0));
         return stopped() ? -1 : n;
     });
 }
@@ -142,7 +144,7 @@ bool WindowBackend::startBoth(std::string& error, bool compose) {
     const int guess = displayScale();
     std::exception_ptr failed;
     std::string noFonts;
-    std::thread painterThread([&] {
+    JoinedThread painterThread([&] {
         try {
             painter_ = std::make_unique<Painter>(PainterOptions{96 * guess, {}, options_.theme});
             if (compose) composeFrame();

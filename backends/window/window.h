@@ -36,8 +36,7 @@
 #include "backends/window/frame_diff.h"
 #include "backends/window/wayland_watch.h"
 #include "backends/window/x11_watch.h"
-#include "host/backend.h"
-#include "host/input_pump.h"
+#include "host/input_loop.h"
 #include "paint/offscreen.h"
 #include "paint/painter.h"
 
@@ -90,7 +89,7 @@ struct WindowStats {
     std::uint64_t pixels = 0;  // pixels copied to the window, over all frames
 };
 
-class WindowBackend : public Backend {
+class WindowBackend : public InputLoop {
   public:
     explicit WindowBackend(WindowOptions options = {});
     ~WindowBackend() override;
@@ -126,7 +125,6 @@ class WindowBackend : public Backend {
     void quit() { closed_ = true; }
     bool closed() const { return closed_; }
 
-    bool nextInput(InputEvent& out) override;
     // Closed (the user closed the window, or quit()), DisplayLost (the X connection broke or
     // another program destroyed the window), CannotShow (no display, no fonts, a display whose
     // pixels the window cannot draw), or the stop that came (Interrupted, TimedOut).
@@ -162,6 +160,11 @@ class WindowBackend : public Backend {
     bool connectionLost() const;
     std::string displayLost() const;
     bool waitEvent(SDL_Event& e);
+    // The input loop's parts (host::InputLoop): the frame brought up to date, the user's next
+    // event waited for and converted.
+    bool inputClosed() override { return closed_; }
+    void redraw() override;
+    bool waitAndRead() override;
 
     // Frames (window_frame.cpp).
     DesktopView view() const;
@@ -204,15 +207,15 @@ class WindowBackend : public Backend {
     static void bringUpAccess(const std::shared_ptr<AccessStart>& s);
     struct StartSource : WaitSource {
         explicit StartSource(WindowBackend& w) : window(w) {}
-        int prepare(std::vector<pollfd>& fds) override;
-        void dispatch(const pollfd* fds, std::size_t count) override;
+        int prepare(WaitSet& set) override;
+        void dispatch(const WaitSet& set, std::size_t first, std::size_t count) override;
         WindowBackend& window;
     };
     // The bridge as one of the wait's sources.
     struct BridgeSource : WaitSource {
         explicit BridgeSource(access::Bridge& b) : bridge(b) {}
-        int prepare(std::vector<pollfd>& fds) override;
-        void dispatch(const pollfd* fds, std::size_t count) override;
+        int prepare(WaitSet& set) override;
+        void dispatch(const WaitSet& set, std::size_t first, std::size_t count) override;
         access::Bridge& bridge;
     };
     void accessFocus(bool focused);
@@ -241,7 +244,6 @@ class WindowBackend : public Backend {
     bool leftInSdl_ = false;      // a call into SDL was given up on: SDL is not touched again
     int displayFd_ = -1;          // the X11 connection the wait polls; -1: SDL's own wait
     bool noInputDriver_ = false;  // SDL's dummy or offscreen driver: no input ever comes
-    InputPump pump_;              // converted input, and the pointer over the pages
 
     // The frame: painted whole, then put on the screen where it differs from what the window
     // shows (SDL's window surface, or the tiles' hashes below); its geometry and the forms' ids

@@ -26,6 +26,7 @@
 
 #include "access/access_module.h"
 #include "backends/window/bus_probe.h"
+#include "backends/window/poll_terms.h"
 #include "backends/window/reader_probe.h"
 #include "backends/window/window.h"
 #include "backends/window/x11_direct.h"
@@ -144,13 +145,14 @@ void WindowBackend::startAccess() {
     addWaitSource(&startSource_);
 }
 
-int WindowBackend::StartSource::prepare(std::vector<pollfd>& fds) {
-    if (window.accessStart_) fds.push_back({window.accessStart_->doneFd, POLLIN, 0});
+int WindowBackend::StartSource::prepare(WaitSet& set) {
+    if (window.accessStart_) set.add(window.accessStart_->doneFd);
     return -1;
 }
 
-void WindowBackend::StartSource::dispatch(const pollfd* fds, std::size_t count) {
-    if (count > 0 && (fds[0].revents & POLLIN)) window.finishAccess();
+void WindowBackend::StartSource::dispatch(const WaitSet& set, std::size_t first,
+                                          std::size_t count) {
+    if (count > 0 && (set.ready(first) & WaitSet::Readable)) window.finishAccess();
 }
 
 // On the window's thread, once the start's thread is done: the bridge serves the host, or
@@ -206,16 +208,20 @@ void WindowBackend::accessFocus(bool focused) {
         startAccess();
 }
 
-int WindowBackend::BridgeSource::prepare(std::vector<pollfd>& fds) {
+// The bridge speaks poll()'s terms (its main loop's): they are turned into the wait's and back.
+int WindowBackend::BridgeSource::prepare(WaitSet& set) {
     pollfd own[kMaxWaitFds];
     int timeout = -1;
     const int n = bridge.prepare(own, kMaxWaitFds, timeout);
-    fds.insert(fds.end(), own, own + std::max(0, n));
+    for (int i = 0; i < n; ++i) set.add(own[i].fd, waitWants(own[i].events));
     return timeout;
 }
 
-void WindowBackend::BridgeSource::dispatch(const pollfd* fds, std::size_t count) {
-    std::vector<pollfd> ready(fds, fds + count);
+void WindowBackend::BridgeSource::dispatch(const WaitSet& set, std::size_t first,
+                                           std::size_t count) {
+    std::vector<pollfd> ready(count);
+    for (std::size_t i = 0; i < count; ++i)
+        ready[i] = {set.handle(first + i), 0, pollReady(set.ready(first + i))};
     bridge.dispatch(ready.data(), static_cast<int>(count));
 }
 

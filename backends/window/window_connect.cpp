@@ -17,10 +17,10 @@
 #include <memory>
 #include <mutex>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "backends/window/bus_probe.h"
+#include "backends/window/joined_thread.h"
 #include "backends/window/wayland_watch.h"
 #include "backends/window/window.h"
 #include "backends/window/x11_watch.h"
@@ -81,7 +81,7 @@ class Connector {
             thread_.join();
         }
         current_ = c;
-        thread_ = std::thread(std::forward<Run>(run));
+        thread_ = JoinedThread(std::forward<Run>(run));
         return true;
     }
     // The descriptor readable once the earlier thread has ended; -1 when none is running.
@@ -105,7 +105,7 @@ class Connector {
     }
     static constexpr int kExitWaitMs = 200;
     std::mutex m_;
-    std::thread thread_;
+    JoinedThread thread_;
     std::shared_ptr<Connection> current_;
 };
 
@@ -196,7 +196,8 @@ bool WindowBackend::connect(std::string& error) {
         InputEndInfo due = stop() ? stop()->due() : InputEndInfo{};
         const int left = msUntil(giveUp);
         if (due.why == InputEnd::None && left > 0) {
-            std::vector<pollfd> own{{busy, POLLIN, 0}};
+            WaitSet own;
+            own.add(busy);
             if (waitForEvents(*this, own, left) >= 0) continue;
             due = {InputEnd::CannotShow,
                    hostText(N_("cannot wait for the display: {why}"), {{"why", errnoText(errno)}}),
@@ -265,8 +266,9 @@ bool WindowBackend::connect(std::string& error) {
         if (due.why == InputEnd::None && left > 0) {
             // Sleeps until the thread is done, a stop wakes us or falls due, or time is up.
             lock.unlock();
-            std::vector<pollfd> own{{c->doneFd, POLLIN, 0}};
-            if (compositor.fd() >= 0) own.push_back({compositor.fd(), POLLIN, 0});
+            WaitSet own;
+            own.add(c->doneFd);
+            if (compositor.fd() >= 0) own.add(compositor.fd());
             if (waitForEvents(*this, own, left) < 0) waitErrno = errno;
             lock.lock();
             if (waitErrno == 0 && (c->finished || !compositor.hungUp())) continue;
@@ -377,7 +379,9 @@ bool WindowBackend::showWindow() {
         InputEndInfo due = stop() ? stop()->due() : InputEndInfo{};
         const int left = msUntil(giveUp);
         if (due.why == InputEnd::None && left > 0 && !connectionLost()) {
-            std::vector<pollfd> own{{c->doneFd, POLLIN, 0}, {fd, 0, 0}};
+            WaitSet own;
+            own.add(c->doneFd);
+            own.add(fd, 0);
             if (waitForEvents(*this, own, left) >= 0) continue;
         }
         {

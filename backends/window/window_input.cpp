@@ -17,18 +17,19 @@
 
 namespace daypick::host {
 
-// The next input for the host: queued input first, else the frame is brought up to date and
-// the user's next event is waited for and converted. Called by the host's loops.
-bool WindowBackend::nextInput(InputEvent& out) {
-    while (!closed_) {
-        if (pump_.take(out)) return true;
-        refresh();
-        if (windowShown_ && !accessTried_) startAccess();
-        SDL_Event e;
-        if (!waitEvent(e)) break;
-        if (e.type != SDL_FIRSTEVENT) handle(e);
-    }
-    return false;
+// Before the wait for the next input (host::InputLoop): the frame brought up to date, and the
+// accessibility bridge started once the window shows.
+void WindowBackend::redraw() {
+    refresh();
+    if (windowShown_ && !accessTried_) startAccess();
+}
+
+// The user's next event waited for and converted.
+bool WindowBackend::waitAndRead() {
+    SDL_Event e;
+    if (!waitEvent(e)) return false;
+    if (e.type != SDL_FIRSTEVENT) handle(e);
+    return true;
 }
 
 InputEndInfo WindowBackend::inputEnd() const {
@@ -92,15 +93,16 @@ bool WindowBackend::waitEvent(SDL_Event& e) {
             return true;
         }
         if (displayFd_ >= 0) {
-            std::vector<pollfd> own{{displayFd_, POLLIN, 0}};
+            WaitSet own;
+            own.add(displayFd_);
             if (waitForEvents(*this, own, -1) < 0)
                 endInput({InputEnd::DisplayLost,
                           hostText(N_("the connection to the display failed")), 0});
         } else if (noInputDriver_) {
-            std::vector<pollfd> none;
+            WaitSet none;
             waitForEvents(*this, none, -1);
         } else {
-            std::vector<pollfd> none;
+            WaitSet none;
             waitForEvents(*this, none, 0);
             int slice = kWaitSliceMs;
             if (stop() && stop()->msUntilDeadline() >= 0)

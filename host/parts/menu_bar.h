@@ -28,7 +28,7 @@ class MenuBar {
 
     const MenuState& state() const { return state_; }
     // Opens the menu that Alt and this letter open; false when no menu has that letter.
-    bool openByLetter(char letter);
+    bool openByLetter(char32_t letter);
     void close();
     // Input while the bar may take it: keys while a menu is open, F10, the pointer on the bar
     // and the open menu, and a press elsewhere that closes it. True when it was taken.
