@@ -100,11 +100,13 @@ int endOfRun(const InputEndInfo& end) {
             }
             [[fallthrough]];
         case InputEnd::CannotShow:
+            daypick::apps::noteLastWordSaid();
             std::fprintf(
                 stderr, "daypick-demo: %s\n",
                 daypick::apps::inLocaleCodeset(
                     end.detail.empty() ? programText("the form cannot be shown") : end.detail)
                     .c_str());
+            daypick::apps::endAtOnceIfCompositorGone(daypick::apps::kExitCannotShow);
             return daypick::apps::kExitCannotShow;
         case InputEnd::Interrupted:
             gEndedBy = end.signal;
@@ -233,7 +235,7 @@ int main(int argc, char** argv) {
     mallopt(M_ARENA_MAX, 1);
     daypick::apps::reserveStandardStreams();
     daypick::apps::installStopSignals(stopRequest());
-    daypick::apps::installFatalSignals(&daypick::terminalEmergencyRestore);
+    daypick::apps::installFatalSignals(&daypick::terminalEmergencyRestore, "daypick-demo");
     // The user's whole locale: the calendar's names, the translations.
     std::setlocale(LC_ALL, "");
     daypick::apps::bindProgramCatalog(daypick::apps::programCatalogFolder());

@@ -62,7 +62,9 @@ bool writeStdout(const std::string& text, bool closedAtStart, std::string& why) 
 }
 
 int oneLine(int exitCode, const std::string& line) {
+    noteLastWordSaid();
     std::fprintf(stderr, "daypick: %s\n", inLocaleCodeset(line).c_str());
+    if (exitCode == code(ExitCode::CannotShow)) endAtOnceIfCompositorGone(exitCode);
     return exitCode;
 }
 
@@ -199,7 +201,7 @@ int main(int argc, char** argv) {
     mallopt(M_ARENA_MAX, 1);
     bool stdoutClosed = reserveStandardStreams();
     installStopSignals(stopRequest());
-    installFatalSignals(&terminalEmergencyRestore);
+    installFatalSignals(&terminalEmergencyRestore, "daypick");
     // The user's whole locale: the calendar's names and first weekday, the translations, the
     // names in --date-format, and the short date form that --date is read and the date printed in.
     std::setlocale(LC_ALL, "");

@@ -1,5 +1,5 @@
-// Which backend shows the picker: the window when a display answers, else the terminal when
-// there is one; or the one the caller names.
+// Which backend shows the picker: the first of the table of backends (embed/backend_all.h) that
+// starts, or the one the caller names.
 #pragma once
 #include <functional>
 #include <memory>
@@ -17,7 +17,6 @@ class Host;
 
 struct StartedUi {
     std::unique_ptr<host::Backend> backend;  // null when none could start
-    bool window = false;
     // Why none started: CannotShow with one line, or the stop that came first.
     host::InputEndInfo failure;
 };

@@ -7,17 +7,12 @@
 
 namespace daypick {
 
-// What loading one module gave: its table, or why there is none.
-struct LoadedModule {
-    const void* table = nullptr;
-    std::string why;
-};
+struct BackendRow;
 
-// Loads the module file `file` (a path from libdaypick's folder) and gives what its entry
-// point `entry` returns, through `call`; `what` names the backend in errors ("the window
-// module cannot be loaded: ...").
-LoadedModule loadModule(const char* file, const char* entry, const char* what,
-                        const void* (*call)(void* entry));
+// The table the module of `row` gives (its file, its entry point), loaded on first use; null,
+// with the reason in `error`, when it cannot be loaded ("the window module cannot be
+// loaded: ...").
+const void* moduleTable(const BackendRow& row, std::string& error);
 
 // The table of type Table returned by a module's entry point `const Table* entry()`.
 template <class Table>

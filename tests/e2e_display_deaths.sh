@@ -100,6 +100,22 @@ run_row() {
     kill-compositor-after:*)
       sleep "${act#kill-compositor-after:}"
       kill -KILL "$sway" ;;
+    segv-compositor-gone | segv-compositor-there)
+      # A crash (sent, so that it comes at a known moment) while the picker is shown, with
+      # the compositor killed under it first or still there. Stopped meanwhile, the picker
+      # finds both when it goes on.
+      wait_for 20 "the picker on Wayland" shown_on_sway
+      local t=$p
+      ((EUID == 0)) && t=$(pgrep -P "$p" -x daypick)
+      kill -STOP "$t"
+      if [[ $act == segv-compositor-gone ]]; then
+        kill -KILL "$sway"
+        for _ in $(seq 100); do kill -0 "$sway" 2>/dev/null || break; sleep 0.02; done
+      fi
+      kill -SEGV "$t"
+      kill -CONT "$t"
+      # runuser stops itself when its child stops.
+      [[ $t == "$p" ]] || kill -CONT "$p" ;;
     sigterm-then-server-gone)
       # The signal and the server's exit reach the picker together, the signal first: a
       # logout. Stopped meanwhile, it finds both when it goes on.
@@ -132,10 +148,8 @@ run_row() {
 
 failures=0
 # name | program | death | bound (s) | exit | stderr lines (- : any) | a fragment of stderr
-# A compositor killed 40 to 60 ms into the start dies inside SDL's own Wayland set-up, which
-# can still crash there (SIGSEGV, seen on runs under load, before and after the checks of
-# wayland_watch) or wait in its loop for the first configure: those rows are left out until
-# that start is ours to end; the rows below end the same way on every run.
+# A compositor killed 40 to 60 ms into the start dies inside SDL's own Wayland set-up: each of
+# those moments runs several times, for the start lost at every step of it.
 while IFS='|' read -r name kind act bound code lines fragment; do
   [[ -z $name || $name == \#* ]] && continue
   for f in name kind act bound code lines fragment; do
@@ -163,7 +177,24 @@ while IFS='|' read -r name kind act bound code lines fragment; do
   fi
 done <<'TABLE'
 compositor-killed-shown    |wayland  |kill-compositor-shown      |3 |3  |1|Wayland display
+compositor-killed-40ms-1  |wayland  |kill-compositor-after:0.040|3 |3  |1|Wayland display
+compositor-killed-40ms-2  |wayland  |kill-compositor-after:0.040|3 |3  |1|Wayland display
+compositor-killed-40ms-3  |wayland  |kill-compositor-after:0.040|3 |3  |1|Wayland display
+compositor-killed-45ms-1  |wayland  |kill-compositor-after:0.045|3 |3  |1|Wayland display
+compositor-killed-45ms-2  |wayland  |kill-compositor-after:0.045|3 |3  |1|Wayland display
+compositor-killed-45ms-3  |wayland  |kill-compositor-after:0.045|3 |3  |1|Wayland display
+compositor-killed-50ms-1  |wayland  |kill-compositor-after:0.050|3 |3  |1|Wayland display
+compositor-killed-50ms-2  |wayland  |kill-compositor-after:0.050|3 |3  |1|Wayland display
+compositor-killed-50ms-3  |wayland  |kill-compositor-after:0.050|3 |3  |1|Wayland display
+compositor-killed-55ms-1  |wayland  |kill-compositor-after:0.055|3 |3  |1|Wayland display
+compositor-killed-55ms-2  |wayland  |kill-compositor-after:0.055|3 |3  |1|Wayland display
+compositor-killed-55ms-3  |wayland  |kill-compositor-after:0.055|3 |3  |1|Wayland display
+compositor-killed-60ms-1  |wayland  |kill-compositor-after:0.060|3 |3  |1|Wayland display
+compositor-killed-60ms-2  |wayland  |kill-compositor-after:0.060|3 |3  |1|Wayland display
+compositor-killed-60ms-3  |wayland  |kill-compositor-after:0.060|3 |3  |1|Wayland display
 compositor-killed-150ms    |wayland  |kill-compositor-after:0.15 |3 |3  |1|
+segv-compositor-gone       |wayland  |segv-compositor-gone       |3 |3  |1|Wayland display
+segv-compositor-there      |wayland  |segv-compositor-there      |3 |139|-|
 sigterm-then-x-gone        |x11:picker|sigterm-then-server-gone  |2 |143|0|
 sigterm-then-x-gone-demo   |x11:demo |sigterm-then-server-gone   |2 |143|0|
 library-starts-given-up    |library:DISPLAY|none                |20|0  |0|

@@ -99,7 +99,7 @@ expect_end "no fonts" 3 "install the Debian package fonts-liberation2"
 # No display named at all: our line only (no Wayland probe speaking first).
 rc=0
 env -u DISPLAY -u WAYLAND_DISPLAY timeout 20 "$daypick" >"$work/out" 2>"$work/err.log" || rc=$?
-expect_end "no display" 3 "neither DISPLAY nor WAYLAND_DISPLAY is set"
+expect_end "no display" 3 "no display to open a window on (neither DISPLAY nor WAYLAND_DISPLAY is set), and no terminal"
 
 # A display that accepts the connection and never answers: a bounded wait, and a signal ends it
 # at once.

@@ -94,10 +94,14 @@ void TerminalBackend::placeCursor() {
     // curs_set() is sent at once, refresh() at its end: a cursor hidden goes before the cells
     // change, one shown after them, where it then stands. A reader that reads the line under
     // the cursor as it moves or shows thus reads the cells as they now are.
-    if (!caret || row < 0 || col < 0) curs_set(0);
+    const bool hide = !caret || row < 0 || col < 0;
+    const bool show = caret && row >= 0 && col >= 0;
     if (row >= 0 && col >= 0) move(std::min(row, rows_ - 1), std::min(col, cols_ - 1));
-    refresh();
-    if (caret && row >= 0 && col >= 0) curs_set(1);
+    send([hide, show] {
+        if (hide) curs_set(0);
+        refresh();
+        if (show) curs_set(1);
+    });
 }
 
 }  // namespace daypick::terminal

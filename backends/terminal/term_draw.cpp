@@ -187,7 +187,7 @@ bool TerminalBackend::fitsScreen(int* needCols, int* needRows) const {
 }
 
 void TerminalBackend::draw() {
-    if (!started_ || !host()) return;
+    if (!started_ || !host() || output_.stuck()) return;
     drawnSerial_ = host()->paintSerial();
     dirty_ = false;
     layout();
@@ -200,8 +200,10 @@ void TerminalBackend::draw() {
         std::vector<std::string> lines = wrapCells(say, cols_);
         for (int row = 0; row < rows_ && row < static_cast<int>(lines.size()); ++row)
             put(utf8_, row, 0, lines[static_cast<std::size_t>(row)], cols_);
-        curs_set(0);
-        refresh();
+        send([] {
+            curs_set(0);
+            refresh();
+        });
         return;
     }
     for (const TermWindow& w : windows_) drawWindow(w);

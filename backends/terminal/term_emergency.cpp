@@ -64,4 +64,9 @@ void emergencyRestore() noexcept {
     errno = saved;
 }
 
+void restoreFoundModes() noexcept {
+    if (gTaken.fd >= 0) ::tcsetattr(gTaken.fd, TCSANOW, &gTaken.found);
+    noteClosed();
+}
+
 }  // namespace daypick::terminal

@@ -28,4 +28,8 @@ void noteClosed();
 // the backend itself stays as it was, so this is only for a process about to die.
 void emergencyRestore() noexcept;
 
+// Sets the taken terminal's modes as found, at once (nothing is written), and forgets it: for
+// a terminal whose output no longer drains.
+void restoreFoundModes() noexcept;
+
 }  // namespace daypick::terminal

@@ -205,6 +205,17 @@ void TerminalBackend::takeBack() {
 void TerminalBackend::restore() {
     if (!started_) return;
     started_ = false;
+    if (output_.stuck()) {
+        // The output thread is blocked in ncurses' write for good: only the modes go back (at
+        // once, without waiting for the output), and what the thread uses stays as it is.
+        restoreFoundModes();
+        noteClosed();
+        screen_ = nullptr;
+        tty_ = nullptr;
+        fd_ = -1;
+        [[maybe_unused]] TermLocale* kept = locale_.release();
+        return;
+    }
     InLocale in(locale_->get());
     // A terminal that has hung up is not written to again.
     pollfd p{fd_, 0, 0};
@@ -220,6 +231,23 @@ void TerminalBackend::restore() {
     std::fclose(static_cast<std::FILE*>(tty_));
     tty_ = nullptr;
     fd_ = -1;
+}
+
+bool TerminalBackend::send(std::function<void()> call) {
+    if (output_.stuck()) return false;
+    switch (output_.send(std::move(call), locale_->get(), fd_, stop())) {
+        case OutputThread::Sent::Done:
+            return true;
+        case OutputThread::Sent::Stopped:
+            inputStopped();
+            return false;
+        case OutputThread::Sent::HungUp:
+            gone_ = true;
+            end_ = {host::InputEnd::DisplayLost, host::hostText(N_("the terminal hung up")),
+                    SIGHUP};
+            return false;
+    }
+    return false;
 }
 
 bool TerminalBackend::inputStopped() {

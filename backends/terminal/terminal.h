@@ -24,12 +24,14 @@
 #include <csignal>
 #include <cstdint>
 #include <deque>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "backends/terminal/cell_layout.h"
 #include "backends/terminal/term_input.h"
+#include "backends/terminal/term_output.h"
 #include "backends/terminal/term_text.h"
 #include "host/input_loop.h"
 
@@ -107,6 +109,9 @@ class TerminalBackend : public host::InputLoop {
     void suspend();
     void giveBack();
     void takeBack();
+    // ncurses' calls that write (term_output.h); false once the output is given up on, input
+    // having ended then.
+    bool send(std::function<void()> call);
     // Input (term_events.cpp).
     void dispatch(const TermInput& in);
     void pointer(const TermMouse& m);
@@ -140,6 +145,7 @@ class TerminalBackend : public host::InputLoop {
     bool gone_ = false;  // the terminal hung up
     bool colors_ = false;
     std::unique_ptr<TermLocale> locale_;  // ncursesw's character set, this thread's only
+    OutputThread output_;
     bool utf8_ = false;
     host::InputEndInfo end_;
     InputDecoder decoder_;

@@ -30,12 +30,13 @@ WindowBackend::WindowBackend(WindowOptions options) : options_(std::move(options
 
 // Xlib's handlers (watch_) go last. After the X connection broke, or when it breaks during
 // the teardown (the server exiting after the signal that ended the picker), SDL's video is
-// left as it is: its teardown would wait for the dead server's answers for good.
+// left as it is: its teardown would wait for the dead server's answers for good. So is it
+// when a call into it was given up on (showWindow).
 WindowBackend::~WindowBackend() {
     stopAccess();
     releaseDirect();
     painter_.reset();
-    if (!connectionLost()) {
+    if (!connectionLost() && !leftInSdl_) {
         x11::guarded([&] {
             if (arrow_) SDL_FreeCursor(arrow_);
             if (wait_) SDL_FreeCursor(wait_);

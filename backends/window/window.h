@@ -139,6 +139,7 @@ class WindowBackend : public InputLoop {
   private:
     // Starting (window.cpp, window_connect.cpp).
     bool connect(std::string& error);
+    bool showWindow();
     bool startBoth(std::string& error, bool compose);
     int displayScale() const;
     void applyCursor();
@@ -240,6 +241,7 @@ class WindowBackend : public InputLoop {
     int displayDpi_ = 0;  // the X display's, read while connecting; 0: unknown
     std::unique_ptr<x11::Watch> watch_;
     wayland::Watch wayland_;      // the compositor's connection, on Wayland
+    bool leftInSdl_ = false;      // a call into SDL was given up on: SDL is not touched again
     int displayFd_ = -1;          // the X11 connection the wait polls; -1: SDL's own wait
     bool noInputDriver_ = false;  // SDL's dummy or offscreen driver: no input ever comes
 

@@ -21,6 +21,7 @@
 
 #include "backends/window/bus_probe.h"
 #include "backends/window/joined_thread.h"
+#include "backends/window/wayland_watch.h"
 #include "backends/window/window.h"
 #include "backends/window/x11_watch.h"
 #include "host/errno_text.h"
@@ -33,6 +34,8 @@ namespace {
 
 // How long a display may take to accept us and make a window.
 constexpr int kConnectMs = 8000;
+// How long the compositor may take to list its globals before SDL starts.
+constexpr int kAskGlobalsMs = 500;
 // How long the session bus may take to answer once the display's time is up.
 constexpr int kBusAskMs = 300;
 
@@ -225,6 +228,24 @@ bool WindowBackend::connect(std::string& error) {
     SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
     watch_ = std::make_unique<x11::Watch>();
 
+    // On Wayland the compositor is watched from here while SDL sets up: one gone by now is
+    // told at once, one that goes meanwhile ends the wait (SDL's own set-up has no answer to
+    // a compositor lost halfway: it may wait for good, or crash).
+    wayland::SocketWatch compositor;
+    std::string gone;
+    if (onWayland && !compositor.open(gone)) {
+        error = hostText(N_("the Wayland display {display} cannot be reached ({why})"),
+                         {{"display", wayland}, {"why", gone}});
+        endInput({InputEnd::CannotShow, error, 0});
+        return false;
+    }
+    // A compositor that decorates windows itself needs no decorations of SDL's (libdecor's):
+    // SDL would otherwise reach for them when the compositor goes before it has listed its
+    // globals, and they speak on standard error.
+    if (onWayland)
+        SDL_SetHint(
+            SDL_HINT_VIDEO_WAYLAND_ALLOW_LIBDECOR,
+            compositor.decoratesWindows(kAskGlobalsMs, stop() ? stop()->wakeFd() : -1) ? "0" : "1");
     auto c = std::make_shared<Connection>();
     if (c->doneFd < 0) {
         error = hostText(N_("cannot wait for the display: {why}"), {{"why", errnoText(errno)}});
@@ -247,9 +268,10 @@ bool WindowBackend::connect(std::string& error) {
             lock.unlock();
             WaitSet own;
             own.add(c->doneFd);
+            if (compositor.fd() >= 0) own.add(compositor.fd());
             if (waitForEvents(*this, own, left) < 0) waitErrno = errno;
             lock.lock();
-            if (waitErrno == 0) continue;
+            if (waitErrno == 0 && (c->finished || !compositor.hungUp())) continue;
         }
         // The thread may stay blocked in the connection for good (holding Xlib's lock, so
         // Xlib's handlers stay ours); it holds nothing of ours and cleans up after itself if
@@ -262,6 +284,11 @@ bool WindowBackend::connect(std::string& error) {
                 InputEnd::CannotShow,
                 hostText(N_("cannot wait for the display: {why}"), {{"why", errnoText(waitErrno)}}),
                 0};
+        } else if (due.why == InputEnd::None && compositor.hungUp()) {
+            // The thread is left in SDL's set-up, on a connection that no longer answers: told
+            // as the compositor's loss is once the window is there (wayland::Watch::lost).
+            due = {InputEnd::CannotShow,
+                   "the connection to the Wayland display " + wayland + " was lost", 0};
         } else if (due.why == InputEnd::None) {
             // SDL asks the session bus before the display: a bus that accepts and never
             // answers holds the start there (our programs start without such a bus; for other
@@ -324,6 +351,59 @@ bool WindowBackend::connect(std::string& error) {
     SDL_EventState(SDL_SYSWMEVENT, SDL_ENABLE);
     videoStarted_ = true;
     return true;
+}
+
+// Shows the window. On Wayland SDL waits there for the compositor's first answer to the
+// window, in a loop that never ends once the compositor has gone: the call runs on the
+// connecting thread while this one waits for it, for the compositor's hang-up, a stop, or the
+// display's time. A call given up on leaves SDL to that thread: it is not touched again.
+bool WindowBackend::showWindow() {
+    const int fd = wayland_.fd();
+    auto c = std::make_shared<Connection>();
+    SDL_Window* w = window_;
+    auto show = [c, w] {
+        SDL_ShowWindow(w);
+        std::lock_guard<std::mutex> lock(c->m);
+        c->finished = true;
+        const std::uint64_t one = 1;
+        [[maybe_unused]] ssize_t n = ::write(c->doneFd, &one, sizeof one);
+    };
+    if (fd < 0 || c->doneFd < 0 || connectionLost() || !connector().start(c, show))
+        return serverCall([&] { SDL_ShowWindow(window_); });
+    const auto giveUp = std::chrono::steady_clock::now() + std::chrono::milliseconds(kConnectMs);
+    for (;;) {
+        {
+            std::lock_guard<std::mutex> lock(c->m);
+            if (c->finished) break;
+        }
+        InputEndInfo due = stop() ? stop()->due() : InputEndInfo{};
+        const int left = msUntil(giveUp);
+        if (due.why == InputEnd::None && left > 0 && !connectionLost()) {
+            WaitSet own;
+            own.add(c->doneFd);
+            own.add(fd, 0);
+            if (waitForEvents(*this, own, left) >= 0) continue;
+        }
+        {
+            std::lock_guard<std::mutex> lock(c->m);
+            if (c->finished) break;
+            c->abandoned = true;
+        }
+        leftInSdl_ = true;
+        if (connectionLost())
+            lostInCall();
+        else
+            endInput(due.why != InputEnd::None
+                         ? due
+                         : InputEndInfo{InputEnd::DisplayLost,
+                                        hostText(N_("the display {display} does not answer"),
+                                                 {{"display", envOr("WAYLAND_DISPLAY")}}),
+                                        0});
+        return false;
+    }
+    if (!connectionLost()) return true;
+    lostInCall();
+    return false;
 }
 
 }  // namespace daypick::host

@@ -211,7 +211,7 @@ void WindowBackend::present(const Canvas& frame) {
     if (&frame != &frame_) frame_ = frame;
     if (!window_ || closed_) return;
     if (!windowShown_) {
-        if (!serverCall([&] { SDL_ShowWindow(window_); })) return;
+        if (!showWindow()) return;
         windowShown_ = true;
         fullUpdate_ = true;
     }
