@@ -30,7 +30,9 @@ class WaitSet {
     unsigned ready(std::size_t i) const { return entries_[i].ready; }
     // Drops the sources after the first `count`.
     void truncate(std::size_t count) {
-        if (count < entries_.size()) entries_.resize(count);
+        // erase, not resize: it never grows, so the optimiser sees no append to warn of.
+        if (count < entries_.size())
+            entries_.erase(entries_.begin() + static_cast<std::ptrdiff_t>(count), entries_.end());
     }
 
     // Waits until a source is ready or `timeoutMs` has passed (-1: no limit). Returns how
