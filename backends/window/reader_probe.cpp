@@ -7,54 +7,20 @@
 
 #include <string>
 
+#include "backends/window/dbus_calls.h"
+
 namespace daypick::host {
 
 namespace {
 
 constexpr int kReplyMs = 200;
 
-struct Dbus {
-    decltype(&dbus_error_init) errorInit;
-    decltype(&dbus_error_free) errorFree;
-    decltype(&dbus_bus_get_private) busGetPrivate;
-    decltype(&dbus_connection_set_exit_on_disconnect) setExitOnDisconnect;
-    decltype(&dbus_connection_close) close;
-    decltype(&dbus_connection_unref) unref;
-    decltype(&dbus_message_new_method_call) newCall;
-    decltype(&dbus_message_append_args) appendArgs;
-    decltype(&dbus_message_set_auto_start) setAutoStart;
-    decltype(&dbus_connection_send_with_reply_and_block) sendBlock;
-    decltype(&dbus_message_unref) messageUnref;
-    decltype(&dbus_message_iter_init) iterInit;
-    decltype(&dbus_message_iter_get_arg_type) iterType;
-    decltype(&dbus_message_iter_recurse) iterRecurse;
-    decltype(&dbus_message_iter_get_basic) iterBasic;
-};
-
-template <class F>
-bool look(void* lib, const char* name, F& f) {
-    f = reinterpret_cast<F>(dlsym(lib, name));
-    return f != nullptr;
-}
+using Dbus = DbusCalls;
 
 bool loaded(Dbus& d) {
     void* lib = dlopen("libdbus-1.so.3", RTLD_LAZY | RTLD_NOLOAD);
     if (!lib) return false;
-    bool ok = look(lib, "dbus_error_init", d.errorInit) &&
-              look(lib, "dbus_error_free", d.errorFree) &&
-              look(lib, "dbus_bus_get_private", d.busGetPrivate) &&
-              look(lib, "dbus_connection_set_exit_on_disconnect", d.setExitOnDisconnect) &&
-              look(lib, "dbus_connection_close", d.close) &&
-              look(lib, "dbus_connection_unref", d.unref) &&
-              look(lib, "dbus_message_new_method_call", d.newCall) &&
-              look(lib, "dbus_message_append_args", d.appendArgs) &&
-              look(lib, "dbus_message_set_auto_start", d.setAutoStart) &&
-              look(lib, "dbus_connection_send_with_reply_and_block", d.sendBlock) &&
-              look(lib, "dbus_message_unref", d.messageUnref) &&
-              look(lib, "dbus_message_iter_init", d.iterInit) &&
-              look(lib, "dbus_message_iter_get_arg_type", d.iterType) &&
-              look(lib, "dbus_message_iter_recurse", d.iterRecurse) &&
-              look(lib, "dbus_message_iter_get_basic", d.iterBasic);
+    const bool ok = lookUpDbusCalls(lib, d);
     dlclose(lib);  // only the reference NOLOAD took; the library stays for SDL
     return ok;
 }
