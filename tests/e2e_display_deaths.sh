@@ -22,7 +22,9 @@ elif ((EUID == 0)); then
   if [[ -z $user ]] || ! id "$user" >/dev/null 2>&1; then
     wayland_skip="running as root without an unprivileged user"
   else
-    as=(runuser -u "$user" --)
+    # Without the suite's clock library: preloaded (the faketime legs), it cannot open its
+    # root's semaphore as the other user, and the compositor keeps the real clock in any case.
+    as=(env -u LD_PRELOAD runuser -u "$user" --)
     "${as[@]}" test -x "$daypick" || wayland_skip="the user $user cannot run $daypick"
   fi
 fi

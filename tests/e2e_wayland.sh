@@ -13,7 +13,9 @@ if ((EUID == 0)); then
   user=${DAYPICK_WAYLAND_USER:-nobody}
   [[ -n $user ]] && id "$user" >/dev/null 2>&1 ||
     { echo "SKIPPED: running as root; set DAYPICK_WAYLAND_USER to an unprivileged user"; exit 77; }
-  as=(runuser -u "$user" --)
+  # Without the suite's clock library: preloaded (the faketime legs), it cannot open its
+  # root's semaphore as the other user, and the compositor keeps the real clock in any case.
+  as=(env -u LD_PRELOAD runuser -u "$user" --)
   "${as[@]}" test -x "$daypick" ||
     { echo "SKIPPED: the user $user cannot run $daypick"; exit 77; }
 fi
