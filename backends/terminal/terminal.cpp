@@ -13,6 +13,9 @@
 #include <cstdio>
 #include <cstring>
 #include <iterator>
+#include <memory>
+#include <mutex>
+#include <vector>
 
 #include "backends/terminal/term_emergency.h"
 #include "host/errno_text.h"
@@ -202,6 +205,19 @@ void TerminalBackend::takeBack() {
     writeAll(fd_, kMouseOn);
 }
 
+namespace {
+
+// The locales of output threads blocked in a write for good: held for the rest of the process
+// (the thread may still use one), where a leak checker sees them held.
+void keepForBlockedWriter(std::unique_ptr<TermLocale> locale) {
+    static std::mutex m;
+    static auto* const kept = new std::vector<std::unique_ptr<TermLocale>>;
+    std::lock_guard<std::mutex> lock(m);
+    kept->push_back(std::move(locale));
+}
+
+}  // namespace
+
 void TerminalBackend::restore() {
     if (!started_) return;
     started_ = false;
@@ -213,7 +229,7 @@ void TerminalBackend::restore() {
         screen_ = nullptr;
         tty_ = nullptr;
         fd_ = -1;
-        [[maybe_unused]] TermLocale* kept = locale_.release();
+        keepForBlockedWriter(std::move(locale_));
         return;
     }
     InLocale in(locale_->get());
