@@ -151,6 +151,29 @@ bool hasFamily(const FontconfigLib& fc, FcPattern* p, const std::string& family)
         if (strcasecmp(reinterpret_cast<const char*>(s), family.c_str()) == 0) return true;
     return false;
 }
+
+// The pattern that asks for `want`'s family and style in a scalable face, with the
+// configuration's and the default substitutions made; the caller destroys it.
+FcPattern* stylePattern(const FontconfigLib& fc, FcConfig* config, const FontFile& want) {
+    FcPattern* pat = fc.patternCreate();
+    fc.patternAddString(pat, FC_FAMILY, reinterpret_cast<const FcChar8*>(want.family.c_str()));
+    fc.patternAddInteger(pat, FC_WEIGHT, want.bold ? FC_WEIGHT_BOLD : FC_WEIGHT_REGULAR);
+    fc.patternAddInteger(pat, FC_SLANT, want.italic ? FC_SLANT_ITALIC : FC_SLANT_ROMAN);
+    fc.patternAddBool(pat, FC_SCALABLE, FcTrue);
+    fc.configSubstitute(config, pat, FcMatchPattern);
+    fc.defaultSubstitute(pat);
+    return pat;
+}
+
+// A found face's index in its file and whether the file itself is bold or italic.
+void readFileStyle(const FontconfigLib& fc, FcPattern* face, FontFile& out) {
+    fc.patternGetInteger(face, FC_INDEX, 0, &out.index);
+    int weight = FC_WEIGHT_REGULAR, slant = FC_SLANT_ROMAN;
+    fc.patternGetInteger(face, FC_WEIGHT, 0, &weight);
+    fc.patternGetInteger(face, FC_SLANT, 0, &slant);
+    out.fileBold = weight >= FC_WEIGHT_DEMIBOLD;
+    out.fileItalic = slant != FC_SLANT_ROMAN;
+}
 }  // namespace
 
 void FontSource::setKnownFolder(std::string folder) {
@@ -189,13 +212,7 @@ FontFile FontSource::findThroughConfig(const Font& font) const {
         impl_->systemLoaded = true;
     }
 
-    FcPattern* pat = fc.patternCreate();
-    fc.patternAddString(pat, FC_FAMILY, reinterpret_cast<const FcChar8*>(out.family.c_str()));
-    fc.patternAddInteger(pat, FC_WEIGHT, out.bold ? FC_WEIGHT_BOLD : FC_WEIGHT_REGULAR);
-    fc.patternAddInteger(pat, FC_SLANT, out.italic ? FC_SLANT_ITALIC : FC_SLANT_ROMAN);
-    fc.patternAddBool(pat, FC_SCALABLE, FcTrue);
-    fc.configSubstitute(impl_->config, pat, FcMatchPattern);
-    fc.defaultSubstitute(pat);
+    FcPattern* pat = stylePattern(fc, impl_->config, out);
     FcResult res = FcResultNoMatch;
     FcPattern* match = fc.fontMatch(impl_->config, pat, &res);
     fc.patternDestroy(pat);
@@ -205,12 +222,7 @@ FontFile FontSource::findThroughConfig(const Font& font) const {
               fc.patternGetString(match, FC_FILE, 0, &file) == FcResultMatch;
     if (ok) {
         out.path = reinterpret_cast<const char*>(file);
-        fc.patternGetInteger(match, FC_INDEX, 0, &out.index);
-        int weight = FC_WEIGHT_REGULAR, slant = FC_SLANT_ROMAN;
-        fc.patternGetInteger(match, FC_WEIGHT, 0, &weight);
-        fc.patternGetInteger(match, FC_SLANT, 0, &slant);
-        out.fileBold = weight >= FC_WEIGHT_DEMIBOLD;
-        out.fileItalic = slant != FC_SLANT_ROMAN;
+        readFileStyle(fc, match, out);
     }
     if (match) fc.patternDestroy(match);
     if (!ok) {
@@ -243,13 +255,7 @@ std::optional<FontFile> FontSource::findCovering(const Font& font, char32_t c) c
     // once for each, then the first whose character set has the character is taken.
     FcFontSet*& sorted = impl_->sorted[{out.family, out.bold, out.italic}];
     if (!sorted) {
-        FcPattern* pat = fc.patternCreate();
-        fc.patternAddString(pat, FC_FAMILY, reinterpret_cast<const FcChar8*>(out.family.c_str()));
-        fc.patternAddInteger(pat, FC_WEIGHT, out.bold ? FC_WEIGHT_BOLD : FC_WEIGHT_REGULAR);
-        fc.patternAddInteger(pat, FC_SLANT, out.italic ? FC_SLANT_ITALIC : FC_SLANT_ROMAN);
-        fc.patternAddBool(pat, FC_SCALABLE, FcTrue);
-        fc.configSubstitute(impl_->config, pat, FcMatchPattern);
-        fc.defaultSubstitute(pat);
+        FcPattern* pat = stylePattern(fc, impl_->config, out);
         FcResult res = FcResultNoMatch;
         sorted = fc.fontSort(impl_->config, pat, FcTrue, nullptr, &res);
         fc.patternDestroy(pat);
@@ -271,12 +277,7 @@ std::optional<FontFile> FontSource::findCovering(const Font& font, char32_t c) c
         FcChar8* family = nullptr;
         if (fc.patternGetString(p, FC_FAMILY, 0, &family) == FcResultMatch)
             f.family = reinterpret_cast<const char*>(family);
-        fc.patternGetInteger(p, FC_INDEX, 0, &f.index);
-        int weight = FC_WEIGHT_REGULAR, slant = FC_SLANT_ROMAN;
-        fc.patternGetInteger(p, FC_WEIGHT, 0, &weight);
-        fc.patternGetInteger(p, FC_SLANT, 0, &slant);
-        f.fileBold = weight >= FC_WEIGHT_DEMIBOLD;
-        f.fileItalic = slant != FC_SLANT_ROMAN;
+        readFileStyle(fc, p, f);
         found = std::move(f);
     }
     return found;
